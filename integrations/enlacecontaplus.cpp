@@ -157,9 +157,10 @@ QString descripcion_documento_contaplus(const QString& tipo, const QString& nume
         return QStringLiteral("Fecha: ") + dime_campo_tabla(tabla, numero, QStringLiteral("Fecha"), false, false)
             + QStringLiteral(" Total: ") + total + etiqueta_tercero + tercero;
     }
-    const double importe = texto_a_double(dime_campo_tabla(tabla, numero, QStringLiteral("Importe"), false, false));
+    // The amount in the main currency, as its entry carries it.
+    const QString importe = documentos::dime_importe_movimiento(texto_a_long(numero), tabla);
     return QStringLiteral("Vcto: ") + dime_campo_tabla(tabla, numero, QStringLiteral("Vencimiento"), false, false)
-        + QStringLiteral(" Importe: ") + formatea_valor(importe, estado().MonedaPrincipal) + etiqueta_tercero + tercero;
+        + QStringLiteral(" Importe: ") + importe + etiqueta_tercero + tercero;
 }
 
 QString falta_plantillas_contaplus(const QString& carpeta)

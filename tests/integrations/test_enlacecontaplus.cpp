@@ -397,12 +397,13 @@ namespace {
             double importe;
             const char* euros;
             const char* pesetas;
+            const char* descrito; // the amount the window describes the row with
         };
         const Caso casos[] {
-            { "euros under euros", 2, 2, 100, "100.00", "16639.00" },
-            { "pesetas under euros", 2, 1, 16639, "100.00", "16639.00" },
-            { "pesetas under pesetas", 1, 1, 16639, "16639.00", "2768497.00" },
-            { "euros under pesetas", 1, 2, 100, "16639.00", "2768497.00" },
+            { "euros under euros", 2, 2, 100, "100.00", "16639.00", "100,00" },
+            { "pesetas under euros", 2, 1, 16639, "100.00", "16639.00", "100,00" },
+            { "pesetas under pesetas", 1, 1, 16639, "16639.00", "2768497.00", "16.639" },
+            { "euros under pesetas", 1, 2, 100, "16639.00", "2768497.00", "16.639" },
         };
         int numero = 0;
         for (const Caso& c : casos) {
@@ -421,6 +422,9 @@ namespace {
                 comprueba(d,
                     { { 0, recibo ? "EUROHABER" : "EURODEBE", c.euros }, { 1, recibo ? "EURODEBE" : "EUROHABER", c.euros },
                         { 0, recibo ? "PTAHABER" : "PTADEBE", c.pesetas }, { 1, recibo ? "PTADEBE" : "PTAHABER", c.pesetas } });
+                const QString descripcion = descripcion_documento_contaplus(tipo, QString::number(numero));
+                EXPECT_TRUE(descripcion.contains(QStringLiteral(" Importe: ") + QString::fromLatin1(c.descrito) + u' '))
+                    << descripcion.toStdString();
             }
         }
     }
