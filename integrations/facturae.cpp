@@ -519,7 +519,8 @@ namespace {
         // in the invoice's own one, so both must be the euro.
         const QVariant moneda = columna(*factura, QStringLiteral("Moneda"));
         if (moneda.isNull() || moneda.toInt() != 2)
-            problema(QStringLiteral("La factura %1 no está en euros; la factura electrónica va en euros.").arg(m_numero));
+            problema(
+                QStringLiteral("La factura %1 no está en euros; la factura electrónica va en euros.").arg(m_numero));
         if (estado().MonedaPrincipal != 2)
             problema(QStringLiteral("La moneda principal de la empresa no es el euro; la factura electrónica lleva sus "
                                     "importes en euros."));

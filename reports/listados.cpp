@@ -801,7 +801,8 @@ ResultadoListado ejecuta_listado(db::Database& bd, const PeticionListado& p, con
                                                                        : F + int(c.ocultos.indexOf(QStringLiteral("Hora")));
         const int i_moneda = c.campos.contains(QStringLiteral("Moneda"))
             ? int(c.campos.indexOf(QStringLiteral("Moneda")))
-            : (c.ocultos.contains(QStringLiteral("Moneda")) ? F + int(c.ocultos.indexOf(QStringLiteral("Moneda"))) : -1);
+            : (c.ocultos.contains(QStringLiteral("Moneda")) ? F + int(c.ocultos.indexOf(QStringLiteral("Moneda")))
+                                                            : -1);
         Asociados asociados(p);
         // What each listed field needs, decided once.
         struct PlanColumna {
@@ -876,7 +877,7 @@ ResultadoListado ejecuta_listado(db::Database& bd, const PeticionListado& p, con
                 if (pc.en_moneda && !v.isNull() && v.isValid()) {
                     const QVariant moneda = cur->value(i_moneda);
                     const Currency leido = v.typeId() == qMetaTypeId<Currency>() ? v.value<Currency>()
-                                                                                  : Currency::fromDouble(v.toDouble());
+                                                                                 : Currency::fromDouble(v.toDouble());
                     v = QVariant::fromValue(
                         documentos::importe_a_moneda_principal(leido, moneda.isNull() ? 0 : moneda.toInt()));
                 }

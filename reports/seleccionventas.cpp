@@ -1,8 +1,8 @@
 #include "reports/seleccionventas.h"
 
+#include "core/consultas.h"
 #include "core/estado.h"
 #include "core/formato.h"
-#include "core/consultas.h"
 #include "documents/documentos.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"

@@ -245,8 +245,7 @@ void Remesa::recalcula_marcados()
         }
     }
     if (otra != Currency())
-        m_importeMarcados
-            += documentos::importe_a_moneda_principal(otra, estado().MonedaPrincipal == 1 ? 2 : 1);
+        m_importeMarcados += documentos::importe_a_moneda_principal(otra, estado().MonedaPrincipal == 1 ? 2 : 1);
 }
 
 QString Remesa::texto_importe_marcados() const { return m_importeMarcados.toString().replace(u'.', u','); }

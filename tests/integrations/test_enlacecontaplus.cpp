@@ -314,20 +314,21 @@ namespace {
     QStringList importes_con_dbfread(const QString& ruta, int principal)
     {
         return test::salida_python(
-            QStringLiteral("import sys, dbfread, collections\n"
-                           "t = dbfread.DBF(sys.argv[1])\n"
-                           "euros = sys.argv[2] == '2'\n"
-                           "s = collections.defaultdict(lambda: [0, 0, 0, 0])\n"
-                           "def n(v): return 0 if v is None else round(v * 100)\n"
-                           "def f(*c): return ['-' if v is None else '%.2f' % v for v in c]\n"
-                           "for r in t:\n"
-                           "  c = [r['SUBCTA'].strip()] + f(r['EURODEBE'], r['EUROHABER'], r['BASEEURO'])\n"
-                           "  if euros: c += f(r['PTADEBE'], r['PTAHABER'], r['BASEIMPO'])\n"
-                           "  print(' '.join(c))\n"
-                           "  a = s[r['ASIEN']]\n"
-                           "  for i, k in enumerate(('EURODEBE', 'EUROHABER', 'PTADEBE', 'PTAHABER')): a[i] += n(r[k])\n"
-                           "ok = all(a[0] == a[1] and (not euros or a[2] == a[3]) for a in s.values())\n"
-                           "print('cuadra' if ok else 'descuadra')\n"),
+            QStringLiteral(
+                "import sys, dbfread, collections\n"
+                "t = dbfread.DBF(sys.argv[1])\n"
+                "euros = sys.argv[2] == '2'\n"
+                "s = collections.defaultdict(lambda: [0, 0, 0, 0])\n"
+                "def n(v): return 0 if v is None else round(v * 100)\n"
+                "def f(*c): return ['-' if v is None else '%.2f' % v for v in c]\n"
+                "for r in t:\n"
+                "  c = [r['SUBCTA'].strip()] + f(r['EURODEBE'], r['EUROHABER'], r['BASEEURO'])\n"
+                "  if euros: c += f(r['PTADEBE'], r['PTAHABER'], r['BASEIMPO'])\n"
+                "  print(' '.join(c))\n"
+                "  a = s[r['ASIEN']]\n"
+                "  for i, k in enumerate(('EURODEBE', 'EUROHABER', 'PTADEBE', 'PTAHABER')): a[i] += n(r[k])\n"
+                "ok = all(a[0] == a[1] and (not euros or a[2] == a[3]) for a in s.values())\n"
+                "print('cuadra' if ok else 'descuadra')\n"),
             { ruta, QString::number(principal) })
             .split(u'\n', Qt::SkipEmptyParts);
     }
@@ -348,13 +349,15 @@ namespace {
         const std::vector<Caso> casos {
             { "euros under euros, two rates", 2, false, 2, { { "A", 1, 100, 0, 21 }, { "B", 1, 50, 0, 10 } },
                 { "4300007 176.00 0.00 0.00 29284.00 0.00 0.00", "7000001 0.00 150.00 0.00 0.00 24958.00 0.00",
-                    "4770021 0.00 21.00 100.00 0.00 3494.00 16639.00", "4770010 0.00 5.00 50.00 0.00 832.00 8319.00" } },
+                    "4770021 0.00 21.00 100.00 0.00 3494.00 16639.00",
+                    "4770010 0.00 5.00 50.00 0.00 832.00 8319.00" } },
             { "pesetas under euros, one rate", 2, false, 1, { { "A", 1, 16639, 0, 21 } },
                 { "4300007 121.00 0.00 0.00 20133.00 0.00 0.00", "7000001 0.00 100.00 0.00 0.00 16639.00 0.00",
                     "4770021 0.00 21.00 100.00 0.00 3494.00 16639.00" } },
             { "pesetas under euros, two rates", 2, false, 1, { { "A", 1, 16639, 0, 21 }, { "B", 1, 8319, 0, 10 } },
                 { "4300007 176.00 0.00 0.00 29284.00 0.00 0.00", "7000001 0.00 150.00 0.00 0.00 24958.00 0.00",
-                    "4770021 0.00 21.00 100.00 0.00 3494.00 16639.00", "4770010 0.00 5.00 50.00 0.00 832.00 8319.00" } },
+                    "4770021 0.00 21.00 100.00 0.00 3494.00 16639.00",
+                    "4770010 0.00 5.00 50.00 0.00 832.00 8319.00" } },
             // Under pesetas the euro columns carry the main currency, as
             // for every invoice of such a company.
             { "pesetas under pesetas, one rate", 1, false, 1, { { "A", 1, 16639, 0, 21 } },
@@ -366,10 +369,12 @@ namespace {
                     "4770010 0.00 832.00 8319.00" } },
             { "purchase in euros under euros", 2, true, 2, { { "A", 1, 100, 0, 21 }, { "B", 1, 50, 0, 10 } },
                 { "4000012 0.00 176.00 0.00 0.00 29284.00 0.00", "6000001 150.00 0.00 0.00 24958.00 0.00 0.00",
-                    "4720021 21.00 0.00 100.00 3494.00 0.00 16639.00", "4720010 5.00 0.00 50.00 832.00 0.00 8319.00" } },
+                    "4720021 21.00 0.00 100.00 3494.00 0.00 16639.00",
+                    "4720010 5.00 0.00 50.00 832.00 0.00 8319.00" } },
             { "purchase in pesetas under euros", 2, true, 1, { { "A", 1, 16639, 0, 21 }, { "B", 1, 8319, 0, 10 } },
                 { "4000012 0.00 176.00 0.00 0.00 29284.00 0.00", "6000001 150.00 0.00 0.00 24958.00 0.00 0.00",
-                    "4720021 21.00 0.00 100.00 3494.00 0.00 16639.00", "4720010 5.00 0.00 50.00 832.00 0.00 8319.00" } },
+                    "4720021 21.00 0.00 100.00 3494.00 0.00 16639.00",
+                    "4720010 5.00 0.00 50.00 832.00 0.00 8319.00" } },
             { "purchase in euros under pesetas", 1, true, 2, { { "A", 1, 100, 0, 21 } },
                 { "4000012 0.00 20133.00 0.00", "6000001 16639.00 0.00 0.00", "4720021 3494.00 0.00 16639.00" } },
         };
@@ -380,11 +385,13 @@ namespace {
             ++numero;
             const QString tipo = c.compra ? kFacturasCompra : kFacturasVenta;
             documento(tipo, numero,
-                test::m({ { c.compra ? "Proveedor" : "Cliente", c.compra ? 12 : 7 }, { "Moneda", c.moneda } }), c.lineas);
+                test::m({ { c.compra ? "Proveedor" : "Cliente", c.compra ? 12 : 7 }, { "Moneda", c.moneda } }),
+                c.lineas);
             ASSERT_EQ(exporta(tipo, QString::number(numero), QString::number(numero)), 1);
             QStringList esperado = c.filas;
             esperado << QStringLiteral("cuadra");
-            EXPECT_EQ(importes_con_dbfread(ruta_diario(), c.principal).join(u'|').toStdString(), esperado.join(u'|').toStdString());
+            EXPECT_EQ(importes_con_dbfread(ruta_diario(), c.principal).join(u'|').toStdString(),
+                esperado.join(u'|').toStdString());
         }
     }
 
@@ -420,8 +427,10 @@ namespace {
                 ASSERT_EQ(d.filas.size(), 2u);
                 const bool recibo = tipo == kRecibosClientes;
                 comprueba(d,
-                    { { 0, recibo ? "EUROHABER" : "EURODEBE", c.euros }, { 1, recibo ? "EURODEBE" : "EUROHABER", c.euros },
-                        { 0, recibo ? "PTAHABER" : "PTADEBE", c.pesetas }, { 1, recibo ? "PTADEBE" : "PTAHABER", c.pesetas } });
+                    { { 0, recibo ? "EUROHABER" : "EURODEBE", c.euros },
+                        { 1, recibo ? "EURODEBE" : "EUROHABER", c.euros },
+                        { 0, recibo ? "PTAHABER" : "PTADEBE", c.pesetas },
+                        { 1, recibo ? "PTADEBE" : "PTAHABER", c.pesetas } });
                 const QString descripcion = descripcion_documento_contaplus(tipo, QString::number(numero));
                 EXPECT_TRUE(descripcion.contains(QStringLiteral(" Importe: ") + QString::fromLatin1(c.descrito) + u' '))
                     << descripcion.toStdString();

@@ -676,7 +676,8 @@ namespace {
             int moneda;
             QStringList errores;
         };
-        const QString en_pesetas = QStringLiteral("La factura %1 no está en euros; la factura electrónica va en euros.");
+        const QString en_pesetas
+            = QStringLiteral("La factura %1 no está en euros; la factura electrónica va en euros.");
         const QString principal = QStringLiteral(
             "La moneda principal de la empresa no es el euro; la factura electrónica lleva sus importes en euros.");
         const Caso casos[] {

@@ -48,12 +48,14 @@ protected:
                     { "NIF", QStringLiteral("B2") } }),
                 fila({ { "Codigo", 3 }, { "Razon Social", QStringLiteral("Tres") } }) });
         carpeta.añade_filas(QStringLiteral("Cabecera Facturas de Venta"),
-            { fila({ { "Numero", 1 }, { "Fecha", dia(2, 10) }, { "Cliente", 1 }, { "Moneda", 2 }, { "Descuento PP", 10 } }),
-                fila({ { "Numero", 2 }, { "Fecha", dia(8, 1) }, { "Cliente", 1 }, { "Moneda", 2 }, { "Descuento PP", 10 } }),
+            { fila({ { "Numero", 1 }, { "Fecha", dia(2, 10) }, { "Cliente", 1 }, { "Moneda", 2 },
+                  { "Descuento PP", 10 } }),
+                fila({ { "Numero", 2 }, { "Fecha", dia(8, 1) }, { "Cliente", 1 }, { "Moneda", 2 },
+                    { "Descuento PP", 10 } }),
                 fila({ { "Numero", 3 }, { "Fecha", dia(12, 31) }, { "Cliente", 2 }, { "Moneda", 2 } }),
                 fila({ { "Numero", 4 }, { "Fecha", dia(5, 5) }, { "Cliente", 3 }, { "Moneda", 2 } }),
-                fila(
-                    { { "Numero", 5 }, { "Fecha", QDateTime(QDate(2024, 12, 31), QTime(0, 0)) }, { "Cliente", 3 }, { "Moneda", 2 } }) });
+                fila({ { "Numero", 5 }, { "Fecha", QDateTime(QDate(2024, 12, 31), QTime(0, 0)) }, { "Cliente", 3 },
+                    { "Moneda", 2 } }) });
         carpeta.añade_filas(QStringLiteral("Lineas Facturas de Venta"),
             { fila({ { "Numero", 1 }, { "Linea", 1 }, { "Articulo", QStringLiteral("CAFE") }, { "Cantidad", 1 },
                   { "Precio", 100 }, { "IVA", 21 } }),

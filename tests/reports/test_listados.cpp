@@ -222,7 +222,8 @@ TEST_F(Listados, AmountsOfTheOtherCurrencyAreListedAndAddedInTheMainOne)
         for (const auto& [moneda, importe] : c.recibos)
             carpeta.añade_fila(QStringLiteral("Ingresos"),
                 registro({ { "Numero Ingreso", ++numero }, { "Importe", importe }, { "Moneda", moneda } }));
-        PeticionListado p = peticion(QStringLiteral("Ingresos"), {}, { QStringLiteral("Numero Ingreso"), QStringLiteral("Importe") });
+        PeticionListado p
+            = peticion(QStringLiteral("Ingresos"), {}, { QStringLiteral("Numero Ingreso"), QStringLiteral("Importe") });
         p.sumas = true;
         const ResultadoListado r = ejecuta_listado(bd(), p);
         ASSERT_EQ(r.filas.size(), c.importes.size());

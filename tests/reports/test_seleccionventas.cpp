@@ -193,8 +193,8 @@ TEST_F(SeleccionVentas, LinesOfTheOtherCurrencyCountInTheMainOne)
         { "euros under pesetas", 1, { { "1", 2, 1.5 } }, { "1,50", "250" }, "250" },
         { "pesetas under pesetas", 1, { { "1", 1, 166 } }, { "166", "166" }, "166" },
         // 1,00 + 1,00 euros are 333 pesetas, not twice 166.
-        { "euros under pesetas, two rates", 1, { { "1", 2, 1.21, 21 }, { "1", 2, 1.1, 10 } },
-            { "1,00", "1,00", "333" }, "333" },
+        { "euros under pesetas, two rates", 1, { { "1", 2, 1.21, 21 }, { "1", 2, 1.1, 10 } }, { "1,00", "1,00", "333" },
+            "333" },
         { "both currencies under euros, two articles", 2,
             { { "1", 1, 166 }, { "1", 2, 1 }, { "2", 1, 100 }, { "2", 1, 100, 10 } },
             { "1,00", "166", "2,00", "91", "100", "1,15" }, "3.15" },
