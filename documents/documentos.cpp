@@ -276,6 +276,35 @@ Currency importe_en_moneda_principal(Currency v, int moneda)
     return Currency::fromDouble(v.toDouble() / e.RelacionMonedas);
 }
 
+bool es_otra_moneda(int moneda)
+{
+    // As importe_en_moneda_principal reads a currency code: under pesetas
+    // every other code is euros, under euros only 1 is pesetas.
+    const int principal = estado().MonedaPrincipal;
+    return principal == 1 ? moneda != 1 : (principal == 2 && moneda == 1);
+}
+
+Currency importe_a_moneda_principal(Currency v, int moneda)
+{
+    const EstadoGlobal& e = estado();
+    if (!es_otra_moneda(moneda))
+        return v;
+    const int decimales = e.MonedaPrincipal == 1 ? e.DecimalesPesetas : e.DecimalesEuros;
+    return importe_en_moneda_principal(v, moneda).roundHalfUp(std::clamp(decimales, 0, 4));
+}
+
+Currency importe_en_euros(Currency v, int moneda)
+{
+    const EstadoGlobal& e = estado();
+    if (moneda != 1)
+        return v;
+    if (e.MonedaPrincipal == 2)
+        return importe_en_moneda_principal(v, 1).roundHalfUp(2);
+    if (e.RelacionMonedas == 0)
+        throw VqError(err::DivisionByZero, QStringLiteral("División por cero"));
+    return Currency::fromDouble(v.toDouble() / e.RelacionMonedas).roundHalfUp(2);
+}
+
 namespace {
 
     // The text of a rate in a figure name: its shortest form with the decimal comma.

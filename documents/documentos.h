@@ -62,6 +62,16 @@ Currency importe_movimiento(const QVariant& importe, const QVariant& moneda, con
 // An amount stored in currency 1 or 2 in the main currency (unchanged when
 // the main currency is neither).
 Currency importe_en_moneda_principal(Currency v, int moneda);
+// An amount of a document or movement kept in currency moneda as a figure of
+// the main currency, for a place that adds it to main-currency figures: left
+// as it is in the main currency itself, else converted and rounded to the
+// main currency's decimals.
+Currency importe_a_moneda_principal(Currency v, int moneda);
+// Whether importe_en_moneda_principal converts an amount of that currency.
+bool es_otra_moneda(int moneda);
+// The same amount in euros (currency 2), as a bank file takes it: an amount in
+// pesetas (currency 1) divided by the ratio and rounded to the cent.
+Currency importe_en_euros(Currency v, int moneda);
 // Puts a breakdown into the global state, as printing and listings read it.
 void publica_desglose(const Desglose& d);
 

@@ -157,9 +157,10 @@ QString descripcion_documento_contaplus(const QString& tipo, const QString& nume
         return QStringLiteral("Fecha: ") + dime_campo_tabla(tabla, numero, QStringLiteral("Fecha"), false, false)
             + QStringLiteral(" Total: ") + total + etiqueta_tercero + tercero;
     }
-    const double importe = texto_a_double(dime_campo_tabla(tabla, numero, QStringLiteral("Importe"), false, false));
+    // The amount in the main currency, as its entry carries it.
+    const QString importe = documentos::dime_importe_movimiento(texto_a_long(numero), tabla);
     return QStringLiteral("Vcto: ") + dime_campo_tabla(tabla, numero, QStringLiteral("Vencimiento"), false, false)
-        + QStringLiteral(" Importe: ") + formatea_valor(importe, estado().MonedaPrincipal) + etiqueta_tercero + tercero;
+        + QStringLiteral(" Importe: ") + importe + etiqueta_tercero + tercero;
 }
 
 QString falta_plantillas_contaplus(const QString& carpeta)
@@ -246,7 +247,7 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
         QStringList leidas;
         const db::TableDef definicion = base.tableDef(tabla);
         for (const char* nombre : { "Numero", "Numero Recibo", "Numero Pago", "Cliente", "Proveedor", "Fecha",
-                 "Vencimiento", "Importe", "Clausulas" })
+                 "Vencimiento", "Importe", "Moneda", "Clausulas" })
             if (const db::FieldDef* f = definicion.field(QString::fromLatin1(nombre)))
                 leidas << u'[' + f->name + u']';
         if (leidas.isEmpty())
@@ -449,15 +450,25 @@ namespace {
 
     // The totals of an invoice in the main currency: the total with the
     // total's decimals, the base with those of the main currency; the
-    // breakdown goes to the global slots.
-    std::pair<Currency, Currency> totales_factura(int32_t numero, const QString& tipo)
+    // breakdown goes to the global slots, in the invoice's own currency,
+    // which comes third.
+    struct TotalesFactura {
+        Currency total;
+        Currency base;
+        int moneda = 0;
+    };
+    TotalesFactura totales_factura(int32_t numero, const QString& tipo)
     {
         const documentos::TotalesDocumento t = documentos::calcula_documento(numero, tipo);
         documentos::publica_desglose(t.desglose);
-        const Currency total = documentos::importe_total(t);
+        // The other currency's total is converted once and rounded to the
+        // main currency's decimals, like every other amount of its entry.
+        const Currency total = documentos::es_otra_moneda(t.moneda_documento)
+            ? documentos::importe_a_moneda_principal(t.imp_total, t.moneda_documento)
+            : documentos::importe_total(t);
         const Currency base = documentos::importe_en_moneda_principal(t.imp_baseim, t.moneda_documento)
                                   .roundHalfUp(decimales_principal());
-        return { total, base };
+        return { total, base, t.moneda_documento };
     }
 
     // What the lines of one entry share: its number, date, concept and
@@ -499,7 +510,7 @@ void EnlaceContaplus::traspasa_factura_venta(const FilaDocumento& fila, int asie
     const int32_t n = numero.toInt();
     const QString texto_n = formatea_valor(numero);
     const QString documento = QStringLiteral("F.") + texto_n;
-    const auto [total, base] = totales_factura(n, kFacturasVenta);
+    const auto [total, base, moneda] = totales_factura(n, kFacturasVenta);
     const QString cliente
         = subcuenta_contaplus(m_o.clientes(), m_o.nivel(), formatea_valor(fila.value(QStringLiteral("Cliente"))));
 
@@ -529,8 +540,9 @@ void EnlaceContaplus::traspasa_factura_venta(const FilaDocumento& fila, int asie
         for (size_t k = 0; k < 5; ++k) {
             if (!mismo_tipo(e.TiposIvaDesglose[k], t.iva))
                 continue;
-            const Currency q = e.CuotasIvaDesglose[k];
-            const Currency r = e.CuotasReDesglose[k];
+            // The breakdown is in the invoice's currency, like its line sums.
+            const Currency q = documentos::importe_a_moneda_principal(e.CuotasIvaDesglose[k], moneda);
+            const Currency r = documentos::importe_a_moneda_principal(e.CuotasReDesglose[k], moneda);
             if (q != Currency() || r != Currency()) {
                 const QString& titulo = una_vez(t.titulo_venta, [&] {
                     return QStringLiteral("IVA REPERCUTIDO AL ") + formatea_valor(t.iva_valor) + QStringLiteral(" %");
@@ -546,7 +558,9 @@ void EnlaceContaplus::traspasa_factura_venta(const FilaDocumento& fila, int asie
                       });
                 const auto suma = m_sumas_tipo.constFind({ n, qint64(std::llround(t.iva * 10000.0)) });
                 const bool hay_suma = suma != m_sumas_tipo.constEnd();
-                const Currency base_tipo = hay_suma ? Currency::fromDouble(*suma) : Currency();
+                const Currency base_tipo = hay_suma
+                    ? documentos::importe_a_moneda_principal(Currency::fromDouble(*suma), moneda)
+                    : Currency();
                 l = c;
                 l.subcta = iva;
                 l.contra = cliente;
@@ -601,7 +615,7 @@ void EnlaceContaplus::traspasa_factura_compra(const FilaDocumento& fila, int asi
     const int32_t n = numero.toInt();
     const QString texto_n = formatea_valor(numero);
     const QString documento = QStringLiteral("E.") + texto_n;
-    const auto [total, base] = totales_factura(n, kFacturasCompra);
+    const auto [total, base, moneda] = totales_factura(n, kFacturasCompra);
     const QString proveedor
         = subcuenta_contaplus(m_o.proveedores(), m_o.nivel(), formatea_valor(fila.value(QStringLiteral("Proveedor"))));
 
@@ -633,8 +647,9 @@ void EnlaceContaplus::traspasa_factura_compra(const FilaDocumento& fila, int asi
         for (size_t k = 0; k < 5; ++k) {
             if (!mismo_tipo(e.TiposIvaDesglose[k], t.iva))
                 continue;
-            const Currency q = e.CuotasIvaDesglose[k];
-            const Currency r = e.CuotasReDesglose[k];
+            const Currency cuota = e.CuotasIvaDesglose[k];
+            const Currency q = documentos::importe_a_moneda_principal(cuota, moneda);
+            const Currency r = documentos::importe_a_moneda_principal(e.CuotasReDesglose[k], moneda);
             const QString titulo
                 = QStringLiteral("IVA SOPORTADO AL ") + formatea_valor(t.iva_valor) + QStringLiteral(" %");
             if (q != Currency() || r != Currency()) {
@@ -642,8 +657,11 @@ void EnlaceContaplus::traspasa_factura_compra(const FilaDocumento& fila, int asi
                     m_o.iva_soportado(), m_o.nivel(), formatea_valor(r != Currency() ? t.codigo_valor : t.iva_valor));
                 if (t.iva == 0)
                     throw VqError(err::DivisionByZero, QStringLiteral("División por cero"));
-                const Currency base_tipo
-                    = Currency::fromDouble(q.toDouble() / (t.iva / 100.0)).roundHalfUp(decimales_principal());
+                // Worked out in the invoice's currency, then converted once.
+                const Currency base_documento = Currency::fromDouble(cuota.toDouble() / (t.iva / 100.0));
+                const Currency base_tipo = documentos::es_otra_moneda(moneda)
+                    ? documentos::importe_a_moneda_principal(base_documento, moneda)
+                    : base_documento.roundHalfUp(decimales_principal());
                 l = c;
                 l.subcta = iva;
                 l.contra = proveedor;
@@ -701,6 +719,13 @@ namespace {
         return Currency::fromDouble(v.toDouble());
     }
 
+    // The amount of a receipt or payment in the main currency: as stored in
+    // that currency, converted from the other one.
+    Currency importe_principal(const QVariant& importe, const QVariant& moneda)
+    {
+        return documentos::importe_a_moneda_principal(importe_de(importe), moneda.isNull() ? 0 : moneda.toInt());
+    }
+
 } // namespace
 
 void EnlaceContaplus::traspasa_pago_proveedor(const FilaDocumento& fila, int asiento)
@@ -709,7 +734,8 @@ void EnlaceContaplus::traspasa_pago_proveedor(const FilaDocumento& fila, int asi
     const QString documento = QStringLiteral("P.") + texto_n;
     const QVariant codigo = fila.value(QStringLiteral("Proveedor"));
     const QString s = subcuenta_contaplus(m_o.proveedores(), m_o.nivel(), formatea_valor(codigo));
-    const Currency importe = importe_de(fila.value(QStringLiteral("Importe")));
+    const Currency importe
+        = importe_principal(fila.value(QStringLiteral("Importe")), fila.value(QStringLiteral("Moneda")));
     const Currency pta = pesetas_campo(QStringLiteral("PTADEBE"), importe);
 
     const CamposLinea c = campos_asiento(
@@ -747,7 +773,8 @@ void EnlaceContaplus::traspasa_recibo_cliente(const FilaDocumento& fila, int asi
             ++i;
         contra = contra.mid(i);
     }
-    const Currency importe = importe_de(fila.value(QStringLiteral("Importe")));
+    const Currency importe
+        = importe_principal(fila.value(QStringLiteral("Importe")), fila.value(QStringLiteral("Moneda")));
     const Currency pta = pesetas_campo(QStringLiteral("PTADEBE"), importe);
 
     const CamposLinea c = campos_asiento(

@@ -514,6 +514,16 @@ namespace {
             QStringLiteral("SELECT * FROM [Lineas Facturas de Venta] WHERE [Numero] = ? ORDER BY [Linea]"),
             { m_numero });
 
+        // Every amount of the file is in euros (InvoiceCurrencyCode): the
+        // totals come in the main currency, the lines and the tax breakdown
+        // in the invoice's own one, so both must be the euro.
+        const QVariant moneda = columna(*factura, QStringLiteral("Moneda"));
+        if (moneda.isNull() || moneda.toInt() != 2)
+            problema(
+                QStringLiteral("La factura %1 no está en euros; la factura electrónica va en euros.").arg(m_numero));
+        if (estado().MonedaPrincipal != 2)
+            problema(QStringLiteral("La moneda principal de la empresa no es el euro; la factura electrónica lleva sus "
+                                    "importes en euros."));
         m_total = formatea_dos_decimales(total_texto(QStringLiteral("Total")));
         m_impuesto = settings().get(kSeccionFace, kClaveImpuesto);
         if (m_impuesto.isEmpty())

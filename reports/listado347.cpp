@@ -1,5 +1,6 @@
 #include "reports/listado347.h"
 
+#include "documents/documentos.h"
 #include "documents/totales.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
@@ -93,7 +94,7 @@ namespace {
         const bool con_retencion = rectificativas && venta(a.CompraVenta);
         QString sql = QStringLiteral("SELECT c.Numero, c.[") + parte + QStringLiteral("], c.[Descuento PP], ")
             + (con_retencion ? QStringLiteral("c.Retencion") : QStringLiteral("0"))
-            + QStringLiteral(", l.Articulo, l.Cantidad, l.Precio, l.Descuento, l.IVA FROM ") + cab
+            + QStringLiteral(", l.Articulo, l.Cantidad, l.Precio, l.Descuento, l.IVA, c.Moneda FROM ") + cab
             + QStringLiteral(" AS c LEFT JOIN ") + lin
             + QStringLiteral(" AS l ON l.Numero = c.Numero WHERE c.Fecha >= ? AND c.Fecha < ?");
         db::Params p { QDateTime(desde, QTime(0, 0)), QDateTime(hasta.addDays(1), QTime(0, 0)) };
@@ -109,9 +110,13 @@ namespace {
         Currency base;
         Currency total;
         double retencion = 0;
+        int moneda = 0;
+        // A document of the other currency counts in the main one: its sums
+        // converted once each.
         const auto cierra = [&] {
             if (hay)
-                fn(actual, base, total, retencion);
+                fn(actual, documentos::importe_a_moneda_principal(base, moneda),
+                    documentos::importe_a_moneda_principal(total, moneda), retencion);
         };
         for (; !c->eof(); c->moveNext()) {
             const double n = c->number(0);
@@ -123,6 +128,7 @@ namespace {
                 base = Currency();
                 total = Currency();
                 retencion = c->number(3);
+                moneda = c->value(9).isNull() ? 0 : c->value(9).toInt();
             }
             if (c->value(5).isNull() && c->value(6).isNull() && c->value(4).isNull())
                 continue; // an invoice without lines

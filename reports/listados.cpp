@@ -361,6 +361,15 @@ namespace {
 
     bool elegido_calculado(const PeticionListado& p, int i) { return i >= p.campos_propios; }
 
+    // The summed fields that are amounts: in a table with a currency column
+    // they are kept in their row's currency.
+    const QStringList& campos_importe()
+    {
+        static const QStringList l = lista({ "PVP 1", "PVP 2", "PVP 3", "PVP 4", "PVP 5", "PVP 6", "PVP 7", "PVP 8",
+            "PVP 9", "Ultimo Precio Compra", "Riesgo", "Precio Hora", "Precio", "Importe", "Entrega" });
+        return l;
+    }
+
 } // namespace
 
 ConsultaListado construye_consulta(const db::TableDef& def, const PeticionListado& p)
@@ -429,6 +438,11 @@ ConsultaListado construye_consulta(const db::TableDef& def, const PeticionListad
         oculto(QStringLiteral("Fecha"));
         oculto(QStringLiteral("Hora"));
     }
+    // A listed amount is shown and added in the main currency: its row's
+    // currency is read with it.
+    if (def.field(QStringLiteral("Moneda"))
+        && std::any_of(c.campos.begin(), c.campos.end(), [](const QString& n) { return campos_importe().contains(n); }))
+        oculto(QStringLiteral("Moneda"));
 
     QString desde = QStringLiteral(" FROM ") + entre_corchetes(def.name);
     if (!condiciones.isEmpty())
@@ -785,6 +799,10 @@ ResultadoListado ejecuta_listado(db::Database& bd, const PeticionListado& p, con
                                                                          : F + int(c.ocultos.indexOf(QStringLiteral("Fecha")));
         const int i_hora = c.campos.contains(QStringLiteral("Hora")) ? int(c.campos.indexOf(QStringLiteral("Hora")))
                                                                        : F + int(c.ocultos.indexOf(QStringLiteral("Hora")));
+        const int i_moneda = c.campos.contains(QStringLiteral("Moneda"))
+            ? int(c.campos.indexOf(QStringLiteral("Moneda")))
+            : (c.ocultos.contains(QStringLiteral("Moneda")) ? F + int(c.ocultos.indexOf(QStringLiteral("Moneda")))
+                                                            : -1);
         Asociados asociados(p);
         // What each listed field needs, decided once.
         struct PlanColumna {
@@ -794,6 +812,7 @@ ResultadoListado ejecuta_listado(db::Database& bd, const PeticionListado& p, con
             bool fijo = false;
             bool entero = false; // a whole-number field: its digits
             bool fecha = false; // a Date field: its day
+            bool en_moneda = false; // an amount kept in its row's currency
         };
         static const QStringList con_asociado = lista({ "Familia", "Tipo Impuesto", "Proveedor 1", "Proveedor 2",
             "Proveedor 3", "Oferta", "Zona", "Representante", "Forma de Pago", "Cliente", "Camarero", "Mesa",
@@ -805,6 +824,7 @@ ResultadoListado ejecuta_listado(db::Database& bd, const PeticionListado& p, con
             PlanColumna& pc = plan[size_t(n)];
             pc = { r.columnas[n].suma, dime_tipo_campo_calculado(nombre) == QLatin1String("cantidad"),
                 p.asociados && con_asociado.contains(nombre), con_formato.contains(nombre) };
+            pc.en_moneda = pc.suma && i_moneda >= 0 && campos_importe().contains(nombre);
             // The plain fields most listings are made of skip the QVariant.
             if (!pc.suma && !pc.asociado && !pc.fijo) {
                 const db::FieldType t = def.field(nombre)->type;
@@ -853,7 +873,14 @@ ResultadoListado ejecuta_listado(db::Database& bd, const PeticionListado& p, con
                         fila.anade(formatea_valor(cur->value(n)));
                     continue;
                 }
-                const QVariant v = cur->value(n);
+                QVariant v = cur->value(n);
+                if (pc.en_moneda && !v.isNull() && v.isValid()) {
+                    const QVariant moneda = cur->value(i_moneda);
+                    const Currency leido = v.typeId() == qMetaTypeId<Currency>() ? v.value<Currency>()
+                                                                                 : Currency::fromDouble(v.toDouble());
+                    v = QVariant::fromValue(
+                        documentos::importe_a_moneda_principal(leido, moneda.isNull() ? 0 : moneda.toInt()));
+                }
                 if (pc.suma) {
                     const Importe im = importe_de(v, p.dual);
                     fila.anade(im.texto);

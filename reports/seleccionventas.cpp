@@ -1,8 +1,9 @@
 #include "reports/seleccionventas.h"
 
+#include "core/consultas.h"
 #include "core/estado.h"
 #include "core/formato.h"
-#include "core/consultas.h"
+#include "documents/documentos.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 
@@ -203,6 +204,22 @@ int decimales_moneda(int moneda)
     if (moneda == 2)
         return estado().DecimalesEuros;
     return estado().MonedaPrincipal == 1 ? estado().DecimalesPesetas : estado().DecimalesEuros;
+}
+
+void SumaMonedas::suma(Currency importe, int moneda)
+{
+    // A line without a currency shows the main one's decimals and counts as it.
+    if ((moneda == 1 || moneda == 2) && documentos::es_otra_moneda(moneda))
+        otra += importe;
+    else
+        principal += importe;
+}
+
+Currency SumaMonedas::importe() const
+{
+    if (otra == Currency())
+        return principal;
+    return principal + documentos::importe_a_moneda_principal(otra, estado().MonedaPrincipal == 1 ? 2 : 1);
 }
 
 QString cabecera_tercero(const QString& tipo, const QString& modelo)
@@ -450,19 +467,28 @@ ResultadoSeleccion ejecuta_seleccion(db::Database& bd, const PeticionSeleccion& 
                       : nombres.nombre(tabla_tercero, QStringLiteral("Codigo"), QStringLiteral("Razon Social"), codigo);
     };
     const int principal = estado().MonedaPrincipal;
+    // Subtotals and totals are in the main currency, the lines of the other
+    // currency converted once per sum.
+    using Suma = SumaMonedas;
+    const auto añade = [](Suma& s, const LineaSel& l) { s.suma(l.importe, l.moneda); };
     double cantidad_total = 0;
-    Currency importe_total;
-    auto suma = [&](LineaSel& l, double& cantidad, Currency& importe) {
+    Suma importe_total;
+    // What the subtotal rows show, added: the total of a listing where each
+    // line is under one subtotal.
+    Currency importe_subtotales;
+    auto suma = [&](LineaSel& l, double& cantidad, Suma& importe) {
         const double q = redondea_cantidad(l.cantidad);
         cantidad += q;
-        importe += l.importe;
+        añade(importe, l);
         if (!l.contada) {
             l.contada = true;
             cantidad_total += q;
-            importe_total += l.importe;
+            añade(importe_total, l);
         }
     };
-    auto subtotal = [&](ClaseFila clase, const QString& col3, const QString& col4, double cantidad, Currency importe) {
+    auto subtotal = [&](ClaseFila clase, const QString& col3, const QString& col4, double cantidad, const Suma& s) {
+        const Currency importe = s.importe();
+        importe_subtotales += importe;
         if (cantidad == 0 && importe == Currency())
             return;
         FilaSeleccion f;
@@ -487,7 +513,7 @@ ResultadoSeleccion ejecuta_seleccion(db::Database& bd, const PeticionSeleccion& 
         const QString nombre_articulo = a.referencia + QStringLiteral(" - ") + a.descripcion;
         const QString familia_articulo = p.por_familia() ? familia(a.clave) : QString();
         double cantidad = 0;
-        Currency importe;
+        Suma importe;
         for (int k = 0; k < 3; ++k)
             for (int idx : a.lineas[size_t(k)]) {
                 LineaSel& l = idx >= 0 ? lineas[size_t(k)][size_t(idx)] : combinadas[size_t(-1 - idx)];
@@ -524,7 +550,7 @@ ResultadoSeleccion ejecuta_seleccion(db::Database& bd, const PeticionSeleccion& 
     if (con_tickets && !p.beneficio && !cancelado) {
         const QString combinados = QStringLiteral("Combinados.");
         double cantidad = 0;
-        Currency importe;
+        Suma importe;
         for (LineaSel& l : combinadas) {
             if (!p.solo_subtotales) {
                 FilaSeleccion f;
@@ -551,7 +577,9 @@ ResultadoSeleccion ejecuta_seleccion(db::Database& bd, const PeticionSeleccion& 
         return r;
     }
     r.cantidad = redondea_cantidad(cantidad_total);
-    r.importe = importe_total;
+    // The profit variant lists a combined line under several articles and
+    // counts it once.
+    r.importe = p.beneficio ? importe_total.importe() : importe_subtotales;
     return r;
 }
 

@@ -117,6 +117,16 @@ QStringList textos_fila(const FilaSeleccion& f, bool beneficio);
 // main currency's).
 int decimales_moneda(int moneda);
 
+// A figure of the main currency made of amounts shown in their own currency
+// (1 pesetas, 2 euros, anything else the main one): the other currency's
+// amounts added as they show, their sum converted once.
+struct SumaMonedas {
+    Currency principal;
+    Currency otra;
+    void suma(Currency importe, int moneda);
+    Currency importe() const;
+};
+
 // The caption of the list's column 3.
 QString cabecera_tercero(const QString& tipo, const QString& modelo);
 

@@ -27,11 +27,13 @@ namespace {
             db::Params { QDateTime(desde, QTime(0, 0)), QDateTime(hasta.addDays(1), QTime(0, 0)) });
     }
 
+    int moneda_de(const QVariant& moneda) { return moneda.isNull() ? 0 : moneda.toInt(); }
+
     // Quantity times price at the ticket currency's decimals.
     Currency importe_periodo(double cantidad, double precio, const QVariant& moneda)
     {
         const double p = Currency::fromDouble(precio).toDouble();
-        return Currency::fromDouble(cantidad * p).roundHalfUp(decimales_moneda(moneda.isNull() ? 0 : moneda.toInt()));
+        return Currency::fromDouble(cantidad * p).roundHalfUp(decimales_moneda(moneda_de(moneda)));
     }
 
 } // namespace
@@ -55,25 +57,29 @@ VentasFamilias ventas_por_familia(db::Database& bd, const QDate& desde, const QD
             if (!c->value(1).isNull())
                 familia_de.insert(c->text(0), qint64(c->number(1)));
     }
-    QHash<qint64, Currency> suma;
-    Currency combinados;
+    // Each row in the main currency, a ticket of the other one converted
+    // once per row; the total the sum of the rows.
+    QHash<qint64, SumaMonedas> suma;
+    SumaMonedas suma_combinados;
     auto c = lineas_periodo(bd, QStringLiteral("M.[Articulo], M.[Cantidad], M.[Precio], C.[Moneda]"), desde, hasta);
     for (; !c->eof(); c->moveNext()) {
         const QString articulo = c->text(0);
+        const int moneda = moneda_de(c->value(3));
         const Currency importe = importe_periodo(c->number(1), c->number(2), c->value(3));
         const auto f = familia_de.constFind(articulo);
         if (f != familia_de.constEnd())
-            suma[*f] += importe;
+            suma[*f].suma(importe, moneda);
         if (articulo.contains(u'+'))
-            combinados += importe;
+            suma_combinados.suma(importe, moneda);
     }
     for (const auto& [codigo, nombre] : familias) {
-        const Currency s = suma.value(codigo);
+        const Currency s = suma.value(codigo).importe();
         if (s != Currency()) {
             r.filas << VentaFamilia { nombre, s };
             r.total += s;
         }
     }
+    const Currency combinados = suma_combinados.importe();
     if (combinados != Currency()) {
         r.filas << VentaFamilia { QStringLiteral("Combinados"), combinados };
         r.total += combinados;
@@ -107,14 +113,18 @@ VentasArticulos ventas_por_articulo(db::Database& bd, const QDate& desde, const 
         return Currency::fromDouble(pvp->toDouble() * (1.0 + iva / 100.0)).roundHalfUp(2);
     };
     // Rows by (no article last, reference, tax rate).
+    // Each row and the total in the main currency, the lines of the other
+    // one converted once per sum.
     std::map<std::tuple<bool, QString, double>, VentaArticulo> filas;
-    Currency total;
+    std::map<std::tuple<bool, QString, double>, SumaMonedas> sumas;
+    SumaMonedas total;
     std::vector<int> partes;
     auto c = lineas_periodo(bd, QStringLiteral("M.[Articulo], M.[Cantidad], M.[Precio], M.[IVA], C.[Moneda]"), desde, hasta);
     for (; !c->eof(); c->moveNext()) {
         const QString codigo = c->text(0);
         const double cantidad = c->number(1);
         const double iva = c->number(3);
+        const int moneda = moneda_de(c->value(4));
         const Currency importe = importe_periodo(cantidad, c->number(2), c->value(4));
         partes.clear();
         if (const int a = indice.value(codigo, -1); a >= 0)
@@ -130,29 +140,32 @@ VentasArticulos ventas_por_articulo(db::Database& bd, const QDate& desde, const 
             VentaArticulo& v = filas[{ true, QString(), iva }];
             v.iva = iva;
             v.cantidad += cantidad;
-            v.total += importe;
+            sumas[{ true, QString(), iva }].suma(importe, moneda);
         }
         for (int a : partes) {
             const std::optional<Currency> pb = pbase_de(a, iva);
             if (ocultar_pbase_cero && pb && *pb == Currency())
                 continue;
-            VentaArticulo& v = filas[{ false, articulos[size_t(a)].referencia, iva }];
+            const std::tuple<bool, QString, double> clave { false, articulos[size_t(a)].referencia, iva };
+            VentaArticulo& v = filas[clave];
             v.con_articulo = true;
             v.referencia = articulos[size_t(a)].referencia;
             v.descripcion = articulos[size_t(a)].descripcion;
             v.pbase = pb;
             v.iva = iva;
             v.cantidad += cantidad;
-            v.total += importe;
+            sumas[clave].suma(importe, moneda);
             cuenta = cuenta || !pb || *pb != Currency();
         }
         if (cuenta)
-            total += importe;
+            total.suma(importe, moneda);
     }
     VentasArticulos r;
-    for (auto& [clave, v] : filas)
+    for (auto& [clave, v] : filas) {
+        v.total = sumas[clave].importe();
         r.filas << v;
-    r.total = total;
+    }
+    r.total = total.importe();
     return r;
 }
 

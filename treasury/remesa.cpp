@@ -4,6 +4,7 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "core/iban.h"
+#include "documents/documentos.h"
 #include "platform/db/database.h"
 #include "platform/db/dberrors.h"
 #include "platform/error.h"
@@ -37,14 +38,9 @@ namespace {
         return v.isEmpty() ? vacio : v;
     }
 
-    // Amounts written without a decimal separator: cents in euros, whole
-    // units in pesetas, halves away from zero.
-    int64_t importe_fichero(Currency importe)
-    {
-        if (estado().MonedaPrincipal == 1)
-            return importe.roundHalfUp(0).raw() / 10000;
-        return importe.roundHalfUp(2).raw() / 100;
-    }
+    // Amounts written without a decimal separator, in euro cents as the bank
+    // takes them (a receipt in pesetas converted), halves away from zero.
+    int64_t importe_fichero(const FilaRecibo& f) { return f.importe_euros().roundHalfUp(2).raw() / 100; }
 
     // One line of a bank file built field by field in Windows-1252 bytes, so
     // cutting and padding count what the bank counts.
@@ -128,7 +124,7 @@ namespace {
     }
 
     const char* const kCamposFila[] = { "Numero Recibo", "Entidad", "Sucursal", "DC", "Cuenta", "Importe", "Cliente",
-        "Factura", "Vencimiento", "Estado", "IBAN" };
+        "Factura", "Vencimiento", "Estado", "IBAN", "Moneda" };
 
 } // namespace
 
@@ -142,6 +138,8 @@ QString FilaRecibo::texto_vencimiento() const
 {
     return Vencimiento.isValid() ? Vencimiento.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
+
+Currency FilaRecibo::importe_euros() const { return documentos::importe_en_euros(Importe, Moneda); }
 
 bool FilaRecibo::tiene_datos_bancarios() const
 {
@@ -199,11 +197,12 @@ bool Remesa::llena(const QDate& inicio, const QDate& fin, const QString& estado_
         f.Cliente = entero_columna(*c, 6);
         f.Factura = entero_columna(*c, 7);
         // The stored day number: Null and the zero date are no date.
-        const double dia = std::floor(c->number(11));
+        const double dia = std::floor(c->number(12));
         if (dia != 0)
             f.Vencimiento = QDate(1899, 12, 30).addDays(qint64(dia));
         f.Estado = texto_columna(*c, 9);
         f.Iban = texto_columna(*c, 10);
+        f.Moneda = c->value(11).isNull() ? 0 : c->value(11).toInt();
         const bool marcada = f.tiene_datos_bancarios();
         if (!marcada)
             m_filasSinMarcar = true;
@@ -235,12 +234,18 @@ void Remesa::recalcula_marcados()
 {
     m_numeroMarcados = 0;
     m_importeMarcados = Currency();
+    // In the main currency: the receipts of the other one added as they
+    // show, their sum converted once.
+    Currency otra;
     for (qsizetype k = 0; k < m_filas.size(); ++k) {
         if (m_marcas[k]) {
             ++m_numeroMarcados;
-            m_importeMarcados += m_filas[k].Importe;
+            const FilaRecibo& f = m_filas[k];
+            (documentos::es_otra_moneda(f.Moneda) ? otra : m_importeMarcados) += f.Importe;
         }
     }
+    if (otra != Currency())
+        m_importeMarcados += documentos::importe_a_moneda_principal(otra, estado().MonedaPrincipal == 1 ? 2 : 1);
 }
 
 QString Remesa::texto_importe_marcados() const { return m_importeMarcados.toString().replace(u'.', u','); }
@@ -479,7 +484,7 @@ QByteArray Remesa::fichero_sepa(const QString& version)
             problemas << QStringLiteral("El cliente %1 del recibo %2 ya no existe.")
                              .arg(f.texto_cliente().isEmpty() ? QStringLiteral("(ninguno)") : f.texto_cliente())
                              .arg(f.NumeroRecibo);
-        if (importe_fichero(f.Importe) > 99'999'999'999LL)
+        if (importe_fichero(f) > 99'999'999'999LL)
             problemas << QStringLiteral("%1: su importe no cabe en el fichero.").arg(recibo_y_deudor(f));
     }
     if (!problemas.isEmpty())
@@ -539,7 +544,7 @@ QByteArray Remesa::fichero_sepa(const QString& version)
             instante = t;
             momento = t.toString(QStringLiteral("yyyyMMddHHmmss"));
         }
-        const int64_t importe = importe_fichero(f.Importe);
+        const int64_t importe = importe_fichero(f);
         QString bic = cl.Bic;
         if (bic.isEmpty()) {
             const QString entidad = f.Entidad.left(4);
@@ -610,7 +615,7 @@ QByteArray Remesa::fichero_csb19()
     const QVector<qsizetype> lista = marcados();
     int64_t total = 0;
     for (const qsizetype k : lista) {
-        const int64_t importe = importe_fichero(m_filas[k].Importe);
+        const int64_t importe = importe_fichero(m_filas[k]);
         if (importe > 9'999'999'999LL)
             problemas << QStringLiteral("%1: su importe no cabe en el fichero.").arg(recibo_y_deudor(m_filas[k]));
         total += importe;
@@ -653,7 +658,7 @@ QByteArray Remesa::fichero_csb19()
         if (progreso && por_ciento != avance)
             progreso(avance = por_ciento);
         const Cliente* cl = busca_cliente(f.Cliente);
-        const int64_t importe = importe_fichero(f.Importe);
+        const int64_t importe = importe_fichero(f);
         LineaBanco()
             .tal_cual(QStringLiteral("5680"))
             .texto_minimo(presentador, 12)

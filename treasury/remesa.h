@@ -29,6 +29,7 @@ struct FilaRecibo {
     QString DC;
     QString Cuenta;
     Currency Importe;
+    int Moneda = 0; // the currency of Importe (1 pesetas, 2 euros)
     std::optional<int32_t> Cliente;
     std::optional<int32_t> Factura;
     QDate Vencimiento;
@@ -44,6 +45,8 @@ struct FilaRecibo {
     // Bank, branch, control digits and account joined.
     QString cuenta_domestica() const { return Entidad + Sucursal + DC + Cuenta; }
     bool tiene_datos_bancarios() const;
+    // What the bank charges: the amount in euros, to the cent.
+    Currency importe_euros() const;
 };
 
 // The creditor's side of the remittance, as the window's boxes hold it.

@@ -307,6 +307,137 @@ namespace {
         EXPECT_TRUE(columna(QStringLiteral("Cabecera Facturas de Compra"), 125, QStringLiteral("Facturado")).toBool());
     }
 
+    // The amount columns as dbfread reads them, one line of the journal a
+    // row: the main currency's (the euro columns), then under euros the
+    // peseta ones; last whether each entry's debits and credits match in
+    // both.
+    QStringList importes_con_dbfread(const QString& ruta, int principal)
+    {
+        return test::salida_python(
+            QStringLiteral(
+                "import sys, dbfread, collections\n"
+                "t = dbfread.DBF(sys.argv[1])\n"
+                "euros = sys.argv[2] == '2'\n"
+                "s = collections.defaultdict(lambda: [0, 0, 0, 0])\n"
+                "def n(v): return 0 if v is None else round(v * 100)\n"
+                "def f(*c): return ['-' if v is None else '%.2f' % v for v in c]\n"
+                "for r in t:\n"
+                "  c = [r['SUBCTA'].strip()] + f(r['EURODEBE'], r['EUROHABER'], r['BASEEURO'])\n"
+                "  if euros: c += f(r['PTADEBE'], r['PTAHABER'], r['BASEIMPO'])\n"
+                "  print(' '.join(c))\n"
+                "  a = s[r['ASIEN']]\n"
+                "  for i, k in enumerate(('EURODEBE', 'EUROHABER', 'PTADEBE', 'PTAHABER')): a[i] += n(r[k])\n"
+                "ok = all(a[0] == a[1] and (not euros or a[2] == a[3]) for a in s.values())\n"
+                "print('cuadra' if ok else 'descuadra')\n"),
+            { ruta, QString::number(principal) })
+            .split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    // An invoice of the other currency is entered in the main one: its taxes
+    // and rate bases converted like its total and base, row by row, read
+    // back by dbfread. Beside each, the same invoice in the main currency.
+    TEST_F(EnlaceContaplusTest, InvoicesOfTheOtherCurrencyAreEnteredInTheMainOne)
+    {
+        struct Caso {
+            const char* nombre;
+            int principal;
+            bool compra;
+            int moneda;
+            std::vector<test::LineaPrueba> lineas;
+            QStringList filas; // SUBCTA EURODEBE EUROHABER BASEEURO, under euros PTADEBE PTAHABER BASEIMPO
+        };
+        const std::vector<Caso> casos {
+            { "euros under euros, two rates", 2, false, 2, { { "A", 1, 100, 0, 21 }, { "B", 1, 50, 0, 10 } },
+                { "4300007 176.00 0.00 0.00 29284.00 0.00 0.00", "7000001 0.00 150.00 0.00 0.00 24958.00 0.00",
+                    "4770021 0.00 21.00 100.00 0.00 3494.00 16639.00",
+                    "4770010 0.00 5.00 50.00 0.00 832.00 8319.00" } },
+            { "pesetas under euros, one rate", 2, false, 1, { { "A", 1, 16639, 0, 21 } },
+                { "4300007 121.00 0.00 0.00 20133.00 0.00 0.00", "7000001 0.00 100.00 0.00 0.00 16639.00 0.00",
+                    "4770021 0.00 21.00 100.00 0.00 3494.00 16639.00" } },
+            { "pesetas under euros, two rates", 2, false, 1, { { "A", 1, 16639, 0, 21 }, { "B", 1, 8319, 0, 10 } },
+                { "4300007 176.00 0.00 0.00 29284.00 0.00 0.00", "7000001 0.00 150.00 0.00 0.00 24958.00 0.00",
+                    "4770021 0.00 21.00 100.00 0.00 3494.00 16639.00",
+                    "4770010 0.00 5.00 50.00 0.00 832.00 8319.00" } },
+            // Under pesetas the euro columns carry the main currency, as
+            // for every invoice of such a company.
+            { "pesetas under pesetas, one rate", 1, false, 1, { { "A", 1, 16639, 0, 21 } },
+                { "4300007 20133.00 0.00 0.00", "7000001 0.00 16639.00 0.00", "4770021 0.00 3494.00 16639.00" } },
+            { "euros under pesetas, one rate", 1, false, 2, { { "A", 1, 100, 0, 21 } },
+                { "4300007 20133.00 0.00 0.00", "7000001 0.00 16639.00 0.00", "4770021 0.00 3494.00 16639.00" } },
+            { "euros under pesetas, two rates", 1, false, 2, { { "A", 1, 100, 0, 21 }, { "B", 1, 50, 0, 10 } },
+                { "4300007 29284.00 0.00 0.00", "7000001 0.00 24958.00 0.00", "4770021 0.00 3494.00 16639.00",
+                    "4770010 0.00 832.00 8319.00" } },
+            { "purchase in euros under euros", 2, true, 2, { { "A", 1, 100, 0, 21 }, { "B", 1, 50, 0, 10 } },
+                { "4000012 0.00 176.00 0.00 0.00 29284.00 0.00", "6000001 150.00 0.00 0.00 24958.00 0.00 0.00",
+                    "4720021 21.00 0.00 100.00 3494.00 0.00 16639.00",
+                    "4720010 5.00 0.00 50.00 832.00 0.00 8319.00" } },
+            { "purchase in pesetas under euros", 2, true, 1, { { "A", 1, 16639, 0, 21 }, { "B", 1, 8319, 0, 10 } },
+                { "4000012 0.00 176.00 0.00 0.00 29284.00 0.00", "6000001 150.00 0.00 0.00 24958.00 0.00 0.00",
+                    "4720021 21.00 0.00 100.00 3494.00 0.00 16639.00",
+                    "4720010 5.00 0.00 50.00 832.00 0.00 8319.00" } },
+            { "purchase in euros under pesetas", 1, true, 2, { { "A", 1, 100, 0, 21 } },
+                { "4000012 0.00 20133.00 0.00", "6000001 16639.00 0.00 0.00", "4720021 3494.00 0.00 16639.00" } },
+        };
+        int numero = 0;
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            estado().MonedaPrincipal = c.principal;
+            ++numero;
+            const QString tipo = c.compra ? kFacturasCompra : kFacturasVenta;
+            documento(tipo, numero,
+                test::m({ { c.compra ? "Proveedor" : "Cliente", c.compra ? 12 : 7 }, { "Moneda", c.moneda } }),
+                c.lineas);
+            ASSERT_EQ(exporta(tipo, QString::number(numero), QString::number(numero)), 1);
+            QStringList esperado = c.filas;
+            esperado << QStringLiteral("cuadra");
+            EXPECT_EQ(importes_con_dbfread(ruta_diario(), c.principal).join(u'|').toStdString(),
+                esperado.join(u'|').toStdString());
+        }
+    }
+
+    TEST_F(EnlaceContaplusTest, ReceiptsAndPaymentsOfTheOtherCurrencyAreEnteredInTheMainOne)
+    {
+        struct Caso {
+            const char* nombre;
+            int principal;
+            int moneda;
+            double importe;
+            const char* euros;
+            const char* pesetas;
+            const char* descrito; // the amount the window describes the row with
+        };
+        const Caso casos[] {
+            { "euros under euros", 2, 2, 100, "100.00", "16639.00", "100,00" },
+            { "pesetas under euros", 2, 1, 16639, "100.00", "16639.00", "100,00" },
+            { "pesetas under pesetas", 1, 1, 16639, "16639.00", "2768497.00", "16.639" },
+            { "euros under pesetas", 1, 2, 100, "16639.00", "2768497.00", "16.639" },
+        };
+        int numero = 0;
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            estado().MonedaPrincipal = c.principal;
+            ++numero;
+            movimiento(QStringLiteral("Recibos de Clientes"), QStringLiteral("Numero Recibo"), numero, c.importe,
+                test::m({ { "Cliente", 5 }, { "Moneda", c.moneda } }));
+            movimiento(QStringLiteral("Pagos a Proveedores"), QStringLiteral("Numero Pago"), numero, c.importe,
+                test::m({ { "Proveedor", 17 }, { "Moneda", c.moneda } }));
+            for (const QString& tipo : { kRecibosClientes, kPagosProveedores }) {
+                ASSERT_EQ(exporta(tipo, QString::number(numero), QString::number(numero)), 1);
+                const TablaLeida d = lee_dbf(ruta_diario());
+                ASSERT_EQ(d.filas.size(), 2u);
+                const bool recibo = tipo == kRecibosClientes;
+                comprueba(d,
+                    { { 0, recibo ? "EUROHABER" : "EURODEBE", c.euros },
+                        { 1, recibo ? "EURODEBE" : "EUROHABER", c.euros },
+                        { 0, recibo ? "PTAHABER" : "PTADEBE", c.pesetas },
+                        { 1, recibo ? "PTADEBE" : "PTAHABER", c.pesetas } });
+                const QString descripcion = descripcion_documento_contaplus(tipo, QString::number(numero));
+                EXPECT_TRUE(descripcion.contains(QStringLiteral(" Importe: ") + QString::fromLatin1(c.descrito) + u' '))
+                    << descripcion.toStdString();
+            }
+        }
+    }
+
     TEST_F(EnlaceContaplusTest, PaymentsAndReceiptsGiveTwoLines)
     {
         movimiento(QStringLiteral("Pagos a Proveedores"), QStringLiteral("Numero Pago"), 125, 100,

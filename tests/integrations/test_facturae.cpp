@@ -665,6 +665,40 @@ namespace {
                         "una."));
     }
 
+    // The file carries euros: an invoice kept in the other currency, or a
+    // company whose totals are in it, is refused rather than written with
+    // its amounts under the euro's code.
+    TEST_F(FacturaeTest, OnlyAnInvoiceInEurosOfACompanyInEurosGivesAFile)
+    {
+        struct Caso {
+            const char* nombre;
+            int principal;
+            int moneda;
+            QStringList errores;
+        };
+        const QString en_pesetas
+            = QStringLiteral("La factura %1 no está en euros; la factura electrónica va en euros.");
+        const QString principal = QStringLiteral(
+            "La moneda principal de la empresa no es el euro; la factura electrónica lleva sus importes en euros.");
+        const Caso casos[] {
+            { "euros under euros", 2, 2, {} },
+            { "pesetas under euros", 2, 1, { en_pesetas } },
+            { "euros under pesetas", 1, 2, { principal } },
+            { "pesetas under pesetas", 1, 1, { en_pesetas, principal } },
+        };
+        int numero = 300;
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            estado().MonedaPrincipal = c.principal;
+            factura_publica(++numero, test::m({ { "Moneda", c.moneda } }));
+            const ResultadoFacturae r = genera_factura_facturae(numero);
+            EXPECT_EQ(r.guardado, c.errores.isEmpty());
+            EXPECT_EQ(r.error.toStdString(), c.errores.join(u'\n').arg(numero).toStdString());
+            EXPECT_EQ(QFileInfo::exists(env.path(QStringLiteral("Face/%1.xml").arg(numero))), c.errores.isEmpty());
+        }
+        estado().MonedaPrincipal = 2;
+    }
+
     // An invoice made from delivery notes lists the notes' lines, as the
     // printed invoice shows them; its reference lines are not items.
     TEST_F(FacturaeTest, AnInvoiceOfDeliveryNotesListsTheNotesLines)

@@ -34,6 +34,7 @@ QDateTime dia(int m, int d) { return QDateTime(QDate(2025, m, d), QTime(0, 0)); 
 //     20 at 21%, 79,20 with the invoice's 10% off), a Q3 rectifying invoice
 //     of 10 at 21% with 15% withholding on its base (12,10 - 1,50 = 10,60).
 //  2: exactly the threshold; 3: below; 4: only a rectifying invoice.
+// Every document in euros, the main currency.
 class Listado347 : public ::testing::Test {
 protected:
     void SetUp() override
@@ -47,12 +48,14 @@ protected:
                     { "NIF", QStringLiteral("B2") } }),
                 fila({ { "Codigo", 3 }, { "Razon Social", QStringLiteral("Tres") } }) });
         carpeta.añade_filas(QStringLiteral("Cabecera Facturas de Venta"),
-            { fila({ { "Numero", 1 }, { "Fecha", dia(2, 10) }, { "Cliente", 1 }, { "Descuento PP", 10 } }),
-                fila({ { "Numero", 2 }, { "Fecha", dia(8, 1) }, { "Cliente", 1 }, { "Descuento PP", 10 } }),
-                fila({ { "Numero", 3 }, { "Fecha", dia(12, 31) }, { "Cliente", 2 } }),
-                fila({ { "Numero", 4 }, { "Fecha", dia(5, 5) }, { "Cliente", 3 } }),
-                fila(
-                    { { "Numero", 5 }, { "Fecha", QDateTime(QDate(2024, 12, 31), QTime(0, 0)) }, { "Cliente", 3 } }) });
+            { fila({ { "Numero", 1 }, { "Fecha", dia(2, 10) }, { "Cliente", 1 }, { "Moneda", 2 },
+                  { "Descuento PP", 10 } }),
+                fila({ { "Numero", 2 }, { "Fecha", dia(8, 1) }, { "Cliente", 1 }, { "Moneda", 2 },
+                    { "Descuento PP", 10 } }),
+                fila({ { "Numero", 3 }, { "Fecha", dia(12, 31) }, { "Cliente", 2 }, { "Moneda", 2 } }),
+                fila({ { "Numero", 4 }, { "Fecha", dia(5, 5) }, { "Cliente", 3 }, { "Moneda", 2 } }),
+                fila({ { "Numero", 5 }, { "Fecha", QDateTime(QDate(2024, 12, 31), QTime(0, 0)) }, { "Cliente", 3 },
+                    { "Moneda", 2 } }) });
         carpeta.añade_filas(QStringLiteral("Lineas Facturas de Venta"),
             { fila({ { "Numero", 1 }, { "Linea", 1 }, { "Articulo", QStringLiteral("CAFE") }, { "Cantidad", 1 },
                   { "Precio", 100 }, { "IVA", 21 } }),
@@ -72,8 +75,8 @@ protected:
                 fila({ { "Numero", 8 }, { "Linea", 1 }, { "Articulo", QStringLiteral("C") }, { "Cantidad", 1 },
                     { "Precio", 999 }, { "IVA", 21 } }) });
         carpeta.añade_filas(QStringLiteral("Cabecera Facturas Rectificativas de Venta"),
-            { fila({ { "Numero", 1 }, { "Fecha", dia(9, 1) }, { "Cliente", 1 }, { "Retencion", 15 } }),
-                fila({ { "Numero", 2 }, { "Fecha", dia(9, 1) }, { "Cliente", 4 } }) });
+            { fila({ { "Numero", 1 }, { "Fecha", dia(9, 1) }, { "Cliente", 1 }, { "Moneda", 2 }, { "Retencion", 15 } }),
+                fila({ { "Numero", 2 }, { "Fecha", dia(9, 1) }, { "Cliente", 4 }, { "Moneda", 2 } }) });
         carpeta.añade_filas(QStringLiteral("Lineas Facturas Rectificativas de Venta"),
             { fila({ { "Numero", 1 }, { "Linea", 1 }, { "Articulo", QStringLiteral("CAFE") }, { "Cantidad", 1 },
                   { "Precio", 10 }, { "IVA", 21 } }),
@@ -125,6 +128,70 @@ TEST_F(Listado347, QuarterlyAmountsWithDeliveryNotesAndRectifyingWithholding)
     EXPECT_EQ(todos[2].nif, QString());
     EXPECT_EQ(todos[2].total, euros("3000")); // the 2024 invoice does not count
 
+}
+
+// Invoices of the other currency count in the main one: in their quarter,
+// in the party's year and against the threshold. Each case a year of its
+// own for customer 9.
+TEST_F(Listado347, InvoicesOfTheOtherCurrencyCountInTheMainOne)
+{
+    estado().RelacionMonedas = 166.386;
+    estado().DecimalesPesetas = 0;
+    struct Factura {
+        int mes;
+        int moneda;
+        double precio;
+        double iva = 0;
+        bool rectificativa = false;
+        double retencion = 0;
+    };
+    struct Caso {
+        const char* nombre;
+        int principal;
+        std::vector<Factura> facturas;
+        const char* umbral;
+        bool listado;
+        std::array<const char*, 4> trimestres;
+        const char* total;
+    };
+    const std::vector<Caso> casos {
+        { "euros under euros", 2, { { 2, 2, 4000 } }, "3005.06", true, { "4000", "0", "0", "0" }, "4000" },
+        { "pesetas under euros", 2, { { 2, 1, 665544 } }, "3005.06", true, { "4000", "0", "0", "0" }, "4000" },
+        { "pesetas under euros, below the threshold", 2, { { 2, 1, 665544 } }, "5000", false, {}, "" },
+        { "both currencies under euros, two rates", 2,
+            { { 2, 2, 100, 21 }, { 5, 1, 16639, 10 }, { 5, 2, 10, 10 }, { 8, 1, 16639, 0, true, 15 } }, "0", true,
+            { "121", "121", "-85", "0" }, "157" },
+        { "pesetas under pesetas", 1, { { 11, 1, 16639, 21 } }, "10000", true, { "0", "0", "0", "20133.19" },
+            "20133.19" },
+        { "euros under pesetas", 1, { { 11, 2, 100, 21 } }, "10000", true, { "0", "0", "0", "20133" }, "20133" },
+        { "euros under pesetas, two rates", 1, { { 11, 2, 100, 21 }, { 11, 2, 50, 10 }, { 12, 1, 1000 } }, "0", true,
+            { "0", "0", "0", "30284" }, "30284" },
+    };
+    int numero = 100;
+    int anyo = 2030;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        estado().MonedaPrincipal = c.principal;
+        ++anyo;
+        for (const Factura& f : c.facturas) {
+            ++numero;
+            const QString tabla = f.rectificativa ? QStringLiteral("Facturas Rectificativas de Venta")
+                                                  : QStringLiteral("Facturas de Venta");
+            carpeta.añade_fila(QStringLiteral("Cabecera ") + tabla,
+                fila({ { "Numero", numero }, { "Fecha", QDateTime(QDate(anyo, f.mes, 1), QTime(0, 0)) },
+                    { "Cliente", 9 }, { "Moneda", f.moneda }, { "Retencion", f.retencion } }));
+            carpeta.añade_fila(QStringLiteral("Lineas ") + tabla,
+                fila({ { "Numero", numero }, { "Linea", 1 }, { "Articulo", QStringLiteral("X") }, { "Cantidad", 1 },
+                    { "Precio", f.precio }, { "IVA", f.iva } }));
+        }
+        const QList<Fila347> filas = calcula_listado_347(*estado().BaseDatosEmpresa, clientes, anyo, euros(c.umbral));
+        EXPECT_EQ(filas.size(), c.listado ? 1 : 0);
+        if (filas.size() != 1 || !c.listado)
+            continue;
+        for (size_t q = 0; q < 4; ++q)
+            EXPECT_EQ(filas[0].trimestres[q], euros(c.trimestres[q])) << "quarter " << q + 1;
+        EXPECT_EQ(filas[0].total, euros(c.total));
+    }
 }
 
 // The threshold is read with the program's regional settings, whatever the

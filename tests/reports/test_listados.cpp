@@ -195,6 +195,46 @@ TEST_F(Listados, Presets)
     EXPECT_FALSE(admite_filtro_hora(8806));
 }
 
+// An amount of a table with a currency column is listed and added in the
+// main currency: each row converted, the sum the sum of the rows shown.
+TEST_F(Listados, AmountsOfTheOtherCurrencyAreListedAndAddedInTheMainOne)
+{
+    estado().DecimalesPesetas = 0;
+    struct Caso {
+        const char* nombre;
+        int principal;
+        std::vector<std::pair<int, double>> recibos; // currency, amount
+        QStringList importes;
+        const char* suma;
+    };
+    const std::vector<Caso> casos {
+        { "euros under euros", 2, { { 2, 12.5 } }, { "12,50" }, "12,50" },
+        { "pesetas under euros", 2, { { 1, 16639 } }, { "100,00" }, "100,00" },
+        { "both under euros", 2, { { 1, 166 }, { 2, 1 } }, { "1,00", "1,00" }, "2,00" },
+        { "pesetas under pesetas", 1, { { 1, 16639 } }, { "16.639" }, "16.639" },
+        { "euros under pesetas", 1, { { 2, 1.5 }, { 1, 10 } }, { "250", "10" }, "260" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        estado().MonedaPrincipal = c.principal;
+        bd().execute(QStringLiteral("DELETE FROM [Ingresos]"));
+        int numero = 0;
+        for (const auto& [moneda, importe] : c.recibos)
+            carpeta.añade_fila(QStringLiteral("Ingresos"),
+                registro({ { "Numero Ingreso", ++numero }, { "Importe", importe }, { "Moneda", moneda } }));
+        PeticionListado p
+            = peticion(QStringLiteral("Ingresos"), {}, { QStringLiteral("Numero Ingreso"), QStringLiteral("Importe") });
+        p.sumas = true;
+        const ResultadoListado r = ejecuta_listado(bd(), p);
+        ASSERT_EQ(r.filas.size(), c.importes.size());
+        QStringList importes;
+        for (qsizetype i = 0; i < r.filas.size(); ++i)
+            importes << r.filas[i][1];
+        EXPECT_EQ(importes, c.importes);
+        EXPECT_EQ(r.sumas[1], QString::fromLatin1(c.suma));
+    }
+}
+
 TEST_F(Listados, RunsRowsSumsAndTheExactBound)
 {
     carpeta.añade_filas(QStringLiteral("Clientes"),

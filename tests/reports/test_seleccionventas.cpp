@@ -54,6 +54,7 @@ protected:
     {
         carpeta.abre();
         estado().MonedaPrincipal = 2;
+        estado().RelacionMonedas = 166.386;
         estado().DecimalesEuros = 2;
         estado().DecimalesPesetas = 0;
         estado().DecimalesCantidades = 2;
@@ -144,13 +145,14 @@ TEST_F(SeleccionVentas, SalesByArticleListsKindsInOrderWithExactAmountsAndTheCom
         { "Tickets de Venta", "300001", "02-03-2026 10:00:00", "5 - Bar Cinco", uno, "2,00", "1,00", "2,00" },
         { "Albaranes de Venta", "7", "01-03-2026", "5 - Bar Cinco", uno, "3,00", "0,34", "1,01" },
         { "Facturas de Venta", "9", "04-03-2026", "5 - Bar Cinco", uno, "1,00", "100", "100" },
-        { "Subtotal Artículo:", "", "", "", uno, "7,00", "", "104,01" },
+        // The pesetas invoice counts 0,60 of the main currency.
+        { "Subtotal Artículo:", "", "", "", uno, "7,00", "", "4,61" },
         { "Tickets de Venta", "300002", "03-03-2026 12:30:00", kSinCliente, "Combo", "1,00", "3,00", "3,00" },
         { "Subtotal Artículo:", "", "", "", "Combinados.", "1,00", "", "3,00" },
     };
     EXPECT_EQ(textos(r), esperado);
     EXPECT_EQ(r.cantidad, 8.0);
-    EXPECT_EQ(r.importe, Currency::fromDouble(107.01));
+    EXPECT_EQ(r.importe, Currency::fromDouble(7.61));
     EXPECT_EQ(r.documentos(), 5);
     EXPECT_EQ(r.subtotales, 2);
 
@@ -166,6 +168,52 @@ TEST_F(SeleccionVentas, SalesByArticleListsKindsInOrderWithExactAmountsAndTheCom
     const ResultadoSeleccion v = ejecuta_seleccion(bd(), peticion(QStringLiteral("Ventas"), {}, QStringLiteral("x"), QStringLiteral("y")));
     EXPECT_TRUE(v.filas.isEmpty());
     EXPECT_EQ(v.importe, Currency());
+}
+
+// Lines of the other currency show in it and count in the main one: their
+// sum converted once into the subtotal, the total the sum of the subtotals.
+TEST_F(SeleccionVentas, LinesOfTheOtherCurrencyCountInTheMainOne)
+{
+    struct Linea {
+        const char* articulo;
+        int moneda;
+        double precio;
+        double iva = 0;
+    };
+    struct Caso {
+        const char* nombre;
+        int principal;
+        std::vector<Linea> lineas; // one ticket each
+        QStringList importes; // the amount column, subtotals included
+        const char* total;
+    };
+    const std::vector<Caso> casos {
+        { "euros under euros", 2, { { "1", 2, 1.5 } }, { "1,50", "1,50" }, "1.5" },
+        { "pesetas under euros", 2, { { "1", 1, 166 } }, { "166", "1,00" }, "1" },
+        { "euros under pesetas", 1, { { "1", 2, 1.5 } }, { "1,50", "250" }, "250" },
+        { "pesetas under pesetas", 1, { { "1", 1, 166 } }, { "166", "166" }, "166" },
+        // 1,00 + 1,00 euros are 333 pesetas, not twice 166.
+        { "euros under pesetas, two rates", 1, { { "1", 2, 1.21, 21 }, { "1", 2, 1.1, 10 } }, { "1,00", "1,00", "333" },
+            "333" },
+        { "both currencies under euros, two articles", 2,
+            { { "1", 1, 166 }, { "1", 2, 1 }, { "2", 1, 100 }, { "2", 1, 100, 10 } },
+            { "1,00", "166", "2,00", "91", "100", "1,15" }, "3.15" },
+    };
+    int numero = 300100;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        estado().MonedaPrincipal = c.principal;
+        bd().execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        for (const Linea& l : c.lineas) {
+            ticket(++numero, dia_sel(4, 1), hora_sel(10, 0), 5, 1, l.moneda);
+            linea(QStringLiteral("Tickets de Venta"), numero, 1, QString::fromLatin1(l.articulo), 1, l.precio, l.iva);
+        }
+        PeticionSeleccion p = peticion(QStringLiteral("Ventas"), {}, QStringLiteral("1"), QStringLiteral("2"));
+        p.albaranes = p.facturas = false;
+        const ResultadoSeleccion r = ejecuta_seleccion(bd(), p);
+        EXPECT_EQ(columna(r, 7), c.importes);
+        EXPECT_EQ(r.importe, Currency::fromDouble(QString::fromLatin1(c.total).toDouble()));
+    }
 }
 
 TEST_F(SeleccionVentas, ByFamilyShowsTheFamilyOnTicketAndSubtotalRowsAndTheCustomerOnDocuments)
@@ -346,6 +394,44 @@ TEST_F(SeleccionVentas, SalesByFamilyOfAPeriod)
     EXPECT_EQ(v.total, Currency::fromDouble(5.01));
     EXPECT_TRUE(v.hay_familias);
     EXPECT_TRUE(ventas_por_familia(bd(), QDate(2026, 5, 1), QDate(2026, 5, 31)).filas.isEmpty());
+}
+
+// The period listings count tickets of the other currency in the main one:
+// each row's sum of the other currency converted once, the total likewise.
+TEST_F(SeleccionVentas, PeriodSalesCountTicketsOfTheOtherCurrencyInTheMainOne)
+{
+    struct Caso {
+        const char* nombre;
+        int principal;
+        std::vector<std::pair<int, double>> tickets; // currency, price of one "1" at 10 %
+        const char* fila;
+    };
+    const Caso casos[] {
+        { "euros under euros", 2, { { 2, 1.5 } }, "1.5" },
+        { "pesetas under euros", 2, { { 1, 166 } }, "1" },
+        { "both under euros", 2, { { 1, 166 }, { 2, 1.5 } }, "2.5" },
+        { "euros under pesetas", 1, { { 2, 1.5 } }, "250" },
+        { "two euro tickets under pesetas", 1, { { 2, 1 }, { 2, 1 } }, "333" },
+    };
+    int numero = 300200;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        estado().MonedaPrincipal = c.principal;
+        bd().execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        for (const auto& [moneda, precio] : c.tickets) {
+            ticket(++numero, dia_sel(5, 1), hora_sel(10, 0), 5, 1, moneda);
+            linea(QStringLiteral("Tickets de Venta"), numero, 1, QStringLiteral("1"), 1, precio, 10);
+        }
+        const Currency esperado = Currency::fromDouble(QString::fromLatin1(c.fila).toDouble());
+        const VentasFamilias f = ventas_por_familia(bd(), QDate(2026, 5, 1), QDate(2026, 5, 31));
+        ASSERT_EQ(f.filas.size(), 1);
+        EXPECT_EQ(f.filas[0].importe, esperado);
+        EXPECT_EQ(f.total, esperado);
+        const VentasArticulos a = ventas_por_articulo(bd(), QDate(2026, 5, 1), QDate(2026, 5, 31), false);
+        ASSERT_EQ(a.filas.size(), 1);
+        EXPECT_EQ(a.filas[0].total, esperado);
+        EXPECT_EQ(a.total, esperado);
+    }
 }
 
 TEST_F(SeleccionVentas, SalesByArticleOfAPeriodGroupsByTaxRateAndCountsEachLineOnce)

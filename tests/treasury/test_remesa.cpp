@@ -343,25 +343,19 @@ TEST_F(EmpresaRemesa, AmountsSumsAndCountsOfTheTotals)
 {
     Remesa r(reloj());
     prepara(r);
-    // Pesetas: whole units. Sums past the 32-bit range stay exact.
-    estado().MonedaPrincipal = 1;
+    const auto recibo_julio = [&](int numero, double importe) {
+        return test::m({ { "Numero Recibo", numero }, { "Importe", importe }, { "Cliente", 1 }, { "Moneda", 2 },
+            { "Vencimiento", QDate(2024, 7, 1) }, { "Estado", QStringLiteral("Pendiente") },
+            { "Cuenta", QStringLiteral("1") } });
+    };
     carpeta.añade_filas(QStringLiteral("Recibos de Clientes"),
-        { test::m({ { "Numero Recibo", 201 }, { "Importe", 1234 }, { "Cliente", 1 }, { "Moneda", 1 },
-              { "Vencimiento", QDate(2024, 7, 1) }, { "Estado", QStringLiteral("Pendiente") },
-              { "Cuenta", QStringLiteral("1") } }),
-            test::m({ { "Numero Recibo", 202 }, { "Importe", 30000000.0 }, { "Cliente", 1 }, { "Moneda", 1 },
-                { "Vencimiento", QDate(2024, 7, 1) }, { "Estado", QStringLiteral("Pendiente") },
-                { "Cuenta", QStringLiteral("1") } }),
-            test::m({ { "Numero Recibo", 203 }, { "Importe", 30000000.0 }, { "Cliente", 1 }, { "Moneda", 1 },
-                { "Vencimiento", QDate(2024, 7, 1) }, { "Estado", QStringLiteral("Pendiente") },
-                { "Cuenta", QStringLiteral("1") } }) });
+        { recibo_julio(201, 1234), recibo_julio(202, 30000000.0), recibo_julio(203, 30000000.0) });
     ASSERT_TRUE(r.llena(QDate(2024, 7, 1), QDate(2024, 7, 1), QStringLiteral("Pendiente")));
+    // The two big receipts pass 21,474,836.47: 64-bit cents.
     QList<QByteArray> l = r.fichero_sepa(QStringLiteral("19143")).split('\n');
-    EXPECT_EQ(l[2].mid(88, 11), "00000001234");
-    EXPECT_EQ(l[5].mid(45, 17), "00000000060001234");
-    EXPECT_EQ(l[7].mid(2, 17), "00000000060001234");
-    estado().MonedaPrincipal = 2;
-    // In euros the two big receipts pass 21,474,836.47: 64-bit cents.
+    EXPECT_EQ(l[2].mid(88, 11), "00000123400");
+    EXPECT_EQ(l[5].mid(45, 17), "00000006000123400");
+    EXPECT_EQ(l[7].mid(2, 17), "00000006000123400");
     r.marca(0, false);
     l = r.fichero_sepa(QStringLiteral("19143")).split('\n');
     EXPECT_EQ(l[4].mid(45, 17), "00000006000000000");
@@ -377,6 +371,58 @@ TEST_F(EmpresaRemesa, AmountsSumsAndCountsOfTheTotals)
     EXPECT_EQ(l[2].mid(45, 35), ceros + "2");
     EXPECT_EQ(l[3].mid(37, 35), ceros + "3");
     EXPECT_EQ(l[4].mid(2, 35), ceros + "5");
+}
+
+// The bank charges euros: a receipt kept in pesetas goes into both files
+// converted to the cent, whatever the main currency. The list's total is in
+// the main currency, the other currency's receipts converted once.
+TEST_F(EmpresaRemesa, ReceiptsAreChargedInEurosWhateverTheirCurrency)
+{
+    struct Caso {
+        const char* nombre;
+        int principal;
+        std::vector<std::pair<int, double>> recibos; // currency, amount
+        std::vector<const char*> centimos; // each receipt's amount in the files
+        const char* suma; // the files' sum
+        const char* total; // the list's total
+    };
+    const std::vector<Caso> casos {
+        { "euros under euros", 2, { { 2, 12.34 } }, { "1234" }, "1234", "12,34" },
+        { "pesetas under euros", 2, { { 1, 1234 } }, { "742" }, "742", "7,42" },
+        { "pesetas under pesetas", 1, { { 1, 1234 } }, { "742" }, "742", "1234" },
+        { "euros under pesetas", 1, { { 2, 12.34 } }, { "1234" }, "1234", "2053" },
+        { "both under euros", 2, { { 1, 166 }, { 2, 1 } }, { "100", "100" }, "200", "2" },
+        { "two euro receipts under pesetas", 1, { { 2, 1 }, { 2, 1 } }, { "100", "100" }, "200", "333" },
+        { "big pesetas under euros", 2, { { 1, 30000000.0 } }, { "18030363" }, "18030363", "180303,63" },
+    };
+    int numero = 300;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        estado().MonedaPrincipal = c.principal;
+        estado().BaseDatosEmpresa->execute(
+            QStringLiteral("DELETE FROM [Recibos de Clientes] WHERE [Numero Recibo] >= 300"));
+        for (const auto& [moneda, importe] : c.recibos)
+            carpeta.añade_fila(QStringLiteral("Recibos de Clientes"),
+                test::m({ { "Numero Recibo", ++numero }, { "Importe", importe }, { "Cliente", 1 }, { "Moneda", moneda },
+                    { "Vencimiento", QDate(2024, 8, 1) }, { "Estado", QStringLiteral("Pendiente") },
+                    { "Entidad", QStringLiteral("2100") }, { "Sucursal", QStringLiteral("0418") },
+                    { "DC", QStringLiteral("45") }, { "Cuenta", QStringLiteral("0200051332") } }));
+        Remesa r(reloj());
+        prepara(r);
+        ASSERT_TRUE(r.llena(QDate(2024, 8, 1), QDate(2024, 8, 1), QStringLiteral("Pendiente")));
+        EXPECT_EQ(r.texto_importe_marcados(), QString::fromLatin1(c.total));
+        const QList<QByteArray> sepa = r.fichero_sepa(QStringLiteral("19143")).split('\n');
+        const QList<QByteArray> csb = r.fichero_csb19().split('\n');
+        const qsizetype n = qsizetype(c.centimos.size());
+        ASSERT_GE(sepa.size(), n + 5);
+        ASSERT_GE(csb.size(), n + 4);
+        for (qsizetype k = 0; k < n; ++k) {
+            EXPECT_EQ(sepa[2 + k].mid(88, 11), QByteArray(c.centimos[size_t(k)]).rightJustified(11, '0'));
+            EXPECT_EQ(csb[2 + k].mid(88, 10), QByteArray(c.centimos[size_t(k)]).rightJustified(10, '0'));
+        }
+        EXPECT_EQ(sepa[2 + n].mid(45, 17), QByteArray(c.suma).rightJustified(17, '0'));
+        EXPECT_EQ(csb[2 + n].mid(88, 10), QByteArray(c.suma).rightJustified(10, '0'));
+    }
 }
 
 TEST_F(EmpresaRemesa, CsbFileByteForByte)
