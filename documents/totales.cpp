@@ -45,6 +45,34 @@ ReglasRedondeo reglas_empresa()
 
 namespace {
 
+    using Exacto = __int128;
+
+    Exacto potencia10(int n)
+    {
+        Exacto r = 1;
+        for (int i = 0; i < n; ++i)
+            r *= 10;
+        return r;
+    }
+
+    // num / 10^escala rounded once to the decimals given, halves away from zero.
+    Currency redondea_exacto(Exacto num, int escala, int decimales)
+    {
+        decimales = std::clamp(decimales, 0, 4);
+        const Exacto div = potencia10(escala - decimales);
+        Exacto q = num / div;
+        const Exacto r = num % div;
+        if ((r < 0 ? -r : r) * 2 >= div)
+            q += num < 0 ? -1 : 1;
+        q *= potencia10(4 - decimales);
+        if (q > INT64_MAX || q < INT64_MIN)
+            return Currency::fromInt(INT64_MAX); // throws the overflow
+        return Currency::fromRaw(int64_t(q));
+    }
+
+    // A quantity, price or rate as the exact decimal of four places it is stored as.
+    Exacto cuatro_decimales(double v) { return Currency::fromDouble(v).raw(); }
+
     // A line that stands for a whole delivery note (see dime_tipo_linea).
     bool es_linea_albaran(const QString& articulo)
     {
@@ -76,7 +104,14 @@ namespace {
         Currency dtoslin;
         std::vector<SlotImpuesto> iva;
         std::vector<SlotImpuesto> re;
+        Currency sin_iva; // the net of the lines in no IVA slot
     };
+
+    // The decimals of a document's own currency.
+    int decimales_documento(const DocumentoEntrada& doc, const ReglasRedondeo& reglas)
+    {
+        return std::clamp(reglas.decimales(doc.cabecera.moneda), 0, 4);
+    }
 
     using EnCurso = std::set<std::pair<QString, int32_t>>;
 
@@ -88,6 +123,15 @@ namespace {
         if (redondear)
             fuera = reglas.redondea(fuera, reglas.moneda_principal);
         return base - fuera;
+    }
+
+    // Prices without tax: what comes off a rate's base is rounded to the cent
+    // of the document, so the base prints as the net less what printed off.
+    Currency quita_porcentaje_documento(Currency base, double por, int decimales)
+    {
+        if (por == 0)
+            return base;
+        return base - porcentaje_de(base, por, decimales);
     }
 
     Acumulado acumula_lineas(const DocumentoEntrada& doc, const ReglasRedondeo& reglas,
@@ -114,14 +158,38 @@ namespace {
                 const bool nota_ticket = albaran->tipo == kTickets;
                 a.bruto += n.bruto;
                 a.dtoslin += n.dtoslin;
-                for (const SlotImpuesto& s : n.iva)
-                    suma_a_slot(a.iva, s.tipo, quita_porcentaje(s.base, por_nota, nota_ticket, reglas));
-                for (const SlotImpuesto& s : n.re)
-                    suma_a_slot(a.re, s.tipo, quita_porcentaje(s.base, por_nota, false, reglas));
+                a.sin_iva += n.sin_iva;
+                if (nota_ticket) {
+                    for (const SlotImpuesto& s : n.iva)
+                        suma_a_slot(a.iva, s.tipo, quita_porcentaje(s.base, por_nota, nota_ticket, reglas));
+                    for (const SlotImpuesto& s : n.re)
+                        suma_a_slot(a.re, s.tipo, quita_porcentaje(s.base, por_nota, false, reglas));
+                } else {
+                    const int dn = decimales_documento(*albaran, reglas);
+                    for (const SlotImpuesto& s : n.iva)
+                        suma_a_slot(a.iva, s.tipo, quita_porcentaje_documento(s.base, por_nota, dn));
+                    for (const SlotImpuesto& s : n.re)
+                        suma_a_slot(a.re, s.tipo, quita_porcentaje_documento(s.base, por_nota, dn));
+                }
                 continue;
             }
             if (posicion == 1 && ticket_destacado)
                 continue;
+            if (!ticket) {
+                // Each line as it prints, rounded once to the document's cent.
+                const int d = decimales_documento(doc, reglas);
+                const Currency bruto = bruto_linea(l.cantidad, l.precio, d);
+                const Currency neto = importe_linea(l.cantidad, l.precio, l.descuento, d);
+                a.bruto += bruto;
+                a.dtoslin += bruto - neto;
+                if (l.iva != kSlotLibre)
+                    suma_a_slot(a.iva, l.iva, neto);
+                else
+                    a.sin_iva += neto;
+                if (l.re != 0)
+                    suma_a_slot(a.re, l.re, neto);
+                continue;
+            }
             const Currency bruto = Currency::fromDouble(l.cantidad * l.precio);
             const Currency descuento
                 = l.descuento == 0 ? Currency() : Currency::fromDouble(bruto.toDouble() * l.descuento / 100.0);
@@ -171,6 +239,22 @@ Currency Desglose::cuota_re(int i) const
     return s ? s->cuota : Currency();
 }
 
+Currency bruto_linea(double cantidad, double precio, int decimales)
+{
+    return redondea_exacto(cuatro_decimales(cantidad) * cuatro_decimales(precio), 8, decimales);
+}
+
+Currency importe_linea(double cantidad, double precio, double descuento, int decimales)
+{
+    const Exacto resto = potencia10(6) - cuatro_decimales(descuento); // 100 % less the discount
+    return redondea_exacto(cuatro_decimales(cantidad) * cuatro_decimales(precio) * resto, 14, decimales);
+}
+
+Currency porcentaje_de(Currency importe, double porcentaje, int decimales)
+{
+    return redondea_exacto(Exacto(importe.raw()) * cuatro_decimales(porcentaje), 10, decimales);
+}
+
 QString dime_tipo_linea(const QString& articulo)
 {
     if (es_linea_albaran(articulo))
@@ -198,6 +282,51 @@ QString tipo_albaran_referido(const QString& tipo)
     return es_tipo_compra(tipo) ? QStringLiteral("Albaranes de Compra") : QStringLiteral("Albaranes de Venta");
 }
 
+namespace {
+
+    // The figures of a document whose prices exclude tax. Every row it
+    // prints is rounded once to the document's cent and the total is their
+    // sum: each rate's base is the net of its lines less the prompt-payment
+    // discount of that base, its tax and surcharge are worked out from that
+    // base, and the total is the net, the charges, the carriage, the taxes
+    // and the surcharges as printed.
+    void totales_sin_impuesto(
+        TotalesDocumento& t, Acumulado& a, const CabeceraDocumento& c, const ReglasRedondeo& reglas)
+    {
+        const int moneda = c.moneda;
+        const int d = std::clamp(reglas.decimales(moneda), 0, 4);
+        const double pp = t.por_dtopp;
+        t.imp_dtopp = Currency();
+        for (SlotImpuesto& s : a.iva) {
+            const Currency fuera = pp == 0 ? Currency() : porcentaje_de(s.base, pp, d);
+            t.imp_dtopp += fuera;
+            s.base -= fuera;
+            s.cuota = porcentaje_de(s.base, s.tipo, d);
+            t.imp_baseim += s.base;
+            t.imp_iva += s.cuota;
+        }
+        if (pp != 0)
+            t.imp_dtopp += porcentaje_de(a.sin_iva, pp, d);
+        for (SlotImpuesto& s : a.re) {
+            s.base = quita_porcentaje_documento(s.base, pp, d);
+            s.cuota = porcentaje_de(s.base, s.tipo, d);
+            t.imp_re += s.cuota;
+        }
+        t.imp_neto = a.bruto - a.dtoslin - t.imp_dtopp;
+        if (c.gastos)
+            t.imp_gastos = reglas.redondea(*c.gastos, moneda);
+        if (c.portes)
+            t.imp_portes = reglas.redondea(*c.portes, moneda);
+        t.imp_total = t.imp_neto + t.imp_gastos + t.imp_portes + t.imp_iva + t.imp_re;
+        t.moneda_documento = moneda;
+        if (c.tiene_comision) {
+            const Currency sobre = c.aplicar_comision == u"Total" ? t.imp_total : t.imp_baseim;
+            t.imp_comision = reglas.redondea(Currency::fromDouble(sobre.toDouble() * c.comision / 100.0), moneda);
+        }
+    }
+
+} // namespace
+
 TotalesDocumento calcula_totales(const DocumentoEntrada& doc, const ReglasRedondeo& reglas,
     const ResolutorAlbaranes& resolutor, bool ticket_destacado)
 {
@@ -218,6 +347,12 @@ TotalesDocumento calcula_totales(const DocumentoEntrada& doc, const ReglasRedond
     t.imp_dtoslin = a.dtoslin;
 
     t.por_dtopp = reglas.redondea(c.descuento_pp, 4);
+    if (!ticket) {
+        totales_sin_impuesto(t, a, c, reglas);
+        t.desglose.iva = std::move(a.iva);
+        t.desglose.re = std::move(a.re);
+        return t;
+    }
     t.imp_dtopp = reglas.redondea(Currency::fromDouble((a.bruto - a.dtoslin).toDouble() * t.por_dtopp / 100.0), moneda);
     t.imp_neto = reglas.redondea(a.bruto - a.dtoslin - t.imp_dtopp, moneda);
     if (c.gastos)

@@ -46,7 +46,7 @@ TEST_F(Documentos, FigurasPorNombre)
     EXPECT_EQ(e.TiposIvaDesglose[0], 21.0);
     EXPECT_EQ(e.TiposIvaDesglose[1], 10.0);
     EXPECT_EQ(e.TiposIvaDesglose[2], 888.0);
-    EXPECT_EQ(e.CuotasIvaDesglose[0].toString(), QStringLiteral("3.591"));
+    EXPECT_EQ(e.CuotasIvaDesglose[0].toString(), QStringLiteral("3.59"));
 }
 
 TEST_F(Documentos, DecimalesDelTotalYTicketDestacado)
