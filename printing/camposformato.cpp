@@ -210,7 +210,7 @@ namespace detalle {
             throw VqError(err::DivisionByZero, QStringLiteral("División por cero"));
         if (e.MonedaPrincipal == 1)
             return texto_importe(cociente(a, relacion, std::min(decimales_tipo(2), 4)), 2);
-        return texto_importe(redondea(a * relacion, 1), 1);
+        return texto_importe(convierte_moneda(a, false, decimales_tipo(1)), 1);
     }
 
     QString total_documento(Peticion& p, const QString& nombre)
