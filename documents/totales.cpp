@@ -105,6 +105,10 @@ namespace {
         std::vector<SlotImpuesto> iva;
         std::vector<SlotImpuesto> re;
         Currency sin_iva; // the net of the lines in no IVA slot
+        // What the delivery notes it refers to take off and add on their own.
+        Currency dtopp_notas;
+        Currency gastos_notas;
+        Currency portes_notas;
     };
 
     // The decimals of a document's own currency.
@@ -134,8 +138,10 @@ namespace {
         return base - porcentaje_de(base, por, decimales);
     }
 
+    // regla_documento: totalled for a document whose prices exclude tax
+    // (every line rounded as it prints), not for a ticket.
     Acumulado acumula_lineas(const DocumentoEntrada& doc, const ReglasRedondeo& reglas,
-        const ResolutorAlbaranes& resolutor, bool ticket_destacado, EnCurso& en_curso)
+        const ResolutorAlbaranes& resolutor, bool ticket_destacado, EnCurso& en_curso, bool regla_documento)
     {
         Acumulado a;
         const bool ticket = doc.tipo == kTickets;
@@ -151,31 +157,50 @@ namespace {
                 if (!albaran)
                     continue;
                 en_curso.insert({ tipo, numero });
-                Acumulado n = acumula_lineas(*albaran, reglas, resolutor, false, en_curso);
+                Acumulado n = acumula_lineas(*albaran, reglas, resolutor, false, en_curso, regla_documento);
                 en_curso.erase({ tipo, numero });
                 // The note's own prompt-payment discount comes off its own lines.
                 const double por_nota = reglas.redondea(albaran->cabecera.descuento_pp, 4);
                 const bool nota_ticket = albaran->tipo == kTickets;
                 a.bruto += n.bruto;
                 a.dtoslin += n.dtoslin;
-                a.sin_iva += n.sin_iva;
-                if (nota_ticket) {
+                if (!regla_documento || nota_ticket) {
                     for (const SlotImpuesto& s : n.iva)
                         suma_a_slot(a.iva, s.tipo, quita_porcentaje(s.base, por_nota, nota_ticket, reglas));
                     for (const SlotImpuesto& s : n.re)
                         suma_a_slot(a.re, s.tipo, quita_porcentaje(s.base, por_nota, false, reglas));
-                } else {
-                    const int dn = decimales_documento(*albaran, reglas);
-                    for (const SlotImpuesto& s : n.iva)
-                        suma_a_slot(a.iva, s.tipo, quita_porcentaje_documento(s.base, por_nota, dn));
-                    for (const SlotImpuesto& s : n.re)
-                        suma_a_slot(a.re, s.tipo, quita_porcentaje_documento(s.base, por_nota, dn));
+                    continue;
                 }
+                // The note counts whole, as it totals on its own: its
+                // prompt-payment discount comes off its bases and off the
+                // net, and its charges and carriage count in the total.
+                const int dn = decimales_documento(*albaran, reglas);
+                a.sin_iva += n.sin_iva;
+                a.dtopp_notas += n.dtopp_notas;
+                a.gastos_notas += n.gastos_notas;
+                a.portes_notas += n.portes_notas;
+                for (const SlotImpuesto& s : n.iva) {
+                    const Currency fuera = por_nota == 0 ? Currency() : porcentaje_de(s.base, por_nota, dn);
+                    a.dtopp_notas += fuera;
+                    suma_a_slot(a.iva, s.tipo, s.base - fuera);
+                }
+                if (por_nota != 0) {
+                    const Currency fuera = porcentaje_de(n.sin_iva, por_nota, dn);
+                    a.dtopp_notas += fuera;
+                    a.sin_iva -= fuera;
+                }
+                for (const SlotImpuesto& s : n.re)
+                    suma_a_slot(a.re, s.tipo, quita_porcentaje_documento(s.base, por_nota, dn));
+                const int moneda_nota = albaran->cabecera.moneda;
+                if (albaran->cabecera.gastos)
+                    a.gastos_notas += reglas.redondea(*albaran->cabecera.gastos, moneda_nota);
+                if (albaran->cabecera.portes)
+                    a.portes_notas += reglas.redondea(*albaran->cabecera.portes, moneda_nota);
                 continue;
             }
             if (posicion == 1 && ticket_destacado)
                 continue;
-            if (!ticket) {
+            if (regla_documento && !ticket) {
                 // Each line as it prints, rounded once to the document's cent.
                 const int d = decimales_documento(doc, reglas);
                 const Currency bruto = bruto_linea(l.cantidad, l.precio, d);
@@ -312,11 +337,14 @@ namespace {
             s.cuota = porcentaje_de(s.base, s.tipo, d);
             t.imp_re += s.cuota;
         }
+        t.imp_dtopp += a.dtopp_notas;
         t.imp_neto = a.bruto - a.dtoslin - t.imp_dtopp;
         if (c.gastos)
             t.imp_gastos = reglas.redondea(*c.gastos, moneda);
         if (c.portes)
             t.imp_portes = reglas.redondea(*c.portes, moneda);
+        t.imp_gastos += a.gastos_notas;
+        t.imp_portes += a.portes_notas;
         t.imp_total = t.imp_neto + t.imp_gastos + t.imp_portes + t.imp_iva + t.imp_re;
         t.moneda_documento = moneda;
         if (c.tiene_comision) {
@@ -326,6 +354,42 @@ namespace {
     }
 
 } // namespace
+
+TotalesDocumento totales_factura_de_albaranes(
+    const std::vector<const TotalesDocumento*>& albaranes, int moneda, const ReglasRedondeo& reglas)
+{
+    // As the nesting of calcula_totales merges each note: its lines' gross
+    // and discounts, its bases less its own prompt-payment discount, that
+    // discount, its charges and carriage.
+    Acumulado a;
+    for (const TotalesDocumento* n : albaranes) {
+        a.bruto += n->imp_bruto;
+        a.dtoslin += n->imp_dtoslin;
+        a.dtopp_notas += n->imp_dtopp;
+        a.gastos_notas += n->imp_gastos;
+        a.portes_notas += n->imp_portes;
+        Currency en_slots;
+        for (const SlotImpuesto& s : n->desglose.iva) {
+            suma_a_slot(a.iva, s.tipo, s.base);
+            en_slots += s.base;
+        }
+        a.sin_iva += n->imp_neto - en_slots;
+        for (const SlotImpuesto& s : n->desglose.re)
+            suma_a_slot(a.re, s.tipo, s.base);
+    }
+    TotalesDocumento t;
+    t.encontrado = true;
+    CabeceraDocumento c;
+    c.moneda = moneda;
+    c.gastos = Currency();
+    c.portes = Currency();
+    t.imp_bruto = a.bruto;
+    t.imp_dtoslin = a.dtoslin;
+    totales_sin_impuesto(t, a, c, reglas);
+    t.desglose.iva = std::move(a.iva);
+    t.desglose.re = std::move(a.re);
+    return t;
+}
 
 TotalesDocumento calcula_totales(const DocumentoEntrada& doc, const ReglasRedondeo& reglas,
     const ResolutorAlbaranes& resolutor, bool ticket_destacado)
@@ -342,7 +406,7 @@ TotalesDocumento calcula_totales(const DocumentoEntrada& doc, const ReglasRedond
     if (std::any_of(doc.lineas.begin(), doc.lineas.end(),
             [](const LineaDocumento& l) { return es_linea_albaran(l.articulo); }))
         en_curso.insert({ doc.tipo, c.numero });
-    Acumulado a = acumula_lineas(doc, reglas, resolutor, ticket_destacado, en_curso);
+    Acumulado a = acumula_lineas(doc, reglas, resolutor, ticket_destacado, en_curso, !ticket);
     t.imp_bruto = a.bruto;
     t.imp_dtoslin = a.dtoslin;
 

@@ -151,4 +151,12 @@ using ResolutorAlbaranes = std::function<std::optional<DocumentoEntrada>(const Q
 TotalesDocumento calcula_totales(const DocumentoEntrada& documento, const ReglasRedondeo& reglas,
     const ResolutorAlbaranes& resolutor = {}, bool ticket_destacado = false);
 
+// The totals of a new invoice of the currency moneda, without a discount,
+// charges or carriage of its own, made of one reference line for each of
+// these delivery notes, from their totals as calcula_totales gave them: the
+// figures calcula_totales gives that invoice once stored, its taxes rounded
+// per rate over all the notes.
+TotalesDocumento totales_factura_de_albaranes(
+    const std::vector<const TotalesDocumento*>& albaranes, int moneda, const ReglasRedondeo& reglas);
+
 } // namespace vq::documentos

@@ -210,15 +210,28 @@ TEST(Totales, LineasDeAlbaran)
     comprueba(calcula_totales(documento(kTablaFacturas, 1, 5, { referencia("ALBARA7") }), euros(), a.resolutor()),
         { "20", "0", "1", "19", "19", "3.99", "22.99" });
 
+    // The note counts as it totals on its own: its 10% comes off its base
+    // and off the net, so the invoice charges the note's 21.78 (the net once
+    // kept the 2 and charged 23.78 on a base of 18).
     a.pon(documento(kAlbaranVenta, 7, 10, { linea(2, 10, 0, 21) }));
     const TotalesDocumento t = calcula_totales(documento(kTablaFacturas, 1, 0, { referencia("ALBARA7") }), euros(), a.resolutor());
-    comprueba(t, { "20", "0", "0", "20", "18", "3.78", "23.78" });
+    comprueba(t, { "20", "0", "2", "18", "18", "3.78", "21.78" });
 
     // The note's 10% comes off the note's lines only, not off the invoice's
     // own line (classically base 108, tax 22.68, total 142.68).
     const TotalesDocumento m = calcula_totales(
         documento(kTablaFacturas, 1, 0, { linea(1, 100, 0, 21), referencia("ALBARA7") }), euros(), a.resolutor());
-    comprueba(m, { "120", "0", "0", "120", "118", "24.78", "144.78" });
+    comprueba(m, { "120", "0", "2", "118", "118", "24.78", "142.78" });
+
+    // Its charges and carriage count in the invoice as in the note.
+    DocumentoEntrada con_gastos = documento(kAlbaranVenta, 8, 0, { linea(1, 10, 0, 10) });
+    con_gastos.cabecera.gastos = c("3");
+    con_gastos.cabecera.portes = c("1.5");
+    a.pon(con_gastos);
+    const TotalesDocumento g = calcula_totales(documento(kTablaFacturas, 1, 0, { referencia("ALBARA8") }), euros(), a.resolutor());
+    EXPECT_EQ(g.imp_gastos, c("3"));
+    EXPECT_EQ(g.imp_portes, c("1.5"));
+    EXPECT_EQ(g.imp_total, calcula_totales(con_gastos, euros()).imp_total);
 
     // A note that is not there adds nothing.
     const TotalesDocumento sin = calcula_totales(documento(kTablaFacturas, 1, 0, { referencia("ALBARA99") }), euros(), a.resolutor());
