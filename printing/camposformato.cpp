@@ -170,7 +170,12 @@ namespace detalle {
     QString de_maestro(
         const RegistroFormato& registro, const QString& codigo, const QString& tabla, const QString& columna)
     {
-        return busca(tabla, sin_tipo(registro.valor(codigo)), columna);
+        // A record without that code (a customer without a payment method)
+        // names no row of the master: nothing prints, and nothing is asked.
+        const QString clave = sin_tipo(registro.valor(codigo));
+        if (clave.trimmed().isEmpty())
+            return {};
+        return busca(tabla, clave, columna);
     }
 
     QString codigo_postal_de(const RegistroFormato& registro, const QString& codigo, const QString& tabla)
