@@ -642,8 +642,9 @@ void EnlaceContaplus::traspasa_factura_compra(const FilaDocumento& fila, int asi
                     m_o.iva_soportado(), m_o.nivel(), formatea_valor(r != Currency() ? t.codigo_valor : t.iva_valor));
                 if (t.iva == 0)
                     throw VqError(err::DivisionByZero, QStringLiteral("División por cero"));
-                const Currency base_tipo
-                    = Currency::fromDouble(q.toDouble() / (t.iva / 100.0)).roundHalfUp(decimales_principal());
+                // The rate's base as the invoice prints it: its tax is rounded
+                // to the cent, so the base is no longer the tax over the rate.
+                const Currency base_tipo = e.BasesIvaDesglose[k].roundHalfUp(decimales_principal());
                 l = c;
                 l.subcta = iva;
                 l.contra = proveedor;
