@@ -25,9 +25,9 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <array>
-#include <map>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <pugixml.hpp>
 #include <sstream>
 

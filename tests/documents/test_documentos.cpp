@@ -7,8 +7,8 @@
 
 #include <QMap>
 #include <algorithm>
-#include <random>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace vq;
 using namespace vq::documentos;

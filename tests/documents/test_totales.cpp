@@ -5,9 +5,9 @@
 
 #include <QMap>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <map>
 #include <random>
-#include <gtest/gtest.h>
 
 namespace vq {
 void PrintTo(const Currency& v, std::ostream* os) { *os << v.toString().toStdString(); }
@@ -116,7 +116,8 @@ TEST(Totales, CasosDeFacturasYTickets)
         // once printed 3.59 + 0.48 under a tax of 4.07).
         { "factura con 5% pronto pago: cuotas al centimo",
             documento(kTablaFacturas, 1, 5, { linea(2, 10, 10, 21), linea(1, 5, 0, 10) }),
-            { "25", "2", "1.15", "21.85", "21.85", "4.07", "25.92" }, { { 21, "17.1", "3.59" }, { 10, "4.75", "0.48" } } },
+            { "25", "2", "1.15", "21.85", "21.85", "4.07", "25.92" },
+            { { 21, "17.1", "3.59" }, { 10, "4.75", "0.48" } } },
         { "ticket con el IVA dentro del precio", documento(kTickets, 1, 0, { linea(1, 12.10, 0, 21) }),
             { "12.1", "0", "0", "12.1", "10", "2.1", "12.1" }, { { 21, "10", "2.1" } } },
         // The surcharge base is no second taxable base: each line counts once
@@ -228,7 +229,8 @@ TEST(Totales, LineasDeAlbaran)
     con_gastos.cabecera.gastos = c("3");
     con_gastos.cabecera.portes = c("1.5");
     a.pon(con_gastos);
-    const TotalesDocumento g = calcula_totales(documento(kTablaFacturas, 1, 0, { referencia("ALBARA8") }), euros(), a.resolutor());
+    const TotalesDocumento g
+        = calcula_totales(documento(kTablaFacturas, 1, 0, { referencia("ALBARA8") }), euros(), a.resolutor());
     EXPECT_EQ(g.imp_gastos, c("3"));
     EXPECT_EQ(g.imp_portes, c("1.5"));
     EXPECT_EQ(g.imp_total, calcula_totales(con_gastos, euros()).imp_total);
@@ -318,8 +320,8 @@ TEST(Totales, FilasImpresasSumanElTotal)
     const std::vector<Fijo> casos = {
         // Rows 628.16 + 131.91 + 1,256.80 + 50.27 = 2,067.14; the unrounded
         // taxes gave 2,067.15.
-        { "dos tipos", documento(kTablaFacturas, 1, 0, { linea(4, 157.04, 0, 21), linea(8, 157.10, 0, 4) }),
-            "1884.96", "182.18", "0", "2067.14" },
+        { "dos tipos", documento(kTablaFacturas, 1, 0, { linea(4, 157.04, 0, 21), linea(8, 157.10, 0, 4) }), "1884.96",
+            "182.18", "0", "2067.14" },
         // "Sumas" showed a tax of 21.03 under the rows 14.24 + 4.16 + 2.64.
         { "tres tipos",
             documento(kTablaFacturas, 1, 0, { linea(1, 67.81, 0, 21), linea(1, 41.55, 0, 10), linea(1, 65.90, 0, 4) }),
@@ -327,18 +329,19 @@ TEST(Totales, FilasImpresasSumanElTotal)
         // The surcharge: IVA 21.02 + 5.01 and RE 5.21 + 0.70 over 150.15;
         // once 182.08 under rows of 182.09.
         { "recargo de equivalencia",
-            documento(kTablaFacturas, 1, 0, { linea(1, 100.10, 0, 21, 5.2), linea(1, 50.05, 0, 10, 1.4) }),
-            "150.15", "26.03", "5.91", "182.09" },
+            documento(kTablaFacturas, 1, 0, { linea(1, 100.10, 0, 21, 5.2), linea(1, 50.05, 0, 10, 1.4) }), "150.15",
+            "26.03", "5.91", "182.09" },
         // 2% prompt payment off 130.25 at 21 % and 20.25 at 10 %: 2.61 and
         // 0.41 off, bases 127.64 and 19.84 (once 3.01 off the whole net and
         // bases that printed 127.65 + 19.85 under a net of 147.49).
         { "pronto pago en dos tipos",
-            documento(kTablaFacturas, 1, 2, { linea(1, 130.25, 0, 21), linea(1, 20.25, 0, 10) }),
-            "147.48", "28.78", "0", "176.26" },
+            documento(kTablaFacturas, 1, 2, { linea(1, 130.25, 0, 21), linea(1, 20.25, 0, 10) }), "147.48", "28.78",
+            "0", "176.26" },
         // Lines print 0.50 each (1.5 x 0.33 = 0.495): "Suma Neto" is what
         // they print, 1.00, not the rounded sum 0.99.
-        { "cantidades fraccionarias", documento(kTablaFacturas, 1, 0, { linea(1.5, 0.33, 0, 21), linea(1.5, 0.33, 0, 21) }),
-            "1", "0.21", "0", "1.21" },
+        { "cantidades fraccionarias",
+            documento(kTablaFacturas, 1, 0, { linea(1.5, 0.33, 0, 21), linea(1.5, 0.33, 0, 21) }), "1", "0.21", "0",
+            "1.21" },
         // 10.05 less 10 % prints 9.05 on each line (9.045).
         { "descuento de linea", documento(kTablaFacturas, 1, 0, { linea(1, 10.05, 10, 10), linea(1, 10.05, 10, 10) }),
             "18.1", "1.81", "0", "19.91" },
@@ -401,8 +404,8 @@ TEST(Totales, FacturasGeneradasContraCalculoExacto)
             const int64_t cant_mil = entre(0, 3) == 0 ? entre(1, 9999) : 1000 * entre(1, 12);
             const int64_t precio_diezmil = entre(0, 4) == 0 ? entre(1, 3000000) : 100 * entre(10, 30000);
             const int dto = entre(0, 3) == 0 ? dtos[entre(0, 3)] : 0;
-            doc.lineas.push_back(linea(cant_mil / 1000.0, precio_diezmil / 10000.0, dto / 100.0, tipos[k],
-                recargo ? recargos[k] / 100.0 : 0));
+            doc.lineas.push_back(linea(
+                cant_mil / 1000.0, precio_diezmil / 10000.0, dto / 100.0, tipos[k], recargo ? recargos[k] / 100.0 : 0));
             const Entero producto = Entero(cant_mil) * precio_diezmil; // 10^-7
             const int64_t neto = centimos(producto * (10000 - dto), 11);
             bruto += centimos(producto, 7);

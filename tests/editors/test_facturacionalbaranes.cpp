@@ -198,10 +198,11 @@ namespace {
         ventanas().answerMessage(MsgResult::No);
         ASSERT_TRUE(f->crea_factura_seleccion());
         const int32_t factura = f->facturas_creadas().value(0);
-        EXPECT_EQ(documentos::dime_total_documento(factura, QStringLiteral("Facturas de Venta"), {}, QStringLiteral("Total")),
+        EXPECT_EQ(
+            documentos::dime_total_documento(factura, QStringLiteral("Facturas de Venta"), {}, QStringLiteral("Total")),
             QStringLiteral("0,17"));
-        EXPECT_EQ(db::toCurrency(valor(QStringLiteral("SELECT Sum(Importe) FROM [Recibos de Clientes] WHERE Factura=?"),
-                      { factura })),
+        EXPECT_EQ(db::toCurrency(valor(
+                      QStringLiteral("SELECT Sum(Importe) FROM [Recibos de Clientes] WHERE Factura=?"), { factura })),
             Currency::fromRaw(1700));
     }
 
@@ -259,7 +260,8 @@ namespace {
             }
             int64_t total = neto + cargos;
             for (auto& [k, b] : base)
-                total += centimos(__int128(b) * tipos[k] * 100, 6) + (recargo ? centimos(__int128(b) * recargos[k], 6) : 0);
+                total += centimos(__int128(b) * tipos[k] * 100, 6)
+                    + (recargo ? centimos(__int128(b) * recargos[k], 6) : 0);
 
             auto f = ventana();
             cliente(*f, QStringLiteral("1"));
@@ -269,7 +271,8 @@ namespace {
             ventanas().answerMessage(MsgResult::No);
             ASSERT_TRUE(f->crea_factura_seleccion());
             const int32_t factura = f->facturas_creadas().value(0);
-            const documentos::TotalesDocumento t = documentos::calcula_documento(factura, QStringLiteral("Facturas de Venta"));
+            const documentos::TotalesDocumento t
+                = documentos::calcula_documento(factura, QStringLiteral("Facturas de Venta"));
             EXPECT_EQ(t.imp_total, Currency::fromRaw(total * 100));
             Currency filas = t.imp_neto + t.imp_gastos + t.imp_portes;
             for (const auto& s : t.desglose.iva)
@@ -277,8 +280,9 @@ namespace {
             for (const auto& s : t.desglose.re)
                 filas += s.cuota;
             EXPECT_EQ(filas, t.imp_total);
-            EXPECT_EQ(db::toCurrency(valor(
-                          QStringLiteral("SELECT Sum(Importe) FROM [Recibos de Clientes] WHERE Factura=?"), { factura })),
+            EXPECT_EQ(
+                db::toCurrency(valor(
+                    QStringLiteral("SELECT Sum(Importe) FROM [Recibos de Clientes] WHERE Factura=?"), { factura })),
                 t.imp_total);
         }
     }

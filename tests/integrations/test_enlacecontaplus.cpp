@@ -312,7 +312,8 @@ namespace {
     // the rate (628.14).
     TEST_F(EnlaceContaplusTest, PurchaseVatLineCarriesThePrintedBase)
     {
-        documento(QStringLiteral("Facturas de Compra"), 127, test::m({ { "Proveedor", 12 } }), { { "A", 4, 157.04, 0, 21 } });
+        documento(
+            QStringLiteral("Facturas de Compra"), 127, test::m({ { "Proveedor", 12 } }), { { "A", 4, 157.04, 0, 21 } });
         ASSERT_EQ(exporta(kFacturasCompra, QStringLiteral("127"), QStringLiteral("127")), 1);
         comprueba(lee_dbf(ruta_diario()),
             { { 2, "SUBCTA", "4720021" }, { 2, "EURODEBE", "131.91" }, { 2, "BASEEURO", "628.16" } });

@@ -733,10 +733,12 @@ namespace {
     {
         EXPECT_EQ(f["InvoiceTotals/TotalTaxOutputs"],
             f["TaxesOutputs/Tax/TaxAmount/TotalAmount"] + f["TaxesOutputs/Tax/EquivalenceSurchargeAmount/TotalAmount"]);
-        EXPECT_EQ(f["InvoiceTotals/InvoiceTotal"], f["InvoiceTotals/TotalGrossAmountBeforeTaxes"]
-                + f["InvoiceTotals/TotalTaxOutputs"] - f["InvoiceTotals/TotalTaxesWithheld"]);
-        EXPECT_EQ(f["InvoiceTotals/TotalGrossAmountBeforeTaxes"], f["InvoiceTotals/TotalGrossAmount"]
-                - f["InvoiceTotals/TotalGeneralDiscounts"] + f["InvoiceTotals/TotalGeneralSurcharges"]);
+        EXPECT_EQ(f["InvoiceTotals/InvoiceTotal"],
+            f["InvoiceTotals/TotalGrossAmountBeforeTaxes"] + f["InvoiceTotals/TotalTaxOutputs"]
+                - f["InvoiceTotals/TotalTaxesWithheld"]);
+        EXPECT_EQ(f["InvoiceTotals/TotalGrossAmountBeforeTaxes"],
+            f["InvoiceTotals/TotalGrossAmount"] - f["InvoiceTotals/TotalGeneralDiscounts"]
+                + f["InvoiceTotals/TotalGeneralSurcharges"]);
         EXPECT_EQ(f["InvoiceTotals/TotalGrossAmount"], f["Items/InvoiceLine/GrossAmount"]);
     }
 
@@ -751,7 +753,8 @@ namespace {
         };
         factura_publica(70, test::m({ { "Descuento PP", 0 } }), false);
         carpeta.añade_filas(QStringLiteral("Lineas Facturas de Venta"),
-            { con_re(linea(70, 1, "Vino", 3, 33.30, 0, 21), 5.2), con_re(linea(70, 2, "Aceite", 2, 24.90, 0, 10), 1.4) });
+            { con_re(linea(70, 1, "Vino", 3, 33.30, 0, 21), 5.2),
+                con_re(linea(70, 2, "Aceite", 2, 24.90, 0, 10), 1.4) });
         const CifrasFacturae f = cifras_facturae(arbol_facturae(fichero_valido(70)));
         // 99.90 at 21 % with 5.2 % and 49.80 at 10 % with 1.4 %.
         EXPECT_EQ(f.textos.value(QStringLiteral("TaxesOutputs/Tax/EquivalenceSurcharge")),
@@ -765,7 +768,8 @@ namespace {
         // The lines carry their surcharge as well.
         EXPECT_EQ(f.textos.value(QStringLiteral("Items/InvoiceLine/TaxesOutputs/Tax/EquivalenceSurcharge")).size(), 2);
         // The total is the one printed.
-        EXPECT_EQ(documentos::dime_total_documento(70, QStringLiteral("Facturas de Venta"), {}, QStringLiteral("Total")),
+        EXPECT_EQ(
+            documentos::dime_total_documento(70, QStringLiteral("Facturas de Venta"), {}, QStringLiteral("Total")),
             QStringLiteral("181,55"));
 
         // Charges and carriage go on as general surcharges.
@@ -839,7 +843,8 @@ namespace {
                 ASSERT_TRUE(Currency::parse(bases[i], b) && Currency::parse(cuotas[i], c));
                 EXPECT_EQ(c.raw() / 100, centimos(__int128(b.raw() / 100) * tasas[i].toInt() * 100, 6));
             }
-            EXPECT_EQ(documentos::dime_total_documento(numero, QStringLiteral("Facturas de Venta"), {}, QStringLiteral("Total")),
+            EXPECT_EQ(documentos::dime_total_documento(
+                          numero, QStringLiteral("Facturas de Venta"), {}, QStringLiteral("Total")),
                 formatea_valor(QVariant::fromValue(f["InvoiceTotals/InvoiceTotal"]), 2));
         }
         EXPECT_GT(con_recargo, 0);

@@ -486,9 +486,8 @@ TEST_F(DocumentoFormato, CocinaDeRedQueNoEscucha)
 }
 
 // What each detail item prints on a receipt and on a page: line amounts as
-// the totals count them, other amounts from the printed values, the ticket's quantity decimals and the total's decimals on
-// the receipt, the description cut only there, the article names only on
-// the page.
+// the totals count them, other amounts from the printed values, the ticket's quantity decimals and the total's decimals
+// on the receipt, the description cut only there, the article names only on the page.
 TEST_F(DocumentoFormato, TextosDeDetallePorMotor)
 {
     carpeta.añade_fila(QStringLiteral("Articulos"),

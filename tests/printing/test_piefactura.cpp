@@ -376,17 +376,19 @@ TEST_F(PieFactura, LasFilasImpresasSumanElTotalConDosTiposYRecargo)
         SCOPED_TRACE(c.tipo);
         cabecera(tipo, 1);
         int n = 0;
-        for (const auto& [cantidad, precio, iva, re] : { std::tuple { 4, 157.04, 21, 5.2 }, std::tuple { 8, 157.10, 4, 0.5 } })
+        for (const auto& [cantidad, precio, iva, re] :
+            { std::tuple { 4, 157.04, 21, 5.2 }, std::tuple { 8, 157.10, 4, 0.5 } })
             carpeta.añade_fila(QStringLiteral("Lineas ") + tipo,
-                { { QStringLiteral("Numero"), 1 }, { QStringLiteral("Linea"), ++n }, { QStringLiteral("Articulo"), "1" },
-                    { QStringLiteral("Descripcion"), QStringLiteral("Vino") }, { QStringLiteral("Cantidad"), cantidad },
-                    { QStringLiteral("Precio"), precio }, { QStringLiteral("IVA"), iva }, { QStringLiteral("RE"), re } });
+                { { QStringLiteral("Numero"), 1 }, { QStringLiteral("Linea"), ++n },
+                    { QStringLiteral("Articulo"), "1" }, { QStringLiteral("Descripcion"), QStringLiteral("Vino") },
+                    { QStringLiteral("Cantidad"), cantidad }, { QStringLiteral("Precio"), precio },
+                    { QStringLiteral("IVA"), iva }, { QStringLiteral("RE"), re } });
         QFile::remove(puerto);
         ASSERT_TRUE(impresion::imprime_documento_papel(c.recibo, 1, false, false, false, false));
         QFile f(puerto);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QStringList recibo = QString::fromLatin1(f.readAll()).split(QRegularExpression(QStringLiteral("\\s+")),
-            Qt::SkipEmptyParts);
+        const QStringList recibo
+            = QString::fromLatin1(f.readAll()).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
         suma_el_total(recibo, "impresora de tickets");
         EXPECT_TRUE(recibo.contains(QStringLiteral("2.106,08"))) << recibo.join(u'|').toStdString();
         if (c.pagina != kFacturaA4)
@@ -414,7 +416,8 @@ TEST_F(PieFactura, SinFormaDePagoNiCabeceraDeAlbaranSola)
     linea(albaranes, 9, 1, QStringLiteral("1"), QStringLiteral("Nota A"));
     linea(albaranes, 9, 2, QStringLiteral("2"), QStringLiteral("Nota B"));
     estado().BaseDatosEmpresa->execute(
-        QStringLiteral("UPDATE [Formatos Impresion Documentos] SET [Detalle] = True WHERE [Codigo] = ?"), { kFacturaA4 });
+        QStringLiteral("UPDATE [Formatos Impresion Documentos] SET [Detalle] = True WHERE [Codigo] = ?"),
+        { kFacturaA4 });
     const QString facturas = QStringLiteral("Facturas de Venta");
     for (int lineas = 25; lineas <= 31; ++lineas) {
         SCOPED_TRACE(lineas);
@@ -423,7 +426,8 @@ TEST_F(PieFactura, SinFormaDePagoNiCabeceraDeAlbaranSola)
         for (int i = 1; i <= lineas; ++i)
             linea(facturas, numero, i, QStringLiteral("1"), QStringLiteral("Linea %1").arg(i));
         linea(facturas, numero, lineas + 1, QStringLiteral("ALBARA9"), QString());
-        for (const auto& [salida, textos] : { std::pair { "papel", en_papel(numero) }, std::pair { "PDF", en_pdf(numero) } }) {
+        for (const auto& [salida, textos] :
+            { std::pair { "papel", en_papel(numero) }, std::pair { "PDF", en_pdf(numero) } }) {
             int titulo = 0, primera = 0;
             for (const Texto& t : textos) {
                 if (t.texto.startsWith(QStringLiteral("Albarán nº 9 del")))
