@@ -9,6 +9,7 @@
 #include "core/estado.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -370,9 +371,54 @@ QString importe_otra_moneda(Currency importe, int moneda)
     const Currency relacion = Currency::fromDouble(estado().RelacionMonedas);
     if (relacion == Currency())
         return {};
+    // Divided or multiplied once and rounded once, to the decimals the text shows.
     if (moneda == 1)
-        return formatea_valor(QVariant::fromValue(importe / relacion), tipo_valor::Euros);
-    return formatea_valor(QVariant::fromValue(importe * relacion), tipo_valor::Pesetas);
+        return formatea_valor(
+            QVariant::fromValue(convierte_moneda(importe, true, decimales_importe(tipo_valor::Euros))),
+            tipo_valor::Euros);
+    return formatea_valor(QVariant::fromValue(convierte_moneda(importe, false, decimales_importe(tipo_valor::Pesetas))),
+        tipo_valor::Pesetas);
+}
+
+int decimales_importe(int tipo)
+{
+    const EstadoGlobal& e = estado();
+    switch (tipo) {
+    case tipo_valor::Pesetas:
+        return e.DecimalesPesetas;
+    case tipo_valor::Euros:
+        return e.DecimalesEuros;
+    case tipo_valor::Descuento:
+        return e.DecimalesDescuento;
+    case tipo_valor::Total:
+        return e.DecimalesTotal;
+    default:
+        return 0;
+    }
+}
+
+Currency convierte_moneda(Currency importe, bool dividir, int decimales)
+{
+    using Exacto = __int128;
+    decimales = std::clamp(decimales, 0, 4);
+    const Exacto relacion = Currency::fromDouble(estado().RelacionMonedas).raw();
+    if (dividir && relacion == 0)
+        throw VqError(err::DivisionByZero, QStringLiteral("División por cero"));
+    Exacto escala = 1;
+    for (int i = 0; i < decimales; ++i)
+        escala *= 10;
+    // The result in units of 10^-decimales as num / den.
+    const Exacto num = dividir ? Exacto(importe.raw()) * escala : Exacto(importe.raw()) * relacion * escala;
+    const Exacto den = dividir ? relacion : Exacto(Currency::Scale) * Currency::Scale;
+    Exacto q = num / den;
+    const Exacto r = num % den;
+    const Exacto d = den < 0 ? -den : den;
+    if ((r < 0 ? -r : r) * 2 >= d)
+        q += ((num < 0) != (den < 0)) ? -1 : 1;
+    q *= Currency::Scale / escala;
+    if (q > INT64_MAX || q < INT64_MIN)
+        return Currency::fromInt(INT64_MAX); // throws the overflow
+    return Currency::fromRaw(int64_t(q));
 }
 
 QString formatea_bloques_cuatro(const QString& texto, int)

@@ -72,6 +72,14 @@ QString formatea_bloques_cuatro(const QString& texto, int ancho = 4);
 // empty text when the ratio is 0.
 QString importe_otra_moneda(Currency importe, int moneda);
 
+// An amount in the other currency: multiplied (or, with dividir, divided) by
+// the ratio RelacionMonedas once, exactly, and rounded once, halves away from
+// zero, to the decimals given (0 to 4). A division by a ratio of 0 throws.
+Currency convierte_moneda(Currency importe, bool dividir, int decimales);
+// The decimals a formatea_valor kind writes (1, 2, 4, 5 and the others'
+// whole units), as the company's state holds them.
+int decimales_importe(int tipo);
+
 // A due date moved onto the payment days of a customer or supplier (0 = no
 // day); a day the month lacks becomes its 28th.
 QDate ajusta_dias_pago(const QDate& fecha, int dia_pago1, int dia_pago2);

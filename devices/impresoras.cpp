@@ -536,7 +536,7 @@ void ObjetoImpresoraFalso::imprime(const QString& texto)
     pendientes << Linea { DeviceName(), texto, FontName, FontSize, FontBold, FontItalic, FontUnderline, CurrentX,
         CurrentY };
     CurrentX = 0.0;
-    CurrentY += FontSize * 2.54 / 72.0 * 1.15;
+    CurrentY += alto_linea();
 }
 
 void ObjetoImpresoraFalso::nueva_pagina()

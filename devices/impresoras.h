@@ -136,6 +136,8 @@ public:
     // Draws the text at the print position and moves to the start of the
     // next line.
     virtual void imprime(const QString& texto) = 0;
+    // How far imprime moves down in the current font, in centimetres.
+    virtual double alto_linea() const { return alto_linea_twips(fuente()) / 567.0; }
     virtual void nueva_pagina() = 0;
     // Sends what was drawn as one print job; nothing when nothing was drawn.
     // False when the job could not be submitted.
@@ -270,6 +272,7 @@ public:
         uint32_t color = 0;
     };
     void imprime(const QString& texto) override;
+    double alto_linea() const override { return FontSize * 2.54 / 72.0 * 1.15; }
     void nueva_pagina() override;
     bool fin_documento() override;
     void dibuja_imagen(const QImage& imagen, double x, double y) override;

@@ -266,14 +266,17 @@ namespace {
 
 Currency importe_en_moneda_principal(Currency v, int moneda)
 {
+    return importe_en_moneda_principal(v, moneda, decimales_importe(estado().MonedaPrincipal));
+}
+
+Currency importe_en_moneda_principal(Currency v, int moneda, int decimales)
+{
     const EstadoGlobal& e = estado();
     if (e.MonedaPrincipal == 1)
-        return moneda == 1 ? v : v.mulDouble(e.RelacionMonedas);
+        return moneda == 1 ? v : convierte_moneda(v, false, decimales);
     if (e.MonedaPrincipal != 2 || moneda != 1)
         return v;
-    if (e.RelacionMonedas == 0)
-        throw VqError(err::DivisionByZero, QStringLiteral("División por cero"));
-    return Currency::fromDouble(v.toDouble() / e.RelacionMonedas);
+    return convierte_moneda(v, true, decimales);
 }
 
 bool es_otra_moneda(int moneda)
@@ -398,7 +401,7 @@ QString texto_total(const TotalesDocumento& t, const QString& dato)
         return formatea(v, e.DecimalesTotal);
     if (e.MonedaPrincipal != 1 && e.MonedaPrincipal != 2)
         return {};
-    return formatea(importe_en_moneda_principal(v, t.moneda_documento), tipo);
+    return formatea(importe_en_moneda_principal(v, t.moneda_documento, decimales_importe(tipo)), tipo);
 }
 
 namespace {
@@ -433,7 +436,8 @@ Currency importe_total(const TotalesDocumento& t)
         return como_leido_exacto(t.imp_total, e.DecimalesTotal);
     if (e.MonedaPrincipal != 1 && e.MonedaPrincipal != 2)
         return Currency();
-    return como_leido_exacto(importe_en_moneda_principal(t.imp_total, t.moneda_documento), tipo_valor::Total);
+    return como_leido_exacto(
+        importe_en_moneda_principal(t.imp_total, t.moneda_documento, e.DecimalesTotal), tipo_valor::Total);
 }
 
 Currency importe_movimiento(const QVariant& importe, const QVariant& moneda, const ReglasRedondeo& reglas)

@@ -60,7 +60,9 @@ double valor_importe_movimiento(const QVariant& importe, const QVariant& moneda)
 Currency importe_total(const TotalesDocumento& t);
 Currency importe_movimiento(const QVariant& importe, const QVariant& moneda, const ReglasRedondeo& reglas);
 // An amount stored in currency 1 or 2 in the main currency (unchanged when
-// the main currency is neither).
+// the main currency is neither). A conversion multiplies or divides once and
+// rounds once: to the main currency's decimals, or to the decimals given
+// (those of a total).
 Currency importe_en_moneda_principal(Currency v, int moneda);
 // An amount of a document or movement kept in currency moneda as a figure of
 // the main currency, for a place that adds it to main-currency figures: left
@@ -72,6 +74,7 @@ bool es_otra_moneda(int moneda);
 // The same amount in euros (currency 2), as a bank file takes it: an amount in
 // pesetas (currency 1) divided by the ratio and rounded to the cent.
 Currency importe_en_euros(Currency v, int moneda);
+Currency importe_en_moneda_principal(Currency v, int moneda, int decimales);
 // Puts a breakdown into the global state, as printing and listings read it.
 void publica_desglose(const Desglose& d);
 

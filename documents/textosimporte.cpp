@@ -56,13 +56,14 @@ QString formatea_importe_dos_monedas(const QVariant& importe)
     }
     // A Null amount shows nothing of either figure, only the label.
     const bool nulo = !importe.isValid() || importe.isNull();
-    const double v = numero_de(importe);
-    if (e.MonedaPrincipal == 1) {
-        return formatea_valor(importe, 1) + QStringLiteral(" (")
-            + (nulo ? QString() : formatea_valor(v / e.RelacionMonedas, 2)) + etiqueta2;
-    }
-    return formatea_valor(importe, 2) + QStringLiteral(" (") + (nulo ? QString() : formatea_valor(v * e.RelacionMonedas, 1))
-        + etiqueta1;
+    // Converted once and rounded once, to the decimals the text shows.
+    const Currency v = Currency::fromDouble(numero_de(importe));
+    auto otra = [&](bool dividir, int tipo) {
+        return formatea_valor(QVariant::fromValue(convierte_moneda(v, dividir, decimales_importe(tipo))), tipo);
+    };
+    if (e.MonedaPrincipal == 1)
+        return formatea_valor(importe, 1) + QStringLiteral(" (") + (nulo ? QString() : otra(true, 2)) + etiqueta2;
+    return formatea_valor(importe, 2) + QStringLiteral(" (") + (nulo ? QString() : otra(false, 1)) + etiqueta1;
 }
 
 QString texto_importes_dos_monedas()

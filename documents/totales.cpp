@@ -47,6 +47,34 @@ ReglasRedondeo reglas_empresa()
 
 namespace {
 
+    using Exacto = __int128;
+
+    Exacto potencia10(int n)
+    {
+        Exacto r = 1;
+        for (int i = 0; i < n; ++i)
+            r *= 10;
+        return r;
+    }
+
+    // num / 10^escala rounded once to the decimals given, halves away from zero.
+    Currency redondea_exacto(Exacto num, int escala, int decimales)
+    {
+        decimales = std::clamp(decimales, 0, 4);
+        const Exacto div = potencia10(escala - decimales);
+        Exacto q = num / div;
+        const Exacto r = num % div;
+        if ((r < 0 ? -r : r) * 2 >= div)
+            q += num < 0 ? -1 : 1;
+        q *= potencia10(4 - decimales);
+        if (q > INT64_MAX || q < INT64_MIN)
+            return Currency::fromInt(INT64_MAX); // throws the overflow
+        return Currency::fromRaw(int64_t(q));
+    }
+
+    // A quantity, price or rate as the exact decimal of four places it is stored as.
+    Exacto cuatro_decimales(double v) { return Currency::fromDouble(v).raw(); }
+
     // A line that stands for a whole delivery note (see dime_tipo_linea).
     bool es_linea_albaran(const QString& articulo)
     {
@@ -78,7 +106,18 @@ namespace {
         Currency dtoslin;
         std::vector<SlotImpuesto> iva;
         std::vector<SlotImpuesto> re;
+        Currency sin_iva; // the net of the lines in no IVA slot
+        // What the delivery notes it refers to take off and add on their own.
+        Currency dtopp_notas;
+        Currency gastos_notas;
+        Currency portes_notas;
     };
+
+    // The decimals of a document's own currency.
+    int decimales_documento(const DocumentoEntrada& doc, const ReglasRedondeo& reglas)
+    {
+        return std::clamp(reglas.decimales(doc.cabecera.moneda), 0, 4);
+    }
 
     using EnCurso = std::set<std::pair<QString, int32_t>>;
 
@@ -92,8 +131,19 @@ namespace {
         return base - fuera;
     }
 
+    // Prices without tax: what comes off a rate's base is rounded to the cent
+    // of the document, so the base prints as the net less what printed off.
+    Currency quita_porcentaje_documento(Currency base, double por, int decimales)
+    {
+        if (por == 0)
+            return base;
+        return base - porcentaje_de(base, por, decimales);
+    }
+
+    // regla_documento: totalled for a document whose prices exclude tax
+    // (every line rounded as it prints), not for a ticket.
     Acumulado acumula_lineas(const DocumentoEntrada& doc, const ReglasRedondeo& reglas,
-        const ResolutorAlbaranes& resolutor, bool ticket_destacado, EnCurso& en_curso)
+        const ResolutorAlbaranes& resolutor, bool ticket_destacado, EnCurso& en_curso, bool regla_documento)
     {
         Acumulado a;
         const bool ticket = doc.tipo == kTickets;
@@ -109,21 +159,64 @@ namespace {
                 if (!albaran)
                     continue;
                 en_curso.insert({ tipo, numero });
-                Acumulado n = acumula_lineas(*albaran, reglas, resolutor, false, en_curso);
+                Acumulado n = acumula_lineas(*albaran, reglas, resolutor, false, en_curso, regla_documento);
                 en_curso.erase({ tipo, numero });
                 // The note's own prompt-payment discount comes off its own lines.
                 const double por_nota = reglas.redondea(albaran->cabecera.descuento_pp, 4);
                 const bool nota_ticket = albaran->tipo == kTickets;
                 a.bruto += n.bruto;
                 a.dtoslin += n.dtoslin;
-                for (const SlotImpuesto& s : n.iva)
-                    suma_a_slot(a.iva, s.tipo, quita_porcentaje(s.base, por_nota, nota_ticket, reglas));
+                if (!regla_documento || nota_ticket) {
+                    for (const SlotImpuesto& s : n.iva)
+                        suma_a_slot(a.iva, s.tipo, quita_porcentaje(s.base, por_nota, nota_ticket, reglas));
+                    for (const SlotImpuesto& s : n.re)
+                        suma_a_slot(a.re, s.tipo, quita_porcentaje(s.base, por_nota, false, reglas));
+                    continue;
+                }
+                // The note counts whole, as it totals on its own: its
+                // prompt-payment discount comes off its bases and off the
+                // net, and its charges and carriage count in the total.
+                const int dn = decimales_documento(*albaran, reglas);
+                a.sin_iva += n.sin_iva;
+                a.dtopp_notas += n.dtopp_notas;
+                a.gastos_notas += n.gastos_notas;
+                a.portes_notas += n.portes_notas;
+                for (const SlotImpuesto& s : n.iva) {
+                    const Currency fuera = por_nota == 0 ? Currency() : porcentaje_de(s.base, por_nota, dn);
+                    a.dtopp_notas += fuera;
+                    suma_a_slot(a.iva, s.tipo, s.base - fuera);
+                }
+                if (por_nota != 0) {
+                    const Currency fuera = porcentaje_de(n.sin_iva, por_nota, dn);
+                    a.dtopp_notas += fuera;
+                    a.sin_iva -= fuera;
+                }
                 for (const SlotImpuesto& s : n.re)
-                    suma_a_slot(a.re, s.tipo, quita_porcentaje(s.base, por_nota, false, reglas));
+                    suma_a_slot(a.re, s.tipo, quita_porcentaje_documento(s.base, por_nota, dn));
+                const int moneda_nota = albaran->cabecera.moneda;
+                if (albaran->cabecera.gastos)
+                    a.gastos_notas += reglas.redondea(*albaran->cabecera.gastos, moneda_nota);
+                if (albaran->cabecera.portes)
+                    a.portes_notas += reglas.redondea(*albaran->cabecera.portes, moneda_nota);
                 continue;
             }
             if (posicion == 1 && ticket_destacado)
                 continue;
+            if (regla_documento && !ticket) {
+                // Each line as it prints, rounded once to the document's cent.
+                const int d = decimales_documento(doc, reglas);
+                const Currency bruto = bruto_linea(l.cantidad, l.precio, d);
+                const Currency neto = importe_linea(l.cantidad, l.precio, l.descuento, d);
+                a.bruto += bruto;
+                a.dtoslin += bruto - neto;
+                if (l.iva != kSlotLibre)
+                    suma_a_slot(a.iva, l.iva, neto);
+                else
+                    a.sin_iva += neto;
+                if (l.re != 0)
+                    suma_a_slot(a.re, l.re, neto);
+                continue;
+            }
             const Currency bruto = Currency::fromDouble(l.cantidad * l.precio);
             const Currency descuento
                 = l.descuento == 0 ? Currency() : Currency::fromDouble(bruto.toDouble() * l.descuento / 100.0);
@@ -173,6 +266,22 @@ Currency Desglose::cuota_re(int i) const
     return s ? s->cuota : Currency();
 }
 
+Currency bruto_linea(double cantidad, double precio, int decimales)
+{
+    return redondea_exacto(cuatro_decimales(cantidad) * cuatro_decimales(precio), 8, decimales);
+}
+
+Currency importe_linea(double cantidad, double precio, double descuento, int decimales)
+{
+    const Exacto resto = potencia10(6) - cuatro_decimales(descuento); // 100 % less the discount
+    return redondea_exacto(cuatro_decimales(cantidad) * cuatro_decimales(precio) * resto, 14, decimales);
+}
+
+Currency porcentaje_de(Currency importe, double porcentaje, int decimales)
+{
+    return redondea_exacto(Exacto(importe.raw()) * cuatro_decimales(porcentaje), 10, decimales);
+}
+
 QString dime_tipo_linea(const QString& articulo)
 {
     if (es_linea_albaran(articulo))
@@ -200,6 +309,90 @@ QString tipo_albaran_referido(const QString& tipo)
     return es_tipo_compra(tipo) ? QStringLiteral("Albaranes de Compra") : QStringLiteral("Albaranes de Venta");
 }
 
+namespace {
+
+    // The figures of a document whose prices exclude tax. Every row it
+    // prints is rounded once to the document's cent and the total is their
+    // sum: each rate's base is the net of its lines less the prompt-payment
+    // discount of that base, its tax and surcharge are worked out from that
+    // base, and the total is the net, the charges, the carriage, the taxes
+    // and the surcharges as printed.
+    void totales_sin_impuesto(
+        TotalesDocumento& t, Acumulado& a, const CabeceraDocumento& c, const ReglasRedondeo& reglas)
+    {
+        const int moneda = c.moneda;
+        const int d = std::clamp(reglas.decimales(moneda), 0, 4);
+        const double pp = t.por_dtopp;
+        t.imp_dtopp = Currency();
+        for (SlotImpuesto& s : a.iva) {
+            const Currency fuera = pp == 0 ? Currency() : porcentaje_de(s.base, pp, d);
+            t.imp_dtopp += fuera;
+            s.base -= fuera;
+            s.cuota = porcentaje_de(s.base, s.tipo, d);
+            t.imp_baseim += s.base;
+            t.imp_iva += s.cuota;
+        }
+        if (pp != 0)
+            t.imp_dtopp += porcentaje_de(a.sin_iva, pp, d);
+        for (SlotImpuesto& s : a.re) {
+            s.base = quita_porcentaje_documento(s.base, pp, d);
+            s.cuota = porcentaje_de(s.base, s.tipo, d);
+            t.imp_re += s.cuota;
+        }
+        t.imp_dtopp += a.dtopp_notas;
+        t.imp_neto = a.bruto - a.dtoslin - t.imp_dtopp;
+        if (c.gastos)
+            t.imp_gastos = reglas.redondea(*c.gastos, moneda);
+        if (c.portes)
+            t.imp_portes = reglas.redondea(*c.portes, moneda);
+        t.imp_gastos += a.gastos_notas;
+        t.imp_portes += a.portes_notas;
+        t.imp_total = t.imp_neto + t.imp_gastos + t.imp_portes + t.imp_iva + t.imp_re;
+        t.moneda_documento = moneda;
+        if (c.tiene_comision) {
+            const Currency sobre = c.aplicar_comision == u"Total" ? t.imp_total : t.imp_baseim;
+            t.imp_comision = reglas.redondea(Currency::fromDouble(sobre.toDouble() * c.comision / 100.0), moneda);
+        }
+    }
+
+} // namespace
+
+TotalesDocumento totales_factura_de_albaranes(
+    const std::vector<const TotalesDocumento*>& albaranes, int moneda, const ReglasRedondeo& reglas)
+{
+    // As the nesting of calcula_totales merges each note: its lines' gross
+    // and discounts, its bases less its own prompt-payment discount, that
+    // discount, its charges and carriage.
+    Acumulado a;
+    for (const TotalesDocumento* n : albaranes) {
+        a.bruto += n->imp_bruto;
+        a.dtoslin += n->imp_dtoslin;
+        a.dtopp_notas += n->imp_dtopp;
+        a.gastos_notas += n->imp_gastos;
+        a.portes_notas += n->imp_portes;
+        Currency en_slots;
+        for (const SlotImpuesto& s : n->desglose.iva) {
+            suma_a_slot(a.iva, s.tipo, s.base);
+            en_slots += s.base;
+        }
+        a.sin_iva += n->imp_neto - en_slots;
+        for (const SlotImpuesto& s : n->desglose.re)
+            suma_a_slot(a.re, s.tipo, s.base);
+    }
+    TotalesDocumento t;
+    t.encontrado = true;
+    CabeceraDocumento c;
+    c.moneda = moneda;
+    c.gastos = Currency();
+    c.portes = Currency();
+    t.imp_bruto = a.bruto;
+    t.imp_dtoslin = a.dtoslin;
+    totales_sin_impuesto(t, a, c, reglas);
+    t.desglose.iva = std::move(a.iva);
+    t.desglose.re = std::move(a.re);
+    return t;
+}
+
 TotalesDocumento calcula_totales(const DocumentoEntrada& doc, const ReglasRedondeo& reglas,
     const ResolutorAlbaranes& resolutor, bool ticket_destacado)
 {
@@ -215,11 +408,17 @@ TotalesDocumento calcula_totales(const DocumentoEntrada& doc, const ReglasRedond
     if (std::any_of(doc.lineas.begin(), doc.lineas.end(),
             [](const LineaDocumento& l) { return es_linea_albaran(l.articulo); }))
         en_curso.insert({ doc.tipo, c.numero });
-    Acumulado a = acumula_lineas(doc, reglas, resolutor, ticket_destacado, en_curso);
+    Acumulado a = acumula_lineas(doc, reglas, resolutor, ticket_destacado, en_curso, !ticket);
     t.imp_bruto = a.bruto;
     t.imp_dtoslin = a.dtoslin;
 
     t.por_dtopp = reglas.redondea(c.descuento_pp, 4);
+    if (!ticket) {
+        totales_sin_impuesto(t, a, c, reglas);
+        t.desglose.iva = std::move(a.iva);
+        t.desglose.re = std::move(a.re);
+        return t;
+    }
     t.imp_dtopp = reglas.redondea(Currency::fromDouble((a.bruto - a.dtoslin).toDouble() * t.por_dtopp / 100.0), moneda);
     t.imp_neto = reglas.redondea(a.bruto - a.dtoslin - t.imp_dtopp, moneda);
     if (c.gastos)

@@ -6,9 +6,12 @@
 // ticket screen, the document editors and the stored-document services all
 // total through it.
 //
-// Money is exact (4 decimals). Line amounts are not rounded; rounding happens
-// only where named below, halves away from zero, as formatea_valor writes a
-// value with the decimals of its kind.
+// Money is exact (4 decimals), rounded halves away from zero, as
+// formatea_valor writes a value with the decimals of its kind. A document
+// whose prices exclude tax (every kind but tickets) is totalled as it prints:
+// each line, each rate's base, tax and surcharge rounded once to the cent of
+// the document's currency, and the total the sum of those rows. A ticket's
+// line amounts are not rounded; rounding happens only where named below.
 
 #include "platform/currency.h"
 
@@ -128,6 +131,16 @@ bool es_tipo_compra(const QString& tipo);
 
 inline const QString kTickets = QStringLiteral("Tickets de Venta");
 
+// The amounts of one line of a document whose prices exclude tax, as it
+// prints: quantity x price, and that less the line's discount, each worked
+// out exactly and rounded once (halves away from zero) to the decimals
+// given. What the lines print adds up to "Suma Bruto" and "Suma Neto".
+Currency bruto_linea(double cantidad, double precio, int decimales);
+Currency importe_linea(double cantidad, double precio, double descuento, int decimales);
+// A percentage of an amount, exact and rounded once to the decimals given:
+// the tax of a rate's base, its surcharge, a prompt-payment discount.
+Currency porcentaje_de(Currency importe, double porcentaje, int decimales);
+
 // Gives the delivery note of that kind and number, or nothing when there is
 // none. May throw: the failure reaches the caller of calcula_totales.
 using ResolutorAlbaranes = std::function<std::optional<DocumentoEntrada>(const QString& tipo, int32_t numero)>;
@@ -137,5 +150,13 @@ using ResolutorAlbaranes = std::function<std::optional<DocumentoEntrada>(const Q
 // already being totalled adds nothing.
 TotalesDocumento calcula_totales(const DocumentoEntrada& documento, const ReglasRedondeo& reglas,
     const ResolutorAlbaranes& resolutor = {}, bool ticket_destacado = false);
+
+// The totals of a new invoice of the currency moneda, without a discount,
+// charges or carriage of its own, made of one reference line for each of
+// these delivery notes, from their totals as calcula_totales gave them: the
+// figures calcula_totales gives that invoice once stored, its taxes rounded
+// per rate over all the notes.
+TotalesDocumento totales_factura_de_albaranes(
+    const std::vector<const TotalesDocumento*>& albaranes, int moneda, const ReglasRedondeo& reglas);
 
 } // namespace vq::documentos

@@ -901,8 +901,8 @@ void EditorDocumento::calcula_totales_documento()
             doc.lineas.push_back({ l.articulo, 0, 0, 0, 0, 0 });
             continue;
         }
-        const Currency bruto = Currency::fromDouble(l.cantidad * l.precio.toDouble());
-        l.importe = bruto - Currency::fromDouble(bruto.toDouble() * l.descuento / 100.0);
+        // As the line prints, rounded once to the document's cent.
+        l.importe = documentos::importe_linea(l.cantidad, l.precio.toDouble(), l.descuento, reglas.decimales(m_moneda));
         if (l.tipo == LineaEditor::Tipo::Normal && !linea_vacia(l))
             doc.lineas.push_back({ l.articulo, l.cantidad, l.precio.toDouble(), l.descuento, l.iva, l.re });
     }
@@ -953,14 +953,10 @@ void EditorDocumento::calcula_totales_documento()
     const double relacion = g.RelacionMonedas;
     const bool en_moneda_1 = m_moneda == 1;
     const Currency total_mostrado = redondea_total(r.total);
-    if (relacion == 0) {
-        r.total_otra_moneda = Currency();
-    } else if (en_moneda_1) {
-        r.total_otra_moneda = Currency::fromDouble(total_mostrado.toDouble() / relacion);
-    } else {
-        r.total_otra_moneda = Currency::fromDouble(total_mostrado.toDouble() * relacion);
-    }
     r.moneda_otra = en_moneda_1 ? tipo_valor::Euros : tipo_valor::Pesetas;
+    // Converted once and rounded once, to the decimals it shows.
+    r.total_otra_moneda
+        = relacion == 0 ? Currency() : convierte_moneda(total_mostrado, en_moneda_1, decimales_importe(r.moneda_otra));
     r.calculado = true;
     std::vector<ReciboEditor> recibos = m_recibos;
     try {

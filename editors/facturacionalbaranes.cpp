@@ -661,9 +661,31 @@ void FacturacionAlbaranes::calcula_totales_seleccion()
         const int dec_mp = mp == 1 ? g.DecimalesPesetas : (mp == 2 ? g.DecimalesEuros : 0);
         const int dec_total = g.DecimalesTotal;
         ImportesSeleccion s;
+        // Notes in the main currency: the figures are those of the invoice
+        // their reference lines make, as it will print and be charged (its
+        // taxes rounded per rate over all the notes, not note by note).
+        const bool como_factura = !m_perfil.tickets
+            && std::all_of(m_seleccionados.begin(), m_seleccionados.end(), [&](const AlbaranPendiente& a) {
+                   const documentos::TotalesDocumento* t = leidos.busca(a.numero);
+                   return t && t->moneda_documento == mp;
+               });
+        if (como_factura) {
+            std::vector<const documentos::TotalesDocumento*> notas;
+            for (const AlbaranPendiente& a : m_seleccionados)
+                notas.push_back(leidos.busca(a.numero));
+            const documentos::TotalesDocumento t
+                = documentos::totales_factura_de_albaranes(notas, mp, documentos::reglas_empresa());
+            s.neto = t.imp_neto.roundHalfUp(dec_mp);
+            s.base = t.imp_baseim.roundHalfUp(dec_mp);
+            s.iva = t.imp_iva.roundHalfUp(dec_mp);
+            s.re = t.imp_re.roundHalfUp(dec_mp);
+            s.gastos = t.imp_gastos.roundHalfUp(dec_mp);
+            s.portes = t.imp_portes.roundHalfUp(dec_mp);
+            s.total = t.imp_total.roundHalfUp(dec_total);
+        }
         // Each note's figures rounded as a label shows them, then added up;
         // every figure of a note in the other currency converted, its tax too.
-        for (const AlbaranPendiente& a : m_seleccionados) {
+        for (const AlbaranPendiente& a : como_factura ? std::vector<AlbaranPendiente>() : m_seleccionados) {
             const documentos::TotalesDocumento* leida = leidos.busca(a.numero);
             if (!leida)
                 continue;

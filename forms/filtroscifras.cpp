@@ -25,9 +25,10 @@ QString texto_suma_otra_moneda(const Currency& suma)
     const Currency relacion = Currency::fromDouble(g.RelacionMonedas);
     if (relacion == Currency())
         return {};
+    // Converted once and rounded once, to the decimals the text shows.
     if (g.MonedaPrincipal == 1)
-        return formatea_valor(QVariant::fromValue(suma / relacion), 2);
-    return formatea_valor(QVariant::fromValue(suma * relacion), 1);
+        return formatea_valor(QVariant::fromValue(convierte_moneda(suma, true, decimales_importe(2))), 2);
+    return formatea_valor(QVariant::fromValue(convierte_moneda(suma, false, decimales_importe(1))), 1);
 }
 
 } // namespace vq

@@ -657,8 +657,10 @@ void EnlaceContaplus::traspasa_factura_compra(const FilaDocumento& fila, int asi
                     m_o.iva_soportado(), m_o.nivel(), formatea_valor(r != Currency() ? t.codigo_valor : t.iva_valor));
                 if (t.iva == 0)
                     throw VqError(err::DivisionByZero, QStringLiteral("División por cero"));
-                // Worked out in the invoice's currency, then converted once.
-                const Currency base_documento = Currency::fromDouble(cuota.toDouble() / (t.iva / 100.0));
+                // The rate's base as the invoice prints it (its tax is rounded
+                // to the cent, so the base is no longer the tax over the rate),
+                // in the invoice's currency, then converted once.
+                const Currency base_documento = e.BasesIvaDesglose[k];
                 const Currency base_tipo = documentos::es_otra_moneda(moneda)
                     ? documentos::importe_a_moneda_principal(base_documento, moneda)
                     : base_documento.roundHalfUp(decimales_principal());

@@ -27,6 +27,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -188,7 +189,11 @@ namespace {
         ContextoFacturae m_contexto;
         QString m_total; // the invoice total text
         QString m_impuesto; // the tax type code of every tax
+        std::map<int64_t, double> m_iva_del_recargo; // surcharge rate (x 10^4) to the IVA rate of its lines
     };
+
+    int64_t clave_tipo(double tipo) { return std::llround(tipo * 10000.0); }
+    QString dos_decimales(Currency v) { return formatea_dos_decimales(v.toDouble()); }
 
     void EscritorFacturae::cabecera_fichero(pugi::xml_node raiz)
     {
@@ -401,49 +406,112 @@ namespace {
 
         // The totals of the same invoice, each through the totals service;
         // the breakdown slots it leaves are this invoice's.
-        const double dto_pp = total(QStringLiteral("Importe Dto. PP"));
-        const double neto = total(QStringLiteral("Suma Neto"));
-        const double iva = total(QStringLiteral("Importe IVA"));
-
-        pugi::xml_node impuestos = hijo(factura_xml, "TaxesOutputs");
-        const EstadoGlobal& e = estado();
-        const double libre = e.SlotLibreDesglose.toDouble();
-        for (size_t s = 0; s < e.TiposIvaDesglose.size(); ++s) {
-            if (e.TiposIvaDesglose[s] == libre)
-                break;
-            pugi::xml_node tax = hijo(impuestos, "Tax");
-            hijo(tax, "TaxTypeCode", m_impuesto);
-            hijo(tax, "TaxRate", texto_tipo_impuesto(e.TiposIvaDesglose[s]));
-            hijo(hijo(tax, "TaxableBase"), "TotalAmount", formatea_dos_decimales(e.BasesIvaDesglose[s].toDouble()));
-            hijo(hijo(tax, "TaxAmount"), "TotalAmount", formatea_dos_decimales(e.CuotasIvaDesglose[s].toDouble()));
+        const Currency dto_pp = Currency::fromDouble(total(QStringLiteral("Importe Dto. PP")));
+        const Currency neto = Currency::fromDouble(total(QStringLiteral("Suma Neto")));
+        const Currency gastos = Currency::fromDouble(total(QStringLiteral("Gastos")));
+        const Currency portes = Currency::fromDouble(total(QStringLiteral("Portes")));
+        total(QStringLiteral("Importe IVA"));
+        struct Slot {
+            double tipo;
+            Currency base, cuota;
+        };
+        std::vector<Slot> slots_iva, slots_re;
+        {
+            const EstadoGlobal& e = estado();
+            const double libre = e.SlotLibreDesglose.toDouble();
+            for (size_t i = 0; i < e.TiposIvaDesglose.size() && e.TiposIvaDesglose[i] != libre; ++i)
+                slots_iva.push_back({ e.TiposIvaDesglose[i], e.BasesIvaDesglose[i], e.CuotasIvaDesglose[i] });
+            for (size_t i = 0; i < e.TiposReDesglose.size() && e.TiposReDesglose[i] != 0; ++i)
+                slots_re.push_back({ e.TiposReDesglose[i], e.BasesReDesglose[i], e.CuotasReDesglose[i] });
         }
 
+        // Filled once the lines have told which IVA rate each surcharge goes with.
+        pugi::xml_node impuestos = hijo(factura_xml, "TaxesOutputs");
+        pugi::xml_node totales = hijo(factura_xml, "InvoiceTotals");
+        pugi::xml_node items = hijo(factura_xml, "Items");
+        QSet<int32_t> notas;
+        for (; !lineas.eof(); lineas.moveNext())
+            linea(items, lineas, notas);
+
+        // Each rate with its surcharge in its own elements: the surcharge of
+        // the same base, else the one its lines carry with that rate.
+        std::vector<int> recargo_de(slots_iva.size(), -1);
+        std::vector<bool> puesto(slots_re.size(), false);
+        for (size_t i = 0; i < slots_iva.size(); ++i)
+            for (size_t r = 0; r < slots_re.size(); ++r)
+                if (!puesto[r] && slots_re[r].base == slots_iva[i].base) {
+                    recargo_de[i] = int(r);
+                    puesto[r] = true;
+                    break;
+                }
+        for (size_t r = 0; r < slots_re.size(); ++r) {
+            if (puesto[r])
+                continue;
+            const auto it = m_iva_del_recargo.find(clave_tipo(slots_re[r].tipo));
+            for (size_t i = 0; it != m_iva_del_recargo.end() && i < slots_iva.size(); ++i)
+                if (recargo_de[i] < 0 && clave_tipo(slots_iva[i].tipo) == clave_tipo(it->second)) {
+                    recargo_de[i] = int(r);
+                    puesto[r] = true;
+                    break;
+                }
+            if (!puesto[r])
+                problema(QStringLiteral("La factura %1 tiene un recargo de equivalencia del %2 % que no corresponde a "
+                                        "un solo tipo de IVA; la factura electrónica pone un recargo en cada tipo.")
+                             .arg(m_numero)
+                             .arg(texto_tipo_impuesto(slots_re[r].tipo)));
+        }
+        Currency impuestos_repercutidos;
+        for (size_t i = 0; i < slots_iva.size(); ++i) {
+            const Slot& s = slots_iva[i];
+            pugi::xml_node tax = hijo(impuestos, "Tax");
+            hijo(tax, "TaxTypeCode", m_impuesto);
+            hijo(tax, "TaxRate", texto_tipo_impuesto(s.tipo));
+            hijo(hijo(tax, "TaxableBase"), "TotalAmount", dos_decimales(s.base));
+            hijo(hijo(tax, "TaxAmount"), "TotalAmount", dos_decimales(s.cuota));
+            impuestos_repercutidos += s.cuota;
+            if (recargo_de[i] >= 0) {
+                const Slot& r = slots_re[size_t(recargo_de[i])];
+                hijo(tax, "EquivalenceSurcharge", formatea_dos_decimales(r.tipo));
+                hijo(hijo(tax, "EquivalenceSurchargeAmount"), "TotalAmount", dos_decimales(r.cuota));
+                impuestos_repercutidos += r.cuota;
+            }
+        }
+
+        // The invoice's own charges and carriage go on as general
+        // surcharges, so that the totals add up as the format defines them.
         const QVariant pp = columna(factura, QStringLiteral("Descuento PP"));
         const double por_pp = pp.isNull() ? 0.0 : pp.toDouble();
         const bool hay_pp = std::rint(por_pp) != 0.0;
         const QString cero = QStringLiteral("0.0");
-        pugi::xml_node totales = hijo(factura_xml, "InvoiceTotals");
-        hijo(totales, "TotalGrossAmount", formatea_dos_decimales(hay_pp ? dto_pp + neto : neto));
+        hijo(totales, "TotalGrossAmount", dos_decimales(hay_pp ? dto_pp + neto : neto));
         if (hay_pp) {
             pugi::xml_node d = hijo(hijo(totales, "GeneralDiscounts"), "Discount");
             hijo(d, "DiscountReason", QStringLiteral("Descuento PP"));
             hijo(d, "DiscountRate", formatea_dos_decimales(por_pp));
-            hijo(d, "DiscountAmount", formatea_dos_decimales(dto_pp));
+            hijo(d, "DiscountAmount", dos_decimales(dto_pp));
         }
-        hijo(totales, "TotalGeneralDiscounts", hay_pp ? formatea_dos_decimales(dto_pp) : cero);
-        hijo(totales, "TotalGeneralSurcharges", cero);
-        hijo(totales, "TotalGrossAmountBeforeTaxes", formatea_dos_decimales(neto));
-        hijo(totales, "TotalTaxOutputs", formatea_dos_decimales(iva));
+        const bool hay_cargos = gastos != Currency() || portes != Currency();
+        if (hay_cargos) {
+            pugi::xml_node cargos = hijo(totales, "GeneralSurcharges");
+            for (const auto& [motivo, importe] :
+                { std::pair { QStringLiteral("Gastos"), gastos }, std::pair { QStringLiteral("Portes"), portes } }) {
+                if (importe == Currency())
+                    continue;
+                pugi::xml_node cargo = hijo(cargos, "Charge");
+                hijo(cargo, "ChargeReason", motivo);
+                hijo(cargo, "ChargeAmount", dos_decimales(importe));
+            }
+        }
+        hijo(totales, "TotalGeneralDiscounts", hay_pp ? dos_decimales(dto_pp) : cero);
+        hijo(totales, "TotalGeneralSurcharges", hay_cargos ? dos_decimales(gastos + portes) : cero);
+        hijo(totales, "TotalGrossAmountBeforeTaxes", dos_decimales(neto + gastos + portes));
+        hijo(totales, "TotalTaxOutputs", dos_decimales(impuestos_repercutidos));
         hijo(totales, "TotalTaxesWithheld", cero);
         hijo(totales, "InvoiceTotal", m_total);
         hijo(totales, "TotalOutstandingAmount", m_total);
         hijo(totales, "TotalExecutableAmount", m_total);
         hijo(totales, "TotalReimbursableExpenses", cero);
 
-        pugi::xml_node items = hijo(factura_xml, "Items");
-        QSet<int32_t> notas;
-        for (; !lineas.eof(); lineas.moveNext())
-            linea(items, lineas, notas);
         if (m_lineas == 0)
             problema(QStringLiteral("La factura %1 no tiene líneas con descripción; la factura electrónica necesita al "
                                     "menos una.")
@@ -477,9 +545,13 @@ namespace {
         const double precio = lineas.number(lineas.fieldIndex(QStringLiteral("Precio")));
         const double descuento = lineas.number(lineas.fieldIndex(QStringLiteral("Descuento")));
         const double tipo = lineas.number(lineas.fieldIndex(QStringLiteral("IVA")));
-        const double dto_unidad = descuento != 0 ? precio * descuento / 100 : 0;
-        const double bruto = cantidad * precio;
-        const double neto_linea = cantidad * (precio - dto_unidad);
+        const int iRe = lineas.fieldIndex(QStringLiteral("RE"));
+        const double recargo = iRe < 0 ? 0.0 : lineas.number(iRe);
+        if (recargo != 0)
+            m_iva_del_recargo.emplace(clave_tipo(recargo), tipo);
+        // The line's amounts as the invoice prints and totals them.
+        const Currency bruto = documentos::bruto_linea(cantidad, precio, 2);
+        const Currency neto_linea = documentos::importe_linea(cantidad, precio, descuento, 2);
 
         ++m_lineas;
         pugi::xml_node l = hijo(items, "InvoiceLine");
@@ -487,19 +559,24 @@ namespace {
         hijo(l, "Quantity", formatea_dos_decimales(cantidad));
         hijo(l, "UnitOfMeasure", QStringLiteral("01"));
         hijo(l, "UnitPriceWithoutTax", formatea_cuatro_decimales(precio));
-        hijo(l, "TotalCost", formatea_dos_decimales(bruto));
-        if (dto_unidad != 0) {
+        hijo(l, "TotalCost", dos_decimales(bruto));
+        if (descuento != 0 && precio * descuento != 0) {
             pugi::xml_node d = hijo(hijo(l, "DiscountsAndRebates"), "Discount");
             hijo(d, "DiscountReason", QStringLiteral("Descueto Lineal"));
             hijo(d, "DiscountRate", formatea_dos_decimales(descuento));
-            hijo(d, "DiscountAmount", formatea_dos_decimales(bruto - neto_linea));
+            hijo(d, "DiscountAmount", dos_decimales(bruto - neto_linea));
         }
-        hijo(l, "GrossAmount", formatea_dos_decimales(neto_linea));
+        hijo(l, "GrossAmount", dos_decimales(neto_linea));
         pugi::xml_node tax = hijo(hijo(l, "TaxesOutputs"), "Tax");
         hijo(tax, "TaxTypeCode", m_impuesto);
         hijo(tax, "TaxRate", formatea_dos_decimales(tipo));
-        hijo(hijo(tax, "TaxableBase"), "TotalAmount", formatea_dos_decimales(neto_linea));
-        hijo(hijo(tax, "TaxAmount"), "TotalAmount", formatea_dos_decimales(tipo * neto_linea / 100));
+        hijo(hijo(tax, "TaxableBase"), "TotalAmount", dos_decimales(neto_linea));
+        hijo(hijo(tax, "TaxAmount"), "TotalAmount", dos_decimales(documentos::porcentaje_de(neto_linea, tipo, 2)));
+        if (recargo != 0) {
+            hijo(tax, "EquivalenceSurcharge", formatea_dos_decimales(recargo));
+            hijo(hijo(tax, "EquivalenceSurchargeAmount"), "TotalAmount",
+                dos_decimales(documentos::porcentaje_de(neto_linea, recargo, 2)));
+        }
     }
 
     QByteArray EscritorFacturae::escribe()

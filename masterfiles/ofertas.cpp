@@ -150,11 +150,11 @@ void LogicaOfertas::reacciona_cambio(int i)
         if (g.RelacionMonedas == 0)
             break;
         const Currency precio = Currency::fromDouble(texto_a_double(texto(i)));
-        const Currency relacion = Currency::fromDouble(g.RelacionMonedas);
+        // Converted once and rounded once, to the decimals the text shows.
         if (g.MonedaPrincipal == 1)
-            m_euro = formatea_valor(QVariant::fromValue(precio / relacion), 2);
+            m_euro = formatea_valor(QVariant::fromValue(convierte_moneda(precio, true, decimales_importe(2))), 2);
         else
-            m_euro = formatea_valor(QVariant::fromValue(precio * relacion), 1);
+            m_euro = formatea_valor(QVariant::fromValue(convierte_moneda(precio, false, decimales_importe(1))), 1);
         break;
     }
     case CajaDescuento:

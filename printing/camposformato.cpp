@@ -170,7 +170,12 @@ namespace detalle {
     QString de_maestro(
         const RegistroFormato& registro, const QString& codigo, const QString& tabla, const QString& columna)
     {
-        return busca(tabla, sin_tipo(registro.valor(codigo)), columna);
+        // A record without that code (a customer without a payment method)
+        // names no row of the master: nothing prints, and nothing is asked.
+        const QString clave = sin_tipo(registro.valor(codigo));
+        if (clave.trimmed().isEmpty())
+            return {};
+        return busca(tabla, clave, columna);
     }
 
     QString codigo_postal_de(const RegistroFormato& registro, const QString& codigo, const QString& tabla)
@@ -210,7 +215,7 @@ namespace detalle {
             throw VqError(err::DivisionByZero, QStringLiteral("División por cero"));
         if (e.MonedaPrincipal == 1)
             return texto_importe(cociente(a, relacion, std::min(decimales_tipo(2), 4)), 2);
-        return texto_importe(redondea(a * relacion, 1), 1);
+        return texto_importe(convierte_moneda(a, false, decimales_tipo(1)), 1);
     }
 
     QString total_documento(Peticion& p, const QString& nombre)

@@ -42,6 +42,7 @@ void añade_campos_totales(TablaCampos& t);
 
 // The amount of the current line ("Importe" outside the header section).
 void importe_linea(Peticion& p);
+Currency importe_linea_documento(Peticion& p);
 // An item of a receipt's own detail line: the document engine's, and the
 // till's (see ReglasVocabulario::detalle_recibo).
 void detalle_ticket(Peticion& p, const QString& campo);

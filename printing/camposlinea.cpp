@@ -1,6 +1,7 @@
 // Line and article fields of the print formats.
 
 #include "core/formato.h"
+#include "documents/totales.h"
 #include "printing/camposinternos.h"
 
 namespace vq::impresion::detalle {
@@ -156,7 +157,18 @@ Currency neto_linea(Peticion& p, bool redondeados)
     return neto(redondea(importe(precio), moneda_documento(p)), cantidad_redondeada(p), descuento_redondeado(p));
 }
 
-void importe_linea(Peticion& p) { p.texto = importe_o_nada(neto_linea(p, true), moneda_documento(p)); }
+Currency importe_linea_documento(Peticion& p)
+{
+    // The line's amount as the document's totals count it: quantity, price
+    // and discount as stored, rounded once to the document's currency, so
+    // that the printed lines add up to "Suma Neto".
+    const int moneda = moneda_documento(p);
+    return documentos::importe_linea(numero(p.linea.valor(QStringLiteral("Cantidad"))),
+        numero(p.linea.valor(QStringLiteral("Precio"))), numero(p.linea.valor(QStringLiteral("Descuento"))),
+        decimales_importe(moneda));
+}
+
+void importe_linea(Peticion& p) { p.texto = importe_o_nada(importe_linea_documento(p), moneda_documento(p)); }
 
 namespace {
     // The article's description, " ¡¡ NO EXISTE !! " for an article that
@@ -200,6 +212,11 @@ void detalle_ticket(Peticion& p, const QString& campo)
         precio_sin_impuesto(p);
     } else if (campo == u"Descuento") {
         descuento(p);
+    } else if (campo == u"Importe" && p.contexto
+        && p.contexto->tabla_lineas.compare(u"Lineas Tickets de Venta", Qt::CaseInsensitive) != 0) {
+        // A document's line as its totals count it, so that the receipt's
+        // lines add up to its total; shown with the decimals of a total.
+        p.texto = importe_o_nada(importe_linea_documento(p), tipo_valor::Total);
     } else if (campo == u"Importe") {
         // From the quantity at the ticket decimals and the price as printed,
         // shown with the decimals of a document total.

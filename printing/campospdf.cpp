@@ -134,7 +134,7 @@ namespace {
         else if (campo == u"Precio con DTO")
             precio_con_pdf(p, "Descuento", -1);
         else if (campo == u"Importe" || campo == u"Importe Base")
-            p.texto = importe_o_nada(neto_linea(p, false), moneda_pdf(p));
+            p.texto = importe_o_nada(importe_linea_documento(p), moneda_pdf(p));
         else if (campo == u"Importe con IVA")
             importe_con_iva(p, p.contexto->linea_incluida);
         else if (campo == u"Nombre Familia Articulo") {

@@ -376,18 +376,23 @@ namespace {
         // notice and the next one starts with the header again.
         void tras_fila()
         {
-            ObjetoImpresora& p = objeto_impresora();
-            if (p.CurrentY > alto - alto_pie) {
-                p.CurrentY += 2;
-                p.CurrentX = p.ScaleWidth() - 8;
-                p.imprime(QStringLiteral("Continua en la siguiente pagina ...."));
-                ++estado().NumeroPagina;
-                fila = 1;
-                p.nueva_pagina();
-                ok = imprime_cabecera_formato(formato, numero, propia, false) && ok;
-            } else {
+            if (objeto_impresora().CurrentY > alto - alto_pie)
+                salta();
+            else
                 ++fila;
-            }
+        }
+        // Whether a row drawn now at that height would end the page after it.
+        bool ultima_fila(double tamaño) const { return y(tamaño) + objeto_impresora().alto_linea() > alto - alto_pie; }
+        void salta()
+        {
+            ObjetoImpresora& p = objeto_impresora();
+            p.CurrentY += 2;
+            p.CurrentX = p.ScaleWidth() - 8;
+            p.imprime(QStringLiteral("Continua en la siguiente pagina ...."));
+            ++estado().NumeroPagina;
+            fila = 1;
+            p.nueva_pagina();
+            ok = imprime_cabecera_formato(formato, numero, propia, false) && ok;
         }
     };
 
@@ -583,10 +588,16 @@ namespace {
                 if (texto(items, QStringLiteral("Campo")) != u"Descripcion")
                     continue;
                 const ElementoLinea e = elemento_de(items);
-                p.CurrentX = e.horizontal;
-                p.CurrentY = pagina.y(e.tamaño);
                 pon_fuente_pagina(p, e);
                 p.FontBold = true;
+                // The heading stays on the page of the note's first line: a
+                // heading that would end its page starts the next one.
+                if (pagina.fila > 1 && pagina.ultima_fila(e.tamaño))
+                    pagina.salta();
+                pon_fuente_pagina(p, e);
+                p.FontBold = true;
+                p.CurrentX = e.horizontal;
+                p.CurrentY = pagina.y(e.tamaño);
                 imprime_en_pagina(p, titulo, e.alineacion == u"Derecha");
                 titulo.clear();
                 pagina.tras_fila();

@@ -1,5 +1,6 @@
 // Totals of stored documents by name, in the main currency, and the amounts
 // of treasury movements and work orders.
+#include "core/formato.h"
 #include "documents/documentos.h"
 #include "platform/error.h"
 #include "tests/documents/empresa_documentos.h"
@@ -7,6 +8,7 @@
 #include <QMap>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace vq;
 using namespace vq::documentos;
@@ -46,7 +48,7 @@ TEST_F(Documentos, FigurasPorNombre)
     EXPECT_EQ(e.TiposIvaDesglose[0], 21.0);
     EXPECT_EQ(e.TiposIvaDesglose[1], 10.0);
     EXPECT_EQ(e.TiposIvaDesglose[2], 888.0);
-    EXPECT_EQ(e.CuotasIvaDesglose[0].toString(), QStringLiteral("3.591"));
+    EXPECT_EQ(e.CuotasIvaDesglose[0].toString(), QStringLiteral("3.59"));
 }
 
 TEST_F(Documentos, DecimalesDelTotalYTicketDestacado)
@@ -73,6 +75,40 @@ TEST_F(Documentos, ConversionAMonedaPrincipal)
     EXPECT_EQ(dime_total_documento(1, kFactura, {}, QStringLiteral("Total")), QStringLiteral("16.639,00"));
     e.MonedaPrincipal = 3;
     EXPECT_EQ(dime_total_documento(1, kFactura, {}, QStringLiteral("Total")), QString());
+}
+
+// A conversion divides (or multiplies) once and rounds once: 1,075,480
+// pesetas are 6,463.764980... euros, once rounded to 6,463.7650 first and
+// shown as 6,463.77. Generated amounts against the exact quotient.
+TEST_F(Documentos, ConversionRedondeaUnaSolaVez)
+{
+    auto& e = estado();
+    e.DecimalesEuros = 2;
+    e.DecimalesPesetas = 0;
+    EXPECT_EQ(importe_en_moneda_principal(Currency::fromInt(1075480), 1), Currency::fromRaw(64637600));
+    EXPECT_EQ(importe_otra_moneda(Currency::fromInt(1075480), 1), QStringLiteral("6.463,76"));
+    documento(kFactura, 1, { { QStringLiteral("Moneda"), 1 } }, { { QStringLiteral("A"), 1, 1075480, 0, 0 } });
+    EXPECT_EQ(dime_total_documento(1, kFactura, {}, QStringLiteral("Total")), QStringLiteral("6.463,76"));
+
+    std::mt19937 azar(26);
+    int dobles = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const int64_t pesetas = std::uniform_int_distribution<int64_t>(1, 20000000)(azar);
+        // Exact: pesetas x 100 / 166.386 in cents, halves away from zero.
+        const __int128 num = __int128(pesetas) * 100 * 1000, den = 166386;
+        const int64_t cent = int64_t((num * 2 + den) / (den * 2));
+        const Currency exacto = Currency::fromRaw(cent * 100);
+        e.MonedaPrincipal = 2;
+        ASSERT_EQ(importe_en_moneda_principal(Currency::fromInt(pesetas), 1), exacto) << pesetas;
+        ASSERT_EQ(importe_otra_moneda(Currency::fromInt(pesetas), 1), formatea_valor(QVariant::fromValue(exacto), 2));
+        if ((Currency::fromInt(pesetas) / Currency::fromDouble(166.386)).roundHalfUp(2) != exacto)
+            ++dobles;
+        // Back to pesetas: cents x 166.386 to whole pesetas.
+        const int64_t vuelta = int64_t((__int128(cent) * 166386 * 2 + 100000) / 200000);
+        e.MonedaPrincipal = 1;
+        ASSERT_EQ(importe_en_moneda_principal(exacto, 2), Currency::fromInt(vuelta)) << cent;
+    }
+    EXPECT_GT(dobles, 0); // rounding twice gets some of these wrong
 }
 
 TEST_F(Documentos, Comision)

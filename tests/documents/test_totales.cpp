@@ -4,7 +4,10 @@
 #include "documents/totales.h"
 
 #include <QMap>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
+#include <random>
 
 namespace vq {
 void PrintTo(const Currency& v, std::ostream* os) { *os << v.toString().toStdString(); }
@@ -108,9 +111,13 @@ TEST(Totales, CasosDeFacturasYTickets)
         { "factura sin descuento pronto pago",
             documento(kTablaFacturas, 1, 0, { linea(2, 10, 10, 21), linea(1, 5, 0, 10) }),
             { "25", "2", "0", "23", "23", "4.28", "27.28" }, { { 21, "18", "3.78" }, { 10, "5", "0.5" } } },
-        { "factura con 5% pronto pago: cuotas sin redondear",
+        // Each rate's tax is rounded to the cent from its printed base, so
+        // the tax adds up to its rows (the unrounded 3.591 + 0.475 = 4.066
+        // once printed 3.59 + 0.48 under a tax of 4.07).
+        { "factura con 5% pronto pago: cuotas al centimo",
             documento(kTablaFacturas, 1, 5, { linea(2, 10, 10, 21), linea(1, 5, 0, 10) }),
-            { "25", "2", "1.15", "21.85", "21.85", "4.066", "25.92" }, { { 21, "17.1", "3.591" }, { 10, "4.75", "0.475" } } },
+            { "25", "2", "1.15", "21.85", "21.85", "4.07", "25.92" },
+            { { 21, "17.1", "3.59" }, { 10, "4.75", "0.48" } } },
         { "ticket con el IVA dentro del precio", documento(kTickets, 1, 0, { linea(1, 12.10, 0, 21) }),
             { "12.1", "0", "0", "12.1", "10", "2.1", "12.1" }, { { 21, "10", "2.1" } } },
         // The surcharge base is no second taxable base: each line counts once
@@ -206,15 +213,29 @@ TEST(Totales, LineasDeAlbaran)
     comprueba(calcula_totales(documento(kTablaFacturas, 1, 5, { referencia("ALBARA7") }), euros(), a.resolutor()),
         { "20", "0", "1", "19", "19", "3.99", "22.99" });
 
+    // The note counts as it totals on its own: its 10% comes off its base
+    // and off the net, so the invoice charges the note's 21.78 (the net once
+    // kept the 2 and charged 23.78 on a base of 18).
     a.pon(documento(kAlbaranVenta, 7, 10, { linea(2, 10, 0, 21) }));
     const TotalesDocumento t = calcula_totales(documento(kTablaFacturas, 1, 0, { referencia("ALBARA7") }), euros(), a.resolutor());
-    comprueba(t, { "20", "0", "0", "20", "18", "3.78", "23.78" });
+    comprueba(t, { "20", "0", "2", "18", "18", "3.78", "21.78" });
 
     // The note's 10% comes off the note's lines only, not off the invoice's
     // own line (classically base 108, tax 22.68, total 142.68).
     const TotalesDocumento m = calcula_totales(
         documento(kTablaFacturas, 1, 0, { linea(1, 100, 0, 21), referencia("ALBARA7") }), euros(), a.resolutor());
-    comprueba(m, { "120", "0", "0", "120", "118", "24.78", "144.78" });
+    comprueba(m, { "120", "0", "2", "118", "118", "24.78", "142.78" });
+
+    // Its charges and carriage count in the invoice as in the note.
+    DocumentoEntrada con_gastos = documento(kAlbaranVenta, 8, 0, { linea(1, 10, 0, 10) });
+    con_gastos.cabecera.gastos = c("3");
+    con_gastos.cabecera.portes = c("1.5");
+    a.pon(con_gastos);
+    const TotalesDocumento g
+        = calcula_totales(documento(kTablaFacturas, 1, 0, { referencia("ALBARA8") }), euros(), a.resolutor());
+    EXPECT_EQ(g.imp_gastos, c("3"));
+    EXPECT_EQ(g.imp_portes, c("1.5"));
+    EXPECT_EQ(g.imp_total, calcula_totales(con_gastos, euros()).imp_total);
 
     // A note that is not there adds nothing.
     const TotalesDocumento sin = calcula_totales(documento(kTablaFacturas, 1, 0, { referencia("ALBARA99") }), euros(), a.resolutor());
@@ -282,6 +303,162 @@ TEST(Totales, CicloDeAlbaranesSeDetiene)
     // An invoice of both notes counts each once per reference.
     const TotalesDocumento f = calcula_totales(documento(kTablaFacturas, 1, 0, { referencia("ALBARA7") }), euros(), a.resolutor());
     EXPECT_EQ(f.imp_neto, c("15"));
+}
+
+// The smallest invoices whose printed rows once failed to add up to their
+// printed total: each rate's tax and surcharge are now rounded to the cent
+// from its printed base, each line prints rounded once, and the total is
+// the sum of those rows.
+TEST(Totales, FilasImpresasSumanElTotal)
+{
+    struct Fijo {
+        const char* nombre;
+        DocumentoEntrada doc;
+        const char* neto;
+        const char* iva;
+        const char* re;
+        const char* total;
+    };
+    const std::vector<Fijo> casos = {
+        // Rows 628.16 + 131.91 + 1,256.80 + 50.27 = 2,067.14; the unrounded
+        // taxes gave 2,067.15.
+        { "dos tipos", documento(kTablaFacturas, 1, 0, { linea(4, 157.04, 0, 21), linea(8, 157.10, 0, 4) }), "1884.96",
+            "182.18", "0", "2067.14" },
+        // "Sumas" showed a tax of 21.03 under the rows 14.24 + 4.16 + 2.64.
+        { "tres tipos",
+            documento(kTablaFacturas, 1, 0, { linea(1, 67.81, 0, 21), linea(1, 41.55, 0, 10), linea(1, 65.90, 0, 4) }),
+            "175.26", "21.04", "0", "196.30" },
+        // The surcharge: IVA 21.02 + 5.01 and RE 5.21 + 0.70 over 150.15;
+        // once 182.08 under rows of 182.09.
+        { "recargo de equivalencia",
+            documento(kTablaFacturas, 1, 0, { linea(1, 100.10, 0, 21, 5.2), linea(1, 50.05, 0, 10, 1.4) }), "150.15",
+            "26.03", "5.91", "182.09" },
+        // 2% prompt payment off 130.25 at 21 % and 20.25 at 10 %: 2.61 and
+        // 0.41 off, bases 127.64 and 19.84 (once 3.01 off the whole net and
+        // bases that printed 127.65 + 19.85 under a net of 147.49).
+        { "pronto pago en dos tipos",
+            documento(kTablaFacturas, 1, 2, { linea(1, 130.25, 0, 21), linea(1, 20.25, 0, 10) }), "147.48", "28.78",
+            "0", "176.26" },
+        // Lines print 0.50 each (1.5 x 0.33 = 0.495): "Suma Neto" is what
+        // they print, 1.00, not the rounded sum 0.99.
+        { "cantidades fraccionarias",
+            documento(kTablaFacturas, 1, 0, { linea(1.5, 0.33, 0, 21), linea(1.5, 0.33, 0, 21) }), "1", "0.21", "0",
+            "1.21" },
+        // 10.05 less 10 % prints 9.05 on each line (9.045).
+        { "descuento de linea", documento(kTablaFacturas, 1, 0, { linea(1, 10.05, 10, 10), linea(1, 10.05, 10, 10) }),
+            "18.1", "1.81", "0", "19.91" },
+    };
+    for (const Fijo& f : casos) {
+        SCOPED_TRACE(f.nombre);
+        const TotalesDocumento t = calcula_totales(f.doc, euros());
+        EXPECT_EQ(t.imp_neto, c(f.neto));
+        EXPECT_EQ(t.imp_iva, c(f.iva));
+        EXPECT_EQ(t.imp_re, c(f.re));
+        EXPECT_EQ(t.imp_total, c(f.total));
+        Currency filas = t.imp_neto + t.imp_gastos + t.imp_portes;
+        for (const SlotImpuesto& s : t.desglose.iva)
+            filas += s.cuota;
+        for (const SlotImpuesto& s : t.desglose.re)
+            filas += s.cuota;
+        EXPECT_EQ(filas, t.imp_total);
+    }
+}
+
+// Generated invoices (1 to 3 rates, fractional quantities, four-decimal
+// prices, line and prompt-payment discounts, the surcharge, charges)
+// against a calculation in whole ten-thousandths written here: every row
+// as it prints, and the total the sum of the rows.
+TEST(Totales, FacturasGeneradasContraCalculoExacto)
+{
+    using Entero = __int128;
+    // n / 10^k rounded half away from zero to whole hundredths.
+    auto centimos = [](Entero n, int k) {
+        Entero d = 1;
+        for (int i = 0; i < k - 2; ++i)
+            d *= 10;
+        Entero q = n / d;
+        const Entero r = n % d;
+        if ((r < 0 ? -r : r) * 2 >= d)
+            q += n < 0 ? -1 : 1;
+        return int64_t(q);
+    };
+    auto euros_de = [](int64_t cent) { return Currency::fromRaw(cent * 100); };
+
+    std::mt19937 azar(127);
+    auto entre = [&azar](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+    const int tipos[3] = { 21, 10, 4 };
+    const int recargos[3] = { 520, 140, 50 }; // hundredths of a percent
+    const int pps[4] = { 200, 300, 500, 750 };
+    const int dtos[4] = { 500, 1000, 1250, 3300 };
+    int sin_cuadrar_antes = 0;
+    for (int caso = 0; caso < 20000; ++caso) {
+        const int ntipos = entre(1, 3);
+        const bool recargo = entre(0, 2) == 0;
+        const int pp = entre(0, 2) == 0 ? pps[entre(0, 3)] : 0;
+        DocumentoEntrada doc = documento(kTablaFacturas, 1, pp / 100.0, {});
+        const int64_t gastos = entre(0, 4) == 0 ? entre(1, 5000) : 0;
+        doc.cabecera.gastos = euros_de(gastos);
+        std::map<int, int64_t> base_tipo; // cents by rate index
+        int64_t bruto = 0, lineas = 0;
+        const int nlineas = entre(1, 8);
+        for (int i = 0; i < nlineas; ++i) {
+            const int k = entre(0, ntipos - 1);
+            const int64_t cant_mil = entre(0, 3) == 0 ? entre(1, 9999) : 1000 * entre(1, 12);
+            const int64_t precio_diezmil = entre(0, 4) == 0 ? entre(1, 3000000) : 100 * entre(10, 30000);
+            const int dto = entre(0, 3) == 0 ? dtos[entre(0, 3)] : 0;
+            doc.lineas.push_back(linea(
+                cant_mil / 1000.0, precio_diezmil / 10000.0, dto / 100.0, tipos[k], recargo ? recargos[k] / 100.0 : 0));
+            const Entero producto = Entero(cant_mil) * precio_diezmil; // 10^-7
+            const int64_t neto = centimos(producto * (10000 - dto), 11);
+            bruto += centimos(producto, 7);
+            lineas += neto;
+            base_tipo[k] += neto;
+        }
+        int64_t dtopp = 0, iva = 0, re = 0;
+        std::map<int, int64_t> cuota_tipo, re_tipo, base_final;
+        for (auto& [k, b] : base_tipo) {
+            const int64_t fuera = centimos(Entero(b) * pp, 6);
+            dtopp += fuera;
+            base_final[k] = b - fuera;
+            cuota_tipo[k] = centimos(Entero(b - fuera) * tipos[k] * 100, 6);
+            iva += cuota_tipo[k];
+            if (recargo) {
+                re_tipo[k] = centimos(Entero(b - fuera) * recargos[k], 6);
+                re += re_tipo[k];
+            }
+        }
+        const int64_t neto = lineas - dtopp;
+        const int64_t total = neto + gastos + iva + re;
+
+        const TotalesDocumento t = calcula_totales(doc, euros());
+        SCOPED_TRACE(caso);
+        ASSERT_EQ(t.imp_bruto, euros_de(bruto));
+        ASSERT_EQ(t.imp_bruto - t.imp_dtoslin, euros_de(lineas)); // "Suma Neto" before prompt payment
+        ASSERT_EQ(t.imp_dtopp, euros_de(dtopp));
+        ASSERT_EQ(t.imp_neto, euros_de(neto));
+        ASSERT_EQ(t.imp_baseim, euros_de(neto)); // every line has its rate
+        ASSERT_EQ(t.imp_iva, euros_de(iva));
+        ASSERT_EQ(t.imp_re, euros_de(re));
+        ASSERT_EQ(t.imp_total, euros_de(total));
+        ASSERT_EQ(t.desglose.iva.size(), base_tipo.size());
+        for (const SlotImpuesto& s : t.desglose.iva) {
+            const int k = int(std::find(std::begin(tipos), std::end(tipos), int(s.tipo)) - std::begin(tipos));
+            ASSERT_EQ(s.base, euros_de(base_final[k]));
+            ASSERT_EQ(s.cuota, euros_de(cuota_tipo[k]));
+        }
+        for (const SlotImpuesto& s : t.desglose.re) {
+            const int k = int(std::find(std::begin(recargos), std::end(recargos), int(std::lround(s.tipo * 100)))
+                - std::begin(recargos));
+            ASSERT_EQ(s.cuota, euros_de(re_tipo[k]));
+        }
+        // The unrounded taxes of old missed the rows by a cent this often.
+        int64_t sin_redondear = 0;
+        for (auto& [k, b] : base_final)
+            sin_redondear += b * tipos[k] * 100 + (recargo ? b * recargos[k] : 0);
+        if (centimos(Entero(neto + gastos) * 10000 + sin_redondear, 6) != total)
+            ++sin_cuadrar_antes;
+    }
+    EXPECT_GT(sin_cuadrar_antes, 0); // the generator reaches the cases that broke
 }
 
 } // namespace

@@ -390,10 +390,12 @@ namespace {
         EXPECT_TRUE(e->boton_habilitado(QStringLiteral("guardar")));
         e->cambia_campo(21, QStringLiteral("3"));
         e->sale_campo(21);
-        EXPECT_EQ(e->texto_importe(8), QStringLiteral("40,84")); // 30.5 + 6.405 + 0.936 + 3
+        // The rows as they show: 30.50 + 6.41 + 0.94 + 3.00 (the unrounded
+        // 30.5 + 6.405 + 0.936 + 3 once made 40.84).
+        EXPECT_EQ(e->texto_importe(8), QStringLiteral("40,85"));
         e->cambia_campo(7, QStringLiteral("10"));
         e->sale_campo(7);
-        EXPECT_EQ(e->texto_importe(0), QStringLiteral("4,08"));
+        EXPECT_EQ(e->texto_importe(0), QStringLiteral("4,09"));
         e->cambia_aplicar_comision(1);
         EXPECT_EQ(e->texto_importe(0), QStringLiteral("3,05"));
     }

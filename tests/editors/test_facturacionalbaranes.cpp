@@ -6,6 +6,7 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "core/mdlglobal.h"
+#include "documents/documentos.h"
 #include "editors/facturacionalbaranes.h"
 #include "platform/paths.h"
 #include "printing/documentospapel.h"
@@ -15,6 +16,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <QThread>
+#include <map>
+#include <random>
 
 namespace vq::editores {
 namespace {
@@ -177,6 +180,111 @@ namespace {
         EXPECT_EQ(f->recibos()[0].importe, Currency::fromDouble(150.7));
         EXPECT_EQ(f->recibos()[0].banco, QStringLiteral("Caja Sur"));
         EXPECT_EQ(f->sumas_recibos()->pendiente, Currency());
+    }
+
+    // The window's figures are those of the invoice its reference lines
+    // make: taxes rounded per rate over all the notes, so what the receipts
+    // collect is what the stored invoice prints. Notes of 0.05 at 10 % each
+    // once summed 0.01 of tax apiece, 0.03 for a printed tax of 0.02.
+    TEST_F(Facturacion, TheChoiceTotalsAreTheInvoicesAndItsReceiptsCollectThem)
+    {
+        for (int n : { 1, 2, 3 })
+            albaran(n, 1, { linea("A", 1, 0.05, 10) });
+        auto f = ventana();
+        cliente(*f, QStringLiteral("1"));
+        f->agrega_todos();
+        EXPECT_EQ(f->importes()->iva, Currency::fromRaw(200));
+        EXPECT_EQ(f->importes()->total, Currency::fromRaw(1700));
+        ventanas().answerMessage(MsgResult::No);
+        ASSERT_TRUE(f->crea_factura_seleccion());
+        const int32_t factura = f->facturas_creadas().value(0);
+        EXPECT_EQ(
+            documentos::dime_total_documento(factura, QStringLiteral("Facturas de Venta"), {}, QStringLiteral("Total")),
+            QStringLiteral("0,17"));
+        EXPECT_EQ(db::toCurrency(valor(
+                      QStringLiteral("SELECT Sum(Importe) FROM [Recibos de Clientes] WHERE Factura=?"), { factura })),
+            Currency::fromRaw(1700));
+    }
+
+    // Generated notes (1 to 3 rates, fractional quantities, line and
+    // prompt-payment discounts, the surcharge, charges) invoiced together:
+    // the window's total, the receipts and the stored invoice's printed total
+    // are one figure, the exact one, and the invoice's rows add up to it.
+    TEST_F(Facturacion, GeneratedNotesInvoiceToOneFigure)
+    {
+        std::mt19937 azar(30);
+        auto entre = [&azar](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+        auto centimos = [](__int128 n, int k) {
+            __int128 d = 1;
+            for (int i = 0; i < k - 2; ++i)
+                d *= 10;
+            __int128 q = n / d;
+            const __int128 r = n % d;
+            if ((r < 0 ? -r : r) * 2 >= d)
+                q += n < 0 ? -1 : 1;
+            return int64_t(q);
+        };
+        const int tipos[3] = { 21, 10, 4 };
+        const int recargos[3] = { 520, 140, 50 };
+        int nota = 0;
+        for (int ronda = 0; ronda < 25; ++ronda) {
+            SCOPED_TRACE(ronda);
+            const int ntipos = entre(1, 3);
+            const bool recargo = ronda % 3 == 0;
+            std::map<int, int64_t> base, sobre; // cents by rate: IVA and surcharge bases
+            int64_t neto = 0, cargos = 0;
+            for (int a = 0, na = entre(1, 4); a < na; ++a) {
+                const int pp = entre(0, 2) == 0 ? 100 * entre(1, 5) : 0;
+                const int64_t gastos = entre(0, 5) == 0 ? entre(1, 500) : 0;
+                std::vector<test::LineaGuardada> lineas;
+                std::map<int, int64_t> propia;
+                for (int i = 0, nl = entre(1, 4); i < nl; ++i) {
+                    const int k = entre(0, ntipos - 1);
+                    const int64_t cant = entre(0, 2) == 0 ? entre(1, 9999) : 1000 * entre(1, 6);
+                    const int64_t precio = entre(0, 3) == 0 ? entre(1, 500000) : 100 * entre(5, 9000);
+                    const int dto = entre(0, 3) == 0 ? 500 * entre(1, 4) : 0;
+                    lineas.push_back({ QStringLiteral("A"), cant / 1000.0, precio / 10000.0, dto / 100.0,
+                        double(tipos[k]), recargo ? recargos[k] / 100.0 : 0.0 });
+                    propia[k] += centimos(__int128(cant) * precio * (10000 - dto), 11);
+                }
+                for (auto& [k, b] : propia) {
+                    const int64_t queda = b - centimos(__int128(b) * pp, 6);
+                    base[k] += queda;
+                    neto += queda;
+                }
+                cargos += gastos;
+                documento(kAlbaranes, ++nota,
+                    test::fila_editor({ { "Cliente", 1 }, { "Moneda", 2 }, { "Descuento PP", pp / 100.0 },
+                        { "Gastos", gastos / 100.0 } }),
+                    lineas);
+            }
+            int64_t total = neto + cargos;
+            for (auto& [k, b] : base)
+                total += centimos(__int128(b) * tipos[k] * 100, 6)
+                    + (recargo ? centimos(__int128(b) * recargos[k], 6) : 0);
+
+            auto f = ventana();
+            cliente(*f, QStringLiteral("1"));
+            f->agrega_todos();
+            ASSERT_TRUE(f->importes());
+            EXPECT_EQ(f->importes()->total, Currency::fromRaw(total * 100));
+            ventanas().answerMessage(MsgResult::No);
+            ASSERT_TRUE(f->crea_factura_seleccion());
+            const int32_t factura = f->facturas_creadas().value(0);
+            const documentos::TotalesDocumento t
+                = documentos::calcula_documento(factura, QStringLiteral("Facturas de Venta"));
+            EXPECT_EQ(t.imp_total, Currency::fromRaw(total * 100));
+            Currency filas = t.imp_neto + t.imp_gastos + t.imp_portes;
+            for (const auto& s : t.desglose.iva)
+                filas += s.cuota;
+            for (const auto& s : t.desglose.re)
+                filas += s.cuota;
+            EXPECT_EQ(filas, t.imp_total);
+            EXPECT_EQ(
+                db::toCurrency(valor(
+                    QStringLiteral("SELECT Sum(Importe) FROM [Recibos de Clientes] WHERE Factura=?"), { factura })),
+                t.imp_total);
+        }
     }
 
     TEST_F(Facturacion, TheScheduleSpreadsTheTotalOverTheInstalments)

@@ -438,6 +438,18 @@ namespace {
         }
     }
 
+    // A rate's tax rounded to the cent (628.16 at 21 %: 131.91): the VAT
+    // line carries the rate's base as the invoice prints it, not the tax over
+    // the rate (628.14).
+    TEST_F(EnlaceContaplusTest, PurchaseVatLineCarriesThePrintedBase)
+    {
+        documento(
+            QStringLiteral("Facturas de Compra"), 127, test::m({ { "Proveedor", 12 } }), { { "A", 4, 157.04, 0, 21 } });
+        ASSERT_EQ(exporta(kFacturasCompra, QStringLiteral("127"), QStringLiteral("127")), 1);
+        comprueba(lee_dbf(ruta_diario()),
+            { { 2, "SUBCTA", "4720021" }, { 2, "EURODEBE", "131.91" }, { 2, "BASEEURO", "628.16" } });
+    }
+
     TEST_F(EnlaceContaplusTest, PaymentsAndReceiptsGiveTwoLines)
     {
         movimiento(QStringLiteral("Pagos a Proveedores"), QStringLiteral("Numero Pago"), 125, 100,

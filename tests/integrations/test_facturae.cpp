@@ -3,7 +3,9 @@
 // tool through a stand-in program, and the FACe window.
 
 #include "core/estado.h"
+#include "core/formato.h"
 #include "core/validaciones.h"
+#include "documents/documentos.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "integrations/datosface.h"
@@ -31,7 +33,9 @@
 #include <functional>
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
+#include <map>
 #include <memory>
+#include <random>
 
 namespace vq::integraciones {
 namespace {
@@ -729,6 +733,155 @@ namespace {
                 QStringLiteral("Invoices/Invoice/Items/InvoiceLine/GrossAmount=3.60") }));
         // The totals, from the totals service, agree with the items.
         EXPECT_TRUE(arbol.contains(QStringLiteral("Invoices/Invoice/InvoiceTotals/TotalGrossAmountBeforeTaxes=26.60")));
+    }
+
+    // The figures of one file: every element's text by path, summed where
+    // it repeats.
+    struct CifrasFacturae {
+        QMap<QString, Currency> suma;
+        QMap<QString, QStringList> textos;
+        Currency operator[](const char* ruta) const { return suma.value(QString::fromLatin1(ruta)); }
+    };
+    CifrasFacturae cifras_facturae(const QStringList& arbol)
+    {
+        CifrasFacturae c;
+        const QString prefijo = QStringLiteral("Invoices/Invoice/");
+        for (const QString& l : arbol) {
+            const qsizetype igual = l.indexOf(u'=');
+            if (!l.startsWith(prefijo) || igual < 0)
+                continue;
+            const QString ruta = l.mid(prefijo.size(), igual - prefijo.size());
+            const QString texto = l.mid(igual + 1);
+            c.textos[ruta] << texto;
+            Currency v;
+            if (Currency::parse(texto, v))
+                c.suma[ruta] += v;
+        }
+        return c;
+    }
+
+    // The totals reconcile as the format defines them: the tax outputs are
+    // the taxes and the surcharges of every rate, and the invoice total is
+    // the amount before taxes plus those outputs less what is withheld.
+    void comprueba_aritmetica(const CifrasFacturae& f)
+    {
+        EXPECT_EQ(f["InvoiceTotals/TotalTaxOutputs"],
+            f["TaxesOutputs/Tax/TaxAmount/TotalAmount"] + f["TaxesOutputs/Tax/EquivalenceSurchargeAmount/TotalAmount"]);
+        EXPECT_EQ(f["InvoiceTotals/InvoiceTotal"],
+            f["InvoiceTotals/TotalGrossAmountBeforeTaxes"] + f["InvoiceTotals/TotalTaxOutputs"]
+                - f["InvoiceTotals/TotalTaxesWithheld"]);
+        EXPECT_EQ(f["InvoiceTotals/TotalGrossAmountBeforeTaxes"],
+            f["InvoiceTotals/TotalGrossAmount"] - f["InvoiceTotals/TotalGeneralDiscounts"]
+                + f["InvoiceTotals/TotalGeneralSurcharges"]);
+        EXPECT_EQ(f["InvoiceTotals/TotalGrossAmount"], f["Items/InvoiceLine/GrossAmount"]);
+    }
+
+    // An invoice with the surcharge once left it out: 149.70 before taxes
+    // plus 19.41 of IVA under a total of 172.89. Each rate's surcharge has
+    // its own elements now, and the file adds up with and without it.
+    TEST_F(FacturaeTest, TheSurchargeOfEachRateIsInTheFileAndTheTotalsAddUp)
+    {
+        auto con_re = [](QVariantMap l, double re) {
+            l.insert(QStringLiteral("RE"), re);
+            return l;
+        };
+        factura_publica(70, test::m({ { "Descuento PP", 0 } }), false);
+        carpeta.añade_filas(QStringLiteral("Lineas Facturas de Venta"),
+            { con_re(linea(70, 1, "Vino", 3, 33.30, 0, 21), 5.2),
+                con_re(linea(70, 2, "Aceite", 2, 24.90, 0, 10), 1.4) });
+        const CifrasFacturae f = cifras_facturae(arbol_facturae(fichero_valido(70)));
+        // 99.90 at 21 % with 5.2 % and 49.80 at 10 % with 1.4 %.
+        EXPECT_EQ(f.textos.value(QStringLiteral("TaxesOutputs/Tax/EquivalenceSurcharge")),
+            (QStringList { QStringLiteral("5.20"), QStringLiteral("1.40") }));
+        EXPECT_EQ(f.textos.value(QStringLiteral("TaxesOutputs/Tax/EquivalenceSurchargeAmount/TotalAmount")),
+            (QStringList { QStringLiteral("5.19"), QStringLiteral("0.70") }));
+        EXPECT_EQ(f["InvoiceTotals/TotalGrossAmountBeforeTaxes"], Currency::fromRaw(1497000));
+        EXPECT_EQ(f["InvoiceTotals/TotalTaxOutputs"], Currency::fromRaw(318500)); // 20.98 + 4.98 + 5.19 + 0.70
+        EXPECT_EQ(f["InvoiceTotals/InvoiceTotal"], Currency::fromRaw(1815500));
+        comprueba_aritmetica(f);
+        // The lines carry their surcharge as well.
+        EXPECT_EQ(f.textos.value(QStringLiteral("Items/InvoiceLine/TaxesOutputs/Tax/EquivalenceSurcharge")).size(), 2);
+        // The total is the one printed.
+        EXPECT_EQ(
+            documentos::dime_total_documento(70, QStringLiteral("Facturas de Venta"), {}, QStringLiteral("Total")),
+            QStringLiteral("181,55"));
+
+        // Charges and carriage go on as general surcharges.
+        factura_publica(71, test::m({ { "Descuento PP", 0 }, { "Gastos", 4.5 }, { "Portes", 2 } }), false);
+        carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"), linea(71, 1, "Menú", 1, 10, 0, 10));
+        const CifrasFacturae g = cifras_facturae(arbol_facturae(fichero_valido(71)));
+        EXPECT_EQ(g["InvoiceTotals/TotalGeneralSurcharges"], Currency::fromRaw(65000));
+        EXPECT_EQ(g["InvoiceTotals/InvoiceTotal"], Currency::fromRaw(175000));
+        comprueba_aritmetica(g);
+    }
+
+    // Generated invoices (1 to 3 rates, fractional quantities, line and
+    // prompt-payment discounts, the surcharge, charges): every file is valid,
+    // its totals reconcile, each rate's tax and surcharge are the cent of its
+    // base, and its total is the exact one and the one printed.
+    TEST_F(FacturaeTest, GeneratedInvoicesGiveFilesThatAddUp)
+    {
+        std::mt19937 azar(50);
+        auto entre = [&azar](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+        auto centimos = [](__int128 n, int k) {
+            __int128 d = 1;
+            for (int i = 0; i < k - 2; ++i)
+                d *= 10;
+            __int128 q = n / d;
+            const __int128 r = n % d;
+            if ((r < 0 ? -r : r) * 2 >= d)
+                q += n < 0 ? -1 : 1;
+            return int64_t(q);
+        };
+        const int tipos[3] = { 21, 10, 4 };
+        const int recargos[3] = { 520, 140, 50 };
+        int con_recargo = 0;
+        for (int n = 0; n < 40; ++n) {
+            const int numero = 500 + n;
+            const bool recargo = n % 2 == 0;
+            con_recargo += recargo;
+            const int pp = entre(0, 2) == 0 ? 100 * entre(1, 5) : 0; // hundredths of a percent
+            const int64_t gastos = entre(0, 4) == 0 ? entre(1, 900) : 0;
+            factura_publica(numero, test::m({ { "Descuento PP", pp / 100.0 }, { "Gastos", gastos / 100.0 } }), false);
+            const int ntipos = entre(1, 3);
+            std::map<int, int64_t> base;
+            QVariantList filas;
+            for (int i = 1, nl = entre(1, 6); i <= nl; ++i) {
+                const int k = entre(0, ntipos - 1);
+                const int64_t cant = entre(0, 3) == 0 ? entre(1, 9999) : 1000 * entre(1, 9); // thousandths
+                const int64_t precio = 100 * entre(5, 20000); // ten-thousandths
+                const int dto = entre(0, 3) == 0 ? 500 * entre(1, 4) : 0;
+                QVariantMap l = linea(numero, i, "Artículo", cant / 1000.0, precio / 10000.0, dto / 100.0, tipos[k]);
+                l.insert(QStringLiteral("RE"), recargo ? recargos[k] / 100.0 : 0.0);
+                carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"), l);
+                base[k] += centimos(__int128(cant) * precio * (10000 - dto), 11);
+            }
+            int64_t total = gastos;
+            for (auto& [k, b] : base) {
+                const int64_t neta = b - centimos(__int128(b) * pp, 6);
+                total += neta + centimos(__int128(neta) * tipos[k] * 100, 6)
+                    + (recargo ? centimos(__int128(neta) * recargos[k], 6) : 0);
+            }
+            SCOPED_TRACE(numero);
+            const CifrasFacturae f = cifras_facturae(arbol_facturae(fichero_valido(numero)));
+            comprueba_aritmetica(f);
+            EXPECT_EQ(f["InvoiceTotals/InvoiceTotal"], Currency::fromRaw(total * 100));
+            EXPECT_EQ(f.textos.value(QStringLiteral("TaxesOutputs/Tax/EquivalenceSurcharge")).size(),
+                recargo ? qsizetype(base.size()) : 0);
+            const QStringList bases = f.textos.value(QStringLiteral("TaxesOutputs/Tax/TaxableBase/TotalAmount"));
+            const QStringList tasas = f.textos.value(QStringLiteral("TaxesOutputs/Tax/TaxRate"));
+            const QStringList cuotas = f.textos.value(QStringLiteral("TaxesOutputs/Tax/TaxAmount/TotalAmount"));
+            ASSERT_EQ(bases.size(), cuotas.size());
+            for (qsizetype i = 0; i < bases.size(); ++i) {
+                Currency b, c;
+                ASSERT_TRUE(Currency::parse(bases[i], b) && Currency::parse(cuotas[i], c));
+                EXPECT_EQ(c.raw() / 100, centimos(__int128(b.raw() / 100) * tasas[i].toInt() * 100, 6));
+            }
+            EXPECT_EQ(documentos::dime_total_documento(
+                          numero, QStringLiteral("Facturas de Venta"), {}, QStringLiteral("Total")),
+                formatea_valor(QVariant::fromValue(f["InvoiceTotals/InvoiceTotal"]), 2));
+        }
+        EXPECT_GT(con_recargo, 0);
     }
 
     // A record's texts with every control character: each file is XML the

@@ -485,10 +485,9 @@ TEST_F(DocumentoFormato, CocinaDeRedQueNoEscucha)
     EXPECT_EQ(marcas(), QStringList { "1/true/2" });
 }
 
-// What each detail item prints on a receipt and on a page: amounts from the
-// printed values, the ticket's quantity decimals and the total's decimals on
-// the receipt, the description cut only there, the article names only on
-// the page.
+// What each detail item prints on a receipt and on a page: line amounts as
+// the totals count them, other amounts from the printed values, the ticket's quantity decimals and the total's decimals
+// on the receipt, the description cut only there, the article names only on the page.
 TEST_F(DocumentoFormato, TextosDeDetallePorMotor)
 {
     carpeta.añade_fila(QStringLiteral("Articulos"),
@@ -515,7 +514,9 @@ TEST_F(DocumentoFormato, TextosDeDetallePorMotor)
     const Caso casos[] = {
         { "Cantidad", 31, "10", "10,00" },
         { "Precio", 31, "1,00", "1,00" },
-        { "Importe", 31, "10,00", "10,00" },
+        // The line as the totals count it: 10 x 0.996 (once 10 x the
+        // printed 1,00, lines that did not add up to "Suma Neto" 9,96).
+        { "Importe", 31, "9,96", "9,96" },
         { "Descuento", 31, "", "" },
         { "Descuento", 32, "10,00", "10,00" },
         { "Precio Base", 32, "100,00", "100,00" },

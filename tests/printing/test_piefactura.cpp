@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <tuple>
 
 #if __has_include(<QtPdf/QPdfDocument>)
 #include <QtPdf/QPdfDocument>
@@ -152,6 +153,19 @@ protected:
         return r;
     }
 #endif
+
+    // The example's format of that code printed as the one of code 6.
+    void usa_formato(int codigo)
+    {
+        if (codigo == kFacturaA4)
+            return;
+        db::Database& b = *estado().BaseDatosEmpresa;
+        for (const char* tabla : { "Formatos Impresion Documentos", "Campos Impresion Documentos" }) {
+            b.execute(QStringLiteral("DELETE FROM [%1] WHERE [Codigo] = ?").arg(QLatin1String(tabla)), { kFacturaA4 });
+            b.execute(QStringLiteral("UPDATE [%1] SET [Codigo] = ? WHERE [Codigo] = ?").arg(QLatin1String(tabla)),
+                { kFacturaA4, codigo });
+        }
+    }
 
     test::TestEnvironment entorno;
     test::CarpetaEmpresa carpeta { entorno, schema::DatosEjemplo::Con };
@@ -339,4 +353,110 @@ TEST_F(PieFactura, ElRecargoDeEquivalenciaSumaEnElTotal)
     for (const auto& c : pdf.documentos.first().cajas)
         en_su_pdf << c.texto.split(u' ', Qt::SkipEmptyParts);
     suma_el_total(en_su_pdf, "PDF del recibo");
+}
+
+// Rates whose unrounded taxes and surcharges once missed their printed
+// rows: 4 x 157,04 at 21 % with 5,2 % and 8 x 157,10 at 4 % with 0,5 %.
+// On the receipt formats (4 and 5) on their printer's port and the page
+// formats (6 and 7) on paper, in the PDF and in HTML the rows now add up to
+// the total, 2.106,08 (once printed 2.106,09 under rows of 2.106,08, or
+// 2.106,10 on the receipt).
+TEST_F(PieFactura, LasFilasImpresasSumanElTotalConDosTiposYRecargo)
+{
+    estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Clientes] SET [Impuestos] = 'R' WHERE [Codigo] = 2"));
+    const QString puerto = entorno.path(QStringLiteral("impresora.txt"));
+    test::pon_tpv(entorno, QStringLiteral("TicketPuerto"), puerto);
+    test::pon_tpv(entorno, QStringLiteral("RetardoPuertoImpresion"), QStringLiteral("0"));
+    const struct {
+        const char* tipo;
+        int recibo, pagina;
+    } clases[] = { { "Facturas de Venta", 4, 6 }, { "Notas de Venta", 5, 7 } };
+    for (const auto& c : clases) {
+        const QString tipo = QString::fromLatin1(c.tipo);
+        SCOPED_TRACE(c.tipo);
+        cabecera(tipo, 1);
+        int n = 0;
+        for (const auto& [cantidad, precio, iva, re] :
+            { std::tuple { 4, 157.04, 21, 5.2 }, std::tuple { 8, 157.10, 4, 0.5 } })
+            carpeta.añade_fila(QStringLiteral("Lineas ") + tipo,
+                { { QStringLiteral("Numero"), 1 }, { QStringLiteral("Linea"), ++n },
+                    { QStringLiteral("Articulo"), "1" }, { QStringLiteral("Descripcion"), QStringLiteral("Vino") },
+                    { QStringLiteral("Cantidad"), cantidad }, { QStringLiteral("Precio"), precio },
+                    { QStringLiteral("IVA"), iva }, { QStringLiteral("RE"), re } });
+        QFile::remove(puerto);
+        ASSERT_TRUE(impresion::imprime_documento_papel(c.recibo, 1, false, false, false, false));
+        QFile f(puerto);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList recibo
+            = QString::fromLatin1(f.readAll()).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        suma_el_total(recibo, "impresora de tickets");
+        EXPECT_TRUE(recibo.contains(QStringLiteral("2.106,08"))) << recibo.join(u'|').toStdString();
+        if (c.pagina != kFacturaA4)
+            usa_formato(c.pagina);
+        for (const auto& [salida, textos] : { std::pair { "papel", textos_de(en_papel(1)) },
+                 std::pair { "PDF", textos_de(en_pdf(1)) }, std::pair { "HTML", textos_de(en_html(1)) } }) {
+            suma_el_total(textos, salida);
+            EXPECT_TRUE(textos.contains(QStringLiteral("2.106,08"))) << salida;
+        }
+    }
+}
+
+// A customer without a payment method: the page formats (6 and 7) print
+// the invoice and the note whole with an empty payment method, and no error
+// box (once "Se ha producido el error nº 13."), on paper, in the PDF and in
+// HTML. A delivery note whose heading would end a page on paper with
+// "Detalle" starts the next page, with its lines, as in the PDF.
+TEST_F(PieFactura, SinFormaDePagoNiCabeceraDeAlbaranSola)
+{
+    // Invoices of 25 to 31 lines and then one delivery note, "Detalle" on:
+    // wherever the page ends, the note's heading is on the page of its
+    // first line.
+    const QString albaranes = QStringLiteral("Albaranes de Venta");
+    cabecera(albaranes, 9);
+    linea(albaranes, 9, 1, QStringLiteral("1"), QStringLiteral("Nota A"));
+    linea(albaranes, 9, 2, QStringLiteral("2"), QStringLiteral("Nota B"));
+    estado().BaseDatosEmpresa->execute(
+        QStringLiteral("UPDATE [Formatos Impresion Documentos] SET [Detalle] = True WHERE [Codigo] = ?"),
+        { kFacturaA4 });
+    const QString facturas = QStringLiteral("Facturas de Venta");
+    for (int lineas = 25; lineas <= 31; ++lineas) {
+        SCOPED_TRACE(lineas);
+        const int numero = 100 + lineas;
+        cabecera(facturas, numero);
+        for (int i = 1; i <= lineas; ++i)
+            linea(facturas, numero, i, QStringLiteral("1"), QStringLiteral("Linea %1").arg(i));
+        linea(facturas, numero, lineas + 1, QStringLiteral("ALBARA9"), QString());
+        for (const auto& [salida, textos] :
+            { std::pair { "papel", en_papel(numero) }, std::pair { "PDF", en_pdf(numero) } }) {
+            int titulo = 0, primera = 0;
+            for (const Texto& t : textos) {
+                if (t.texto.startsWith(QStringLiteral("Albarán nº 9 del")))
+                    titulo = t.pagina;
+                else if (t.texto.trimmed() == u"Nota A")
+                    primera = t.pagina;
+            }
+            EXPECT_GT(titulo, 0) << salida;
+            EXPECT_EQ(titulo, primera) << salida;
+        }
+    }
+
+    for (const char* c : { "Facturas de Venta", "Notas de Venta" }) {
+        const QString tipo = QString::fromLatin1(c);
+        SCOPED_TRACE(c);
+        carpeta.añade_fila(QStringLiteral("Cabecera ") + tipo,
+            { { QStringLiteral("Numero"), 1 }, { QStringLiteral("Fecha"), QDate(2026, 12, 30) },
+                { QStringLiteral("Cliente"), 2 }, { QStringLiteral("Moneda"), 2 } });
+        linea(tipo, 1, 1, QStringLiteral("1"), QStringLiteral("Menú"));
+        estado().BaseDatosEmpresa->execute(
+            QStringLiteral("UPDATE [Cabecera %1] SET [Forma de Pago] = NULL WHERE [Numero] = 1").arg(tipo));
+        if (tipo != u"Facturas de Venta")
+            usa_formato(7);
+        entorno.windows().clear();
+        for (const auto& [salida, textos] : { std::pair { "papel", textos_de(en_papel(1)) },
+                 std::pair { "PDF", textos_de(en_pdf(1)) }, std::pair { "HTML", textos_de(en_html(1)) } }) {
+            EXPECT_TRUE(textos.contains(QStringLiteral("pago:"))) << salida;
+            EXPECT_TRUE(textos.contains(QStringLiteral("Menú"))) << salida;
+        }
+        EXPECT_EQ(entorno.windows().messages(), QStringList());
+    }
 }
