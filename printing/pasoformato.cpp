@@ -821,8 +821,7 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
             // Nor does a receipt go to whatever printer is current: the
             // queue it names is not among the system's printers now (the
             // spooler not answering, a queue renamed). The caller says so.
-            anota_fallo_impresora(QStringLiteral("La impresora «%1» no está entre las impresoras del sistema.")
-                                      .arg(con.texto.mid(11)));
+            anota_fallo_impresora(texto_cola_no_listada(con.texto));
             return false;
         }
         elige_impresora_conexion(con.texto.mid(11), unico);
