@@ -149,7 +149,10 @@ bool MarcoImpresionCierre::imprime(
             // "[Windows]. " and the printer's name.
             if (es_conexion_windows(destino.conexion) && destino.conexion.size() < 11)
                 throw VqError(5, QStringLiteral("Llamada a procedimiento o argumento no válidos"));
-            selecciona_destino(destino);
+            // A queue the system does not list now is said, never left
+            // to whatever printer is current.
+            if (!selecciona_destino(destino))
+                throw VqError(err::Generic, texto_cola_no_listada(destino.conexion));
             m_ruta = destino.forma == FormaDestino::Cola ? RutaImpresionCierre::Spooler : RutaImpresionCierre::Impresora;
             break;
         case FormaDestino::Serie:

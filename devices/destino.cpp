@@ -142,6 +142,12 @@ bool selecciona_destino(const Destino& d)
     return true;
 }
 
+QString texto_cola_no_listada(const QString& conexion)
+{
+    return QStringLiteral("La impresora «%1» no está entre las impresoras del sistema.")
+        .arg(conexion.mid(kInicioNombre));
+}
+
 PintorBytes abre_pintor(const Destino& d)
 {
     switch (d.forma) {

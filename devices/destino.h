@@ -73,6 +73,10 @@ Destino destino_de(int n, const QString& conexion, const QString& codigos);
 // Makes the destination's printer the current one when it names one; false
 // when it names one that is not installed.
 bool selecciona_destino(const Destino& d);
+// Why a printout for a connection ("[Windows]. " and a name) whose printer
+// the system does not list now is not made: "La impresora «name» no está
+// entre las impresoras del sistema." It never goes to another printer.
+QString texto_cola_no_listada(const QString& conexion);
 
 // The bytes painter of a destination other than Pagina (Cola: the raw job
 // that is open now; the drawer's serial port on the till's serial control).

@@ -2,18 +2,31 @@
 #include "core/controllog.h"
 
 #include "core/codigos.h"
+#include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
 #include "platform/db/database.h"
+#include "platform/db/dberrors.h"
 #include "platform/settings.h"
 #include "platform/windowservices.h"
 
+#include <QCoreApplication>
 #include <QDate>
 
 namespace vq::dispositivos {
 
 namespace {
-    bool anota_movimiento_cajon(const QString& tabla, Currency importe, int32_t caja, const QString& causante,
+    void avisa_no_anotado(const QString& tabla, Currency importe, const QString& motivo)
+    {
+        msgBox(QStringLiteral("No se ha podido anotar en %1 el movimiento de %2 € del cajón (%3).\r\n"
+                              "Anótelo a mano.")
+                   .arg(tabla, formatea_valor(QVariant::fromValue(importe), tipo_valor::Total), motivo),
+            MsgIcon::Critical);
+    }
+
+    enum class Anotado { Si, No, Incierto };
+
+    Anotado escribe_movimiento_cajon(const QString& tabla, Currency importe, int32_t caja, const QString& causante,
         const std::optional<LineaLogUsuario>& log)
     {
         try {
@@ -29,15 +42,54 @@ namespace {
                 auditoria::registra_log_usuario(log->operacion, log->camarero, log->ticket, log->referencia,
                     log->descripcion, log->cantidad, log->pvp, log->modificado, log->total);
             t.commit();
-            return true;
+            return Anotado::Si;
+        } catch (const VqError& e) {
+            if (e.numero() == db::dberr::CommitUnknown)
+                return Anotado::Incierto;
+            avisa_no_anotado(tabla, importe, QString::fromUtf8(e.what()));
         } catch (const std::exception& e) {
-            msgBox(QStringLiteral("No se ha podido anotar en %1 el movimiento de %2 € del cajón (%3).\r\n"
-                                  "Anótelo a mano.")
-                       .arg(tabla, formatea_valor(QVariant::fromValue(importe), tipo_valor::Total),
-                           QString::fromUtf8(e.what())),
-                MsgIcon::Critical);
-            return false;
+            avisa_no_anotado(tabla, importe, QString::fromUtf8(e.what()));
         }
+        return Anotado::No;
+    }
+
+    bool anota_movimiento_cajon(const QString& tabla, Currency importe, int32_t caja, const QString& causante,
+        const std::optional<LineaLogUsuario>& log);
+
+    // Settled: a row that was not stored is written now, once.
+    bool tras_desenlace(bool guardado, const QString& tabla, Currency importe, int32_t caja, const QString& causante,
+        const std::optional<LineaLogUsuario>& log)
+    {
+        avisa_guardado_incierto(guardado);
+        return guardado || anota_movimiento_cajon(tabla, importe, caja, causante, log);
+    }
+
+    bool anota_movimiento_cajon(const QString& tabla, Currency importe, int32_t caja, const QString& causante,
+        const std::optional<LineaLogUsuario>& log)
+    {
+        const Anotado a = escribe_movimiento_cajon(tabla, importe, caja, causante, log);
+        if (a != Anotado::Incierto)
+            return a == Anotado::Si;
+        // The money moved; whether its row is stored is asked of the server,
+        // never noted by hand meanwhile, or the closing would count it twice.
+        const QString que = QStringLiteral("anotó en %1 el movimiento de %2 € del cajón")
+                                .arg(tabla, formatea_valor(QVariant::fromValue(importe), tipo_valor::Total));
+        if (const std::optional<bool> g = desenlace_guardado_incierto(
+                base_empresa_abierta(), que, kAppTitle, QStringLiteral(" No lo anote a mano.")))
+            return tras_desenlace(*g, tabla, importe, caja, causante, log);
+        // Asked again each time the server answers, until it can tell.
+        auto* espera = new QObject(QCoreApplication::instance());
+        al_volver_conexion(espera, [=] {
+            if (!espera->property("hecho").toBool()) {
+                const std::optional<bool> g = base_empresa_abierta().unknownCommitOutcome();
+                if (!g)
+                    return;
+                espera->setProperty("hecho", true);
+                espera->deleteLater();
+                tras_desenlace(*g, tabla, importe, caja, causante, log);
+            }
+        });
+        return false;
     }
 } // namespace
 

@@ -35,7 +35,9 @@ bool crea_ingreso_cajon();
 // Adds an Ingresos row (next number, today, the amount, the till, the cause)
 // and, for a Gastos row, the log line when one is given; each call is one
 // transaction. A row that cannot be written is told to the user with the
-// amount moved, and false comes back.
+// amount moved, and false comes back. A row whose commit lost the server is
+// asked of it (now, or when it answers again): stored, that is told; not
+// stored, it is written then, once; false while it is not known.
 bool anota_ingreso_cajon(Currency importe, int32_t caja, const QString& causante);
 bool anota_gasto_cajon(
     Currency importe, int32_t caja, const QString& causante, const std::optional<LineaLogUsuario>& log = {});

@@ -188,7 +188,8 @@ bool imprime_ticket_prueba()
         switch (destino.forma) {
         case FormaDestino::Cola:
         case FormaDestino::Pagina:
-            selecciona_destino(destino);
+            if (!selecciona_destino(destino))
+                throw VqError(err::Generic, texto_cola_no_listada(destino.conexion));
             camino = destino.forma == FormaDestino::Cola ? CaminoPrueba::Raw : CaminoPrueba::Objeto;
             break;
         case FormaDestino::Serie:

@@ -180,6 +180,7 @@ const PerfilFacturacion& perfil_facturar_cliente_ticket()
         r.tabla_lineas_origen = QStringLiteral("Lineas Tickets de Venta");
         r.texto_ya_facturado = QStringLiteral("El ticket nº %1 ya está facturado.");
         r.texto_ya_no_existe = QStringLiteral("El ticket nº %1 ya no existe.");
+        r.texto_origen_guardada = QStringLiteral(" con los tickets nº %1.");
         r.texto_cambiado = QStringLiteral("Otro puesto ha modificado el ticket nº %1 desde que se eligió. Revise los "
                                           "importes y los vencimientos, calculados de nuevo, y vuelva a crearla.");
         r.texto_sin_pendientes = QStringLiteral("No hay ningún ticket pendiente de facturar.");
@@ -796,33 +797,21 @@ bool FacturacionAlbaranes::crea_factura_seleccion()
         m_ocupado = true;
         const auto libre = qScopeGuard([this] { m_ocupado = false; });
         std::vector<FacturaEscrita> hechas;
+        std::optional<bool> guardada;
         try {
-            const std::optional<bool> guardada
-                = desenlace_guardado_incierto(base_empresa_abierta(), QStringLiteral("guardó la factura"), titulo());
+            guardada = desenlace_guardado_incierto(base_empresa_abierta(), QStringLiteral("guardó la factura"), titulo());
             if (!guardada)
                 return false;
             hechas = *std::exchange(m_incierta, std::nullopt);
             avisa_guardado_incierto(*guardada);
-            if (*guardada) {
-                m_creadas.clear();
-                for (const FacturaEscrita& f : hechas)
-                    m_creadas << f.numero;
-                reinicia_tras_crear();
-            }
         } catch (const std::exception& e) {
             muestra_error(e);
             emit cambiado();
             return false;
         }
-        if (!m_creadas.isEmpty()) {
-            emit cambiado();
-            for (const FacturaEscrita& f : hechas) {
-                try {
-                    anuncia_e_imprime(f);
-                } catch (const std::exception& e) {
-                    muestra_error(e);
-                }
-            }
+        if (*guardada) {
+            m_ocupado = false;
+            asienta_incierta_guardada(std::move(hechas));
             return true;
         }
     }
@@ -869,7 +858,7 @@ bool FacturacionAlbaranes::crea_factura_seleccion()
                 } catch (const VqError& e) {
                     if (e.numero() == db::dberr::CommitUnknown)
                         m_incierta = std::vector<FacturaEscrita> { { texto_a_long(m_campos.value(0)),
-                            m_campos.value(0), texto_a_long(m_campos.value(4)) } };
+                            m_campos.value(0), texto_a_long(m_campos.value(4)), numeros_elegidos() } };
                     if (e.numero() == err::DuplicateKey) {
                         avisa_tomado();
                         return false;
@@ -909,8 +898,11 @@ bool FacturacionAlbaranes::crea_factura_seleccion()
                 try {
                     t.commit();
                 } catch (const VqError& e) {
-                    if (e.numero() == db::dberr::CommitUnknown)
+                    if (e.numero() == db::dberr::CommitUnknown) {
                         m_incierta = escritas;
+                        for (FacturaEscrita& f : *m_incierta)
+                            f.albaranes = numeros_elegidos();
+                    }
                     throw;
                 }
             } catch (const AlbaranCambiado& a) {
@@ -1254,9 +1246,67 @@ std::vector<FacturacionAlbaranes::FacturaEscrita> FacturacionAlbaranes::escribe_
     return escritas;
 }
 
-void FacturacionAlbaranes::anuncia_e_imprime(const FacturaEscrita& f)
+void FacturacionAlbaranes::asienta_incierta_guardada(std::vector<FacturaEscrita> hechas)
 {
-    const QString creada = m_perfil.texto_creada + f.texto_numero + QStringLiteral(" creada correctamente.");
+    m_creadas.clear();
+    std::vector<int32_t> tomados;
+    for (const FacturaEscrita& f : hechas) {
+        m_creadas << f.numero;
+        tomados.insert(tomados.end(), f.albaranes.begin(), f.albaranes.end());
+    }
+    std::sort(tomados.begin(), tomados.end());
+    tomados.erase(std::unique(tomados.begin(), tomados.end()), tomados.end());
+    std::vector<int32_t> elegidos = numeros_elegidos();
+    std::sort(elegidos.begin(), elegidos.end());
+    QString detalle;
+    if (elegidos == tomados) {
+        // The choice on screen is what was stored: done.
+        reinicia_tras_crear();
+    } else {
+        QStringList numeros;
+        for (const int32_t n : tomados)
+            numeros << QString::number(n);
+        detalle = m_perfil.texto_origen_guardada.arg(numeros.join(QStringLiteral(", ")));
+        // The notes it took are invoiced now: out of both grids. The rest of
+        // the choice is still to invoice, under a number not taken.
+        const auto tomado = [&tomados](const AlbaranPendiente& a) {
+            return std::binary_search(tomados.begin(), tomados.end(), a.numero);
+        };
+        std::erase_if(m_seleccionados, tomado);
+        std::erase_if(m_disponibles, tomado);
+        if (m_seleccionados.empty()) {
+            reinicia_tras_crear();
+        } else {
+            detalle += QStringLiteral("\nLo elegido además no se ha facturado: sigue en pantalla.");
+            for (const FacturaEscrita& f : hechas)
+                if (m_anadiendo && m_campos.value(0) == f.texto_numero)
+                    m_campos[0] = siguiente_codigo(m_perfil.tabla_cabecera);
+            refresco_seleccion();
+        }
+    }
+    emit cambiado();
+    for (const FacturaEscrita& f : hechas) {
+        try {
+            anuncia_e_imprime(f, detalle);
+        } catch (const std::exception& e) {
+            muestra_error(e);
+        }
+    }
+}
+
+std::vector<int32_t> FacturacionAlbaranes::numeros_elegidos() const
+{
+    std::vector<int32_t> numeros;
+    numeros.reserve(m_seleccionados.size());
+    for (const AlbaranPendiente& a : m_seleccionados)
+        numeros.push_back(a.numero);
+    return numeros;
+}
+
+void FacturacionAlbaranes::anuncia_e_imprime(const FacturaEscrita& f, const QString& detalle)
+{
+    const QString creada = m_perfil.texto_creada + f.texto_numero + QStringLiteral(" creada correctamente")
+        + (detalle.isEmpty() ? QStringLiteral(".") : detalle);
     if (!m_perfil.pregunta_impresion) {
         msgBox(creada, MsgIcon::Information, MsgButtons::Ok, titulo());
         return;

@@ -71,6 +71,9 @@ struct PerfilFacturacion {
     QString texto_modificar = QStringLiteral("Imposible modificar una factura.");
     QString texto_ya_facturado = QStringLiteral("El albarán nº %1 ya está facturado.");
     QString texto_ya_no_existe = QStringLiteral("El albarán nº %1 ya no existe.");
+    // An earlier invoice found stored once the choice on screen differs
+    // from its notes: %1 their numbers.
+    QString texto_origen_guardada = QStringLiteral(" con los albaranes nº %1.");
     // A chosen note changed by another terminal since it was chosen.
     QString texto_cambiado = QStringLiteral("Otro puesto ha modificado el albarán nº %1 desde que se eligió. Revise "
                                             "los importes y los vencimientos, calculados de nuevo, y vuelva a crearla.");
@@ -251,6 +254,7 @@ private:
         int32_t numero = 0;
         QString texto_numero; // as announced
         int32_t cliente = 0;
+        std::vector<int32_t> albaranes; // the notes it was made from
     };
 
     void limpia_pantalla();
@@ -274,7 +278,12 @@ private:
     FacturaEscrita escribe_factura_por_albaran();
     void escribe_bloques_tickets(int32_t numero);
     std::vector<FacturaEscrita> escribe_facturas_por_articulo();
-    void anuncia_e_imprime(const FacturaEscrita& f);
+    // detalle, when given, follows the notice's first sentence.
+    void anuncia_e_imprime(const FacturaEscrita& f, const QString& detalle = {});
+    // An earlier run, of unknown outcome, found stored: it is announced with
+    // the notes it took; what is chosen besides stays on screen to invoice.
+    void asienta_incierta_guardada(std::vector<FacturaEscrita> hechas);
+    std::vector<int32_t> numeros_elegidos() const;
     void avisa_cambiado(int32_t numero);
     void reinicia_tras_crear();
     std::optional<int32_t> primer_cliente_pendiente(std::optional<int32_t> mayor_que) const;

@@ -10,6 +10,7 @@
 #include "forms/formularios.h"
 #include "forms/mensajeestado.h"
 #include "forms/ventanas.h"
+#include "platform/db/dberrors.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "platform/windowservices.h"
@@ -639,6 +640,21 @@ void frmModificar::aplica_modificacion_tabla(bool simular)
     if (!comprueba_contraseña_opcion(windowTitle()))
         return;
     const bool documento = !m_documento.isEmpty();
+    if (!simular && m_pasoIncierto) {
+        // Run again before it is known, a relative change (prices + 10 %)
+        // would land twice on the records it already changed.
+        const std::optional<bool> aplicada = desenlace_guardado_incierto(
+            *estado().BaseDatosEmpresa, QStringLiteral("aplicó la modificación anterior"), windowTitle());
+        if (!aplicada)
+            return;
+        m_pasoIncierto = false;
+        avisa_guardado_incierto(*aplicada);
+        if (*aplicada) {
+            msgBox(QStringLiteral("La modificación anterior quedó aplicada: no se aplica otra vez."),
+                MsgIcon::Information, MsgButtons::Ok, windowTitle());
+            return;
+        }
+    }
     if (!simular
         && msgBox(QStringLiteral("¿Confirma el inicio del proceso?"), MsgIcon::Question, MsgButtons::YesNo, windowTitle())
             != MsgResult::Yes)
@@ -685,6 +701,10 @@ void frmModificar::aplica_modificacion_tabla(bool simular)
     services().setBusy(false);
     if (r.fallo) {
         muestra_error(*r.fallo);
+        if (!simular && r.fallo->numero() == db::dberr::CommitUnknown) {
+            m_pasoIncierto = true;
+            return;
+        }
         if (!simular)
             msgBox(QStringLiteral("No se ha modificado ningún registro."), MsgIcon::Information, MsgButtons::Ok,
                 windowTitle());

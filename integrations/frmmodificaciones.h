@@ -132,6 +132,9 @@ private:
     bool m_intento = false;
     bool m_cargado = false;
     std::unique_ptr<Modificacion> m_logica;
+    // The last real pass lost the server while committing: the next one
+    // asks how it came out before it writes anything.
+    bool m_pasoIncierto = false;
 };
 
 } // namespace vq::integraciones

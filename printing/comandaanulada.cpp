@@ -168,8 +168,13 @@ bool imprime_comanda_anulada(
         switch (d.forma) {
         case FormaDestino::Pagina:
         case FormaDestino::Cola: {
-            // A printer not installed leaves the current one.
-            selecciona_destino(d);
+            // A printer not installed is said: the cancellation never
+            // prints where the kitchen does not look.
+            if (!selecciona_destino(d)) {
+                msgBox(kErrorImpresoraAnulada + QStringLiteral("\r\n") + texto_cola_no_listada(d.conexion),
+                    MsgIcon::None, MsgButtons::Ok);
+                return false;
+            }
             PunteroOcupado puntero;
             if (d.forma == FormaDestino::Pagina)
                 anulada_por_objeto(lineas_comanda_anulada(FormaComanda::Objeto, camarero, mesa, fecha, linea));

@@ -826,8 +826,15 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
         const QString unico = !documento && (n == 1 || !propia_conexion)
             ? ajuste_motor(QStringLiteral("ImpresoraNombreUnico1"))
             : QString();
-        if (documento && !hay_impresora_conexion(con.texto.mid(11), unico))
-            return no_conectada();
+        if (!hay_impresora_conexion(con.texto.mid(11), unico)) {
+            if (documento)
+                return no_conectada();
+            // Nor does a receipt go to whatever printer is current: the
+            // queue it names is not among the system's printers now (the
+            // spooler not answering, a queue renamed). The caller says so.
+            anota_fallo_impresora(texto_cola_no_listada(con.texto));
+            return false;
+        }
         elige_impresora_conexion(con.texto.mid(11), unico);
         // Only a raw route takes the bytes; without control codes the
         // printer object is the one job.

@@ -1,8 +1,10 @@
 #include "printing/pruebaimpresoras.h"
 
 #include "core/formato.h"
+#include "devices/salidatickets.h"
 #include "devices/ticketprueba.h"
 #include "platform/context.h"
+#include "platform/windowservices.h"
 #include "printing/impresorastpv.h"
 
 namespace vq::impresion {
@@ -34,8 +36,16 @@ bool prueba_impresora(int n, const QString& entrada_formato)
     // A test must not mark the pending kitchen quantities of that ticket
     // (perhaps one still open on another terminal) as sent.
     l.marca_impresos = false;
-    motor(l);
-    return true;
+    olvida_fallo_impresora();
+    if (motor(l))
+        return true;
+    // A test that printed nothing says so, and why when the printing knows.
+    const QString causa = toma_fallo_impresora();
+    msgBox(QStringLiteral("No se ha podido imprimir en la impresora %1. ").arg(n)
+            + (causa.isEmpty() ? QString() : causa + QStringLiteral("\r\n"))
+            + QStringLiteral("Revise la impresora y vuelva a imprimir."),
+        MsgIcon::Exclamation);
+    return false;
 }
 
 } // namespace vq::impresion

@@ -23,7 +23,8 @@ struct LlamadaTicketFormato {
     bool marca_impresos = false; // the kitchen marks of the printed lines are written
     bool imprime_todo = false;
 };
-using MotorTicketFormato = std::function<void(const LlamadaTicketFormato&)>;
+// True when the printer took the whole printout.
+using MotorTicketFormato = std::function<bool(const LlamadaTicketFormato&)>;
 // The engine installs its entry at start; none is installed until it does.
 void instala_motor_ticket_formato(MotorTicketFormato motor);
 bool hay_motor_ticket_formato();
@@ -32,7 +33,8 @@ bool hay_motor_ticket_formato();
 // ticket of the company file through the format of the list entry (the code
 // in front of its " - "); with no ticket stored, printer 1 prints the fixed
 // test receipt and the others nothing. A test print never marks the ticket's
-// lines as sent to the kitchen. False when nothing could be printed.
+// lines as sent to the kitchen. False when nothing could be printed; a
+// print of the last ticket that fails is told with its cause.
 bool prueba_impresora(int n, const QString& entrada_formato);
 
 } // namespace vq::impresion

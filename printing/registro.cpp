@@ -20,7 +20,7 @@ void registra_modulo()
         escribe_documentos_pdf(formato, actual, marcados);
     });
     instala_motor_ticket_formato([](const LlamadaTicketFormato& l) {
-        imprime_ticket_formato(l.formato, l.numero, l.cabecera, l.segunda_impresora, l.opcion1, l.opcion2,
+        return imprime_ticket_formato(l.formato, l.numero, l.cabecera, l.segunda_impresora, l.opcion1, l.opcion2,
             l.opcion3, l.impresora, l.marca_impresos, l.imprime_todo);
     });
 }

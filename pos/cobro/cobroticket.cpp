@@ -189,6 +189,9 @@ void CobroTicket::prepara_cobro()
         // Without a connection the printer is on its port: a system printer
         // that an earlier charge left as the model was that charge's, and
         // the printers window has taken it away since.
+        // A system printer that is not listed now (the spooler not
+        // answering yet, a queue renamed) stays the choice: the receipt goes
+        // there and its failure is told, rather than to a port nobody chose.
         auto preset = [](ListaCobro& lista, const char* conexion, const char* modelo) {
             QString v = ajuste_cobro(kOpcionesTpvCobro, QString::fromLatin1(conexion));
             if (v.isEmpty()) {
@@ -196,11 +199,15 @@ void CobroTicket::prepara_cobro()
                 if (es_modelo_de_sistema(v))
                     v.clear();
             }
-            if (!v.isEmpty())
-                lista.selecciona(v);
+            if (!v.isEmpty() && !lista.selecciona(v) && es_modelo_de_sistema(v)) {
+                lista.entradas << v;
+                lista.actual = int(lista.entradas.size()) - 1;
+            }
         };
         preset(comTicketModelo1, "ConexionTicket1", "TicketModelo");
         preset(comTicketModelo2, "ConexionTicket2", "Impresora2Modelo");
+        m_modeloInicial1 = comTicketModelo1.texto();
+        m_modeloInicial2 = comTicketModelo2.texto();
     }) && paso([this] {
         comTicketFormato1 = comTicketFormato2 = ListaCobro {};
         auto c = base_empresa_abierta().openCursor(
@@ -548,6 +555,8 @@ void CobroTicket::acepta(bool desde_maquina)
     r.ImprimirTicket2 = chkImpresora2;
     r.ImprimirModelo2 = comTicketModelo2.texto();
     r.ImprimirFormato2 = comTicketFormato2.texto();
+    r.CambiaModelo1 = r.ImprimirModelo1 != m_modeloInicial1;
+    r.CambiaModelo2 = r.ImprimirModelo2 != m_modeloInicial2;
     int n = 0;
     for (const FilaFormaPago& f : m_filas) {
         if (n == 3)

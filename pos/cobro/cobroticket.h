@@ -185,6 +185,9 @@ private:
     std::vector<Currency> m_importes;
     int m_seleccionada = 0;
     ResultadoCobro m_resultado;
+    // The printer models the lists opened with: a choice left as it was is
+    // no setting the person made here.
+    QString m_modeloInicial1, m_modeloInicial2;
     QTimer m_timer1;
     QTimer m_tmrlogyc;
     dispositivos::EsperaRespuestaCashDro m_tmrDrop;

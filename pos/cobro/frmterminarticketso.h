@@ -37,6 +37,8 @@ class frmTerminarTicketso : public QDialog {
     Q_PROPERTY(bool ImprimirTicket2 READ ImprimirTicket2)
     Q_PROPERTY(QString ImprimirModelo2 READ ImprimirModelo2)
     Q_PROPERTY(QString ImprimirFormato2 READ ImprimirFormato2)
+    Q_PROPERTY(bool CambiaModelo1 READ CambiaModelo1)
+    Q_PROPERTY(bool CambiaModelo2 READ CambiaModelo2)
     Q_PROPERTY(QString NombreFP1 READ NombreFP1)
     Q_PROPERTY(QString NombreFP2 READ NombreFP2)
     Q_PROPERTY(QString NombreFP3 READ NombreFP3)
@@ -75,6 +77,8 @@ public:
     bool ImprimirTicket2() const { return r().ImprimirTicket2; }
     QString ImprimirModelo2() const { return r().ImprimirModelo2; }
     QString ImprimirFormato2() const { return r().ImprimirFormato2; }
+    bool CambiaModelo1() const { return r().CambiaModelo1; }
+    bool CambiaModelo2() const { return r().CambiaModelo2; }
     QString NombreFP1() const { return r().NombreFP[0]; }
     QString NombreFP2() const { return r().NombreFP[1]; }
     QString NombreFP3() const { return r().NombreFP[2]; }

@@ -32,6 +32,10 @@ struct ResultadoCobro {
     bool ImprimirTicket2 = false;
     QString ImprimirModelo2;
     QString ImprimirFormato2;
+    // The person chose another model than the list opened with: only then
+    // is that printer's choice kept in the settings.
+    bool CambiaModelo1 = false;
+    bool CambiaModelo2 = false;
 };
 
 // A model of the payment window's printer lists that names a system printer

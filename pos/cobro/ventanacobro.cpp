@@ -41,6 +41,8 @@ std::optional<ResultadoCobro> abre_ventana_cobro(const EntradaCobro& entrada)
     r.ImprimirTicket2 = si("ImprimirTicket2");
     r.ImprimirModelo2 = txt("ImprimirModelo2");
     r.ImprimirFormato2 = txt("ImprimirFormato2");
+    r.CambiaModelo1 = si("CambiaModelo1");
+    r.CambiaModelo2 = si("CambiaModelo2");
     return r;
 }
 

@@ -650,9 +650,13 @@ FinDivision termina_division(
                 // The printer the first window chose prints every receipt of
                 // the split, as a charge's does: its system printer, or the
                 // port for a receipt printer model.
-                guarda_impresora_division(QStringLiteral("TicketModelo"), ultimo->ImprimirModelo1);
-                guarda_impresora_division(
-                    QStringLiteral("ConexionTicket1"), conexion_de_modelo(ultimo->ImprimirModelo1));
+                // A list left as it opened is no choice of the person's:
+                // the settings already say where it prints.
+                if (ultimo->CambiaModelo1) {
+                    guarda_impresora_division(QStringLiteral("TicketModelo"), ultimo->ImprimirModelo1);
+                    guarda_impresora_division(
+                        QStringLiteral("ConexionTicket1"), conexion_de_modelo(ultimo->ImprimirModelo1));
+                }
                 formato1 = extrae_codigo_texto(ultimo->ImprimirFormato1);
             }
             guarda_cobro_division(numero, *ultimo);
@@ -664,8 +668,11 @@ FinDivision termina_division(
     }
     try {
         if (ultimo && ultimo->ImprimirTicket2 && !nuevos.empty()) {
-            guarda_impresora_division(QStringLiteral("Impresora2Modelo"), ultimo->ImprimirModelo2);
-            guarda_impresora_division(QStringLiteral("ConexionTicket2"), conexion_de_modelo(ultimo->ImprimirModelo2));
+            if (ultimo->CambiaModelo2) {
+                guarda_impresora_division(QStringLiteral("Impresora2Modelo"), ultimo->ImprimirModelo2);
+                guarda_impresora_division(
+                    QStringLiteral("ConexionTicket2"), conexion_de_modelo(ultimo->ImprimirModelo2));
+            }
             const int32_t formato2 = extrae_codigo_texto(ultimo->ImprimirFormato2);
             if (servicios.imprime_impresora2)
                 servicios.imprime_impresora2(formato2, nuevos);

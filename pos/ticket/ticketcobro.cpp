@@ -485,13 +485,31 @@ void TicketPantalla::tras_cobro_guardado(const ResultadoCobro& r)
 }
 
 // The final tickets the payment window asked for, each logged once the
-// printer took it, and the printer choices kept for the next charge. Each
-// receipt goes where its list chose, whatever an earlier charge or the
-// printers window left: a system printer is its connection for the print; a
-// receipt printer model is the printer's port (the second printer's own
-// port and codes).
+// printer took it. Each receipt goes where its list chose, whatever an earlier
+// charge or the printers window left: a system printer is its connection for
+// the print; a receipt printer model is the printer's port (the second
+// printer's own port and codes). The print engine reads the printer from the
+// settings, so they hold that choice while it prints; afterwards a printer's
+// choice is kept only when the person changed it in the payment window, and
+// what the settings held is put back otherwise (a queue the list did not
+// show at that moment is never lost to the list's first entry).
 void TicketPantalla::imprime_tickets_finales(const ResultadoCobro& r, int32_t numero)
 {
+    const QStringList claves { QStringLiteral("ConexionTicket1"), QStringLiteral("ConexionTicket2"),
+        QStringLiteral("Impresora2Modelo"), QStringLiteral("TicketModelo") };
+    QStringList antes;
+    for (const QString& c : claves)
+        antes << ajuste_cobro(c);
+    const auto deja_ajustes = qScopeGuard([&] {
+        // A connection is a system printer or nothing: a receipt printer
+        // model stored there would send every later printout of that printer
+        // to the system printer instead of its port.
+        const QStringList despues { r.CambiaModelo1 ? conexion_de_modelo(r.ImprimirModelo1) : antes[0],
+            r.CambiaModelo2 ? conexion_de_modelo(r.ImprimirModelo2) : antes[1],
+            r.CambiaModelo2 ? r.ImprimirModelo2 : antes[2], r.CambiaModelo1 ? r.ImprimirModelo1 : antes[3] };
+        for (int i = 0; i < claves.size(); ++i)
+            guarda_ajuste_cobro(claves[i], despues[i]);
+    });
     if (r.ImprimirTicket1) {
         guarda_ajuste_cobro(QStringLiteral("TicketModelo"), r.ImprimirModelo1);
         guarda_ajuste_cobro(QStringLiteral("ConexionTicket1"), conexion_de_modelo(r.ImprimirModelo1));
@@ -517,13 +535,6 @@ void TicketPantalla::imprime_tickets_finales(const ResultadoCobro& r, int32_t nu
             aviso_impresion(2);
         services().processEvents();
     }
-    // A connection is a system printer or nothing: a receipt printer model
-    // stored there would send every later printout of that printer to the
-    // system printer instead of its port.
-    guarda_ajuste_cobro(QStringLiteral("ConexionTicket1"), conexion_de_modelo(r.ImprimirModelo1));
-    guarda_ajuste_cobro(QStringLiteral("ConexionTicket2"), conexion_de_modelo(r.ImprimirModelo2));
-    guarda_ajuste_cobro(QStringLiteral("Impresora2Modelo"), r.ImprimirModelo2);
-    guarda_ajuste_cobro(QStringLiteral("TicketModelo"), r.ImprimirModelo1);
 }
 
 } // namespace vq::pos

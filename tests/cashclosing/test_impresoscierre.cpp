@@ -455,7 +455,6 @@ TEST_F(ImpresosCierre, EleccionDeLaImpresoraWindows)
         { "[Windows]. Caja Barra", { barra, caja }, "Caja Barra" }, // the exact name wins
         { "[Windows]. Caja Barra 2", { caja, barra }, "Caja Barra" }, // else the longest that begins it
         { "[Windows]. Caja Barra 2", { barra, caja }, "Caja Barra" },
-        { "[Windows]. Oficina", { caja, barra }, "Previa" }, // not installed: the current one stays
         { "Epson", { caja, barra }, "Previa" },
     };
     for (const Caso& k : casos) {
@@ -467,6 +466,17 @@ TEST_F(ImpresosCierre, EleccionDeLaImpresoraWindows)
         ASSERT_TRUE(imprime_resumen_cierre(imagen_vacia(), true, false));
         EXPECT_EQ(nombre_impresora_actual(), QString::fromUtf8(k.elegida));
     }
+    // Not listed (the spooler not answering, a queue renamed): said, nothing
+    // printed, and never on the printer that happens to be current.
+    objeto = &test::instala_objeto_falso();
+    test::instala_impresoras_falsas({ caja, barra, QStringLiteral("Previa") });
+    selecciona_impresora(QStringLiteral("Previa"));
+    tpv("ConexionTicket1", "[Windows]. Oficina");
+    EXPECT_FALSE(imprime_resumen_cierre(imagen_vacia(), true, false));
+    EXPECT_EQ(env.windows().messages(),
+        QStringList { aviso(QStringLiteral("La impresora «Oficina» no está entre las impresoras del sistema.")) });
+    EXPECT_TRUE(objeto->documentos.isEmpty());
+    env.windows().clear();
     // Too short to name a printer: the printer message, nothing printed.
     objeto = &test::instala_objeto_falso();
     tpv("ConexionTicket1", "[Windows]");

@@ -238,6 +238,19 @@ TEST(TicketPrueba, FallosAntesDeImprimir)
     EXPECT_EQ(env.windows().messages(),
         (QStringList { QStringLiteral("LPT1. Sin papel"),
             QStringLiteral("Impresora de tickets no conectada o fuera de línea.") }));
+    env.windows().clear();
+
+    // A queue the system does not list: said, the test printed nowhere.
+    auto& impresoras = test::instala_impresoras_falsas({ QStringLiteral("Oficina") });
+    auto& objeto = test::instala_objeto_falso();
+    selecciona_impresora(QStringLiteral("Oficina"));
+    test::pon_tpv(env, QStringLiteral("ConexionTicket1"), QStringLiteral("[Windows]. Caja"));
+    EXPECT_FALSE(imprime_ticket_prueba());
+    ASSERT_EQ(env.windows().messages().size(), 1);
+    EXPECT_TRUE(env.windows().messages()[0].contains(
+        QStringLiteral("La impresora «Caja» no está entre las impresoras del sistema.")));
+    EXPECT_TRUE(impresoras.documentos.isEmpty());
+    EXPECT_TRUE(objeto.documentos.isEmpty());
 }
 
 TEST(TicketPrueba, PuertoSerieQueNoExiste)

@@ -330,5 +330,72 @@ namespace {
         }
     }
 
+    // The person chose one more note while the outcome was unknown: found
+    // stored, the invoice is told with the notes it took, and the note
+    // chosen since stays chosen, not invoiced, under the next number; found
+    // not stored, the choice on screen is invoiced once.
+    TEST_F(EditorTrasEnlace, UnaFacturacionInciertaGuardadaDejaEnPantallaLoElegidoDespues)
+    {
+        for (const auto& [corte, guardado] : { std::pair { test::EnlaceCortable::Commit::Llega, true },
+                 std::pair { test::EnlaceCortable::Commit::SePierde, false } }) {
+            SCOPED_TRACE(guardado ? "guardada" : "no guardada");
+            for (const char* t : { "Lineas Facturas de Venta", "Cabecera Facturas de Venta", "Recibos de Clientes",
+                     "Lineas Albaranes de Venta", "Cabecera Albaranes de Venta" })
+                base().execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(t)));
+            for (const int n : { 11, 12, 13 })
+                documento(QStringLiteral("Albaranes de Venta"), n, test::fila_editor({ { "Cliente", 1 }, { "Moneda", 2 } }),
+                    { { QStringLiteral("A"), 1, 10 } });
+            FacturacionAlbaranes f(perfil_facturar_cliente());
+            f.carga();
+            f.cambia_campo(0, QStringLiteral("7"));
+            f.cambia_campo(1, QStringLiteral("14-03-2024"));
+            f.cambia_campo(4, QStringLiteral("1"));
+            f.sale_campo(4);
+            f.agrega_todos();
+            f.quita(); // 13 back among the available ones
+            ASSERT_EQ(f.seleccionados().size(), 2u);
+            enlace().arma(corte);
+            ventanas().clear();
+            EXPECT_FALSE(f.crea_factura_seleccion());
+            enlace().repara();
+            f.agrega();
+            ASSERT_EQ(f.seleccionados().size(), 3u);
+
+            ventanas().clear();
+            ventanas().answerMessage(MsgResult::Ok);
+            ventanas().answerMessage(MsgResult::Ok);
+            ventanas().answerMessage(MsgResult::No);
+            EXPECT_TRUE(f.crea_factura_seleccion());
+            const auto facturados = [this] {
+                return cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Albaranes de Venta] WHERE Facturado <> 0"));
+            };
+            EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]")), 1);
+            EXPECT_EQ(f.facturas_creadas(), QList<int32_t> { 7 });
+            if (!guardado) {
+                EXPECT_EQ(avisos().last(), QStringLiteral("Factura nº 7 creada correctamente.\n¿Desea imprimirla ahora?"));
+                EXPECT_EQ(facturados(), 3);
+                EXPECT_TRUE(f.seleccionados().empty());
+                continue;
+            }
+            EXPECT_EQ(avisos().last(),
+                QStringLiteral("Factura nº 7 creada correctamente con los albaranes nº 11, 12.\nLo elegido además no "
+                               "se ha facturado: sigue en pantalla.\n¿Desea imprimirla ahora?"));
+            EXPECT_EQ(facturados(), 2);
+            ASSERT_EQ(f.seleccionados().size(), 1u);
+            EXPECT_EQ(f.seleccionados()[0].numero, 13);
+            EXPECT_TRUE(f.disponibles().empty());
+            EXPECT_TRUE(f.AnadiendoFactura());
+            EXPECT_EQ(f.texto_campo(0), QStringLiteral("8"));
+
+            // And it is invoiced as it stands, once.
+            ventanas().clear();
+            ventanas().answerMessage(MsgResult::No);
+            EXPECT_TRUE(f.crea_factura_seleccion());
+            EXPECT_EQ(f.facturas_creadas(), QList<int32_t> { 8 });
+            EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]")), 2);
+            EXPECT_EQ(facturados(), 3);
+        }
+    }
+
 } // namespace
 } // namespace vq::editores

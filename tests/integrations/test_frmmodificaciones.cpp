@@ -2,11 +2,13 @@
 // presets, the record choice, the keys, a confirmed pass and the document mode.
 
 #include "controls/briskobutton.h"
+#include "core/errores.h"
 #include "core/estado.h"
 #include "forms/entradas.h"
 #include "integrations/frmmodificaciones.h"
 #include "platform/db/recordset.h"
 #include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/enlacecortable.h"
 #include "tests/support/testenv.h"
 
 #include <QCheckBox>
@@ -219,6 +221,61 @@ namespace {
         EXPECT_EQ(w->lvModificar->columnCount(), 4);
         EXPECT_EQ(w->lvModificar->topLevelItem(0)->text(3), QStringLiteral("5"));
         EXPECT_DOUBLE_EQ(pvp(QStringLiteral("B")), 4);
+    }
+
+    class ModificarTrasEnlace : public test::ServidorTrasEnlace, public VentanaModificar {
+    protected:
+        void SetUp() override
+        {
+            if (!hay_servidor())
+                GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
+            VentanaModificar::SetUp();
+        }
+    };
+
+    // A pass whose commit cannot learn its end: "+10 %" pressed again asks
+    // the server first; applied, it is not applied a second time; not
+    // applied, it is applied now, once. Whole table and document list alike.
+    TEST_F(ModificarTrasEnlace, UnaModificacionInciertaNoSeAplicaDosVeces)
+    {
+        carpeta.añade_filas(QStringLiteral("Lineas Albaranes de Compra"),
+            { fila_ventana({ { "Numero", 15 }, { "Linea", 1 }, { "Articulo", QStringLiteral("A") } }) });
+        for (const bool lista : { false, true })
+            for (const auto& [corte, aplicada] : { std::pair { test::EnlaceCortable::Commit::Llega, true },
+                     std::pair { test::EnlaceCortable::Commit::SePierde, false } }) {
+                SCOPED_TRACE(std::string(lista ? "lista " : "tabla ") + (aplicada ? "aplicada" : "no aplicada"));
+                estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE Articulos SET [PVP 1] = 10 WHERE Referencia = 'A'"));
+                frmModificar* w = lista
+                    ? abre(QStringLiteral("Articulos"), 0, QStringLiteral("Albaranes de Compra"), QStringLiteral("15"))
+                    : abre(QStringLiteral("Articulos"), 0);
+                elige_campo(w, QStringLiteral("PVP 1"));
+                w->optAumentaPorcentaje->setChecked(true);
+                w->bdCampo[0]->setText(QStringLiteral("10"));
+                auto& v = env.windows();
+                enlace().arma(corte);
+                v.clear();
+                v.answerMessage(MsgResult::Yes);
+                w->btnComando[0]->Click();
+                QCoreApplication::processEvents();
+                EXPECT_EQ(v.messages().filter(QStringLiteral("No se sabe si se guardó")).size(), 1)
+                    << v.messages().join(u'|').toStdString();
+                EXPECT_TRUE(v.messages().filter(QStringLiteral("No se ha modificado ningún registro")).isEmpty())
+                    << v.messages().join(u'|').toStdString();
+                enlace().repara();
+
+                v.clear();
+                v.answerMessage(MsgResult::Ok); // the server's answer
+                v.answerMessage(aplicada ? MsgResult::Ok : MsgResult::Yes);
+                w->btnComando[0]->Click();
+                QCoreApplication::processEvents();
+                EXPECT_NEAR(pvp(QStringLiteral("A")), 11, 1e-6);
+                EXPECT_EQ(v.messages().filter(texto_guardado_incierto(aplicada)).size(), 1)
+                    << v.messages().join(u'|').toStdString();
+                if (aplicada)
+                    EXPECT_TRUE(v.messages().contains(
+                        QStringLiteral("La modificación anterior quedó aplicada: no se aplica otra vez.")));
+                w->close();
+            }
     }
 
 } // namespace

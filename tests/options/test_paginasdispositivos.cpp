@@ -238,7 +238,10 @@ TEST_F(PaginasDispositivos, ProbarImpresoraGuardaConDerechoEImprimeUnaVez)
     formatos();
     carpeta.añade_fila(QStringLiteral("Cabecera Tickets de Venta"), m({ { "Numero", 7 } }));
     QList<impresion::LlamadaTicketFormato> llamadas;
-    impresion::instala_motor_ticket_formato([&](const impresion::LlamadaTicketFormato& l) { llamadas << l; });
+    impresion::instala_motor_ticket_formato([&](const impresion::LlamadaTicketFormato& l) {
+        llamadas << l;
+        return true;
+    });
 
     auto v = abre();
     v->lista(QStringLiteral("comFormato3"))->setCurrentIndex(1);

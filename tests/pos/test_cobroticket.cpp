@@ -179,7 +179,10 @@ TEST_F(Cobro, PresetsDeImpresorasYCasillas)
             false },
         { "[Windows]. Barra", "Epson TM-U300", "9 - Otro", "No", "Si", "Si", "[Windows]. Barra", "1 - Ticket", false,
             true },
-        { "[Windows]. Retirada", "", "", "si", "No", "Si", "Epson TM-U200", "1 - Ticket", false, false },
+        // A queue the system does not list now stays the choice, at the
+        // end of the list: its receipt fails and says so, rather than going
+        // to a port nobody chose.
+        { "[Windows]. Retirada", "", "", "si", "No", "Si", "[Windows]. Retirada", "1 - Ticket", false, false },
         // Printer 1 put on its port since an earlier charge chose a system
         // printer: the port is offered, not that printer.
         { "", "[Windows]. Barra", "", "Si", "No", "No", "Epson TM-U200", "1 - Ticket", true, false },
@@ -337,6 +340,9 @@ TEST_F(Cobro, ResultadosDelAceptar)
     EXPECT_EQ(r.ImprimirFormato1, QStringLiteral("1 - Ticket"));
     EXPECT_TRUE(r.ImprimirTicket2);
     EXPECT_EQ(r.ImprimirModelo2, QStringLiteral("BPM"));
+    // Only the list the person changed is a choice of his.
+    EXPECT_FALSE(r.CambiaModelo1);
+    EXPECT_TRUE(r.CambiaModelo2);
     EXPECT_FALSE(estado().CobroEnCurso);
     // The display shows the total as the window does, as money.
     EXPECT_EQ(servicios->pedidos, (QStringList { "visor 1 TOTAL:", "visor 2 25,00", "visor 1 TOTAL", "visor 2 25,00",

@@ -629,12 +629,12 @@ TEST_F(DivisionTicketPrueba, CobrosCanceladosYAceptadosConSusImpresoras)
             { "ImporteFP1", "20,50" }, { "NombreFP2", "Efectivo de caja" }, { "ImporteFP2", "1.005,00 €" },
             { "Resultado1", "16" }, { "ImprimirTicket1", true }, { "ImprimirModelo1", "EPSON" },
             { "ImprimirFormato1", "3 - Ticket" }, { "ImprimirTicket2", true }, { "ImprimirModelo2", "P2" },
-            { "ImprimirFormato2", "4 - Cocina" } } });
+            { "ImprimirFormato2", "4 - Cocina" }, { "CambiaModelo1", true }, { "CambiaModelo2", true } } });
     guion.push_back({ true,
         { { "FormaPago", "Efectivo" }, { "ImporteEntrega", "30.00" }, { "NombreFP1", "Efectivo" },
             { "ImporteFP1", "30.00" }, { "ImprimirTicket1", true }, { "ImprimirModelo1", "OTRA" },
             { "ImprimirFormato1", "7 - Otro" }, { "ImprimirTicket2", true }, { "ImprimirModelo2", "LASER" },
-            { "ImprimirFormato2", "5 - Copia" } } });
+            { "ImprimirFormato2", "5 - Copia" }, { "CambiaModelo1", true }, { "CambiaModelo2", true } } });
     entorno.settingsStore().save(
         QStringLiteral("OpcionesTPV"), QStringLiteral("NoPreguntarFinalizarTickets"), QStringLiteral("Si"));
     std::vector<int32_t> nuevos;
@@ -706,14 +706,20 @@ TEST_F(DivisionTicketPrueba, LaSegundaImpresoraSoloLaDecideLaUltimaVentana)
 
 // The printers a split's payment window picks print its receipts there,
 // whatever an earlier charge or the printers window left: a system printer
-// as the connection, a receipt printer model as the printer's port.
+// as the connection, a receipt printer model as the printer's port. Lists
+// the person left as they opened write nothing: the queues stay.
 TEST_F(DivisionTicketPrueba, LosRecibosSalenPorLasImpresorasElegidas)
 {
     const struct {
         const char *conexion1, *conexion2, *modelo1, *modelo2, *en_1, *en_2;
+        bool cambia;
+        const char *ticket_modelo, *impresora2_modelo;
     } casos[] = {
-        { "", "", "[Windows]. PDF", "[Windows]. Cocina", "[Windows]. PDF", "[Windows]. Cocina" },
-        { "[Windows]. PDF", "[Windows]. Cocina", "Epson TM-U200", "BPM", "", "" },
+        { "", "", "[Windows]. PDF", "[Windows]. Cocina", "[Windows]. PDF", "[Windows]. Cocina", true, "[Windows]. PDF",
+            "[Windows]. Cocina" },
+        { "[Windows]. PDF", "[Windows]. Cocina", "Epson TM-U200", "BPM", "", "", true, "Epson TM-U200", "BPM" },
+        { "[Windows]. Caja", "[Windows]. Cocina", "[Windows]. Caja", "[Windows]. Cocina", "[Windows]. Caja",
+            "[Windows]. Cocina", false, "Epson TM-U200", "BPM" },
     };
     const auto ajuste = [this](const char* clave) {
         return entorno.settingsStore().get(QStringLiteral("OpcionesTPV"), QString::fromLatin1(clave));
@@ -737,12 +743,13 @@ TEST_F(DivisionTicketPrueba, LosRecibosSalenPorLasImpresorasElegidas)
             guion.push_back({ true,
                 { { "NombreFP1", "Efectivo" }, { "ImprimirTicket1", true }, { "ImprimirModelo1", k.modelo1 },
                     { "ImprimirFormato1", "3 - Ticket" }, { "ImprimirTicket2", true }, { "ImprimirModelo2", k.modelo2 },
-                    { "ImprimirFormato2", "4 - Cocina" } } });
+                    { "ImprimirFormato2", "4 - Cocina" }, { "CambiaModelo1", k.cambia },
+                    { "CambiaModelo2", k.cambia } } });
         ASSERT_EQ(termina(d), FinDivision::Hecho);
         const QString en_1 = QStringLiteral("1:") + QString::fromUtf8(k.en_1);
         EXPECT_EQ(conexiones, (QStringList { en_1, en_1, QStringLiteral("2:") + QString::fromUtf8(k.en_2) }));
-        EXPECT_EQ(ajuste("TicketModelo"), QString::fromUtf8(k.modelo1));
-        EXPECT_EQ(ajuste("Impresora2Modelo"), QString::fromUtf8(k.modelo2));
+        EXPECT_EQ(ajuste("TicketModelo"), QString::fromUtf8(k.ticket_modelo));
+        EXPECT_EQ(ajuste("Impresora2Modelo"), QString::fromUtf8(k.impresora2_modelo));
     }
 }
 

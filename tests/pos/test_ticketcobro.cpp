@@ -146,7 +146,7 @@ protected:
             { "ImporteFP1", "4,50" }, { "NombreFP2", "" }, { "ImporteFP2", "" }, { "NombreFP3", "" },
             { "ImporteFP3", "" }, { "ImprimirTicket1", true }, { "ImprimirModelo1", "EPSON TM-T20" },
             { "ImprimirFormato1", "5 - Ticket" }, { "ImprimirTicket2", false }, { "ImprimirModelo2", "" },
-            { "ImprimirFormato2", "" } };
+            { "ImprimirFormato2", "" }, { "CambiaModelo1", true }, { "CambiaModelo2", true } };
     }
     void TearDown() override
     {
@@ -427,6 +427,33 @@ TEST_F(TicketCobro, ImpresorasDelTicketFinal)
     EXPECT_EQ(conexiones, (QStringList { "", "" }));
     EXPECT_EQ(ajuste("ConexionTicket1"), u"");
     EXPECT_EQ(ajuste("Impresora2Modelo"), u"BPM");
+}
+
+// A charge whose payment window was left as it opened, printer 1 on a queue
+// the system did not list then: its receipt goes to that queue (its failure
+// said), printer 2's through printer 1's keys while it prints, and the
+// printer settings are afterwards as the options left them.
+TEST_F(TicketCobro, UnCobroNoCambiaLasImpresorasQueNadieCambio)
+{
+    const std::vector<std::pair<const char*, QString>> guardados { { "ConexionTicket1", "[Windows]. Caja" },
+        { "TicketModelo", "EPSON TM-T20" }, { "ConexionTicket2", "" }, { "Impresora2Modelo", "BPM" } };
+    for (const auto& [k, v] : guardados)
+        tpv(k, v);
+    guion.resultados["ImprimirModelo1"] = QStringLiteral("[Windows]. Caja");
+    guion.resultados["ImprimirTicket2"] = true;
+    guion.resultados["ImprimirModelo2"] = QStringLiteral("BPM");
+    guion.resultados["ImprimirFormato2"] = QStringLiteral("12 - Largo");
+    guion.resultados["CambiaModelo1"] = false;
+    guion.resultados["CambiaModelo2"] = false;
+    impresoras.fallan = { 1 };
+    QStringList conexiones;
+    impresoras.al_imprimir = [&] { conexiones << ajuste("ConexionTicket1"); };
+    auto t = ticket_nuevo({ { "CAFE", "1", "2" } });
+    t->btnTerminar_Click();
+    EXPECT_EQ(conexiones, (QStringList { "[Windows]. Caja", "" }));
+    EXPECT_EQ(textos().filter(QStringLiteral("No se ha podido imprimir en la impresora 1")).size(), 1);
+    for (const auto& [k, v] : guardados)
+        EXPECT_EQ(ajuste(k), v) << k;
 }
 
 // The final tickets through the real print engine to a receipt port that is

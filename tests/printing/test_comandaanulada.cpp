@@ -207,6 +207,20 @@ TEST_F(ComandaAnulada, FallosDeLaImpresora)
         QStringLiteral("COCIDO"), QStringLiteral("Ana"), QStringLiteral("3"), QStringLiteral("1 - Cocido")));
     EXPECT_EQ(env.windows().messages().size(), 1);
     EXPECT_FALSE(puerto->abierto());
+    env.windows().clear();
+
+    // The kitchen's queue not listed: said, and printed nowhere else.
+    auto& impresoras = instala_impresoras_falsas({ QStringLiteral("Barra") });
+    auto& objeto = instala_objeto_falso();
+    selecciona_impresora(QStringLiteral("Barra"));
+    pon_tpv(env, QStringLiteral("ConexionTicket2"), QStringLiteral("[Windows]. Cocina"));
+    EXPECT_FALSE(imprime_comanda_anulada(
+        QStringLiteral("COCIDO"), QStringLiteral("Ana"), QStringLiteral("3"), QStringLiteral("1 - Cocido")));
+    ASSERT_EQ(env.windows().messages().size(), 1);
+    EXPECT_TRUE(env.windows().messages()[0].endsWith(
+        QStringLiteral("\r\nLa impresora «Cocina» no está entre las impresoras del sistema.")));
+    EXPECT_TRUE(impresoras.documentos.isEmpty());
+    EXPECT_TRUE(objeto.documentos.isEmpty());
 }
 
 // The waiter's name and the line come from records: a drawer kick, a cut or

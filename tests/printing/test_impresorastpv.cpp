@@ -1,6 +1,7 @@
 // Printer names, the last ticket, the model presets and the test prints.
 #include "core/estado.h"
 #include "devices/impresoras.h"
+#include "devices/salidatickets.h"
 #include "documents/totales.h"
 #include "platform/error.h"
 #include "printing/impresorastpv.h"
@@ -81,7 +82,13 @@ TEST_F(ImpresorasTpv, Modelos)
 TEST_F(ImpresorasTpv, PruebaDelUltimoTicketSinMarcarLaCocina)
 {
     QList<LlamadaTicketFormato> llamadas;
-    instala_motor_ticket_formato([&](const LlamadaTicketFormato& l) { llamadas << l; });
+    bool toma = true;
+    instala_motor_ticket_formato([&](const LlamadaTicketFormato& l) {
+        llamadas << l;
+        if (!toma)
+            anota_fallo_impresora(QStringLiteral("La impresora «Cocina» no está entre las impresoras del sistema."));
+        return toma;
+    });
 
     // No ticket: printer 3 prints nothing.
     EXPECT_FALSE(prueba_impresora(3, QStringLiteral("2 - Cocina")));
@@ -117,6 +124,14 @@ TEST_F(ImpresorasTpv, PruebaDelUltimoTicketSinMarcarLaCocina)
     // A list without entries gives the format code 0.
     EXPECT_TRUE(prueba_impresora(1, QString()));
     EXPECT_EQ(llamadas.back().formato, 0);
+    EXPECT_TRUE(env.windows().messages().isEmpty());
+
+    // A printer that took nothing: said with its cause, never a quiet success.
+    toma = false;
+    EXPECT_FALSE(prueba_impresora(3, QStringLiteral("2 - Cocina")));
+    EXPECT_EQ(env.windows().messages(),
+        QStringList { QStringLiteral("No se ha podido imprimir en la impresora 3. La impresora «Cocina» no está entre "
+                                     "las impresoras del sistema.\r\nRevise la impresora y vuelva a imprimir.") });
 }
 
 } // namespace

@@ -341,6 +341,27 @@ TEST_F(TicketFormato, ConexionWindowsConCodigosDeControl)
     EXPECT_EQ(falsas.documentos[0].impresora, QStringLiteral("Caja larga"));
 }
 
+// A receipt for a queue the system does not list (the spooler not
+// answering yet, a queue renamed): refused with its cause, never printed on
+// whatever printer is current.
+TEST_F(TicketFormato, ColaQueNoEstaNoImprimeEnOtra)
+{
+    auto& falsas = instala_impresoras_falsas({ QStringLiteral("Sala") });
+    selecciona_impresora(QStringLiteral("Sala"));
+    pon_tpv(env, QStringLiteral("ConexionTicket1"), QStringLiteral("[Windows]. Caja"));
+    documento(kTickets, 7, {}, { { "COCIDO", 2, 9 } });
+    for (const char* codigos : { "Si", "No" }) {
+        SCOPED_TRACE(codigos);
+        pon_tpv(env, QStringLiteral("UsarCodigosControlTicket1"), QString::fromLatin1(codigos));
+        toma_fallo_impresora();
+        EXPECT_FALSE(imprime_ticket_formato(5, 7, true, false, false, false, false, 1, true, false));
+        EXPECT_TRUE(falsas.documentos.isEmpty());
+        EXPECT_TRUE(objeto->documentos.isEmpty());
+        EXPECT_EQ(toma_fallo_impresora(), QStringLiteral("La impresora «Caja» no está entre las impresoras del sistema."));
+    }
+    EXPECT_EQ(settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("ConexionTicket1")), u"[Windows]. Caja");
+}
+
 // A receipt with control codes for a page printer's queue (a PDF printer)
 // is printed as a page, readable and without its sequences, in one job:
 // a raw job there would print a blank sheet.
