@@ -924,6 +924,10 @@ bool TicketPantalla::toma_ticket_para_cambio(bool otraVez)
             return true;
         }
     } catch (const std::exception& ex) {
+        // The charge, the one caller that takes the ticket again, tells its
+        // own failure: a charge that could not begin was not stored.
+        if (otraVez)
+            throw;
         muestra_error(ex);
         return false;
     }
