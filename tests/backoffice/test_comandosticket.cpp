@@ -248,7 +248,9 @@ TEST_F(ComandosTicket, CadaMandoRespondeSegunElEstado)
         { "nuevo vacío: Cobrar (la tecla) no cobra nada",
             [](pos::frmTicket1024So* t, ComandosTicket&) {
                 const int32_t n = t->ticket().bdCampo[0].toInt();
+                ModalDelMando<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* c) { c->reject(); });
                 t->ticket().btnTerminar_Click();
+                EXPECT_EQ(cobro.veces, 0) << "the payment window opened";
                 return n;
             },
             "",
