@@ -11,7 +11,6 @@ namespace {
 
     using R = RespuestaComando;
 
-    const QString kYaCobrado = QStringLiteral("Tickets ya Cobrado no se puede modificar");
     const QString kSoloCerrados = QStringLiteral("Solo se pueden imprimir tickets cerrados.");
     const QString kSoloAplazados = QStringLiteral("Solo se pueden dividir tickets aplazados.");
     const QString kYaFacturado = QStringLiteral("Imposible modificar un ticket ya facturado.");
@@ -20,8 +19,11 @@ namespace {
     ReglaComando apagado() { return { false, R::Nada, {} }; }
     ReglaComando nada() { return { true, R::Nada, {} }; }
     ReglaComando rechaza(const QString& mensaje, bool habilitado = true) { return { habilitado, R::Rechaza, mensaje }; }
-    // Refused with the message the state itself composes.
-    ReglaComando rechazo_propio() { return { true, R::Rechaza, {} }; }
+    // Refused with the message the command itself composes from the file
+    // (the shift's closing, the terminal that holds the ticket, a charge
+    // stored meanwhile: "Tickets ya Cobrado no se puede modificar" and a
+    // new ticket).
+    ReglaComando rechazo_propio(bool habilitado = true) { return { habilitado, R::Rechaza, {} }; }
 
     using Fila = std::array<ReglaComando, kComandosTicket>;
 
@@ -51,7 +53,7 @@ namespace {
                 ejecuta(), ejecuta(), ejecuta(), ejecuta(), ejecuta(), ejecuta() },
             // Cobrado: it takes no change; it prints, and a new ticket or
             // another table leaves it.
-            { rechaza(kYaCobrado, false), ejecuta(), ejecuta(), ejecuta(), ejecuta(), ejecuta(), ejecuta(), ejecuta(),
+            { rechazo_propio(false), ejecuta(), ejecuta(), ejecuta(), ejecuta(), ejecuta(), ejecuta(), ejecuta(),
                 rechaza(kYaFacturado), rechaza(kSoloAplazados), ejecuta(), ejecuta(), ejecuta(), ejecuta(),
                 ejecuta() },
             // CobroIncierto: Cobrar asks the server how the charge came out;

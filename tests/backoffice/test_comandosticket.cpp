@@ -10,7 +10,9 @@
 #include "options/opcionesgenerales.h"
 #include "platform/db/database.h"
 #include "platform/settings.h"
+#include "pos/cobro/cobroticket.h"
 #include "pos/cobro/frmterminarticketso.h"
+#include "pos/division/frmdividirticket.h"
 #include "pos/dialogos/frmbuscar.h"
 #include "pos/pantalla/frmrejillaticket.h"
 #include "pos/pantalla/panelescajon.h"
@@ -25,6 +27,8 @@
 #include "tests/support/testenv.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QTableWidget>
 #include <QDir>
 #include <QGroupBox>
 #include <QPushButton>
@@ -421,5 +425,37 @@ TEST_F(ComandosTicket, LaMesaCobraSusPreciosComoSeaQueEmpieceElTicket)
         precios << precio_ultima();
         EXPECT_EQ(k.btnPreciosCaption, QStringLiteral("PVP Mesa"));
         EXPECT_EQ(precios, QStringList(3, precios.value(2))) << mensajes().toStdString();
+    });
+}
+
+// A part of a split set to "Tarjeta": its payment window starts on the card
+// row.
+TEST_F(ComandosTicket, LaParteDeUnaDivisionSeCobraConSuFormaDePago)
+{
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        mesa(t, 3);
+        toca_articulo(t, "3");
+        toca_articulo(t, "5");
+        pulsa(t, "btnAplazarTicket");
+        mesa(t, 3);
+        ASSERT_EQ(t->ticket().PanelTicket[4], QStringLiteral("Aplazado")) << mensajes().toStdString();
+        QString fila;
+        ModalDelMando<pos::frmTerminarTicketso> cobro([&fila](pos::frmTerminarTicketso* c) {
+            const pos::CobroTicket& k = c->cobro();
+            fila = k.filas().at(size_t(k.fila_seleccionada())).nombre;
+            c->reject();
+        });
+        ModalDelMando<pos::frmDividirTicket> divide([](pos::frmDividirTicket* d) {
+            d->gridArticulos()->setCurrentCell(1, 1);
+            d->btnTicket_Click(2);
+            d->comFPTicket(2)->setCurrentText(QStringLiteral("Tarjeta"));
+            d->btnTerminar_Click();
+            if (d->isVisible())
+                d->btnSalir_Click();
+        });
+        pulsa_otros(t, "btnDividir");
+        EXPECT_EQ(divide.veces, 1) << mensajes().toStdString();
+        EXPECT_EQ(cobro.veces, 1);
+        EXPECT_EQ(fila, QStringLiteral("Tarjeta"));
     });
 }
