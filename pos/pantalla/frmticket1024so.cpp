@@ -1308,6 +1308,10 @@ bool frmTicket1024So::ejecuta_atajo(const QString& accion)
 {
     TicketPantalla& t = m_ticket;
     if (accion == u"cerrar_y_guardar") {
+        // Closing stores the ticket as charged: as Cobrar, never a ticket
+        // with nothing to charge.
+        if (comando_rechazado(t, ComandoTicket::Cobrar))
+            return true;
         t.pon_estado(TicketPantalla::EstadoTicket::Cerrado);
         t.guarda_ticket();
     } else if (accion == u"nuevo_ticket") {

@@ -260,6 +260,13 @@ void TicketPantalla::cambiar_mesa()
     const std::optional<int32_t> n = numero_entero_aplazados(*elegido);
     if (!n)
         return;
+    // What was changed on the stored ticket shown is stored before the
+    // tickets move, as a new ticket saves a parked one first: neither the
+    // move nor the merge, which both show the stored tickets again, drops
+    // it. A save that fails moves nothing.
+    if (!TicketNuevo && TicketModificado && Estado == EstadoTicket::Aplazado && hay_lineas_rejilla()
+        && !guarda_ticket())
+        return;
     const std::optional<int32_t> m = numero_entero_aplazados(bdCampo[0]);
     const int32_t mesa = extrae_codigo_texto(comMesa);
     // The lines rung on a new ticket go with the ticket brought to its

@@ -262,6 +262,17 @@ TEST_F(ComandosTicket, CadaMandoRespondeSegunElEstado)
                 EXPECT_TRUE(f.cabecera(n).isEmpty());
                 EXPECT_EQ(t->ticket().bdCampo[0].toInt(), n);
             } },
+        { "nuevo vacío: Ctrl+G (cerrar y guardar) no guarda nada",
+            [](pos::frmTicket1024So* t, ComandosTicket&) {
+                const int32_t n = t->ticket().bdCampo[0].toInt();
+                QTest::keyClick(t->gridArticulos(), Qt::Key_G, Qt::ControlModifier);
+                return n;
+            },
+            "",
+            [](pos::frmTicket1024So* t, ComandosTicket& f, int32_t n) {
+                EXPECT_TRUE(f.cabecera(n).isEmpty());
+                EXPECT_EQ(t->ticket().PanelTicket[4], QStringLiteral("Abierto"));
+            } },
         { "cancelado y reabierto de su mesa: se cobra",
             [](pos::frmTicket1024So* t, ComandosTicket&) {
                 const int32_t n = aplazado_reabierto(t);
@@ -301,9 +312,38 @@ TEST_F(ComandosTicket, CadaMandoRespondeSegunElEstado)
                 EXPECT_EQ(k.bdCampo[0].toInt(), n);
                 EXPECT_EQ(k.gridArticulos.TextMatrix(1, 0), QStringLiteral("3"));
                 EXPECT_EQ(k.gridArticulos.TextMatrix(2, 0), QStringLiteral("2"));
-                // Parked again, the ticket holds both.
-                pulsa(t, "btnAplazarTicket");
+                // Charged, the ticket holds both.
+                EXPECT_TRUE(habilitado(t, "btnTerminar"));
+                ModalDelMando<pos::frmTerminarTicketso> cobro(cobra_veinte_en_efectivo);
+                pulsa(t, "btnTerminar");
+                EXPECT_EQ(cobro.veces, 1) << f.mensajes().toStdString();
+                EXPECT_EQ(f.cabecera(n), QStringList { "false|20" });
                 EXPECT_EQ(f.lineas(n), (QStringList { "3", "2" }));
+            } },
+        { "aplazado con una línea sin guardar: Incluir Ticket la guarda con lo traído",
+            [](pos::frmTicket1024So* t, ComandosTicket&) {
+                mesa(t, 4);
+                toca_articulo(t, "2");
+                const int32_t otro = t->ticket().bdCampo[0].toInt();
+                pulsa(t, "btnAplazarTicket");
+                const int32_t n = aplazado_reabierto(t);
+                toca_articulo(t, "5");
+                ModalDelMando<pos::frmBuscar> elige([otro](pos::frmBuscar* b) {
+                    QTreeWidget* l = b->lvRegistros();
+                    for (int i = 0; i < l->topLevelItemCount(); ++i)
+                        if (l->topLevelItem(i)->text(0).toInt() == otro)
+                            l->setCurrentItem(l->topLevelItem(i));
+                    b->btnSeleccionar_Click();
+                });
+                pulsa_otros(t, "btnAñadir");
+                EXPECT_EQ(elige.veces, 1);
+                return n;
+            },
+            "",
+            [](pos::frmTicket1024So* t, ComandosTicket& f, int32_t n) {
+                EXPECT_EQ(t->ticket().bdCampo[0].toInt(), n);
+                EXPECT_EQ(f.lineas(n), (QStringList { "3", "5", "2" }));
+                EXPECT_EQ(t->ticket().gridArticulos.TextMatrix(2, 0), QStringLiteral("5"));
             } },
         { "cobrado: Cocina lo dice",
             [](pos::frmTicket1024So* t, ComandosTicket&) {
@@ -379,6 +419,9 @@ TEST_F(ComandosTicket, CadaMandoRespondeSegunElEstado)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
+        // Each case on a till without tickets, its shift open.
+        en_el_otro_terminal(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        en_el_otro_terminal(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
         en_el_otro_terminal(QStringLiteral("UPDATE [Turnos] SET [Estado] = 'Abierto'"));
         abre_tpv([&](pos::frmTicket1024So* t) {
             env.windows().clear();
