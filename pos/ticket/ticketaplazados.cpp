@@ -264,7 +264,7 @@ void TicketPantalla::cambiar_mesa()
     // tickets move, as a new ticket saves a parked one first: neither the
     // move nor the merge, which both show the stored tickets again, drops
     // it. A save that fails moves nothing.
-    if (!TicketNuevo && TicketModificado && Estado == EstadoTicket::Aplazado && hay_lineas_rejilla()
+    if (!TicketNuevo && TicketModificado && Estado == EstadoTicket::Aplazado && imagen_guardado() != ImagenCargada
         && !guarda_ticket())
         return;
     const std::optional<int32_t> m = numero_entero_aplazados(bdCampo[0]);

@@ -640,6 +640,7 @@ void TicketPantalla::cargar_ticket()
             g.Row = g.Rows() - 1;
         }
         CargaIncompleta = false;
+        ImagenCargada = imagen_guardado();
     } catch (const std::exception& e) {
         muestra_error(e);
         // A ticket shown in part still keeps its writes checked against the

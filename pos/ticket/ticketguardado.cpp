@@ -648,7 +648,11 @@ void TicketPantalla::muestra_ultimo_guardado(int32_t numero)
     cargar_ticket();
 }
 
-void TicketPantalla::tras_guardar() { pon_ticket_modificado(false); }
+void TicketPantalla::tras_guardar()
+{
+    pon_ticket_modificado(false);
+    ImagenCargada = imagen_guardado();
+}
 
 QStringList TicketPantalla::imagen_guardado() const
 {

@@ -537,6 +537,9 @@ public:
     void cambiar_mesa();
     // Lines of the screen put after the lines of the ticket just shown.
     void anade_lineas_traidas(const std::vector<QStringList>& filas);
+    // The lines of the stored ticket as its load showed them: what the
+    // screen changed since is what a move of tickets must not drop.
+    QStringList ImagenCargada;
     void btnAnadir_Click() { cambiar_mesa(); }
     // The waiter button: the waiter identification.
     void btnCamarero_Click() { identificar_camarero(); }
