@@ -177,6 +177,9 @@ void CobroTicket::prepara_cobro()
     }) && paso([this] {
         m_importes.assign(m_filas.size(), Currency());
         m_seleccionada = kFilaEfectivo;
+        for (size_t i = 0; i < m_filas.size(); ++i)
+            if (!FormaPagoInicial.isEmpty() && m_filas[i].nombre == FormaPagoInicial)
+                m_seleccionada = int(i);
     }) && paso([this] {
         QStringList modelos;
         for (const impresion::ModeloImpresora& m : impresion::modelos_impresora())

@@ -95,6 +95,8 @@ public:
     int32_t ClienteTicket = 0;
     bool EntregaCuenta = false;
     bool PrimeraVez = true;
+    // The payment row to start on; empty or not listed: "Efectivo".
+    QString FormaPagoInicial;
 
     const ResultadoCobro& resultado() const { return m_resultado; }
 

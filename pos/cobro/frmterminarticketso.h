@@ -26,6 +26,7 @@ class frmTerminarTicketso : public QDialog {
     Q_PROPERTY(QString TotalTicket WRITE setTotalTicket READ TotalTicket)
     Q_PROPERTY(int ClienteTicket WRITE setClienteTicket READ ClienteTicket)
     Q_PROPERTY(bool EntregaCuenta WRITE setEntregaCuenta READ EntregaCuenta)
+    Q_PROPERTY(QString FormaPagoInicial WRITE setFormaPagoInicial READ FormaPagoInicial)
     Q_PROPERTY(bool PrimeraVez WRITE setPrimeraVez READ PrimeraVez)
     Q_PROPERTY(QString Resultado1 READ Resultado1)
     Q_PROPERTY(QString FormaPago READ FormaPago)
@@ -59,6 +60,8 @@ public:
     void setNumeroTicket(const QString& v) { m_cobro.NumeroTicket = v; }
     QString NumeroTicket() const { return m_cobro.NumeroTicket; }
     void setTotalTicket(const QString& v) { m_cobro.TotalTicket = v; }
+    void setFormaPagoInicial(const QString& v) { m_cobro.FormaPagoInicial = v; }
+    QString FormaPagoInicial() const { return m_cobro.FormaPagoInicial; }
     QString TotalTicket() const { return m_cobro.TotalTicket; }
     void setClienteTicket(int v) { m_cobro.ClienteTicket = v; }
     int ClienteTicket() const { return m_cobro.ClienteTicket; }

@@ -13,6 +13,9 @@ struct EntradaCobro {
     QString TotalTicket;
     int32_t ClienteTicket = 0;
     bool EntregaCuenta = false;
+    // The payment row the window starts on (a part of a split set to
+    // "Tarjeta"); empty or not listed: the cash row.
+    QString FormaPagoInicial;
 };
 
 // Valid only once an accept has completed (Eleccion); the rest means nothing

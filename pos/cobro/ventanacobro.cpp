@@ -20,6 +20,7 @@ std::optional<ResultadoCobro> abre_ventana_cobro(const EntradaCobro& entrada)
     w->setProperty("TotalTicket", entrada.TotalTicket);
     w->setProperty("ClienteTicket", entrada.ClienteTicket);
     w->setProperty("EntregaCuenta", entrada.EntregaCuenta);
+    w->setProperty("FormaPagoInicial", entrada.FormaPagoInicial);
     muestra_modal(w.get());
     auto txt = [&](const char* n) { return w->property(n).toString(); };
     auto si = [&](const char* n) { return w->property(n).toBool(); };
@@ -46,7 +47,7 @@ std::optional<ResultadoCobro> abre_ventana_cobro(const EntradaCobro& entrada)
     return r;
 }
 
-std::optional<ResultadoCobro> cobra_ticket_ventana(int32_t numero, const QString& total)
+std::optional<ResultadoCobro> cobra_ticket_ventana(int32_t numero, const QString& total, const QString& forma)
 {
     if (!hay_formulario(QStringLiteral("frmTerminarTicketso")))
         return std::nullopt;
@@ -54,6 +55,7 @@ std::optional<ResultadoCobro> cobra_ticket_ventana(int32_t numero, const QString
     EntradaCobro e;
     e.NumeroTicket = QString::number(numero);
     e.TotalTicket = total;
+    e.FormaPagoInicial = forma;
     return abre_ventana_cobro(e);
 }
 

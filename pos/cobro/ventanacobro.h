@@ -14,7 +14,7 @@ namespace vq::pos {
 // Charges the stored ticket of that number and total (as text) with the
 // payment under way (CobroEnCurso); nothing when no payment window is
 // registered.
-std::optional<ResultadoCobro> cobra_ticket_ventana(int32_t numero, const QString& total);
+std::optional<ResultadoCobro> cobra_ticket_ventana(int32_t numero, const QString& total, const QString& forma = {});
 
 // Shows the payment window with these inputs and reads its results once it
 // has closed; nothing when no payment window is registered. The caller sets

@@ -638,12 +638,15 @@ FinDivision termina_division(
     // what was written stays written.
     int32_t formato1 = 0;
     std::optional<ResultadoCobro> ultimo;
-    for (int32_t numero : nuevos) {
+    for (size_t i = 0; i < nuevos.size(); ++i) {
+        const int32_t numero = nuevos[i];
+        // The new tickets are parts 2 on, in order.
+        const QString forma = i + 2 < d.FormaPago.size() ? d.FormaPago[i + 2] : QString();
         ultimo.reset();
         try {
             estado().CobroEnCurso = true;
             const QString total = total_cobro_parte(numero, d.moneda());
-            ultimo = servicios.cobra ? servicios.cobra(numero, total) : std::nullopt;
+            ultimo = servicios.cobra ? servicios.cobra(numero, total, forma) : std::nullopt;
             if (!ultimo || !ultimo->Eleccion)
                 continue;
             if (formato1 == 0) {

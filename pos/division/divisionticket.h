@@ -72,6 +72,9 @@ struct RejillaDivision {
 
 class DivisionTicket {
 public:
+    // The payment method chosen for each part (1 to 6); a charged part's
+    // payment window starts on it.
+    std::array<QString, kPartesDivision + 1> FormaPago {};
     // The payment methods offered beside each part: "Efectivo", "Tarjeta"
     // and those shown at the point of sale, in code order.
     static QStringList formas_pago_division();
@@ -180,7 +183,7 @@ QString texto_rechazo_division(const EstadoTicketGuardado& estado);
 struct ServiciosDivision {
     // Charges one new ticket; nothing when it cannot be charged (no charge
     // is then recorded).
-    std::function<std::optional<ResultadoCobro>(int32_t numero, const QString& total)> cobra;
+    std::function<std::optional<ResultadoCobro>(int32_t numero, const QString& total, const QString& forma)> cobra;
     // The final receipt of a ticket on receipt printer 1.
     std::function<bool(int32_t formato, int32_t numero)> imprime_ticket1;
     // Every new ticket on the second receipt printer (switching to it first

@@ -424,6 +424,8 @@ void frmDividirTicket::btnTerminar_Click()
     if (m_division.numero() == 0)
         return;
     ejecuta([this] {
+        for (int n = 1; n <= kPartesDivision; ++n)
+            m_division.FormaPago[size_t(n)] = m_comFP[size_t(n)] ? m_comFP[size_t(n)]->currentText() : QString();
         // A failed write leaves the moves in the grids to try again or leave.
         if (termina_division(m_division, m_terminal, servicios) != FinDivision::Fallido)
             accept();

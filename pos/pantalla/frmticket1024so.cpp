@@ -1,4 +1,5 @@
 #include "pos/pantalla/frmticket1024so.h"
+#include "pos/ticket/reglascomandos.h"
 
 #include "core/errores.h"
 #include "core/consultas.h"
@@ -1050,16 +1051,20 @@ void frmTicket1024So::aplica_grupos()
     // The command groups follow the ticket's state; a button whose operation
     // this build lacks stays disabled whatever the group says.
     const bool todo = m_ticket.EdicionHabilitada;
+    const EstadoComandos estado = estado_comandos(m_ticket);
     const auto pon = [this](const char* nombre, bool habilitado) {
         if (QPushButton* b = m_botones.value(QLatin1String(nombre)))
             b->setEnabled(habilitado && m_activos.contains(b));
     };
-    for (const char* n : { "btnImprimir", "btnCajon", "btnCliente" })
-        pon(n, todo);
+    for (const ComandoTicket c : { ComandoTicket::Imprimir, ComandoTicket::Cajon, ComandoTicket::Cliente })
+        pon(boton_comando_ticket(c), todo && regla_comando(estado, c).habilitado);
     pon("btnNuevo", todo || m_ticket.btnNuevoHabilitado);
     pon("btnSalir", todo || m_ticket.btnSalirHabilitado);
+    // Cobrar also as the ticket's state allows: never on a ticket with
+    // nothing to charge or charged already.
     if (QPushButton* b = m_botones.value(QStringLiteral("btnTerminar")); b && m_activos.contains(b))
-        CambiarBotonTerminar(todo && m_ticket.btnTerminarHabilitado);
+        CambiarBotonTerminar(todo && m_ticket.btnTerminarHabilitado
+            && regla_comando(estado, ComandoTicket::Cobrar).habilitado);
     if (m_rejilla)
         m_rejilla->setEnabled(todo);
     for (QPushButton* b : m_lineas->widget(0)->findChildren<QPushButton*>())
@@ -1303,6 +1308,10 @@ bool frmTicket1024So::ejecuta_atajo(const QString& accion)
 {
     TicketPantalla& t = m_ticket;
     if (accion == u"cerrar_y_guardar") {
+        // Closing stores the ticket as charged: as Cobrar, never a ticket
+        // with nothing to charge.
+        if (comando_rechazado(t, ComandoTicket::Cobrar))
+            return true;
         t.pon_estado(TicketPantalla::EstadoTicket::Cerrado);
         t.guarda_ticket();
     } else if (accion == u"nuevo_ticket") {

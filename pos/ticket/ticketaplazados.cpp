@@ -9,6 +9,7 @@
 // ever lost or counted twice and a charged ticket is never touched.
 
 #include "pos/ticket/ticketpantalla.h"
+#include "pos/ticket/reglascomandos.h"
 
 #include "core/basedatos2.h"
 #include "core/errores.h"
@@ -156,11 +157,8 @@ void TicketPantalla::btnReservas_Click()
 
 void TicketPantalla::btnDividir_Click()
 {
-    if (Estado != EstadoTicket::Aplazado) {
-        msgBox(QStringLiteral("Solo se pueden dividir tickets aplazados."), MsgIcon::Information, MsgButtons::Ok,
-            TituloFormulario);
+    if (comando_rechazado(*this, ComandoTicket::Dividir))
         return;
-    }
     muestra_estado_aplazado();
     const QString numero = bdCampo[0];
     if (dialogos)
@@ -230,6 +228,29 @@ void TicketPantalla::ver_aplazados()
 
 // ---------------------------------------------------------------- moving and merging
 
+void TicketPantalla::anade_lineas_traidas(const std::vector<QStringList>& filas)
+{
+    if (filas.empty())
+        return;
+    RejillaTexto& g = gridArticulos;
+    int ultima = g.Rows() - 1;
+    while (ultima >= 1 && g.TextMatrix(ultima, col_ticket::Referencia).isEmpty() && g.TextMatrix(ultima, col_ticket::Descripcion).isEmpty())
+        --ultima;
+    g.setRows(ultima + 1 + int(filas.size()));
+    for (size_t i = 0; i < filas.size(); ++i)
+        for (int c = 0; c < g.Cols() && c < filas[i].size(); ++c)
+            g.setTextMatrix(ultima + 1 + int(i), c, filas[i].at(c));
+    // Not stored yet: the ticket is changed, and its next save or park
+    // stores them with it.
+    TicketModificado = true;
+    btnTerminarHabilitado = true;
+    if (CambiarBotonTerminar)
+        CambiarBotonTerminar(true);
+    btnCancelarHabilitado = true;
+    calcula_totales();
+    ultimalinea();
+}
+
 void TicketPantalla::cambiar_mesa()
 {
     PrimeraVez = false;
@@ -239,8 +260,22 @@ void TicketPantalla::cambiar_mesa()
     const std::optional<int32_t> n = numero_entero_aplazados(*elegido);
     if (!n)
         return;
+    // What was changed on the stored ticket shown is stored before the
+    // tickets move, as a new ticket saves a parked one first: neither the
+    // move nor the merge, which both show the stored tickets again, drops
+    // it. A save that fails moves nothing.
+    if (!TicketNuevo && TicketModificado && Estado == EstadoTicket::Aplazado && imagen_guardado() != ImagenCargada
+        && !guarda_ticket())
+        return;
     const std::optional<int32_t> m = numero_entero_aplazados(bdCampo[0]);
     const int32_t mesa = extrae_codigo_texto(comMesa);
+    // The lines rung on a new ticket go with the ticket brought to its
+    // table, never dropped when that ticket takes the screen.
+    std::vector<QStringList> traidas;
+    if (TicketNuevo)
+        for (int f = 1; f < gridArticulos.Rows(); ++f)
+            if (!gridArticulos.TextMatrix(f, col_ticket::Referencia).isEmpty() || !gridArticulos.TextMatrix(f, col_ticket::Descripcion).isEmpty())
+                traidas.push_back(gridArticulos.fila(f));
 
     bool movido = false;
     try {
@@ -343,6 +378,7 @@ void TicketPantalla::cambiar_mesa()
     try {
         if (movido) {
             carga_ticket_numero(*n);
+            anade_lineas_traidas(traidas);
             services().processEvents();
         } else if (!TicketNuevo && m && marca_ticket_aplazado(base_empresa_abierta(), *m)) {
             carga_ticket_numero(*m);

@@ -640,6 +640,7 @@ void TicketPantalla::cargar_ticket()
             g.Row = g.Rows() - 1;
         }
         CargaIncompleta = false;
+        ImagenCargada = imagen_guardado();
     } catch (const std::exception& e) {
         muestra_error(e);
         // A ticket shown in part still keeps its writes checked against the
@@ -924,6 +925,10 @@ bool TicketPantalla::toma_ticket_para_cambio(bool otraVez)
             return true;
         }
     } catch (const std::exception& ex) {
+        // The charge, the one caller that takes the ticket again, tells its
+        // own failure: a charge that could not begin was not stored.
+        if (otraVez)
+            throw;
         muestra_error(ex);
         return false;
     }

@@ -13,6 +13,7 @@
 // learnt (the server connection went inside its commit) is told as unknown,
 // and the next press asks the server how it ended before it saves anything.
 #include "pos/ticket/ticketpantalla.h"
+#include "pos/ticket/reglascomandos.h"
 
 #include "core/formatosimpresora.h"
 #include "core/controllog.h"
@@ -280,9 +281,28 @@ bool TicketPantalla::cobro_guardado(Currency total)
     return guarda_ticket();
 }
 
+namespace {
+    // A read or write of the charge that met the lost server: the charge is
+    // told as not stored, even while the loss itself was told already.
+    void muestra_error_cobro(const std::exception& e)
+    {
+        const auto* v = dynamic_cast<const VqError*>(&e);
+        if (v && v->numero() == db::dberr::NetworkError)
+            muestra_error(VqError(v->numero(),
+                QStringLiteral("No se pudo guardar el cobro: se perdió la conexión con el servidor. El ticket no se "
+                               "ha cobrado y sigue en pantalla; cóbrelo de nuevo cuando vuelva la conexión"),
+                v->detalle()));
+        else
+            muestra_error(e);
+    }
+} // namespace
+
 void TicketPantalla::btnTerminar_Click()
 {
     if (Cobrando)
+        return;
+    // Nothing to charge on an empty ticket.
+    if (comando_rechazado(*this, ComandoTicket::Cobrar))
         return;
     // The settings are looked at once before the payment window and once
     // after it.
@@ -329,7 +349,7 @@ void TicketPantalla::btnTerminar_Click()
             return;
         }
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_cobro(e);
         return;
     }
     if (!vb::isNumeric(etiImportes[8]))
@@ -427,10 +447,10 @@ void TicketPantalla::btnTerminar_Click()
                 muestra_error(VqError(db::dberr::CommitUnknown,
                     QStringLiteral("No se sabe si se guardó el cobro: se perdió la conexión con el servidor mientras "
                                    "se confirmaba. El pago queda en pantalla: cuando vuelva la conexión pulse de nuevo "
-                                   "Terminar, que comprobará si se guardó antes de guardar nada")));
+                                   "Cobrar, que comprobará si se guardó antes de guardar nada")));
             } else if (Estado == EstadoTicket::Cobrando) {
                 msgBox(QStringLiteral("El cobro no se ha podido guardar. El pago queda en pantalla: pulse de nuevo "
-                                      "Terminar para guardarlo."),
+                                      "Cobrar para guardarlo."),
                     MsgIcon::Exclamation, MsgButtons::Ok, TituloFormulario);
             } else {
                 CobroPendiente.reset();
@@ -441,7 +461,7 @@ void TicketPantalla::btnTerminar_Click()
         CobroPendiente.reset();
     } catch (const std::exception& e) {
         Cobrando = false;
-        muestra_error(e);
+        muestra_error_cobro(e);
         // Not stored: the ticket stays on the screen, with any payment taken.
         pasos_finales_cobro(true);
         return;

@@ -648,7 +648,11 @@ void TicketPantalla::muestra_ultimo_guardado(int32_t numero)
     cargar_ticket();
 }
 
-void TicketPantalla::tras_guardar() { pon_ticket_modificado(false); }
+void TicketPantalla::tras_guardar()
+{
+    pon_ticket_modificado(false);
+    ImagenCargada = imagen_guardado();
+}
 
 QStringList TicketPantalla::imagen_guardado() const
 {
@@ -674,7 +678,7 @@ bool TicketPantalla::refusa_cambio_por_guardado_incierto()
         return false;
     msgBox(GuardadoPendiente->cobro
             ? QStringLiteral("Todavía no se sabe si se guardó el cobro de este ticket: no admite cambios hasta "
-                             "saberlo. Cuando vuelva la conexión con el servidor pulse Terminar, que lo comprobará.")
+                             "saberlo. Cuando vuelva la conexión con el servidor pulse Cobrar, que lo comprobará.")
             : QStringLiteral("Todavía no se sabe si se guardó la factura de este ticket: no admite cambios hasta "
                              "saberlo. Cuando vuelva la conexión con el servidor pulse Aplazar, que lo comprobará."),
         MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
@@ -866,14 +870,16 @@ void TicketPantalla::nuevo_ticket(bool guardarAntes)
     if (!comprueba_acceso_o_avisa(QStringLiteral("C62")))
         return;
     comprueba_salida_ticket();
-    if (!HayTickets)
-        habilita_todo();
+    // A new ticket takes lines and is charged, whatever left the screen
+    // disabled before it (an empty till, a cancelled ticket).
+    habilita_todo();
     limpia_pantalla_ticket();
     CargaIncompleta = false;
     TicketNuevo = true;
     PrimeraVez = false;
     bdCampo0Habilitado = true;
-    btnTerminarHabilitado = true;
+    // Nothing to charge until a line is rung.
+    btnTerminarHabilitado = false;
     if (CambiarBotonTerminar)
         CambiarBotonTerminar(false);
     btnCancelarHabilitado = true;

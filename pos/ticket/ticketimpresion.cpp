@@ -19,6 +19,9 @@
 #include "platform/windowservices.h"
 #include "printing/documentospapel.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace vq::pos {
 
 namespace {
@@ -29,6 +32,9 @@ namespace {
     }
 
     const QString kSoloCerrados = QStringLiteral("Solo se pueden imprimir tickets cerrados.");
+
+    // The routing values of the kitchen and bar printers.
+    const int kRutasCocina[] = { 1, 2, 3, 4, 5 };
 
     // Puts a flag back when the command ends, whatever way it ends.
     struct RestauraBandera {
@@ -57,7 +63,15 @@ void TicketPantalla::btnImpresora2_Click()
                 guardado = true;
             }
         }
-        envia_comandas(numero, true);
+        // A charged ticket sends what its charge did not; with nothing
+        // left to send the press is answered, not ignored.
+        if (Estado == EstadoTicket::Cerrado && !pendiente_cocina(numero, 0, true)
+            && std::none_of(std::begin(kRutasCocina), std::end(kRutasCocina),
+                [&](int n) { return pendiente_cocina(numero, n, false); }))
+            msgBox(QStringLiteral("Este ticket ya está cobrado y no le queda nada por enviar a cocina."),
+                MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
+        else
+            envia_comandas(numero, true);
         // A ticket left on the screen after its park shows the marks just
         // written, so that parking it again does not send its lines twice.
         if (guardado && texto_a_long(bdCampo[0]) == numero) {

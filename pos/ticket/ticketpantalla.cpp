@@ -389,9 +389,15 @@ void TicketPantalla::lee_cliente()
     if (!NivelPrecioFijado) {
         const QString impuestos = existe ? c->value(0).toString() : QString();
         ImpuestosCliente = impuestos.isEmpty() ? QStringLiteral("I") : impuestos;
+        // A tariff of its own (2 to 9) sets the level; 1, the ordinary one,
+        // leaves the table's as the ticket's load does, so a table rings the
+        // same prices however its ticket was begun. The price button names
+        // the level the line takes.
         const int tarifa = existe ? int(numero_campo_ticket(c->value(1))) : 0;
-        if (tarifa != 0)
+        if (tarifa > 1 && tarifa != NivelPrecio) {
             NivelPrecio = int16_t(tarifa);
+            muestra_nivel_precios();
+        }
     }
     TablaDescuentoCliente = existe ? int32_t(numero_campo_ticket(c->value(2))) : 0;
 }

@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vq {
 class PuertoSerie;
@@ -534,6 +535,11 @@ public:
     // Brings a parked ticket to the table on screen: it moves there when the
     // table has no parked ticket, otherwise its lines join the ticket on screen.
     void cambiar_mesa();
+    // Lines of the screen put after the lines of the ticket just shown.
+    void anade_lineas_traidas(const std::vector<QStringList>& filas);
+    // The lines of the stored ticket as its load showed them: what the
+    // screen changed since is what a move of tickets must not drop.
+    QStringList ImagenCargada;
     void btnAnadir_Click() { cambiar_mesa(); }
     // The waiter button: the waiter identification.
     void btnCamarero_Click() { identificar_camarero(); }
@@ -569,7 +575,8 @@ public:
     // terminal holds it and it is still the ticket shown. Otherwise the user
     // is told why, the stored ticket is shown again and the answer is false
     // (the change must not be made). otraVez checks a ticket already taken
-    // once more (the charge, before the payment window takes any money).
+    // once more (the charge, before the payment window takes any money);
+    // then a file that cannot be read is thrown to it, not told here.
     bool toma_ticket_para_cambio(bool otraVez = false);
     // A charge, or a park that made an invoice, whose save could not learn
     // whether it was stored: the ticket takes no change until the server

@@ -269,17 +269,17 @@ TEST_F(DosDias, ElTicketCobradoDiceLoQueSeEntrego)
         [&](pos::frmTicket1024So* t) {
             pos::TicketPantalla& k = t->ticket();
             // A ration of potatoes, three coffees and a water at the table's
-            // prices: 9,90.
+            // prices (table 1): 11,66.
             for (const char* a : { "9", "5", "5", "5", "1" })
                 k.pulsar_articulo(QString::fromLatin1(a));
             numero = k.bdCampo[0].toInt();
-            ASSERT_EQ(k.etiImportes[8], QStringLiteral("9,90"));
+            ASSERT_EQ(k.etiImportes[8], QStringLiteral("11,66"));
 
             env.windows().answerMessage(MsgResult::Yes); // "¿Finalizar el ticket?"
             env.windows().answerMessage(MsgResult::Yes); // "¿Seguir haciendo tickets?"
             test::al_abrirse_modal<pos::frmTerminarTicketso>([&](pos::frmTerminarTicketso* c) {
                 total_cobro = c->etiTotal->text();
-                for (int n : { 1, 0 })
+                for (int n : { 2, 0 })
                     c->btnNumero[size_t(n)]->click();
                 c->btnAceptar->click();
             });
@@ -290,10 +290,10 @@ TEST_F(DosDias, ElTicketCobradoDiceLoQueSeEntrego)
             t->boton_comando(QStringLiteral("btnMasDatos"))->click();
             QMetaObject::invokeMethod(t->control_otros(QStringLiteral("btnAnterior")), "Click");
             ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
-            EXPECT_EQ(texto(t->control_otros(QStringLiteral("etiImportes3"))), QStringLiteral("10,00"));
-            EXPECT_EQ(texto(t->control_otros(QStringLiteral("etiImportes9"))), QStringLiteral("0,10"));
+            EXPECT_EQ(texto(t->control_otros(QStringLiteral("etiImportes3"))), QStringLiteral("20,00"));
+            EXPECT_EQ(texto(t->control_otros(QStringLiteral("etiImportes9"))), QStringLiteral("8,34"));
         });
-    EXPECT_EQ(total_cobro, QStringLiteral("9,90"));
+    EXPECT_EQ(total_cobro, QStringLiteral("11,66"));
     EXPECT_EQ(filas(QStringLiteral("SELECT [Entrega] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { numero }),
-        QStringList { QStringLiteral("10") });
+        QStringList { QStringLiteral("20") });
 }

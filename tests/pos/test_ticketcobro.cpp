@@ -1241,6 +1241,46 @@ TEST_F(TicketTrasEnlace, SinServidorAplazarLoDiceYUnArticuloNoDejaFila)
     enlace().repara();
 }
 
+// While the server is away, and its loss told already: a charge says
+// plainly that it was not stored, as a park does, of a new ticket and of a
+// parked one; nothing is charged and the ticket stays as it was.
+TEST_F(TicketTrasEnlace, SinServidorCobrarDiceQueNoSeCobro)
+{
+    for (const int aplazado : { 0, 100060 }) {
+        SCOPED_TRACE(aplazado);
+        std::unique_ptr<TicketPantalla> t;
+        if (aplazado != 0) {
+            ticket_bd(aplazado, { { "Aplazado", true } }, { lin("CAFE", 3, 1.5) });
+            t = caja();
+            muestra(*t, aplazado);
+        } else {
+            t = ticket_nuevo({ { "CAFE", "3", "1,50" } });
+        }
+        const QString estado = t->PanelTicket[4];
+        guion.abiertas = 0;
+        enlace().corta();
+        entorno.windows().clear();
+        try {
+            base->openCursor(QStringLiteral("SELECT [Referencia] FROM [Articulos]"));
+        } catch (const std::exception& e) {
+            muestra_error(e);
+        }
+        ASSERT_EQ(textos(), QStringList { texto_conexion_perdida() });
+
+        entorno.windows().clear();
+        t->btnTerminar_Click();
+        ASSERT_EQ(textos().size(), 1) << textos().join(u'|').toStdString();
+        EXPECT_TRUE(textos()[0].contains(QStringLiteral("No se pudo guardar el cobro"))) << textos()[0].toStdString();
+        // The parked ticket is read before any money is taken.
+        if (aplazado != 0)
+            EXPECT_EQ(guion.abiertas, 0);
+        EXPECT_EQ(t->PanelTicket[4], estado);
+        enlace().repara();
+        if (aplazado != 0)
+            EXPECT_TRUE(cabecera(aplazado).value("Aplazado").toBool());
+    }
+}
+
 // A charge whose commit cannot learn its end is told as not known, never as
 // failed; the payment stays on the screen. The next press of Terminar once
 // the server answers settles it without a second payment window: a charge
@@ -1273,7 +1313,7 @@ TEST_F(TicketTrasEnlace, UnCobroDeGuardadoInciertoSeDiceInciertoYSeResuelveAlVol
         EXPECT_EQ(textos(),
             QStringList { QStringLiteral("Se ha producido el error nº 3044.\nNo se sabe si se guardó el cobro: se "
                                          "perdió la conexión con el servidor mientras se confirmaba. El pago queda en "
-                                         "pantalla: cuando vuelva la conexión pulse de nuevo Terminar, que comprobará "
+                                         "pantalla: cuando vuelva la conexión pulse de nuevo Cobrar, que comprobará "
                                          "si se guardó antes de guardar nada.") });
         EXPECT_EQ(t->PanelTicket[4], u"COBRANDO");
         EXPECT_TRUE(t->CobroPendiente.has_value());
@@ -1336,7 +1376,7 @@ TEST_F(TicketTrasEnlace, UnCobroOUnaFacturaDeGuardadoInciertoNoAdmitenCambios)
                 ? QStringLiteral("Todavía no se sabe si se guardó la factura de este ticket: no admite cambios hasta "
                                  "saberlo. Cuando vuelva la conexión con el servidor pulse Aplazar, que lo comprobará.")
                 : QStringLiteral("Todavía no se sabe si se guardó el cobro de este ticket: no admite cambios hasta "
-                                 "saberlo. Cuando vuelva la conexión con el servidor pulse Terminar, que lo comprobará.");
+                                 "saberlo. Cuando vuelva la conexión con el servidor pulse Cobrar, que lo comprobará.");
             for (const bool servidor : { false, true }) {
                 if (servidor)
                     enlace().repara();

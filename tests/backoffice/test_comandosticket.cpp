@@ -1,0 +1,504 @@
+// The commands of the ticket screen by the state of the ticket on it, on the
+// real windows, offscreen, with the program started as it starts (the
+// example company, the first start's settings): a new empty ticket, one with
+// lines, a parked one reopened, a charged one, one cancelled, a closed shift
+// and a ticket another terminal holds. Each state is reached as a person
+// reaches it; what each button allows, says and stores is checked. Only the
+// message boxes are answered from a script.
+#include "backoffice/frmvenquor.h"
+#include "core/estado.h"
+#include "options/opcionesgenerales.h"
+#include "platform/db/database.h"
+#include "platform/settings.h"
+#include "pos/cobro/cobroticket.h"
+#include "pos/cobro/frmterminarticketso.h"
+#include "pos/division/frmdividirticket.h"
+#include "pos/dialogos/frmbuscar.h"
+#include "pos/pantalla/frmrejillaticket.h"
+#include "pos/pantalla/panelescajon.h"
+#include "pos/pantalla/frmpanelarticulos.h"
+#include "pos/pantalla/frmticket1024so.h"
+#include "pos/ticket/frminicioticket.h"
+#include "pos/ticket/reglascomandos.h"
+#include "schema/ficherosiniciales.h"
+#include "tests/backoffice/arranqueprograma.h"
+#include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/filasconsulta.h"
+#include "tests/support/testenv.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTableWidget>
+#include <QDir>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace vq;
+
+namespace {
+
+// Runs accion on every modal window of type T that shows while it lives.
+template <class T> class ModalDelMando {
+public:
+    explicit ModalDelMando(std::function<void(T*)> accion)
+    {
+        m_sondeo.setInterval(5);
+        QObject::connect(&m_sondeo, &QTimer::timeout, [this, accion] {
+            auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!w || !w->isVisible() || m_ocupado)
+                return;
+            m_ocupado = true;
+            ++veces;
+            accion(w);
+            m_ocupado = false;
+        });
+        m_sondeo.start();
+    }
+    int veces = 0;
+
+private:
+    QTimer m_sondeo;
+    bool m_ocupado = false;
+};
+
+// The payment window: the amount typed in the cash row, then accept.
+void cobra_veinte_en_efectivo(pos::frmTerminarTicketso* cobro)
+{
+    cobro->btnNumero[2]->click();
+    cobro->btnNumero[0]->click();
+    cobro->btnAceptar->click();
+}
+
+class ComandosTicket : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(puertos.isValid());
+        registra_actualizador([] { return QStringList(); });
+        schema::crea_ficheros_iniciales(carpeta.carpeta());
+        opciones::escribe_ajustes_iniciales();
+        test::abre_empresa_del_arranque(carpeta);
+        tpv("TicketPuerto", QDir(puertos.path()).filePath(QStringLiteral("recibos.txt")));
+        // The questions of a charge are not asked, and a charged ticket
+        // stays on the screen.
+        tpv("NoPreguntarFinalizarTickets", QStringLiteral("Si"));
+        tpv("NoAñadirTicketNuevo", QStringLiteral("Si"));
+        tpv("NoMostrarMensajesAplazados", QStringLiteral("Si"));
+        test::registra_carpetas_del_arranque();
+        w = test::crea_ventana_principal();
+        w->show();
+    }
+    void TearDown() override { test::cierra_programa(w); }
+
+public:
+    void tpv(const char* clave, const QString& valor)
+    {
+        env.settingsStore().save(QStringLiteral("OpcionesTPV"), QString::fromUtf8(clave), valor);
+    }
+    QString mensajes() { return env.windows().messages().join(QStringLiteral(" | ")); }
+    QStringList filas(const QString& sql, const QVariantList& p = {}) const
+    {
+        return test::filas_consulta(*estado().BaseDatosEmpresa, sql, p);
+    }
+    QStringList cabecera(int32_t numero) const
+    {
+        return filas(QStringLiteral("SELECT [Aplazado], [Entrega] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+            { numero });
+    }
+    QStringList lineas(int32_t numero) const
+    {
+        return filas(
+            QStringLiteral("SELECT [Articulo] FROM [Lineas Tickets de Venta] WHERE [Numero] = ? ORDER BY [Linea]"),
+            { numero });
+    }
+    void en_el_otro_terminal(const QString& sql, const QVariantList& p = {})
+    {
+        db::Database::open(estado().FicheroEmpresa)->execute(sql, p);
+    }
+    void abre_tpv(std::function<void(pos::frmTicket1024So*)> servicio)
+    {
+        test::abre_tpv_del_menu(
+            *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); }, std::move(servicio), [this] { return mensajes(); });
+    }
+
+    // The person's moves, each through the window, which then shows the
+    // ticket as it stands.
+    static void toca_articulo(pos::frmTicket1024So* t, const char* referencia)
+    {
+        t->tabArticulos()->pulsar_articulo(QString::fromLatin1(referencia));
+    }
+    static void pulsa(pos::frmTicket1024So* t, const char* boton)
+    {
+        QPushButton* b = t->boton_comando(QString::fromLatin1(boton));
+        ASSERT_NE(b, nullptr) << boton;
+        b->click();
+    }
+    static void pulsa_otros(pos::frmTicket1024So* t, const char* control)
+    {
+        QWidget* b = t->control_otros(QString::fromUtf8(control));
+        ASSERT_NE(b, nullptr) << control;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    static void mesa(pos::frmTicket1024So* t, int numero)
+    {
+        t->ticket().btnNumero_Click(numero);
+        pulsa(t, "btnMesa");
+    }
+    // A drink on table 3, parked, and the table touched again: the parked
+    // ticket, reopened.
+    static int32_t aplazado_reabierto(pos::frmTicket1024So* t)
+    {
+        mesa(t, 3);
+        toca_articulo(t, "3");
+        const int32_t numero = t->ticket().bdCampo[0].toInt();
+        pulsa(t, "btnAplazarTicket");
+        mesa(t, 3);
+        return numero;
+    }
+    // A drink charged in cash; the charged ticket stays on the screen.
+    static int32_t cobrado(pos::frmTicket1024So* t)
+    {
+        toca_articulo(t, "3");
+        const int32_t numero = t->ticket().bdCampo[0].toInt();
+        ModalDelMando<pos::frmTerminarTicketso> cobro(cobra_veinte_en_efectivo);
+        pulsa(t, "btnTerminar");
+        EXPECT_EQ(cobro.veces, 1);
+        return numero;
+    }
+    static bool habilitado(pos::frmTicket1024So* t, const char* boton)
+    {
+        QPushButton* b = t->boton_comando(QString::fromLatin1(boton));
+        return b && b->isEnabled();
+    }
+
+    test::TestEnvironment env;
+    test::CarpetaEmpresa carpeta { env, schema::DatosEjemplo::Con };
+    QTemporaryDir puertos;
+    std::unique_ptr<backoffice::frmVenquor> w;
+};
+
+} // namespace
+
+// What each state leaves pressable: Cobrar only with something to charge and
+// not charged yet; the line grid and the other commands of a new or parked
+// ticket always, also after "Cancelar".
+TEST_F(ComandosTicket, CadaEstadoHabilitaLoQueAdmite)
+{
+    struct Caso {
+        const char* estado;
+        std::function<void(pos::frmTicket1024So*)> prepara;
+        pos::EstadoComandos esperado;
+        bool cobrar;
+    };
+    const Caso casos[] = {
+        { "nuevo vacío", [](pos::frmTicket1024So*) {}, pos::EstadoComandos::NuevoVacio, false },
+        { "nuevo con líneas", [](pos::frmTicket1024So* t) { toca_articulo(t, "3"); },
+            pos::EstadoComandos::NuevoConLineas, true },
+        { "aplazado", [](pos::frmTicket1024So* t) { aplazado_reabierto(t); }, pos::EstadoComandos::AplazadoCargado,
+            true },
+        { "cobrado", [](pos::frmTicket1024So* t) { cobrado(t); }, pos::EstadoComandos::Cobrado, false },
+        { "cancelado",
+            [](pos::frmTicket1024So* t) {
+                toca_articulo(t, "3");
+                pulsa_otros(t, "btnCancelar");
+            },
+            pos::EstadoComandos::NuevoVacio, false },
+        { "tras F7, nuevo vacío",
+            [](pos::frmTicket1024So* t) {
+                mesa(t, 4);
+                toca_articulo(t, "3");
+                pulsa(t, "btnAplazarTicket");
+            },
+            pos::EstadoComandos::NuevoVacio, false },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.estado);
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            c.prepara(t);
+            EXPECT_EQ(pos::estado_comandos(t->ticket()), c.esperado) << mensajes().toStdString();
+            EXPECT_EQ(habilitado(t, "btnTerminar"), c.cobrar);
+            for (const char* b : { "btnImprimir", "btnCajon", "btnCliente", "btnNuevo", "btnSalir", "btnComprobante",
+                     "btnImpresora2", "btnMesa" })
+                EXPECT_TRUE(habilitado(t, b)) << b;
+            EXPECT_TRUE(t->gridArticulos()->isEnabled());
+            // A line rung now goes on the ticket and Cobrar follows it.
+            if (c.esperado == pos::EstadoComandos::NuevoVacio) {
+                toca_articulo(t, "5");
+                EXPECT_EQ(t->ticket().gridArticulos.TextMatrix(1, 0), QStringLiteral("5"));
+                EXPECT_TRUE(habilitado(t, "btnTerminar"));
+            }
+        });
+    }
+}
+
+// What a press does in each state, and what the file then holds.
+TEST_F(ComandosTicket, CadaMandoRespondeSegunElEstado)
+{
+    en_el_otro_terminal(QStringLiteral("INSERT INTO [Terminales] ([idTerminales], [Descripcion]) VALUES (2, 'Terraza')"));
+    struct Caso {
+        const char* nombre;
+        // Brings the ticket to its state and presses; the ticket's number.
+        std::function<int32_t(pos::frmTicket1024So*, ComandosTicket&)> pulsa;
+        const char* mensaje; // what the screen says ("" nothing)
+        std::function<void(pos::frmTicket1024So*, ComandosTicket&, int32_t)> comprueba;
+    };
+    const Caso casos[] = {
+        { "nuevo vacío: Cobrar (la tecla) no cobra nada",
+            [](pos::frmTicket1024So* t, ComandosTicket&) {
+                const int32_t n = t->ticket().bdCampo[0].toInt();
+                ModalDelMando<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* c) { c->reject(); });
+                t->ticket().btnTerminar_Click();
+                EXPECT_EQ(cobro.veces, 0) << "the payment window opened";
+                return n;
+            },
+            "",
+            [](pos::frmTicket1024So* t, ComandosTicket& f, int32_t n) {
+                EXPECT_TRUE(f.cabecera(n).isEmpty());
+                EXPECT_EQ(t->ticket().bdCampo[0].toInt(), n);
+            } },
+        { "nuevo vacío: Ctrl+G (cerrar y guardar) no guarda nada",
+            [](pos::frmTicket1024So* t, ComandosTicket&) {
+                const int32_t n = t->ticket().bdCampo[0].toInt();
+                QTest::keyClick(t->gridArticulos(), Qt::Key_G, Qt::ControlModifier);
+                return n;
+            },
+            "",
+            [](pos::frmTicket1024So* t, ComandosTicket& f, int32_t n) {
+                EXPECT_TRUE(f.cabecera(n).isEmpty());
+                EXPECT_EQ(t->ticket().PanelTicket[4], QStringLiteral("Abierto"));
+            } },
+        { "cancelado y reabierto de su mesa: se cobra",
+            [](pos::frmTicket1024So* t, ComandosTicket&) {
+                const int32_t n = aplazado_reabierto(t);
+                pulsa_otros(t, "btnCancelar");
+                mesa(t, 3);
+                EXPECT_TRUE(habilitado(t, "btnTerminar"));
+                ModalDelMando<pos::frmTerminarTicketso> cobro(cobra_veinte_en_efectivo);
+                pulsa(t, "btnTerminar");
+                return n;
+            },
+            "",
+            [](pos::frmTicket1024So*, ComandosTicket& f, int32_t n) {
+                EXPECT_EQ(f.cabecera(n), QStringList { "false|20" });
+            } },
+        { "nuevo con líneas: Incluir Ticket trae el aplazado con ellas",
+            [](pos::frmTicket1024So* t, ComandosTicket&) {
+                mesa(t, 3);
+                toca_articulo(t, "3");
+                const int32_t n = t->ticket().bdCampo[0].toInt();
+                pulsa(t, "btnAplazarTicket");
+                mesa(t, 6);
+                toca_articulo(t, "2");
+                ModalDelMando<pos::frmBuscar> elige([n](pos::frmBuscar* b) {
+                    QTreeWidget* l = b->lvRegistros();
+                    for (int i = 0; i < l->topLevelItemCount(); ++i)
+                        if (l->topLevelItem(i)->text(0).toInt() == n)
+                            l->setCurrentItem(l->topLevelItem(i));
+                    b->btnSeleccionar_Click();
+                });
+                pulsa_otros(t, "btnAñadir");
+                EXPECT_EQ(elige.veces, 1);
+                return n;
+            },
+            "",
+            [](pos::frmTicket1024So* t, ComandosTicket& f, int32_t n) {
+                pos::TicketPantalla& k = t->ticket();
+                EXPECT_EQ(k.bdCampo[0].toInt(), n);
+                EXPECT_EQ(k.gridArticulos.TextMatrix(1, 0), QStringLiteral("3"));
+                EXPECT_EQ(k.gridArticulos.TextMatrix(2, 0), QStringLiteral("2"));
+                // Charged, the ticket holds both.
+                EXPECT_TRUE(habilitado(t, "btnTerminar"));
+                ModalDelMando<pos::frmTerminarTicketso> cobro(cobra_veinte_en_efectivo);
+                pulsa(t, "btnTerminar");
+                EXPECT_EQ(cobro.veces, 1) << f.mensajes().toStdString();
+                EXPECT_EQ(f.cabecera(n), QStringList { "false|20" });
+                EXPECT_EQ(f.lineas(n), (QStringList { "3", "2" }));
+            } },
+        { "aplazado con una línea sin guardar: Incluir Ticket la guarda con lo traído",
+            [](pos::frmTicket1024So* t, ComandosTicket&) {
+                mesa(t, 4);
+                toca_articulo(t, "2");
+                const int32_t otro = t->ticket().bdCampo[0].toInt();
+                pulsa(t, "btnAplazarTicket");
+                const int32_t n = aplazado_reabierto(t);
+                toca_articulo(t, "5");
+                ModalDelMando<pos::frmBuscar> elige([otro](pos::frmBuscar* b) {
+                    QTreeWidget* l = b->lvRegistros();
+                    for (int i = 0; i < l->topLevelItemCount(); ++i)
+                        if (l->topLevelItem(i)->text(0).toInt() == otro)
+                            l->setCurrentItem(l->topLevelItem(i));
+                    b->btnSeleccionar_Click();
+                });
+                pulsa_otros(t, "btnAñadir");
+                EXPECT_EQ(elige.veces, 1);
+                return n;
+            },
+            "",
+            [](pos::frmTicket1024So* t, ComandosTicket& f, int32_t n) {
+                EXPECT_EQ(t->ticket().bdCampo[0].toInt(), n);
+                EXPECT_EQ(f.lineas(n), (QStringList { "3", "5", "2" }));
+                EXPECT_EQ(t->ticket().gridArticulos.TextMatrix(2, 0), QStringLiteral("5"));
+            } },
+        { "cobrado: Cocina lo dice",
+            [](pos::frmTicket1024So* t, ComandosTicket&) {
+                const int32_t n = cobrado(t);
+                pulsa(t, "btnImpresora2");
+                return n;
+            },
+            "Este ticket ya está cobrado y no le queda nada por enviar a cocina.",
+            [](pos::frmTicket1024So* t, ComandosTicket&, int32_t n) { EXPECT_EQ(t->ticket().bdCampo[0].toInt(), n); } },
+        { "cobrado: Cajón no lo quita de la pantalla",
+            [](pos::frmTicket1024So* t, ComandosTicket&) {
+                const int32_t n = cobrado(t);
+                pulsa(t, "btnCajon");
+                return n;
+            },
+            "",
+            [](pos::frmTicket1024So* t, ComandosTicket&, int32_t n) {
+                EXPECT_TRUE(t->ticket().frmCajonVisible);
+                // A reason touched: the drawer opens, the panel goes.
+                auto* motivo = t->panelesCajon().frmCajon->findChild<QPushButton*>(QStringLiteral("cmdMoCajon0"));
+                ASSERT_NE(motivo, nullptr);
+                motivo->click();
+                EXPECT_FALSE(t->ticket().frmCajonVisible);
+                EXPECT_EQ(t->ticket().bdCampo[0].toInt(), n);
+                EXPECT_EQ(t->ticket().PanelTicket[4], QStringLiteral("Cerrado"));
+                EXPECT_EQ(t->ticket().gridArticulos.TextMatrix(1, 0), QStringLiteral("3"));
+            } },
+        { "cobrado: Aplazar no lo aplaza",
+            [](pos::frmTicket1024So* t, ComandosTicket&) {
+                const int32_t n = cobrado(t);
+                pulsa(t, "btnAplazarTicket");
+                return n;
+            },
+            "Imposible modificar un ticket ya facturado.",
+            [](pos::frmTicket1024So*, ComandosTicket& f, int32_t n) { EXPECT_EQ(f.cabecera(n), QStringList { "false|20" }); } },
+        { "cobrado: Dividir no lo divide",
+            [](pos::frmTicket1024So* t, ComandosTicket&) {
+                const int32_t n = cobrado(t);
+                t->ticket().btnDividir_Click();
+                return n;
+            },
+            "Solo se pueden dividir tickets aplazados.", nullptr },
+        { "turno cerrado: Cobrar lo dice y no cobra",
+            [](pos::frmTicket1024So* t, ComandosTicket& f) {
+                toca_articulo(t, "3");
+                f.en_el_otro_terminal(QStringLiteral("UPDATE [Turnos] SET [Estado] = 'Cerrado'"));
+                ModalDelMando<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* c) { c->reject(); });
+                pulsa(t, "btnTerminar");
+                EXPECT_EQ(cobro.veces, 0);
+                return t->ticket().bdCampo[0].toInt();
+            },
+            "está cerrado",
+            [](pos::frmTicket1024So* t, ComandosTicket& f, int32_t n) {
+                EXPECT_TRUE(f.cabecera(n).isEmpty());
+                EXPECT_EQ(t->ticket().gridArticulos.TextMatrix(1, 0), QStringLiteral("3"));
+            } },
+        { "en otro terminal: Cobrar lo dice y no cobra",
+            [](pos::frmTicket1024So* t, ComandosTicket& f) {
+                mesa(t, 3);
+                toca_articulo(t, "3");
+                const int32_t n = t->ticket().bdCampo[0].toInt();
+                pulsa(t, "btnAplazarTicket");
+                t->ticket().btnUltimo_Click();
+                f.en_el_otro_terminal(
+                    QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '2' WHERE [Numero] = ?"), { n });
+                ModalDelMando<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* c) { c->reject(); });
+                pulsa(t, "btnTerminar");
+                EXPECT_EQ(cobro.veces, 0);
+                return n;
+            },
+            "ya se encuentra en uso",
+            [](pos::frmTicket1024So*, ComandosTicket& f, int32_t n) { EXPECT_TRUE(f.cabecera(n).value(0).startsWith(u"true|")); } },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        // Each case on a till without tickets, its shift open.
+        en_el_otro_terminal(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        en_el_otro_terminal(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+        en_el_otro_terminal(QStringLiteral("UPDATE [Turnos] SET [Estado] = 'Abierto'"));
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            env.windows().clear();
+            const int32_t n = c.pulsa(t, *this);
+            if (*c.mensaje)
+                EXPECT_TRUE(mensajes().contains(QString::fromUtf8(c.mensaje))) << mensajes().toStdString();
+            else
+                EXPECT_EQ(mensajes().toStdString(), "");
+            if (c.comprueba)
+                c.comprueba(t, *this, n);
+        });
+    }
+}
+
+// The tables of the dining room ring the table's prices however the ticket
+// was begun (the screen's first ticket, a ticket reopened, a table typed),
+// and the price command names the level the lines take.
+TEST_F(ComandosTicket, LaMesaCobraSusPreciosComoSeaQueEmpieceElTicket)
+{
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        pos::TicketPantalla& k = t->ticket();
+        ASSERT_EQ(k.comMesa.section(QStringLiteral(" - "), 0, 0), QStringLiteral("1"));
+        QStringList precios;
+        const auto precio_ultima = [&k] {
+            int f = k.gridArticulos.Rows() - 1;
+            while (f > 1 && k.gridArticulos.TextMatrix(f, 0).isEmpty())
+                --f;
+            return k.gridArticulos.TextMatrix(f, 6);
+        };
+        // The screen's first ticket, on table 1.
+        toca_articulo(t, "1");
+        precios << precio_ultima();
+        EXPECT_EQ(k.btnPreciosCaption, QStringLiteral("PVP Mesa"));
+        // Parked and reopened.
+        pulsa(t, "btnAplazarTicket");
+        mesa(t, 1);
+        toca_articulo(t, "1");
+        precios << precio_ultima();
+        EXPECT_EQ(k.btnPreciosCaption, QStringLiteral("PVP Mesa"));
+        // A new ticket on table 2, typed.
+        pulsa(t, "btnAplazarTicket");
+        mesa(t, 2);
+        toca_articulo(t, "1");
+        precios << precio_ultima();
+        EXPECT_EQ(k.btnPreciosCaption, QStringLiteral("PVP Mesa"));
+        EXPECT_EQ(precios, QStringList(3, precios.value(2))) << mensajes().toStdString();
+    });
+}
+
+// A part of a split set to "Tarjeta": its payment window starts on the card
+// row.
+TEST_F(ComandosTicket, LaParteDeUnaDivisionSeCobraConSuFormaDePago)
+{
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        mesa(t, 3);
+        toca_articulo(t, "3");
+        toca_articulo(t, "5");
+        pulsa(t, "btnAplazarTicket");
+        mesa(t, 3);
+        ASSERT_EQ(t->ticket().PanelTicket[4], QStringLiteral("Aplazado")) << mensajes().toStdString();
+        QString fila;
+        ModalDelMando<pos::frmTerminarTicketso> cobro([&fila](pos::frmTerminarTicketso* c) {
+            const pos::CobroTicket& k = c->cobro();
+            fila = k.filas().at(size_t(k.fila_seleccionada())).nombre;
+            c->reject();
+        });
+        ModalDelMando<pos::frmDividirTicket> divide([](pos::frmDividirTicket* d) {
+            d->gridArticulos()->setCurrentCell(1, 1);
+            d->btnTicket_Click(2);
+            d->comFPTicket(2)->setCurrentText(QStringLiteral("Tarjeta"));
+            d->btnTerminar_Click();
+            if (d->isVisible())
+                d->btnSalir_Click();
+        });
+        pulsa_otros(t, "btnDividir");
+        EXPECT_EQ(divide.veces, 1) << mensajes().toStdString();
+        EXPECT_EQ(cobro.veces, 1);
+        EXPECT_EQ(fila, QStringLiteral("Tarjeta"));
+    });
+}
