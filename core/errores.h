@@ -30,6 +30,9 @@ QString texto_error(const std::exception& e);
 // quietly. What the library underneath said goes to LOG, not to the box.
 void muestra_error(const VqError& e);
 void muestra_error(const std::exception& e);
+// The same for a save (or a delete) that failed: always told, however the
+// failure is worded, the loss of the connection as a save that was not made.
+void muestra_error_guardado(const std::exception& e);
 
 // Listens to the server connections of this run (once): tells when the
 // connection is back, and how a save left unknown came out.

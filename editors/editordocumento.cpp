@@ -1852,10 +1852,10 @@ bool EditorDocumento::guarda_documento()
             m_e->cambios_tras_incierto = false;
             m_e->incierto_creando = m_creando;
         }
-        muestra_error(e);
+        muestra_error_guardado(e);
         hecho = false;
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_guardado(e);
         hecho = false;
     }
     if (hecho) {
@@ -2239,7 +2239,7 @@ void EditorDocumento::elimina_documento()
                 return;
             }
         } catch (const std::exception& e) {
-            muestra_error(e);
+            muestra_error_guardado(e);
             emit cambiado();
             return;
         }
@@ -2334,7 +2334,7 @@ void EditorDocumento::elimina_documento()
         }
         muestra_tras_borrar(base, n);
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_guardado(e);
     }
     emit cambiado();
 }
@@ -2542,7 +2542,7 @@ void EditorDocumento::crea_factura_rectificativa()
         });
         services().processEvents();
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_guardado(e);
     }
     emit cambiado();
 }

@@ -759,16 +759,20 @@ bool FichaRegistro::guarda_registro()
             if (!comprueba_derecho(m_desc.derecho_cambiar))
                 return false;
             db::Transaction t(*m_base);
+            // The write lock goes before the box: while it waits for the
+            // person, every other terminal's saves go on.
             try {
                 m_tabla->edit();
             } catch (const std::exception& e) {
                 if (!es_conflicto(e))
                     throw;
+                t.rollback();
                 aviso_conflicto();
                 return false;
             }
             if (cambiado_por_otro(*m_tabla)) {
                 m_tabla->cancelUpdate();
+                t.rollback();
                 aviso_conflicto();
                 return false;
             }
@@ -829,10 +833,10 @@ bool FichaRegistro::guarda_registro()
             // Taken by another terminal between the check and the write.
             avisa(m_desc.texto_codigo_existe);
         } else {
-            muestra_error(e);
+            muestra_error_guardado(e);
         }
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_guardado(e);
     }
     emit cambiado();
     return hecho;
@@ -935,9 +939,9 @@ void FichaRegistro::elimina_registro()
         if (e.numero() == err::NoCurrentRecord || e.numero() == db::dberr::RecordDeleted)
             limpia_todo();
         else
-            muestra_error(e);
+            muestra_error_guardado(e);
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_guardado(e);
     }
     emit cambiado();
 }
@@ -1125,7 +1129,7 @@ void FichaRegistro::duplica_registro()
         tras_guardar();
         muestra_registro();
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_guardado(e);
     }
     emit cambiado();
 }

@@ -684,7 +684,7 @@ void frmModificar::aplica_modificacion_tabla(bool simular)
     pbModificar->hide();
     services().setBusy(false);
     if (r.fallo) {
-        muestra_error(*r.fallo);
+        muestra_error_guardado(*r.fallo);
         if (!simular)
             msgBox(QStringLiteral("No se ha modificado ningún registro."), MsgIcon::Information, MsgButtons::Ok,
                 windowTitle());

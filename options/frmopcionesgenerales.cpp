@@ -1050,7 +1050,7 @@ void frmOpcionesGenerales::guarda_todas_opciones()
     } catch (const std::exception& e) {
         // Reported; the window keeps its edits and its mark.
         m_lote = {};
-        muestra_error(e);
+        muestra_error_guardado(e);
     }
 }
 
