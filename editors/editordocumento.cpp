@@ -1540,6 +1540,13 @@ bool EditorDocumento::comprueba_derecho(const QString& derecho) const
     return comprueba_acceso_o_avisa(derecho);
 }
 
+bool EditorDocumento::comprueba_derecho(const QString& derecho, bool guardando) const
+{
+    if (derecho.isEmpty())
+        return true;
+    return guardando ? comprueba_acceso_para_guardar(derecho) : comprueba_acceso_o_avisa(derecho);
+}
+
 bool EditorDocumento::comprueba_obligatorio(int slot)
 {
     if (!texto_campo(slot).trimmed().isEmpty())
@@ -1794,7 +1801,7 @@ bool EditorDocumento::guarda_documento()
         } else {
             if (!m_modificado)
                 return true;
-            if (!comprueba_derecho(m_perfil.derecho_cambiar))
+            if (!comprueba_derecho(m_perfil.derecho_cambiar, true))
                 return false;
             if (m_e->recibos_de_nuevo && !recibos_cuadran())
                 return false;
@@ -2197,7 +2204,7 @@ void EditorDocumento::elimina_documento()
 {
     if (m_creando || !m_hayDocumentos || !m_e->hay_mostrado)
         return;
-    if (!comprueba_derecho(m_perfil.derecho_eliminar))
+    if (!comprueba_derecho(m_perfil.derecho_eliminar, true))
         return;
     const TextosFicha& tx = m_perfil.textos;
     // After the delete: the one before, else the new first one, else an

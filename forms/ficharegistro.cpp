@@ -412,6 +412,11 @@ bool FichaRegistro::comprueba_derecho(const QString& derecho) const
     return derecho.isEmpty() || comprueba_acceso_o_avisa(derecho);
 }
 
+bool FichaRegistro::comprueba_derecho(const QString& derecho, bool guardando) const
+{
+    return derecho.isEmpty() || (guardando ? comprueba_acceso_para_guardar(derecho) : comprueba_acceso_o_avisa(derecho));
+}
+
 QVariant FichaRegistro::clave_de_texto(const QString& texto) const
 {
     if (m_desc.clave_numerica)
@@ -756,7 +761,7 @@ bool FichaRegistro::guarda_registro()
         if (!m_añadiendo) {
             if (!m_modificado)
                 return true;
-            if (!comprueba_derecho(m_desc.derecho_cambiar))
+            if (!comprueba_derecho(m_desc.derecho_cambiar, true))
                 return false;
             db::Transaction t(*m_base);
             // The write lock goes before the box: while it waits for the
@@ -896,7 +901,7 @@ void FichaRegistro::elimina_registro()
 {
     if (m_añadiendo)
         return;
-    if (!comprueba_derecho(m_desc.derecho_eliminar))
+    if (!comprueba_derecho(m_desc.derecho_eliminar, true))
         return;
     try {
         const QString clave = m_desc.palabra(10).isEmpty() ? m_desc.campos[0].columna : m_desc.palabra(10);

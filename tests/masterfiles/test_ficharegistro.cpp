@@ -409,3 +409,31 @@ TEST_F(FichaTrasEnlace, LoCambiadoTrasUnGuardadoInciertoSeGuardaEnElMismoRegistr
 }
 
 TEST_F(FichaTrasEnlace, ElAvisoDeOtroPuestoNoRetieneElBloqueo) { otro_puesto_guarda_mientras_avisa(); }
+
+// The server gone and its loss told by a read: "Guardar", pressed twice, and
+// "Eliminar" each say the save failed, and the form keeps the edit.
+TEST_F(FichaTrasEnlace, UnGuardadoFallidoSeDiceTrasAvisarseLaPerdida)
+{
+    auto l = abre<LogicaOfertas>();
+    enlace().corta();
+    env.windows().clear();
+    l->recarga_tabla();
+    ASSERT_EQ(env.windows().messages(), QStringList { texto_conexion_perdida() });
+    const QString fallo
+        = QStringLiteral("Se ha producido el error nº 3043.\nNo se pudo guardar: se perdió la conexión con el servidor.");
+    l->cambia_texto(1, QStringLiteral("Sin guardar"));
+    for (int vez = 0; vez < 2; ++vez) {
+        env.windows().clear();
+        EXPECT_FALSE(l->guarda_registro());
+        EXPECT_EQ(env.windows().messages(), QStringList { fallo }) << vez;
+        EXPECT_TRUE(l->modificado());
+    }
+    l->cancela_cambios();
+    env.windows().clear();
+    env.windows().answerMessage(MsgResult::Yes);
+    l->elimina_registro();
+    EXPECT_EQ(env.windows().messages().filter(QStringLiteral("No se pudo guardar")), QStringList { fallo })
+        << env.windows().messages().join(u'|').toStdString();
+    enlace().repara();
+    EXPECT_EQ(nombre(3), QStringLiteral("O3"));
+}
