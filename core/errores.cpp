@@ -69,6 +69,9 @@ namespace {
         std::vector<std::pair<QPointer<QObject>, std::function<void()>>> al_volver;
         QThread* sondeo = nullptr;
         std::shared_ptr<std::atomic<bool>> responde;
+        // Error boxes held while a write lock is (ErroresTrasBloqueo).
+        int aplazando = 0;
+        QStringList aplazados;
         ~AvisosConexion()
         {
             if (sondeo) {
@@ -244,6 +247,15 @@ void vigila_conexion_servidor()
 }
 
 namespace {
+    void dice(const QString& texto)
+    {
+        AvisosConexion& a = avisos_conexion();
+        if (a.aplazando > 0)
+            a.aplazados << texto;
+        else
+            msgBox(texto, MsgIcon::Information, MsgButtons::Ok, kAppTitle);
+    }
+
     void muestra(const std::exception& e, bool guardado)
     {
         services().setBusy(false);
@@ -261,17 +273,16 @@ namespace {
                 return;
             vigila_vuelta_servidor();
             if (!guardando)
-                msgBox(texto_conexion_perdida(), MsgIcon::Information, MsgButtons::Ok, kAppTitle);
+                dice(texto_conexion_perdida());
             else if (v->descripcion().startsWith(kGuardar))
-                msgBox(texto_error(e), MsgIcon::Information, MsgButtons::Ok, kAppTitle);
+                dice(texto_error(e));
             else
-                msgBox(texto_error(v->numero(), kGuardar + QStringLiteral(": se perdió la conexión con el servidor")),
-                    MsgIcon::Information, MsgButtons::Ok, kAppTitle);
+                dice(texto_error(v->numero(), kGuardar + QStringLiteral(": se perdió la conexión con el servidor")));
             return;
         }
         if (v && v->numero() == db::dberr::CommitUnknown)
             avisos_conexion().perdida_avisada = true;
-        msgBox(texto_error(e), MsgIcon::Information, MsgButtons::Ok, kAppTitle);
+        dice(texto_error(e));
     }
 } // namespace
 
@@ -280,6 +291,21 @@ void muestra_error(const VqError& e) { muestra(e, false); }
 void muestra_error(const std::exception& e) { muestra(e, false); }
 
 void muestra_error_guardado(const std::exception& e) { muestra(e, true); }
+
+ErroresTrasBloqueo::ErroresTrasBloqueo() { ++avisos_conexion().aplazando; }
+
+ErroresTrasBloqueo::~ErroresTrasBloqueo()
+{
+    AvisosConexion& a = avisos_conexion();
+    if (--a.aplazando > 0)
+        return;
+    try {
+        for (const QString& t : std::exchange(a.aplazados, {}))
+            msgBox(t, MsgIcon::Information, MsgButtons::Ok, kAppTitle);
+    } catch (...) {
+        // Left by an error already: the boxes go with it.
+    }
+}
 
 QString linea_log(const QString& fichero_empresa, const QDateTime& momento, const QString& texto)
 {
