@@ -1,6 +1,7 @@
 // Upgrade steps of bank accounts (IBAN check digits, the bank-code table
 // `BIC`) and of the rectifying-invoice tables.
 #include "core/iban.h"
+#include "platform/context.h"
 #include "platform/db/values.h"
 #include "platform/windowservices.h"
 #include "schema/pasos_incrementales_comun.h"
@@ -147,11 +148,10 @@ namespace {
         "Cobros de Notas de Venta", "Pagos a Camareros", "Pagos a Proveedores", "Pagos a Representantes",
         "Pagos de Notas de Compra", "Camareros" };
     // The answer asked before the write lock, for the run that follows.
-    std::optional<QString>& pais_pedido()
-    {
-        static std::optional<QString> p;
-        return p;
-    }
+    struct PaisIbanPedido {
+        std::optional<QString> pais;
+    };
+    std::optional<QString>& pais_pedido() { return context().part<PaisIbanPedido>().pais; }
 } // namespace
 
 void pregunta_pais_campos_iban(db::Database& b)
