@@ -4,8 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <cstdio>
-#include <cstdlib>
 
 namespace vq {
 
@@ -34,8 +32,6 @@ namespace {
         static const QStringList sinEspera { QStringLiteral("document"), QStringLiteral("program"),
             QStringLiteral("sound"), QStringLiteral("beep") };
         s.inTransaction = !sinEspera.contains(kind) && db::writeTransactionOpen();
-        if (s.inTransaction && std::getenv("VQ_CAJA_EN_TRANSACCION"))
-            std::fprintf(stderr, "CAJA-EN-TRANSACCION [%s] %s\n", qPrintable(kind), qPrintable(text));
         return s;
     }
 
