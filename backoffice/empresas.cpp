@@ -203,7 +203,7 @@ bool LogicaEmpresas::guarda_alta()
         crea_fichero_empresa(codigo, columnas, conserva);
     } catch (const std::exception& e) {
         services().setBusy(false);
-        muestra_error(e);
+        muestra_error_guardado(e);
         return false;
     }
     services().setBusy(false);

@@ -771,7 +771,7 @@ bool frmCierreCaja::guarda_cierre_caja()
             r = caja::guarda_cierre_caja(e);
     } catch (const std::exception& error) {
         services().setBusy(false);
-        muestra_error(error);
+        muestra_error_guardado(error);
         return false;
     }
     services().setBusy(false);

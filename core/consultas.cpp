@@ -193,7 +193,7 @@ bool existe_usuario(const QString& tabla, const QVariant& clave)
 namespace {
     // The right as read; nothing when it could not be read (the failure
     // was told already).
-    std::optional<bool> lee_acceso_usuario(const QString& usuario, const QString& derecho)
+    std::optional<bool> lee_acceso_usuario(const QString& usuario, const QString& derecho, bool guardando = false)
     {
         // "C" and two or three digits.
         const auto forma = [](const QString& d) {
@@ -227,7 +227,10 @@ namespace {
             return acceso;
         } catch (const std::exception& e) {
             olvida_base_usuarios_si_falla(e);
-            muestra_error(e);
+            if (guardando)
+                muestra_error_guardado(e);
+            else
+                muestra_error(e);
             return std::nullopt;
         }
     }
@@ -243,17 +246,23 @@ QString texto_sin_acceso(const QString& usuario)
     return QStringLiteral("El usuario actual ") + usuario + QStringLiteral(" no tiene acceso a esta opción.");
 }
 
-bool comprueba_acceso_o_avisa(const QString& derecho)
-{
-    const QString usuario = estado().UsuarioActual;
-    const std::optional<bool> acceso = lee_acceso_usuario(usuario, derecho);
-    if (acceso.value_or(false))
-        return true;
-    // A right that could not be read is no refusal: the failure was told.
-    if (acceso)
-        msgBox(texto_sin_acceso(usuario), MsgIcon::Critical);
-    return false;
-}
+namespace {
+    bool comprueba_acceso(const QString& derecho, bool guardando)
+    {
+        const QString usuario = estado().UsuarioActual;
+        const std::optional<bool> acceso = lee_acceso_usuario(usuario, derecho, guardando);
+        if (acceso.value_or(false))
+            return true;
+        // A right that could not be read is no refusal: the failure was told.
+        if (acceso)
+            msgBox(texto_sin_acceso(usuario), MsgIcon::Critical);
+        return false;
+    }
+} // namespace
+
+bool comprueba_acceso_o_avisa(const QString& derecho) { return comprueba_acceso(derecho, false); }
+
+bool comprueba_acceso_para_guardar(const QString& derecho) { return comprueba_acceso(derecho, true); }
 
 void cierra_base_usuarios()
 {

@@ -35,6 +35,9 @@ QString texto_sin_acceso(const QString& usuario);
 // Checks the right for UsuarioActual; when it is refused, shows
 // "El usuario actual <usuario> no tiene acceso a esta opción." (critical icon).
 bool comprueba_acceso_o_avisa(const QString& derecho);
+// The same before a save: a right that could not be read is told as the
+// save that failed, even while the loss of the server was told already.
+bool comprueba_acceso_para_guardar(const QString& derecho);
 // Closes the kept connection to USUARIOS.MDB (program end, tests).
 void cierra_base_usuarios();
 

@@ -69,6 +69,9 @@ namespace {
         std::vector<std::pair<QPointer<QObject>, std::function<void()>>> al_volver;
         QThread* sondeo = nullptr;
         std::shared_ptr<std::atomic<bool>> responde;
+        // Error boxes held while a write lock is (ErroresTrasBloqueo).
+        int aplazando = 0;
+        QStringList aplazados;
         ~AvisosConexion()
         {
             if (sondeo) {
@@ -243,28 +246,65 @@ void vigila_conexion_servidor()
     });
 }
 
-void muestra_error(const VqError& e) { muestra_error(static_cast<const std::exception&>(e)); }
-
-void muestra_error(const std::exception& e)
-{
-    services().setBusy(false);
-    const auto* v = dynamic_cast<const VqError*>(&e);
-    if (v && !v->detalle().isEmpty())
-        escribe_causa_log(QStringLiteral("muestra_error"), e);
-    if (v && v->numero() == db::dberr::NetworkError) {
-        // A save that failed is always told; a read only as the first news
-        // of the loss.
-        const bool guardando = v->descripcion().startsWith(QLatin1String("No se pudo guardar"));
+namespace {
+    void dice(const QString& texto)
+    {
         AvisosConexion& a = avisos_conexion();
-        if (std::exchange(a.perdida_avisada, true) && !guardando)
-            return;
-        vigila_vuelta_servidor();
-        msgBox(guardando ? texto_error(e) : texto_conexion_perdida(), MsgIcon::Information, MsgButtons::Ok, kAppTitle);
-        return;
+        if (a.aplazando > 0)
+            a.aplazados << texto;
+        else
+            msgBox(texto, MsgIcon::Information, MsgButtons::Ok, kAppTitle);
     }
-    if (v && v->numero() == db::dberr::CommitUnknown)
-        avisos_conexion().perdida_avisada = true;
-    msgBox(texto_error(e), MsgIcon::Information, MsgButtons::Ok, kAppTitle);
+
+    void muestra(const std::exception& e, bool guardado)
+    {
+        services().setBusy(false);
+        const auto* v = dynamic_cast<const VqError*>(&e);
+        if (v && !v->detalle().isEmpty())
+            escribe_causa_log(QStringLiteral("muestra_error"), e);
+        if (v && v->numero() == db::dberr::NetworkError) {
+            // A save that failed is always told; a read only as the first
+            // news of the loss. A save is known by its caller; a statement
+            // that wrote says so itself.
+            static const QString kGuardar = QStringLiteral("No se pudo guardar");
+            const bool guardando = guardado || v->descripcion().startsWith(kGuardar);
+            AvisosConexion& a = avisos_conexion();
+            if (std::exchange(a.perdida_avisada, true) && !guardando)
+                return;
+            vigila_vuelta_servidor();
+            if (!guardando)
+                dice(texto_conexion_perdida());
+            else if (v->descripcion().startsWith(kGuardar))
+                dice(texto_error(e));
+            else
+                dice(texto_error(v->numero(), kGuardar + QStringLiteral(": se perdió la conexión con el servidor")));
+            return;
+        }
+        if (v && v->numero() == db::dberr::CommitUnknown)
+            avisos_conexion().perdida_avisada = true;
+        dice(texto_error(e));
+    }
+} // namespace
+
+void muestra_error(const VqError& e) { muestra(e, false); }
+
+void muestra_error(const std::exception& e) { muestra(e, false); }
+
+void muestra_error_guardado(const std::exception& e) { muestra(e, true); }
+
+ErroresTrasBloqueo::ErroresTrasBloqueo() { ++avisos_conexion().aplazando; }
+
+ErroresTrasBloqueo::~ErroresTrasBloqueo()
+{
+    AvisosConexion& a = avisos_conexion();
+    if (--a.aplazando > 0)
+        return;
+    try {
+        for (const QString& t : std::exchange(a.aplazados, {}))
+            msgBox(t, MsgIcon::Information, MsgButtons::Ok, kAppTitle);
+    } catch (...) {
+        // Left by an error already: the boxes go with it.
+    }
 }
 
 QString linea_log(const QString& fichero_empresa, const QDateTime& momento, const QString& texto)

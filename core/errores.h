@@ -30,6 +30,20 @@ QString texto_error(const std::exception& e);
 // quietly. What the library underneath said goes to LOG, not to the box.
 void muestra_error(const VqError& e);
 void muestra_error(const std::exception& e);
+// The same for a save (or a delete) that failed: always told, however the
+// failure is worded, the loss of the connection as a save that was not made.
+void muestra_error_guardado(const std::exception& e);
+
+// While one lives, the error boxes above wait, and show in order when the
+// last one goes: made before a write lock that a run holds across many
+// steps, so that no box waits for the person while the lock is held.
+class ErroresTrasBloqueo {
+public:
+    ErroresTrasBloqueo();
+    ~ErroresTrasBloqueo();
+    ErroresTrasBloqueo(const ErroresTrasBloqueo&) = delete;
+    ErroresTrasBloqueo& operator=(const ErroresTrasBloqueo&) = delete;
+};
 
 // Listens to the server connections of this run (once): tells when the
 // connection is back, and how a save left unknown came out.

@@ -1536,6 +1536,13 @@ bool EditorDocumento::comprueba_derecho(const QString& derecho) const
     return comprueba_acceso_o_avisa(derecho);
 }
 
+bool EditorDocumento::comprueba_derecho(const QString& derecho, bool guardando) const
+{
+    if (derecho.isEmpty())
+        return true;
+    return guardando ? comprueba_acceso_para_guardar(derecho) : comprueba_acceso_o_avisa(derecho);
+}
+
 bool EditorDocumento::comprueba_obligatorio(int slot)
 {
     if (!texto_campo(slot).trimmed().isEmpty())
@@ -1790,7 +1797,7 @@ bool EditorDocumento::guarda_documento()
         } else {
             if (!m_modificado)
                 return true;
-            if (!comprueba_derecho(m_perfil.derecho_cambiar))
+            if (!comprueba_derecho(m_perfil.derecho_cambiar, true))
                 return false;
             if (m_e->recibos_de_nuevo && !recibos_cuadran())
                 return false;
@@ -1848,10 +1855,10 @@ bool EditorDocumento::guarda_documento()
             m_e->cambios_tras_incierto = false;
             m_e->incierto_creando = m_creando;
         }
-        muestra_error(e);
+        muestra_error_guardado(e);
         hecho = false;
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_guardado(e);
         hecho = false;
     }
     if (hecho) {
@@ -2193,7 +2200,7 @@ void EditorDocumento::elimina_documento()
 {
     if (m_creando || !m_hayDocumentos || !m_e->hay_mostrado)
         return;
-    if (!comprueba_derecho(m_perfil.derecho_eliminar))
+    if (!comprueba_derecho(m_perfil.derecho_eliminar, true))
         return;
     const TextosFicha& tx = m_perfil.textos;
     // After the delete: the one before, else the new first one, else an
@@ -2235,7 +2242,7 @@ void EditorDocumento::elimina_documento()
                 return;
             }
         } catch (const std::exception& e) {
-            muestra_error(e);
+            muestra_error_guardado(e);
             emit cambiado();
             return;
         }
@@ -2330,7 +2337,7 @@ void EditorDocumento::elimina_documento()
         }
         muestra_tras_borrar(base, n);
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_guardado(e);
     }
     emit cambiado();
 }
@@ -2538,7 +2545,7 @@ void EditorDocumento::crea_factura_rectificativa()
         });
         services().processEvents();
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_guardado(e);
     }
     emit cambiado();
 }

@@ -390,6 +390,8 @@ private:
     void marca_cambio(bool deshabilita_numero);
     void grupo_botones(int grupo, bool habilitado);
     bool comprueba_derecho(const QString& derecho) const;
+    // Before a save or a delete: a right that cannot be read is a failed save.
+    bool comprueba_derecho(const QString& derecho, bool guardando) const;
     // The condition after "[Factura]=?" that keeps the receipts to this kind's,
     // its value added to p.
     QString filtro_recibos(db::Params& p) const;

@@ -923,7 +923,7 @@ bool FacturacionAlbaranes::crea_factura_seleccion()
             reinicia_tras_crear();
         } catch (const std::exception& e) {
             services().setBusy(false);
-            muestra_error(e);
+            muestra_error_guardado(e);
             emit cambiado();
             return false;
         }

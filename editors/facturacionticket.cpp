@@ -524,7 +524,7 @@ FacturacionTicket::Fin FacturacionTicket::acepta()
                 MsgIcon::Information, MsgButtons::Ok, titulo);
         return Fin::Sigue;
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_guardado(e);
         return termina(false);
     }
 }

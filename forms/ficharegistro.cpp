@@ -412,6 +412,11 @@ bool FichaRegistro::comprueba_derecho(const QString& derecho) const
     return derecho.isEmpty() || comprueba_acceso_o_avisa(derecho);
 }
 
+bool FichaRegistro::comprueba_derecho(const QString& derecho, bool guardando) const
+{
+    return derecho.isEmpty() || (guardando ? comprueba_acceso_para_guardar(derecho) : comprueba_acceso_o_avisa(derecho));
+}
+
 QVariant FichaRegistro::clave_de_texto(const QString& texto) const
 {
     if (m_desc.clave_numerica)
@@ -756,19 +761,23 @@ bool FichaRegistro::guarda_registro()
         if (!m_añadiendo) {
             if (!m_modificado)
                 return true;
-            if (!comprueba_derecho(m_desc.derecho_cambiar))
+            if (!comprueba_derecho(m_desc.derecho_cambiar, true))
                 return false;
             db::Transaction t(*m_base);
+            // The write lock goes before the box: while it waits for the
+            // person, every other terminal's saves go on.
             try {
                 m_tabla->edit();
             } catch (const std::exception& e) {
                 if (!es_conflicto(e))
                     throw;
+                t.rollback();
                 aviso_conflicto();
                 return false;
             }
             if (cambiado_por_otro(*m_tabla)) {
                 m_tabla->cancelUpdate();
+                t.rollback();
                 aviso_conflicto();
                 return false;
             }
@@ -829,10 +838,10 @@ bool FichaRegistro::guarda_registro()
             // Taken by another terminal between the check and the write.
             avisa(m_desc.texto_codigo_existe);
         } else {
-            muestra_error(e);
+            muestra_error_guardado(e);
         }
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_guardado(e);
     }
     emit cambiado();
     return hecho;
@@ -892,7 +901,7 @@ void FichaRegistro::elimina_registro()
 {
     if (m_añadiendo)
         return;
-    if (!comprueba_derecho(m_desc.derecho_eliminar))
+    if (!comprueba_derecho(m_desc.derecho_eliminar, true))
         return;
     try {
         const QString clave = m_desc.palabra(10).isEmpty() ? m_desc.campos[0].columna : m_desc.palabra(10);
@@ -935,9 +944,9 @@ void FichaRegistro::elimina_registro()
         if (e.numero() == err::NoCurrentRecord || e.numero() == db::dberr::RecordDeleted)
             limpia_todo();
         else
-            muestra_error(e);
+            muestra_error_guardado(e);
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_guardado(e);
     }
     emit cambiado();
 }
@@ -1125,7 +1134,7 @@ void FichaRegistro::duplica_registro()
         tras_guardar();
         muestra_registro();
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_guardado(e);
     }
     emit cambiado();
 }

@@ -332,6 +332,8 @@ private:
     void muestra_vacia();
     void grupo(int g, bool habilitado);
     bool comprueba_derecho(const QString& derecho) const;
+    // Before a save or a delete: a right that cannot be read is a failed save.
+    bool comprueba_derecho(const QString& derecho, bool guardando) const;
     bool busca(const QVariant& codigo, const QString& op = QStringLiteral("="));
     QVariant clave_de_texto(const QString& texto) const;
     QString codigo_lista(const QVariant& valor) const;

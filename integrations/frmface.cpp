@@ -517,7 +517,7 @@ void Face::btnGuardarOrganismo_Click()
         guarda_organismo({ txtCentreCode->text(), txtName->text(), txtAdress->text(), txtcp->text(), txtTown->text(),
             txtProvince->text(), txtCountryCode->text() });
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_guardado(e);
     }
 }
 

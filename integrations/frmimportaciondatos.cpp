@@ -290,7 +290,7 @@ void frmImportacionDatos::btnProcesar_Click()
         cuenta = copia_tabla_maestra(bdCampo0->text(), *estado().BaseDatosEmpresa, o, avisos);
     } catch (const std::exception& e) {
         fin_proceso();
-        muestra_error(e);
+        muestra_error_guardado(e);
         return;
     }
     services().setBusy(false);
@@ -319,7 +319,7 @@ void frmImportacionDatos::cmdComenzar_Click()
         traspasa_pendientes(bdCampo0->text(), *estado().BaseDatosEmpresa, avisos);
     } catch (const std::exception& e) {
         pbTraspaso->hide();
-        muestra_error(e);
+        muestra_error_guardado(e);
         return;
     }
     pbTraspaso->hide();

@@ -439,7 +439,7 @@ void frmImportarExternos::btnProcesar_Click()
     } catch (const std::exception& e) {
         settings().save(QStringLiteral("Opciones"), kClaveHoja, cmdHojas->currentText());
         fin_proceso();
-        muestra_error(e);
+        muestra_error_guardado(e);
         return;
     }
     services().setBusy(false);

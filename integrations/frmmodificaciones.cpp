@@ -700,7 +700,10 @@ void frmModificar::aplica_modificacion_tabla(bool simular)
     pbModificar->hide();
     services().setBusy(false);
     if (r.fallo) {
-        muestra_error(*r.fallo);
+        if (simular)
+            muestra_error(*r.fallo);
+        else
+            muestra_error_guardado(*r.fallo);
         if (!simular && r.fallo->numero() == db::dberr::CommitUnknown) {
             m_pasoIncierto = true;
             return;

@@ -209,7 +209,7 @@ bool LogicaAnotaciones::guarda()
         guarda_notas(*estado().BaseDatosEmpresa, fichero, Codigo, rejilla.lineas);
     } catch (const std::exception& e) {
         // The stored notes stay as they were; the grid keeps the edits.
-        muestra_error(e);
+        muestra_error_guardado(e);
         return false;
     }
     m_modificado = false;

@@ -1070,7 +1070,7 @@ void LogicaArticulos::CmdReordenar_Click()
             base.execute(QStringLiteral("UPDATE [Articulos] SET [orden] = ? WHERE [Referencia] = ?"), { ++k, ref });
         t.commit();
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_guardado(e);
     }
     comFamiliaLista_Click(m_filtroActual);
 }

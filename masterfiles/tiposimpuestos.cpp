@@ -158,7 +158,7 @@ bool LogicaTiposImpuestos::guarda_tipos_impuestos()
         }
         t.commit();
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_guardado(e);
         return false;
     }
     m_modificado = false;

@@ -1031,7 +1031,7 @@ void frmOpcionesGenerales::guarda_todas_opciones()
 {
     if (lectura_incompleta())
         return;
-    if (!comprueba_acceso_o_avisa(QStringLiteral("C153")))
+    if (!comprueba_acceso_para_guardar(QStringLiteral("C153")))
         return;
     const QString error = valida_opciones([this](const QString& n) { return valor(n); });
     if (!error.isEmpty()) {
@@ -1050,7 +1050,7 @@ void frmOpcionesGenerales::guarda_todas_opciones()
     } catch (const std::exception& e) {
         // Reported; the window keeps its edits and its mark.
         m_lote = {};
-        muestra_error(e);
+        muestra_error_guardado(e);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/scriptedwindowservices.h"
 
+#include "platform/db/openwrites.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -26,6 +28,10 @@ namespace {
         s.kind = kind;
         s.text = text;
         s.title = title;
+        // What waits for a person: everything but what is handed on.
+        static const QStringList sinEspera { QStringLiteral("document"), QStringLiteral("program"),
+            QStringLiteral("sound"), QStringLiteral("beep") };
+        s.inTransaction = !sinEspera.contains(kind) && db::writeTransactionOpen();
         return s;
     }
 
@@ -51,12 +57,19 @@ QStringList ScriptedWindowServices::messages() const
 // Forgets what was shown; answers still pending stay scripted.
 void ScriptedWindowServices::clear() { m_shown.clear(); }
 
+void ScriptedWindowServices::record(const Shown& s)
+{
+    m_shown.append(s);
+    if (s.inTransaction)
+        m_inTransaction.append(s);
+}
+
 MsgResult ScriptedWindowServices::messageBox(const MessageRequest& request)
 {
     Shown s = entry(QStringLiteral("message"), request.text, request.title);
     s.icon = request.icon;
     s.buttons = request.buttons;
-    m_shown.append(s);
+    record(s);
     if (onMessage)
         onMessage(request.text);
     if (m_messages.empty())
@@ -71,14 +84,14 @@ std::optional<QString> ScriptedWindowServices::inputBox(
 {
     Shown s = entry(QStringLiteral("input"), prompt, title);
     s.arguments = QStringList { defaultText };
-    m_shown.append(s);
+    record(s);
     return take(m_inputs);
 }
 
 std::optional<QString> ScriptedWindowServices::passwordBox(const QString& prompt, const QString& title)
 {
     // Only the question is recorded, never what is typed.
-    m_shown.append(entry(QStringLiteral("password"), prompt, title));
+    record(entry(QStringLiteral("password"), prompt, title));
     return take(m_passwords);
 }
 
@@ -86,7 +99,7 @@ std::optional<FileDialogResult> ScriptedWindowServices::openFile(const FileDialo
 {
     Shown s = entry(QStringLiteral("open"), dialogPath(request), request.title);
     s.arguments = QStringList { request.filter };
-    m_shown.append(s);
+    record(s);
     return take(m_files);
 }
 
@@ -94,37 +107,37 @@ std::optional<FileDialogResult> ScriptedWindowServices::saveFile(const FileDialo
 {
     Shown s = entry(QStringLiteral("save"), dialogPath(request), request.title);
     s.arguments = QStringList { request.filter };
-    m_shown.append(s);
+    record(s);
     return take(m_files);
 }
 
 std::optional<QString> ScriptedWindowServices::chooseFolder(const QString& title, const QString& startFolder)
 {
-    m_shown.append(entry(QStringLiteral("folder"), startFolder, title));
+    record(entry(QStringLiteral("folder"), startFolder, title));
     return take(m_folders);
 }
 
 std::optional<uint32_t> ScriptedWindowServices::chooseColor(uint32_t initial)
 {
-    m_shown.append(entry(QStringLiteral("color"), QString::number(initial)));
+    record(entry(QStringLiteral("color"), QString::number(initial)));
     return take(m_colors);
 }
 
 std::optional<PrintDialogRequest> ScriptedWindowServices::printDialog(const PrintDialogRequest& request)
 {
-    m_shown.append(entry(QStringLiteral("print"), request.printerName));
+    record(entry(QStringLiteral("print"), request.printerName));
     return take(m_prints);
 }
 
 std::optional<FontChoice> ScriptedWindowServices::chooseFont(const FontChoice& initial)
 {
-    m_shown.append(entry(QStringLiteral("font"), initial.family));
+    record(entry(QStringLiteral("font"), initial.family));
     return take(m_fonts);
 }
 
 bool ScriptedWindowServices::printerSetup(const QString& printerName, int* orientation)
 {
-    m_shown.append(entry(QStringLiteral("printersetup"), printerName));
+    record(entry(QStringLiteral("printersetup"), printerName));
     if (m_setups.empty())
         return false;
     const bool r = m_setups.front();
@@ -138,7 +151,7 @@ bool ScriptedWindowServices::printerSetup(const QString& printerName, int* orien
 
 bool ScriptedWindowServices::openDocument(const QString& pathOrUrl)
 {
-    m_shown.append(entry(QStringLiteral("document"), pathOrUrl));
+    record(entry(QStringLiteral("document"), pathOrUrl));
     return m_openOk;
 }
 
@@ -146,7 +159,7 @@ bool ScriptedWindowServices::startProgram(const QString& program, const QStringL
 {
     Shown s = entry(QStringLiteral("program"), program);
     s.arguments = arguments;
-    m_shown.append(s);
+    record(s);
     return m_startOk;
 }
 
@@ -155,7 +168,7 @@ void ScriptedWindowServices::readProgramOutput(
 {
     Shown s = entry(QStringLiteral("program"), program);
     s.arguments = arguments;
-    m_shown.append(s);
+    record(s);
     std::optional<QByteArray> salida;
     if (!m_outputs.empty()) {
         salida = std::move(m_outputs.front());
@@ -165,9 +178,9 @@ void ScriptedWindowServices::readProgramOutput(
         done(salida.has_value(), salida.value_or(QByteArray()));
 }
 
-void ScriptedWindowServices::playSound(const QString& file) { m_shown.append(entry(QStringLiteral("sound"), file)); }
+void ScriptedWindowServices::playSound(const QString& file) { record(entry(QStringLiteral("sound"), file)); }
 
-void ScriptedWindowServices::beep() { m_shown.append(entry(QStringLiteral("beep"), QString())); }
+void ScriptedWindowServices::beep() { record(entry(QStringLiteral("beep"), QString())); }
 
 // Lets queued events and timers run, so code that waits on a timer works.
 void ScriptedWindowServices::processEvents()

@@ -21,6 +21,8 @@ public:
         MsgIcon icon = MsgIcon::None;
         MsgButtons buttons = MsgButtons::Ok;
         QStringList arguments; // program arguments; input: the default text; file dialogs: the filter
+        // Shown, waiting for a person, while a writing transaction was open.
+        bool inTransaction = false;
     };
 
     // Answers, consumed in order by the questions of the matching kind.
@@ -56,6 +58,9 @@ public:
     // Forgets what was shown; scripted answers not yet used stay.
     void clear();
     bool busy() const { return m_busy; }
+    // What waited for a person while a writing transaction was open (never
+    // forgotten by clear()).
+    const QList<Shown>& shownInTransaction() const { return m_inTransaction; }
 
     MsgResult messageBox(const MessageRequest& request) override;
     std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
@@ -79,6 +84,7 @@ public:
     void processEvents() override;
 
 private:
+    void record(const Shown& s);
     std::deque<MsgResult> m_messages;
     std::deque<std::optional<QString>> m_inputs;
     std::deque<std::optional<QString>> m_passwords;
@@ -95,6 +101,7 @@ private:
     bool m_startOk = true;
     bool m_busy = false;
     QList<Shown> m_shown;
+    QList<Shown> m_inTransaction;
 };
 
 } // namespace vq

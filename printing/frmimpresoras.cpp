@@ -389,7 +389,7 @@ bool FrmImpresoras::guarda_configuracion_impresoras()
         vq::impresion::guarda_configuracion_impresoras(c);
         return true;
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_guardado(e);
         return false;
     }
 }

@@ -204,8 +204,17 @@ QStringList ejecuta_actualizaciones_bd(const QString& ruta)
     if (nada_pendiente())
         return {};
 
+    // What the pending steps ask, before the lock.
+    {
+        const bool guarda_antes = registrado(kGuardaActualizaciones);
+        for (const PasoActualizacion& paso : pasos)
+            if (paso.antes && paso.ejecuta && !(guarda_antes && !paso.tras_guarda) && !registrado(paso.nombre_log))
+                paso.antes(*base);
+    }
+
     // The write lock for the whole run: a second terminal waits here and then
-    // finds the work done.
+    // finds the work done. The error boxes of its steps show once it is over.
+    const ErroresTrasBloqueo tras_el_bloqueo;
     db::Transaction todo(*base);
     if (nada_pendiente()) {
         todo.commit();

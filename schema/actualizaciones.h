@@ -42,6 +42,9 @@ struct PasoActualizacion {
     // own name also on files whose log holds the guard, so it reaches them.
     bool tras_guarda = false;
     std::function<void(ContextoPaso&)> ejecuta;
+    // What the step asks the person, asked before the driver takes the
+    // file's write lock: no question waits while it is held.
+    std::function<void(db::Database&)> antes;
 };
 
 // What a step works with: the connection of the driver (inside the step's

@@ -123,6 +123,8 @@ void importa_formatos_impresion(db::Database& destino, const QString& fichero_or
 
 void secciones_actualizaciones(db::Database& base)
 {
+    // Its error box shows once the section let the write lock go.
+    const ErroresTrasBloqueo tras_el_bloqueo;
     bool creada = false;
     // 40: the step log table.
     seccion(base, [&] {

@@ -1,9 +1,13 @@
 // Upgrade steps of bank accounts (IBAN check digits, the bank-code table
 // `BIC`) and of the rectifying-invoice tables.
 #include "core/iban.h"
+#include "platform/context.h"
 #include "platform/db/values.h"
 #include "platform/windowservices.h"
 #include "schema/pasos_incrementales_comun.h"
+
+#include <optional>
+#include <utility>
 
 namespace vq::schema::incrementales {
 
@@ -139,22 +143,48 @@ namespace {
 
 } // namespace
 
+namespace {
+    constexpr const char* kTablasIban[] = { "Clientes", "Proveedores", "Representantes", "Recibos de Clientes",
+        "Cobros de Notas de Venta", "Pagos a Camareros", "Pagos a Proveedores", "Pagos a Representantes",
+        "Pagos de Notas de Compra", "Camareros" };
+    // The answer asked before the write lock, for the run that follows.
+    struct PaisIbanPedido {
+        std::optional<QString> pais;
+    };
+    std::optional<QString>& pais_pedido() { return context().part<PaisIbanPedido>().pais; }
+} // namespace
+
+void pregunta_pais_campos_iban(db::Database& b)
+{
+    pais_pedido().reset();
+    for (const char* t : kTablasIban) {
+        const QString tabla = QString::fromUtf8(t);
+        if (b.tableExists(tabla) && !campo_existe(b, tabla, QStringLiteral("IBAN"))) {
+            pais_pedido() = vq::pregunta_pais_iban();
+            return;
+        }
+    }
+}
+
 // Step 14: the IBAN start of every bank account, and the article's printer.
 void actualiza_campos_iban(ContextoPaso& c)
 {
     auto& b = c.base();
     QString pais;
-    for (const char* t : { "Clientes", "Proveedores", "Representantes", "Recibos de Clientes",
-             "Cobros de Notas de Venta", "Pagos a Camareros", "Pagos a Proveedores", "Pagos a Representantes",
-             "Pagos de Notas de Compra", "Camareros" }) {
+    bool preguntado = false;
+    for (const char* t : kTablasIban) {
         const QString tabla = QString::fromUtf8(t);
         // A table the file lacks is passed over; the others still get the column.
         if (!b.tableExists(tabla) || campo_existe(b, tabla, QStringLiteral("IBAN")))
             continue;
         if (!agrega_campo(b, tabla, texto(QStringLiteral("IBAN"), 4, true, QStringLiteral("\"\""))))
             continue;
-        if (pais.isEmpty())
-            pais = vq::pregunta_pais_iban();
+        // Asked before the run took the write lock; a table that lacked
+        // nothing then is asked for now, as a last resort.
+        if (!preguntado) {
+            pais = pais_pedido() ? *std::exchange(pais_pedido(), std::nullopt) : vq::pregunta_pais_iban();
+            preguntado = true;
+        }
         auto rs = b.openRecordset(tabla, db::RecordsetType::Table);
         if (!rs->eof())
             rs->moveFirst();

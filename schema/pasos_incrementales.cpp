@@ -324,6 +324,10 @@ namespace incrementales {
 // The steps of this file, in the driver's order.
 QList<PasoActualizacion> pasos_incrementales()
 {
+    auto con_pregunta = [](PasoActualizacion p, std::function<void(db::Database&)> antes) {
+        p.antes = std::move(antes);
+        return p;
+    };
     using namespace incrementales;
     constexpr auto S = Marco::SalidaTrap;
     constexpr auto C = Marco::ContinuaError;
@@ -353,7 +357,8 @@ QList<PasoActualizacion> pasos_incrementales()
         paso(10, "actualiza_descripciones_web", "comprueba_enlaceWeb2", S, true, false,
             articulos(
                 { QStringLiteral("descripcionWeb"), QStringLiteral("descripcionCortaWeb") }, QStringLiteral("Memo"))),
-        paso(14, "actualiza_campos_iban", "comprueba_campos6", E, true, true, actualiza_campos_iban),
+        con_pregunta(paso(14, "actualiza_campos_iban", "comprueba_campos6", E, true, true, actualiza_campos_iban),
+            pregunta_pais_campos_iban),
         paso(15, "actualiza_tabla_bic", "comprueba_campos7", S, true, true, actualiza_tabla_bic),
         paso(16, "actualiza_rectificativas", "comprueba_campos9", C, true, true, actualiza_rectificativas),
         paso(17, "actualiza_orden_articulos", "comprueba_campos10", C, false, false, actualiza_orden_articulos),

@@ -45,6 +45,9 @@ void actualiza_campos_face(ContextoPaso& c);
 void actualiza_historico_log(ContextoPaso& c);
 void actualiza_api_franquicia(ContextoPaso& c);
 void actualiza_campos_iban(ContextoPaso& c);
+// Its question, the country of the accounts, asked before the write lock
+// when some table will get the IBAN column.
+void pregunta_pais_campos_iban(db::Database& b);
 void actualiza_tabla_bic(ContextoPaso& c);
 void actualiza_rectificativas(ContextoPaso& c);
 

@@ -80,7 +80,7 @@ void frmCambioCuenta::btnAceptar_Click()
                 MsgIcon::Information, MsgButtons::Ok, windowTitle());
     } catch (const std::exception& e) {
         // Not stored: said, and the dialog stays for another try or Cancel.
-        muestra_error(e);
+        muestra_error_guardado(e);
         return;
     }
     accept();

@@ -476,7 +476,7 @@ void frmEmisionRecibos::cmdProcesar_Click()
     try {
         rellenar = m_remesa.procesa(cmbFormato->currentText());
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_guardado(e);
     }
     pbListados->setVisible(false);
     if (rellenar)

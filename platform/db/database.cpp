@@ -4,6 +4,7 @@
 #include "platform/db/dberrors.h"
 #include "platform/db/dbinternal.h"
 #include "platform/db/jetsql.h"
+#include "platform/db/openwrites.h"
 #include "platform/db/pgengine.h"
 #include "platform/db/server.h"
 #include "platform/db/sqliteengine.h"
@@ -13,10 +14,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -1247,6 +1250,44 @@ StatementBatch::~StatementBatch()
 {
     if (m_db.isOpen())
         m_db.m_core->conn->endBatch();
+}
+
+namespace {
+    // Every open database of the program, for writeTransactionOpen().
+    struct Vivas {
+        std::mutex mutex;
+        std::vector<const Core*> cores;
+    };
+    Vivas& vivas()
+    {
+        static Vivas v;
+        return v;
+    }
+} // namespace
+
+Core::Core()
+    : thread(std::this_thread::get_id())
+{
+    Vivas& v = vivas();
+    std::lock_guard<std::mutex> l(v.mutex);
+    v.cores.push_back(this);
+}
+
+Core::~Core()
+{
+    Vivas& v = vivas();
+    std::lock_guard<std::mutex> l(v.mutex);
+    v.cores.erase(std::remove(v.cores.begin(), v.cores.end(), this), v.cores.end());
+}
+
+bool writeTransactionOpen()
+{
+    Vivas& v = vivas();
+    const std::thread::id aqui = std::this_thread::get_id();
+    std::lock_guard<std::mutex> l(v.mutex);
+    return std::any_of(v.cores.begin(), v.cores.end(), [&](const Core* c) {
+        return c->thread == aqui && c->open && !c->readOnly && c->txDepth > 0 && c->conn && c->conn->inTransaction();
+    });
 }
 
 Transaction::Transaction(Database& db, Commit commit)

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QVariant>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace vq::db::detail {
@@ -97,7 +98,13 @@ private:
 };
 
 struct Core {
+    Core();
+    ~Core();
+    Core(const Core&) = delete;
+    Core& operator=(const Core&) = delete;
     std::unique_ptr<Connection> conn;
+    // The thread that opened it, the only one that uses it.
+    std::thread::id thread;
     // This open database among all the program opens (see ChangeMark).
     uint64_t serial = 0;
     bool open = true;

@@ -626,7 +626,7 @@ FinDivision termina_division(
         msgBox(texto_rechazo_division(e.estado));
         return FinDivision::Fallido;
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_guardado(e);
         return FinDivision::Fallido;
     }
     if (numeros)

@@ -227,7 +227,7 @@ bool OrganizadorMenuTpv::escribe_celdas(const std::map<int, QString>& celdas)
                 MsgIcon::Exclamation);
         return true;
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_guardado(e);
         return false;
     }
 }

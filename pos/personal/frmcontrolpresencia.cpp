@@ -344,7 +344,7 @@ void frmControlPresencia::cmdEliminar_Click()
         llena_motivos();
         msgBox(QStringLiteral("Eliminado"), MsgIcon::None, MsgButtons::Ok);
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_guardado(e);
     }
 }
 

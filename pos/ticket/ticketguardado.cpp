@@ -1071,9 +1071,9 @@ void TicketPantalla::borrar_ticket()
         if (e.numero() == err::NoCurrentRecord)
             limpia_pantalla_ticket();
         else
-            muestra_error(e);
+            muestra_error_guardado(e);
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_guardado(e);
     }
 }
 

@@ -557,3 +557,26 @@ TEST_F(CierreTrasEnlace, UnCierreDeGuardadoInciertoSeTerminaSinGuardarloOtraVez)
     EXPECT_GT(f->NumeroCierre(), 0);
     EXPECT_FALSE(f->isVisible());
 }
+
+// The server gone and its loss told by a read: "Cerrar Caja", pressed twice,
+// says each time that the closing was not saved, and the window stays.
+TEST_F(CierreTrasEnlace, UnCierreQueNoSeGuardaSeDiceTrasAvisarseLaPerdida)
+{
+    ticket(100001, 12.5);
+    auto f = abre_ventana();
+    QTest::keyClick(f.get(), Qt::Key_F5);
+    f->chk_ImprimirZ->setChecked(false);
+    enlace().corta();
+    env.windows().clear();
+    QTest::keyClick(f.get(), Qt::Key_F5);
+    ASSERT_EQ(env.windows().messages(), QStringList { texto_conexion_perdida() });
+    for (int vez = 0; vez < 2; ++vez) {
+        env.windows().clear();
+        f->btnCierre_Click(1);
+        EXPECT_EQ(env.windows().messages().filter(QStringLiteral("No se pudo guardar")).size(), 1)
+            << vez << ": " << env.windows().messages().join(u'|').toStdString();
+        EXPECT_TRUE(f->isVisible());
+    }
+    enlace().repara();
+    EXPECT_EQ(cierres_guardados(), 0);
+}

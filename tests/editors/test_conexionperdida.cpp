@@ -58,8 +58,15 @@ namespace {
             enlace().corta();
             e->cambia_celda(0, ColCantidad, QString::number(antes + 1));
             if (guardando) {
-                EXPECT_FALSE(e->guarda_documento());
-                EXPECT_FALSE(e->guarda_documento()); // tried again while it is still down
+                // Each press says the save failed, the second too, while
+                // the loss is told once.
+                for (int vez = 0; vez < 2; ++vez) {
+                    const qsizetype n = avisos().size();
+                    EXPECT_FALSE(e->guarda_documento());
+                    const QStringList dichos = avisos().mid(n);
+                    EXPECT_EQ(dichos.filter(QStringLiteral("No se pudo guardar")).size(), 1)
+                        << vez << ": " << dichos.join(u'|').toStdString();
+                }
             } else {
                 e->recarga_tabla();
                 e->cambia_celda(0, ColArticulo, QStringLiteral("A"));

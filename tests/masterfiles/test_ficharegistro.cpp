@@ -70,6 +70,49 @@ protected:
         auto otra = db::Database::open(carpeta.ruta(test::kEmpresa01));
         otra->execute(sql, valores);
     }
+    // A row changed and a row deleted by another terminal since the form
+    // showed it: while the form's box waits, that terminal saves again at
+    // once, for the form holds no write lock then.
+    void otro_puesto_guarda_mientras_avisa()
+    {
+        for (const bool borrado : { false, true }) {
+            SCOPED_TRACE(borrado ? "eliminado" : "modificado");
+            estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM Ofertas WHERE Codigo > 3"));
+            estado().BaseDatosEmpresa->execute(
+                QStringLiteral("INSERT INTO Ofertas (Codigo, Nombre) VALUES (4, 'O4')"));
+            auto l = abre<LogicaOfertas>();
+            ASSERT_EQ(l->texto(0), QStringLiteral("4"));
+            if (borrado)
+                otro_puesto(QStringLiteral("DELETE FROM Ofertas WHERE Codigo = ?"), { 4 });
+            else
+                otro_puesto(QStringLiteral("UPDATE Ofertas SET Nombre = ? WHERE Codigo = ?"), { QStringLiteral("Fuera"), 4 });
+            l->cambia_texto(1, QStringLiteral("Dentro"));
+            QString mientras;
+            env.windows().onMessage = [&](const QString&) {
+                db::OpenOptions o;
+                o.busyTimeoutMs = 300;
+                try {
+                    auto otra = db::Database::open(carpeta.ruta(test::kEmpresa01), o);
+                    db::Transaction t(*otra);
+                    otra->execute(QStringLiteral("UPDATE Ofertas SET Nombre = 'Mientras' WHERE Codigo = 1"));
+                    t.commit();
+                    mientras = QStringLiteral("guardado");
+                } catch (const std::exception& e) {
+                    mientras = QString::fromUtf8(e.what());
+                }
+            };
+            env.windows().clear();
+            EXPECT_FALSE(l->guarda_registro());
+            env.windows().onMessage = nullptr;
+            ASSERT_EQ(env.windows().messages().size(), 1);
+            EXPECT_TRUE(env.windows().messages()[0].startsWith(QStringLiteral("Otro puesto ha modificado")));
+            EXPECT_EQ(mientras.toStdString(), "guardado");
+            EXPECT_EQ(nombre(1), QStringLiteral("Mientras"));
+            EXPECT_EQ(nombre(4), borrado ? QString() : QStringLiteral("Fuera"));
+            EXPECT_TRUE(env.windows().shownInTransaction().isEmpty());
+            estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE Ofertas SET Nombre = 'O1' WHERE Codigo = 1"));
+        }
+    }
     template <class F> std::unique_ptr<F> abre()
     {
         auto l = std::make_unique<F>();
@@ -172,6 +215,8 @@ TEST_F(BaseFicha, OtherTerminals)
     EXPECT_TRUE(env.windows().messages().last().startsWith(QStringLiteral("Otro puesto ha modificado")));
     EXPECT_TRUE(nombre(5).isEmpty());
 }
+
+TEST_F(BaseFicha, ElAvisoDeOtroPuestoNoRetieneElBloqueo) { otro_puesto_guarda_mientras_avisa(); }
 
 TEST_F(BaseFicha, DeleteAndAddingEdges)
 {
@@ -361,4 +406,34 @@ TEST_F(FichaTrasEnlace, LoCambiadoTrasUnGuardadoInciertoSeGuardaEnElMismoRegistr
         EXPECT_TRUE(l->guarda_registro()) << env.windows().messages().join(u'|').toStdString();
         EXPECT_EQ(nombre(codigo), QStringLiteral("OTRA"));
     }
+}
+
+TEST_F(FichaTrasEnlace, ElAvisoDeOtroPuestoNoRetieneElBloqueo) { otro_puesto_guarda_mientras_avisa(); }
+
+// The server gone and its loss told by a read: "Guardar", pressed twice, and
+// "Eliminar" each say the save failed, and the form keeps the edit.
+TEST_F(FichaTrasEnlace, UnGuardadoFallidoSeDiceTrasAvisarseLaPerdida)
+{
+    auto l = abre<LogicaOfertas>();
+    enlace().corta();
+    env.windows().clear();
+    l->recarga_tabla();
+    ASSERT_EQ(env.windows().messages(), QStringList { texto_conexion_perdida() });
+    const QString fallo
+        = QStringLiteral("Se ha producido el error nº 3043.\nNo se pudo guardar: se perdió la conexión con el servidor.");
+    l->cambia_texto(1, QStringLiteral("Sin guardar"));
+    for (int vez = 0; vez < 2; ++vez) {
+        env.windows().clear();
+        EXPECT_FALSE(l->guarda_registro());
+        EXPECT_EQ(env.windows().messages(), QStringList { fallo }) << vez;
+        EXPECT_TRUE(l->modificado());
+    }
+    l->cancela_cambios();
+    env.windows().clear();
+    env.windows().answerMessage(MsgResult::Yes);
+    l->elimina_registro();
+    EXPECT_EQ(env.windows().messages().filter(QStringLiteral("No se pudo guardar")), QStringList { fallo })
+        << env.windows().messages().join(u'|').toStdString();
+    enlace().repara();
+    EXPECT_EQ(nombre(3), QStringLiteral("O3"));
 }

@@ -16,7 +16,10 @@
 #include "platform/db/recordset.h"
 #include "platform/passwordhash.h"
 #include "platform/ui/ruedacontroles.h"
+#include "core/errores.h"
+#include "platform/db/dberrors.h"
 #include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/enlacecortable.h"
 #include "tests/support/testenv.h"
 
 #include <QAction>
@@ -689,4 +692,47 @@ TEST_F(Opciones, BackofficeDeCashlogyAUnPuertoLocal)
     ASSERT_TRUE(espera("#1#"));
     EXPECT_TRUE(recibido.startsWith("#G#1#1#1#1#1#1#1#1#1#1#1#")) << recibido.toStdString();
     dispositivos::cierra_conexion_cashlogy();
+}
+
+namespace {
+
+// The company on the test server, behind a link the test cuts.
+class OpcionesTrasEnlace : public test::ServidorTrasEnlace, public Opciones {
+protected:
+    void SetUp() override
+    {
+        if (!hay_servidor())
+            GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
+    }
+};
+
+} // namespace
+
+// The server gone and its loss told by a read elsewhere: "Guardar", pressed
+// twice, says each time that the options were not saved, and the window
+// keeps its edits and its mark.
+TEST_F(OpcionesTrasEnlace, UnGuardadoFallidoSeDiceTrasAvisarseLaPerdida)
+{
+    auto v = abre();
+    v->campo(29)->setText(QStringLiteral("FOTOS"));
+    ASSERT_TRUE(v->marcado());
+    enlace().corta();
+    try {
+        estado().BaseDatosEmpresa->openRecordset(QStringLiteral("SELECT * FROM [Datos Empresa]"), db::RecordsetType::Snapshot);
+        FAIL() << "el servidor sigue respondiendo";
+    } catch (const VqError& e) {
+        ASSERT_EQ(e.numero(), db::dberr::NetworkError);
+        env.windows().clear();
+        muestra_error(e);
+        ASSERT_EQ(env.windows().messages(), QStringList { texto_conexion_perdida() });
+    }
+    for (int vez = 0; vez < 2; ++vez) {
+        env.windows().clear();
+        v->guarda_todas_opciones();
+        EXPECT_EQ(env.windows().messages().filter(QStringLiteral("No se pudo guardar")).size(), 1)
+            << vez << ": " << env.windows().messages().join(u'|').toStdString();
+        EXPECT_TRUE(v->marcado());
+    }
+    enlace().repara();
+    EXPECT_NE(columna("Carpeta Imagenes").toString(), u"FOTOS");
 }

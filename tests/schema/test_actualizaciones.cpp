@@ -200,6 +200,8 @@ TEST_F(Actualizaciones, ErrorBoxFrameShowsTheErrorAndMayRecordAnyway)
     registra_paso(caja);
     EXPECT_TRUE(ejecuta_actualizaciones_bd(ruta).isEmpty());
     EXPECT_EQ(env.windows().shown().size(), 1);
+    // Shown once the run let the write lock go.
+    EXPECT_TRUE(env.windows().shownInTransaction().isEmpty());
     EXPECT_TRUE(registrado(QStringLiteral("accesoCamareros")));
 }
 

@@ -596,6 +596,7 @@ TEST_F(CamposBaseImportacion, FailedImportShowsTheErrorAndRecordsNothing)
     malo.close();
     ejecuta();
     EXPECT_EQ(env.windows().messages().size(), 1);
+    EXPECT_TRUE(env.windows().shownInTransaction().isEmpty());
     EXPECT_EQ(registro325(), QString());
     EXPECT_EQ(
         env.settingsStore().get(QStringLiteral("Actualizaciones"), QStringLiteral("Actualizacion325")), QString());

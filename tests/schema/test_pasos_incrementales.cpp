@@ -47,9 +47,14 @@ protected:
     }
     void ejecuta(const QString& nombre)
     {
+        // As the driver runs it: its question first, then the step under
+        // the write lock.
+        const PasoActualizacion p = paso(nombre);
+        if (p.antes)
+            p.antes(*base);
         ContextoPaso c(*base, false);
         db::Transaction t(*base);
-        paso(nombre).ejecuta(c);
+        p.ejecuta(c);
         t.commit();
     }
     const db::FieldDef* campo(const QString& tabla, const QString& nombre)
@@ -292,6 +297,8 @@ TEST_F(PasosIncrementales, IbanAskedOnceAndFilled)
             EXPECT_EQ(s.title, QStringLiteral("Calculo IBAN"));
         }
     EXPECT_EQ(preguntas, 1);
+    // Asked with no write lock held.
+    EXPECT_TRUE(env.windows().shownInTransaction().isEmpty());
     EXPECT_EQ(db::toText(valor(QStringLiteral("SELECT IBAN FROM Clientes WHERE Codigo=1"))), QStringLiteral("ES91"));
     EXPECT_EQ(db::toText(valor(QStringLiteral("SELECT IBAN FROM Clientes WHERE Codigo=2")), "x"), QString());
     EXPECT_NE(campo(QStringLiteral("Camareros"), QStringLiteral("IBAN")), nullptr);
@@ -392,6 +399,9 @@ TEST(PasosDriver, NewCompanyFileRecordsEveryStep)
     env.windows().answerInput(QStringLiteral("ES"));
     registra_todos_los_pasos();
     ejecuta_actualizaciones_bd(ruta);
+    // The country of the accounts was asked before the run took the lock.
+    EXPECT_EQ(env.windows().shown().size(), 1);
+    EXPECT_TRUE(env.windows().shownInTransaction().isEmpty());
     auto base = db::Database::open(ruta);
     for (const auto& p : pasos_incrementales())
         EXPECT_TRUE(comprueba_actualizacion(*base, p.nombre_log, true)) << p.nombre_log.toStdString();

@@ -2,7 +2,9 @@
 // A clean world for one test: a temporary program folder, a temporary
 // settings store and scripted window services, installed in the program
 // context and put back as they were when it ends (the test runner resets the
-// whole context around every test).
+// whole context around every test). A box that waited for the person while
+// a writing transaction was open (the company's write lock held) fails the
+// test, unless the test holds such a transaction of its own on purpose.
 
 #include "platform/context.h"
 #include "platform/paths.h"
@@ -11,6 +13,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace vq::test {
@@ -28,6 +31,10 @@ public:
     }
     ~TestEnvironment()
     {
+        if (!m_boxesInTransactionAllowed)
+            for (const ScriptedWindowServices::Shown& s : m_services.shownInTransaction())
+                ADD_FAILURE() << "shown while a writing transaction was open: [" << s.kind.toStdString() << "] "
+                              << s.text.toStdString();
         context().settings = m_previous.settings;
         context().services = m_previous.services;
         context().programFolder = m_previous.programFolder;
@@ -40,11 +47,15 @@ public:
     QString path(const QString& name) const { return QDir(folder()).filePath(name); }
     SettingsStore& settingsStore() { return *m_settings; }
     ScriptedWindowServices& windows() { return m_services; }
+    // For a test that wraps the program's work in a transaction of its own
+    // (to undo it afterwards): the boxes then shown inside it are its doing.
+    void allowBoxesInTransaction() { m_boxesInTransactionAllowed = true; }
 
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<SettingsStore> m_settings;
     ScriptedWindowServices m_services;
+    bool m_boxesInTransactionAllowed = false;
     struct {
         SettingsStore* settings;
         WindowServices* services;

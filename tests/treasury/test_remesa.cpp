@@ -734,6 +734,8 @@ TEST_F(EmpresaRemesa, AStoppedRunLeavesNoFileUnderTheNameAndNoReceiptMarked)
             "Falta el Nombre Acreedor" },
     };
     const QString nif = estado().NifEmpresa;
+    // Each case runs inside a transaction of the test's own.
+    env.allowBoxesInTransaction();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
         estado().NifEmpresa = nif;
