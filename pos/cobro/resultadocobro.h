@@ -13,6 +13,7 @@ struct EntradaCobro {
     QString TotalTicket;
     int32_t ClienteTicket = 0;
     bool EntregaCuenta = false;
+    int MonedaTicket = 0; // the ticket's Moneda; 0 for the main currency
 };
 
 // Valid only once an accept has completed (Eleccion); the rest means nothing

@@ -387,6 +387,7 @@ void TicketPantalla::btnTerminar_Click()
             entrada.TotalTicket = vb::cstr(QVariant(total.toDouble()));
             entrada.ClienteTicket = ClienteDelTicket != 0 ? ClienteDelTicket : g.ClienteTickets;
             entrada.EntregaCuenta = chkCuenta;
+            entrada.MonedaTicket = moneda_ticket();
             dispositivos::cashlogy().AvisoDevolucionCashlogy.clear();
             ajustes.reset();
             r = dialogos ? dialogos->cobra_ticket(entrada) : ResultadoCobro {};
@@ -406,7 +407,7 @@ void TicketPantalla::btnTerminar_Click()
         PanelTicket[11] = r.FormaPago;
         etiImportes[3] = QString(r.ImporteEntrega).remove(QStringLiteral("€"));
         lblCambio = QString(r.Cambio).remove(QStringLiteral("€"));
-        lblTotal = formatea_valor(QVariant(total.toDouble()), 1);
+        lblTotal = formatea_valor(QVariant(total.toDouble()), moneda_ticket());
         for (size_t n = 1; n <= 3; ++n) {
             texFP[n] = r.NombreFP[n - 1];
             etiFP[n] = r.ImporteFP[n - 1];
