@@ -262,7 +262,7 @@ namespace vista_cierre_detalle {
             // the main one before it meets the total or the till's sums.
             // One of the main currency is only rounded to its decimals.
             auto entrega = [&](int col) {
-                return propia && dos_monedas ? monedas.redondea(importe_de(rs->value(col)), principal)
+                return propia && dos_monedas ? monedas.redondea(Currency::fromDouble(rs->number(col)), principal)
                                              : documentos::importe_movimiento(rs->value(col), moneda, monedas);
             };
             auto importe_fila = [&](Currency e) { return cuenta ? e : std::min(e, total); };
