@@ -356,11 +356,14 @@ void TicketPantalla::btnTerminar_Click()
             }
             const int32_t cliente = dime_numero_tras_dos_puntos(PanelTicket[6]);
             const EstadoGlobal& g = estado();
+            // The invoice limits are amounts of the main currency.
+            const Currency en_principal = documentos::importe_en_moneda_principal(total, moneda_ticket());
             if (settings().get(QStringLiteral("Opciones"), QStringLiteral("ChkLeyEsp")) == QStringLiteral("0")
-                && total >= Currency::fromInt(g.ImporteMinimoFacSimpl)
+                && en_principal >= Currency::fromInt(g.ImporteMinimoFacSimpl)
                 && (cliente == g.ClienteTickets || cliente == g.ClienteTarjeta)) {
-                const int32_t limite = total >= Currency::fromInt(g.ImporteMinimoFactura) ? g.ImporteMinimoFactura
-                                                                                          : g.ImporteMinimoFacSimpl;
+                const int32_t limite = en_principal >= Currency::fromInt(g.ImporteMinimoFactura)
+                    ? g.ImporteMinimoFactura
+                    : g.ImporteMinimoFacSimpl;
                 msgBox(QStringLiteral("Debe seleccionar algún cliente para facturas con valor superior a ")
                     + QString::number(limite) + QStringLiteral(" "));
                 pasos_finales_cobro(false);
