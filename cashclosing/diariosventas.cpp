@@ -6,6 +6,7 @@
 #include "core/formato.h"
 #include "core/referencias.h"
 #include "documents/documentos.h"
+#include "documents/totales.h"
 #include "documents/valores.h"
 #include "platform/context.h"
 #include "platform/currency.h"
@@ -63,6 +64,11 @@ namespace diarios_detalle {
     }
 
     QString texto_importe(Currency c) { return formatea_valor(QVariant::fromValue(c), estado().MonedaPrincipal); }
+    // A row's amount as it prints: a journal's total adds its rows so.
+    Currency importe_impreso(Currency c)
+    {
+        return documentos::reglas_empresa().redondea(c, estado().MonedaPrincipal);
+    }
 
     QString corta_o_rellena(const QString& t, int ancho) { return t.left(ancho).leftJustified(ancho, u' '); }
 
@@ -184,7 +190,7 @@ namespace diarios_detalle {
             for (size_t i = 0; i < filas.size(); ++i) {
                 progreso.en(i);
                 const FilaArticulo& f = filas[i];
-                total += f.importe;
+                total += importe_impreso(f.importe);
                 const int64_t q = unidades_diario(f.cantidad);
                 if (q < 1)
                     continue;
@@ -320,7 +326,7 @@ namespace diarios_detalle {
 
             Currency total;
             for (const Familia& f : familias) {
-                total += f.importe;
+                total += importe_impreso(f.importe);
                 const QString importe = texto_importe(f.importe);
                 const QString unidades = QString::number(f.unidades);
                 if (estrecha && importe == u"0,00")
@@ -340,8 +346,8 @@ namespace diarios_detalle {
                 const QString unidades = formatea_valor(
                     QVariant::fromValue(Currency::fromDouble(combinado_cantidad).roundHalfUp(2)), 3);
                 m.linea(QStringLiteral("Combinado  ") + alinea_derecha(unidades, 4)
-                    + alinea_derecha(formatea_valor(QVariant::fromValue(combinado_importe), 2), 11));
-                total += combinado_importe;
+                    + alinea_derecha(texto_importe(combinado_importe), 11));
+                total += importe_impreso(combinado_importe);
             }
             total_y_regla(m, total, estrecha ? 26 : 34, regla);
         });
@@ -415,7 +421,7 @@ namespace diarios_detalle {
             for (size_t i = 0; i < ventas.size(); ++i) {
                 progreso.en(i);
                 const Venta& v = ventas[i];
-                total += v.importe;
+                total += importe_impreso(v.importe);
                 if (unidades_diario(v.cantidad) <= 0)
                     continue;
                 QString nombre;

@@ -70,13 +70,26 @@ namespace impresos_cierre_detalle {
         struct Casilla {
             bool libre = true;
             double tipo = 0;
-            Currency base;
-            Currency cuota;
+            // Summed in each ticket's own currency (1, 2; 0 for any other),
+            // then brought into the main one once per currency.
+            std::array<Currency, 3> base {};
+            std::array<Currency, 3> cuota {};
+            Currency base_principal() const { return en_principal(base); }
+            Currency cuota_principal() const { return en_principal(cuota); }
+            static Currency en_principal(const std::array<Currency, 3>& v)
+            {
+                Currency r = v[0];
+                for (int m : { 1, 2 })
+                    if (v[size_t(m)] != Currency())
+                        r += documentos::importe_en_moneda_principal(v[size_t(m)], m);
+                return r;
+            }
         };
         std::array<Casilla, 5> casillas {};
 
-        void suma(const documentos::Desglose& d)
+        void suma(const documentos::Desglose& d, int moneda)
         {
+            const size_t m = moneda == 1 || moneda == 2 ? size_t(moneda) : 0;
             for (int i = 0; i < documentos::kSlotsDesglose; ++i) {
                 const double tipo = d.tipo_iva(i);
                 if (tipo == documentos::kSlotLibre)
@@ -85,8 +98,8 @@ namespace impresos_cierre_detalle {
                     if (c.libre || qRound64(c.tipo * 10000) == qRound64(tipo * 10000)) {
                         c.libre = false;
                         c.tipo = tipo;
-                        c.base += d.base_iva(i);
-                        c.cuota += d.cuota_iva(i);
+                        c.base[m] += d.base_iva(i);
+                        c.cuota[m] += d.cuota_iva(i);
                         break;
                     }
                 }
@@ -94,10 +107,15 @@ namespace impresos_cierre_detalle {
         }
     };
 
-    // The breakdown of every ticket named, read in a few queries.
-    QHash<int32_t, documentos::Desglose> desgloses_tickets(const std::vector<int32_t>& numeros)
+    // The breakdown of every ticket named, and its currency, read in a few
+    // queries.
+    struct DesgloseTicket {
+        documentos::Desglose desglose;
+        int moneda = 0;
+    };
+    QHash<int32_t, DesgloseTicket> desgloses_tickets(const std::vector<int32_t>& numeros)
     {
-        QHash<int32_t, documentos::Desglose> r;
+        QHash<int32_t, DesgloseTicket> r;
         constexpr size_t kTanda = 400;
         for (size_t desde = 0; desde < numeros.size(); desde += kTanda) {
             const size_t hasta = std::min(numeros.size(), desde + kTanda);
@@ -110,7 +128,7 @@ namespace impresos_cierre_detalle {
             }
             filtro.donde = QStringLiteral("M.[Numero] IN (") + marcas.join(u',') + u')';
             for (documentos::TotalesDocumento& t : documentos::calcula_documentos(documentos::kTickets, filtro))
-                r.insert(t.numero, std::move(t.desglose));
+                r.insert(t.numero, { std::move(t.desglose), t.moneda_documento });
         }
         return r;
     }
@@ -169,12 +187,14 @@ namespace impresos_cierre_detalle {
                     tickets.push_back(n);
                 }
             }
-            const QHash<int32_t, documentos::Desglose> desgloses = desgloses_tickets(tickets);
-            for (int32_t n : tickets)
-                tabla.suma(desgloses.value(n));
+            const QHash<int32_t, DesgloseTicket> desgloses = desgloses_tickets(tickets);
+            for (int32_t n : tickets) {
+                const DesgloseTicket d = desgloses.value(n);
+                tabla.suma(d.desglose, d.moneda);
+            }
             // The shared slots keep the breakdown of the last ticket looked up.
             if (!tickets.empty())
-                documentos::publica_desglose(desgloses.value(tickets.back()));
+                documentos::publica_desglose(desgloses.value(tickets.back()).desglose);
 
             if (!resumen)
                 for (const FilaCierre& f : im.filas)
@@ -200,8 +220,8 @@ namespace impresos_cierre_detalle {
             if (c.libre)
                 break;
             m.linea(u' ' + texto_tipo_impuesto(c.tipo)
-                + alinea_derecha(formatea_valor(QVariant::fromValue(c.base), moneda), 12)
-                + alinea_derecha(formatea_valor(QVariant::fromValue(c.cuota), moneda), 10));
+                + alinea_derecha(formatea_valor(QVariant::fromValue(c.base_principal()), moneda), 12)
+                + alinea_derecha(formatea_valor(QVariant::fromValue(c.cuota_principal()), moneda), 10));
         }
         m.linea(QString(kReglaEstrecha, u'-'));
     }

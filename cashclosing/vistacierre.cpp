@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <algorithm>
 
 namespace vq::caja {
 
@@ -214,6 +215,8 @@ namespace vista_cierre_detalle {
         FigurasCierre& f = c.vista.figuras;
         const bool filas = c.entrada.con_filas;
         const auto& monedas = c.reglas.monedas;
+        const int principal = e.MonedaPrincipal;
+        const bool dos_monedas = principal == 1 || principal == 2;
 
         for (; !rs->eof(); rs->moveNext()) {
             documentos::DocumentoEntrada doc;
@@ -241,14 +244,27 @@ namespace vista_cierre_detalle {
             }
 
             const documentos::TotalesDocumento totales = documentos::calcula_totales(doc, monedas, resolutor);
-            const Currency total = Currency::fromDouble(documentos::valor_total(totales));
             const int moneda = doc.cabecera.moneda;
+            const bool propia = !dos_monedas || moneda == principal;
+            // Every amount of a ticket is taken as its row shows it: in the
+            // main currency with its decimals, so that each sum and the Total
+            // are the sums of the rows. A ticket of the other currency is
+            // converted from what it charged (its total with its currency's
+            // decimals), once.
+            const Currency total = propia || (moneda != 1 && moneda != 2)
+                ? c.en_principal(documentos::importe_total(totales))
+                : c.en_principal(
+                      documentos::importe_en_moneda_principal(monedas.redondea(totales.imp_total, moneda), moneda));
             // Read without a QVariant where the figures need them: Null gives 0 or "".
             const bool cuenta = rs->number(cCuenta) != 0;
             const bool aplazado = rs->number(cAplazado) != 0;
             // A handed amount is kept in the ticket's currency: taken into
             // the main one before it meets the total or the till's sums.
-            auto entrega = [&](int col) { return documentos::importe_movimiento(rs->value(col), moneda, monedas); };
+            // One of the main currency is only rounded to its decimals.
+            auto entrega = [&](int col) {
+                return propia && dos_monedas ? monedas.redondea(Currency::fromDouble(rs->number(col)), principal)
+                                             : documentos::importe_movimiento(rs->value(col), moneda, monedas);
+            };
             auto importe_fila = [&](Currency e) { return cuenta ? e : std::min(e, total); };
 
             QString metodo = rs->text(cForma);

@@ -404,6 +404,16 @@ QString texto_total(const TotalesDocumento& t, const QString& dato)
     return formatea(importe_en_moneda_principal(v, t.moneda_documento, decimales_importe(tipo)), tipo);
 }
 
+QString texto_total_propio(const TotalesDocumento& t, const QString& dato)
+{
+    const EstadoGlobal& e = estado();
+    const int moneda = t.moneda_documento;
+    if ((moneda != 1 && moneda != 2) || (e.MonedaPrincipal != 1 && e.MonedaPrincipal != 2))
+        return texto_total(t, dato);
+    // "Total" of a document of the other currency with that currency's decimals.
+    return formatea(figura(t, dato), dato == u"Total" && moneda == e.MonedaPrincipal ? tipo_valor::Total : moneda);
+}
+
 namespace {
 
     // What a text of that formatea_valor kind reads back as.

@@ -49,6 +49,11 @@ QString dime_importe_parte_trabajo(int32_t numero, const QString& tabla, const Q
 //
 // The text of one figure of computed totals, as dime_total_documento gives it.
 QString texto_total(const TotalesDocumento& t, const QString& dato);
+// The same figure in the document's own currency (1 or 2), unconverted, as
+// a printout of the document prints it beside its lines, with its currency's
+// decimals ("Total" of a document of the main currency with the
+// document-total decimals). A document of neither currency takes texto_total.
+QString texto_total_propio(const TotalesDocumento& t, const QString& dato);
 QString texto_comision(const TotalesDocumento& t);
 // The text of a movement amount stored in a currency (Importe, Moneda).
 QString texto_importe_movimiento(const QVariant& importe, const QVariant& moneda);

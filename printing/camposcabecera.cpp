@@ -144,7 +144,8 @@ namespace {
         if (!p.cabecera_encontrada)
             return;
         p.texto = importe_cabecera(p);
-        p.texto = en_segunda_moneda(p.texto);
+        // The amount prints in the row's own currency: shown in the other.
+        p.texto = en_otra_moneda(p.texto, moneda_impresa(p));
     }
 
     void importe_parte(Peticion& p)

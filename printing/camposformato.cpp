@@ -206,24 +206,38 @@ namespace detalle {
         }
     } // namespace
 
-    QString en_segunda_moneda(const QString& texto)
+    QString en_segunda_moneda(const QString& texto) { return en_otra_moneda(texto, estado().MonedaPrincipal); }
+
+    QString en_otra_moneda(const QString& texto, int moneda)
     {
         const EstadoGlobal& e = estado();
         const Currency a = lee_importe(texto);
         const Currency relacion = Currency::fromDouble(e.RelacionMonedas);
         if (relacion.raw() == 0)
             throw VqError(err::DivisionByZero, QStringLiteral("División por cero"));
-        if (e.MonedaPrincipal == 1)
+        if (moneda == 1)
             return texto_importe(cociente(a, relacion, std::min(decimales_tipo(2), 4)), 2);
         return texto_importe(convierte_moneda(a, false, decimales_tipo(1)), 1);
+    }
+
+    int moneda_impresa(Peticion& p)
+    {
+        const int principal = estado().MonedaPrincipal;
+        if (!p.cabecera.tiene(QStringLiteral("Moneda")))
+            return principal;
+        const int moneda = tipo_de(p.cabecera.valor(QStringLiteral("Moneda")));
+        return (moneda == 1 || moneda == 2) && (principal == 1 || principal == 2) ? moneda : principal;
     }
 
     QString total_documento(Peticion& p, const QString& nombre)
     {
         const QString tipo = sin_tipo(p.formato.valor(QStringLiteral("Fichero")));
-        if (!p.contexto)
-            return documentos::dime_total_documento(p.numero, tipo, {}, nombre);
-        return documentos::texto_total(p.contexto->totales(p.numero, tipo), nombre);
+        if (!p.contexto) {
+            const documentos::TotalesDocumento t = documentos::calcula_documento(p.numero, tipo, {}, false);
+            documentos::publica_desglose(t.desglose);
+            return documentos::texto_total_propio(t, nombre);
+        }
+        return documentos::texto_total_propio(p.contexto->totales(p.numero, tipo), nombre);
     }
 
     HuecoDesglose hueco_desglose(Peticion& p, int i)

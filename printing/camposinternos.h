@@ -121,7 +121,14 @@ void columna_maestro(Peticion& p)
 // ratio with the euro decimals when the main currency is the peseta,
 // multiplied by it with the peseta decimals otherwise. A ratio of 0 fails.
 QString en_segunda_moneda(const QString& texto);
-// One named total of the document ("Suma Bruto", "Total"...), leaving its
+// A text printed in currency moneda (1 or 2) shown in the other one, the
+// same way: divided by the ratio from currency 1, multiplied from any other.
+QString en_otra_moneda(const QString& texto, int moneda);
+// The currency the document's amounts print in: its own (the header's
+// Moneda, 1 or 2), otherwise the main one.
+int moneda_impresa(Peticion& p);
+// One named total of the document ("Suma Bruto", "Total"...) in the
+// document's own currency, as its lines and tax slots print, leaving its
 // tax breakdown in the global state.
 QString total_documento(Peticion& p, const QString& nombre);
 // Slot i (0 to 4) of the breakdown the last total_documento left: the

@@ -23,17 +23,18 @@ namespace {
 
     int moneda_cabecera(Peticion& p) { return tipo_de(p.cabecera.valor(QStringLiteral("Moneda"))); }
 
-    // An amount of the header (handed over, tip), kept in the document's
-    // currency, in the main one as the document's totals are: figures made
-    // of both take it so. A header without a currency leaves it as it is.
-    Currency en_principal(Peticion& p, Currency v)
+    // Every figure of one printout is in the document's own currency: its
+    // totals as its lines and slots, and the amounts of its header (handed
+    // over, tip), which are kept in it. The "Moneda 2" names show a figure
+    // in the other currency of the one it prints in.
+
+    // The kind of the total-like amounts (total with tip, tip, handed over,
+    // change): the document-total decimals in the main currency, the
+    // currency's own in the other.
+    int tipo_total(Peticion& p)
     {
-        if (!p.cabecera.tiene(QStringLiteral("Moneda")))
-            return v;
-        const QVariant moneda = p.cabecera.valor(QStringLiteral("Moneda"));
-        if (!moneda.isValid() || moneda.isNull())
-            return v;
-        return documentos::importe_en_moneda_principal(v, moneda.toInt());
+        const int moneda = moneda_impresa(p);
+        return moneda == estado().MonedaPrincipal ? tipo_valor::Total : moneda;
     }
 
     // The slots of the tax breakdown: the document is totalled first (its
@@ -95,16 +96,16 @@ namespace {
     void total_con_propina(Peticion& p)
     {
         const Currency t = total_impreso(p);
-        const Currency pr = en_principal(p, propina(p));
-        p.texto = texto_importe(t + pr, tipo_valor::Total);
+        const Currency pr = propina(p);
+        p.texto = texto_importe(t + pr, tipo_total(p));
     }
 
-    void importe_propina(Peticion& p) { p.texto = texto_importe(propina(p), tipo_valor::Total); }
+    void importe_propina(Peticion& p) { p.texto = texto_importe(propina(p), tipo_total(p)); }
 
     void total_moneda2(Peticion& p)
     {
         p.texto = total_documento(p, QStringLiteral("Total"));
-        p.texto = en_segunda_moneda(p.texto);
+        p.texto = en_otra_moneda(p.texto, moneda_impresa(p));
     }
 
     void total_cantidad(Peticion& p)
@@ -113,19 +114,12 @@ namespace {
             = documentos::dime_campo_calculado(tabla_cabecera(p), QVariant(p.numero), QStringLiteral("Total Cantidad"));
     }
 
-    void entrega(Peticion& p) { p.texto = con_tipo(p.cabecera.valor(QStringLiteral("Entrega")), tipo_valor::Total); }
+    void entrega(Peticion& p) { p.texto = con_tipo(p.cabecera.valor(QStringLiteral("Entrega")), tipo_total(p)); }
 
-    // The second currency is reckoned from the main one: an amount handed
-    // over in the other currency is brought into the main one first.
     void entrega_moneda2(Peticion& p)
     {
-        const QVariant dado = p.cabecera.valor(QStringLiteral("Entrega"));
-        const int moneda = moneda_cabecera(p);
-        const int principal = estado().MonedaPrincipal;
-        p.texto = dado.isValid() && !dado.isNull() && (moneda == 1 || moneda == 2) && moneda != principal
-            ? texto_importe(en_principal(p, importe(dado)), principal)
-            : con_tipo(dado, moneda);
-        p.texto = en_segunda_moneda(p.texto);
+        p.texto = con_tipo(p.cabecera.valor(QStringLiteral("Entrega")), moneda_cabecera(p));
+        p.texto = en_otra_moneda(p.texto, moneda_impresa(p));
     }
 
     // The whole number 0 as the document's currency prints it: "0".
@@ -143,10 +137,10 @@ namespace {
     {
         try {
             const Currency t = total_impreso(p);
-            const Currency pr = en_principal(p, propina(p));
+            const Currency pr = propina(p);
             const QVariant dado = p.cabecera.valor(QStringLiteral("Entrega"));
             p.texto = dado.isValid() && !dado.isNull()
-                ? texto_importe(en_principal(p, importe(dado)) - pr - t, tipo_valor::Total)
+                ? texto_importe(importe(dado) - pr - t, tipo_total(p))
                 : QString();
             if (texto_a_single(p.texto) < 0)
                 p.texto = cero(p);
@@ -158,10 +152,8 @@ namespace {
 
     void cambio_moneda2(Peticion& p)
     {
-        // Reckoned in the main currency, the one the second is reckoned from.
-        const int moneda = moneda_cabecera(p);
-        cambio_en_tipo(p, moneda == 1 || moneda == 2 ? int(estado().MonedaPrincipal) : moneda);
-        p.texto = en_segunda_moneda(p.texto);
+        cambio_en_tipo(p, moneda_cabecera(p));
+        p.texto = en_otra_moneda(p.texto, moneda_impresa(p));
     }
 
     constexpr char16_t kSumaBruto[] = u"Suma Bruto";
@@ -194,9 +186,11 @@ namespace {
 
 void cambio_en_tipo(Peticion& p, int tipo)
 {
+    if (tipo == tipo_valor::Total)
+        tipo = tipo_total(p);
     const Currency t = total_impreso(p);
     const QVariant dado = p.cabecera.valor(QStringLiteral("Entrega"));
-    p.texto = dado.isValid() && !dado.isNull() ? texto_importe(en_principal(p, importe(dado)) - t, tipo) : QString();
+    p.texto = dado.isValid() && !dado.isNull() ? texto_importe(importe(dado) - t, tipo) : QString();
     if (texto_a_single(p.texto) < 0)
         p.texto = cero(p);
     if (a_cuenta(p))

@@ -629,8 +629,12 @@ namespace {
                         texto = texto_fila(item, "Texto");
                     else if (campo == u"Descripcion")
                         texto = titulo;
-                    else if (campo == u"Importe")
-                        texto = documentos::dime_total_documento(nota, clase, {}, QStringLiteral("Total"));
+                    else if (campo == u"Importe") {
+                        // In the note's own currency, as the lines of the document around it.
+                        const documentos::TotalesDocumento t = documentos::calcula_documento(nota, clase);
+                        documentos::publica_desglose(t.desglose);
+                        texto = documentos::texto_total_propio(t, QStringLiteral("Total"));
+                    }
                 });
                 const EstiloHtml e = estilo(item);
                 const float top = top_hueco(e.tamaño);

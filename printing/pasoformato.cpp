@@ -432,8 +432,12 @@ QString AlbaranReferido::resumen(const QString& campo, const QVariant& texto) co
         return formatea_valor(texto);
     if (campo == u"Descripcion")
         return titulo;
-    if (campo == u"Importe")
-        return documentos::dime_total_documento(nota, clase, {}, QStringLiteral("Total"));
+    if (campo == u"Importe") {
+        // In the note's own currency, as the lines of the document around it.
+        const documentos::TotalesDocumento t = documentos::calcula_documento(nota, clase);
+        documentos::publica_desglose(t.desglose);
+        return documentos::texto_total_propio(t, QStringLiteral("Total"));
+    }
     return {};
 }
 

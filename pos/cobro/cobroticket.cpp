@@ -47,9 +47,13 @@ namespace {
         return true;
     }
 
-    QString moneda_principal(Currency importe)
+    // An amount of the ticket with the decimals of its currency (the main
+    // one when the ticket names neither).
+    QString moneda_principal(Currency importe, int moneda)
     {
-        return formatea_valor(QVariant::fromValue(importe), int(estado().MonedaPrincipal));
+        if (moneda != 1 && moneda != 2)
+            moneda = estado().MonedaPrincipal;
+        return formatea_valor(QVariant::fromValue(importe), moneda);
     }
 
     // Whole cents of an amount, halves away from zero.
@@ -247,10 +251,10 @@ void CobroTicket::prepara_cobro()
 void CobroTicket::carga()
 {
     prepara_cobro();
-    // The total as money of the main currency: the caller's plain number
+    // The total as money of the ticket's currency: the caller's plain number
     // ("9,9") shown with the currency's decimals ("9,90").
     const std::optional<Currency> importe_total = lee_importe_cobro(TotalTicket);
-    etiTotal = importe_total ? moneda_principal(*importe_total) : TotalTicket;
+    etiTotal = importe_total ? moneda_principal(*importe_total, MonedaTicket) : TotalTicket;
     reparto_visible = tpv_si("chkActReparto");
     cmdlogyc_visible = opcion_si("ActivarCashLogy");
     cmdlcashdro_visible = opcion_si("ActivarCashDro");
@@ -416,8 +420,8 @@ void CobroTicket::actualiza_entrega()
             break;
         }
     }
-    pon_entrega(moneda_principal(suma));
-    etiCambio = moneda_principal(total() - suma);
+    pon_entrega(moneda_principal(suma, MonedaTicket));
+    etiCambio = moneda_principal(total() - suma, MonedaTicket);
     emit cambiado();
 }
 
@@ -431,14 +435,17 @@ void CobroTicket::pon_entrega(const QString& texto)
 
 void CobroTicket::etiEntrega_Change()
 {
+    // The change of a ticket of the other currency in that currency's form.
+    const int moneda = MonedaTicket == 1 || MonedaTicket == 2 ? MonedaTicket : int(estado().MonedaPrincipal);
+    const int tipo = moneda == estado().MonedaPrincipal ? int(tipo_valor::Total) : moneda;
     const Currency tot = total();
     const Currency entrega = valor_importe_cobro(etiEntrega);
     if (tot > entrega)
-        etiCambio = formatea_valor(QVariant(0), tipo_valor::Total);
+        etiCambio = formatea_valor(QVariant(0), tipo);
     else
-        etiCambio = formatea_valor(QVariant::fromValue(entrega - tot), tipo_valor::Total);
+        etiCambio = formatea_valor(QVariant::fromValue(entrega - tot), tipo);
     if (EntregaCuenta)
-        etiCambio = formatea_valor(QVariant(0), tipo_valor::Total);
+        etiCambio = formatea_valor(QVariant(0), tipo);
 }
 
 bool CobroTicket::maquina_en_fila_efectivo() const
@@ -474,7 +481,7 @@ void CobroTicket::lvFormaPago_ItemClick(int fila)
     if (fila == kFilaPendiente) {
         for (FilaFormaPago& f : m_filas)
             f.importe = QStringLiteral("0");
-        m_filas[fila].importe = moneda_principal(tot);
+        m_filas[fila].importe = moneda_principal(tot, MonedaTicket);
         m_importe_propuesto = true;
         emit cambiado();
         return;
@@ -491,7 +498,7 @@ void CobroTicket::lvFormaPago_ItemClick(int fila)
             resto -= *v;
         }
     }
-    fija_importe(fila, moneda_principal(resto));
+    fija_importe(fila, moneda_principal(resto, MonedaTicket));
     m_importe_propuesto = true;
     actualiza_entrega();
 }

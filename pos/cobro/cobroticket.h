@@ -94,6 +94,10 @@ public:
     QString TotalTicket;
     int32_t ClienteTicket = 0;
     bool EntregaCuenta = false;
+    // The currency the ticket is kept in (its Moneda): its total and the
+    // amounts handed over show with that currency's decimals. 0 for the
+    // main currency.
+    int MonedaTicket = 0;
     bool PrimeraVez = true;
     // The payment row to start on; empty or not listed: "Efectivo".
     QString FormaPagoInicial;

@@ -25,6 +25,7 @@ class frmTerminarTicketso : public QDialog {
     Q_PROPERTY(QString NumeroTicket WRITE setNumeroTicket READ NumeroTicket)
     Q_PROPERTY(QString TotalTicket WRITE setTotalTicket READ TotalTicket)
     Q_PROPERTY(int ClienteTicket WRITE setClienteTicket READ ClienteTicket)
+    Q_PROPERTY(int MonedaTicket WRITE setMonedaTicket READ MonedaTicket)
     Q_PROPERTY(bool EntregaCuenta WRITE setEntregaCuenta READ EntregaCuenta)
     Q_PROPERTY(QString FormaPagoInicial WRITE setFormaPagoInicial READ FormaPagoInicial)
     Q_PROPERTY(bool PrimeraVez WRITE setPrimeraVez READ PrimeraVez)
@@ -65,6 +66,8 @@ public:
     QString TotalTicket() const { return m_cobro.TotalTicket; }
     void setClienteTicket(int v) { m_cobro.ClienteTicket = v; }
     int ClienteTicket() const { return m_cobro.ClienteTicket; }
+    void setMonedaTicket(int v) { m_cobro.MonedaTicket = v; }
+    int MonedaTicket() const { return m_cobro.MonedaTicket; }
     void setEntregaCuenta(bool v) { m_cobro.EntregaCuenta = v; }
     bool EntregaCuenta() const { return m_cobro.EntregaCuenta; }
     void setPrimeraVez(bool v) { m_cobro.PrimeraVez = v; }

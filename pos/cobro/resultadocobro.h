@@ -16,6 +16,7 @@ struct EntradaCobro {
     // The payment row the window starts on (a part of a split set to
     // "Tarjeta"); empty or not listed: the cash row.
     QString FormaPagoInicial;
+    int MonedaTicket = 0; // the ticket's Moneda; 0 for the main currency
 };
 
 // Valid only once an accept has completed (Eleccion); the rest means nothing

@@ -2,6 +2,9 @@
 
 #include "core/estado.h"
 #include "forms/formularios.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/db/values.h"
 
 #include <QWidget>
 #include <memory>
@@ -21,6 +24,7 @@ std::optional<ResultadoCobro> abre_ventana_cobro(const EntradaCobro& entrada)
     w->setProperty("ClienteTicket", entrada.ClienteTicket);
     w->setProperty("EntregaCuenta", entrada.EntregaCuenta);
     w->setProperty("FormaPagoInicial", entrada.FormaPagoInicial);
+    w->setProperty("MonedaTicket", entrada.MonedaTicket);
     muestra_modal(w.get());
     auto txt = [&](const char* n) { return w->property(n).toString(); };
     auto si = [&](const char* n) { return w->property(n).toBool(); };
@@ -56,6 +60,11 @@ std::optional<ResultadoCobro> cobra_ticket_ventana(int32_t numero, const QString
     e.NumeroTicket = QString::number(numero);
     e.TotalTicket = total;
     e.FormaPagoInicial = forma;
+    // The ticket is stored: it is charged in the currency it is kept in.
+    auto c = base_empresa_abierta().openCursor(
+        QStringLiteral("SELECT [Moneda] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { numero });
+    if (!c->eof())
+        e.MonedaTicket = int(db::toLong(c->value(0)));
     return abre_ventana_cobro(e);
 }
 

@@ -104,7 +104,7 @@ namespace {
             l.Color, formatea_valor(QVariant(l.Cantidad), tipo_valor::CantidadTicket),
             formatea_valor(QVariant::fromValue(l.Precio), monedaPrecio),
             formatea_valor(QVariant(l.Descuento), tipo_valor::Descuento),
-            formatea_valor(QVariant::fromValue(l.Importe), estado().MonedaPrincipal), formatea_valor(QVariant(l.IVA)) };
+            formatea_valor(QVariant::fromValue(l.Importe), monedaPrecio), formatea_valor(QVariant(l.IVA)) };
     }
 
 } // namespace

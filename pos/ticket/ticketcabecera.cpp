@@ -43,8 +43,8 @@ void TicketPantalla::pon_bdCampo(int indice, const QString& texto)
 
 int TicketPantalla::tipo_importe_cabecera() const
 {
-    // Currency 2 (named by the second text) has the decimals of kind 2.
-    return etiNombre1 == NombreMonedaSecundaria ? tipo_valor::Euros : tipo_valor::Pesetas;
+    // Currency 2 has the decimals of kind 2.
+    return moneda_ticket() == 2 ? tipo_valor::Euros : tipo_valor::Pesetas;
 }
 
 void TicketPantalla::bdCampo_LostFocus(int indice)

@@ -359,8 +359,8 @@ void TicketPantalla::carga_cabecera(const QVariantMap& h, EventoTicket& evento)
     bdCampo[0] = formatea_valor(QVariant(qlonglong(numero)), tipo_valor::Codigo);
     PanelTicket[1] = QStringLiteral("Tickets: ") + bdCampo[0];
     evento.moneda = int(db::toLong(h.value(QStringLiteral("Moneda"))));
-    etiNombre1 = evento.moneda == 1 ? NombreMonedaPrincipal : NombreMonedaSecundaria;
     MonedaTicket = evento.moneda;
+    etiNombre1 = moneda_ticket() == 1 ? NombreMonedaPrincipal : NombreMonedaSecundaria;
     selecciona_combo(comCamarero, comCamareroItems, h.value(QStringLiteral("Camarero")));
     selecciona_combo(comMesa, comMesaItems, h.value(QStringLiteral("Mesa")));
     // The status bar names the table the loaded ticket is on, not the one
@@ -411,7 +411,7 @@ void TicketPantalla::carga_cabecera(const QVariantMap& h, EventoTicket& evento)
     chkCuenta = db::toBool(h.value(QStringLiteral("Cuenta")));
     bdCampo[20] = formatea_valor(h.value(QStringLiteral("Descuento PP")), tipo_valor::Descuento);
     bdCampo[22] = formatea_valor(h.value(QStringLiteral("Porcentaje Propina")), tipo_valor::Descuento);
-    bdCampo[23] = formatea_valor(h.value(QStringLiteral("Importe Propina")), tipo_valor::Total);
+    bdCampo[23] = formatea_valor(h.value(QStringLiteral("Importe Propina")), tipo_total_ticket());
     dibuja_saldo_cliente(cliente);
 }
 
@@ -627,7 +627,7 @@ void TicketPantalla::cargar_ticket()
         if (aplazado && evento.numero != 0 && !evento.pulseraVista)
             anade_lineas_evento(evento);
         PanelTicket[11] = db::toText(h.value(QStringLiteral("Forma de Pago")));
-        etiImportes[3] = formatea_valor(h.value(QStringLiteral("Entrega")), tipo_valor::Total);
+        etiImportes[3] = formatea_valor(h.value(QStringLiteral("Entrega")), tipo_total_ticket());
         calcula_cambio();
         g.Col = 0;
         g.Row = 1;

@@ -376,11 +376,14 @@ void TicketPantalla::btnTerminar_Click()
             }
             const int32_t cliente = dime_numero_tras_dos_puntos(PanelTicket[6]);
             const EstadoGlobal& g = estado();
+            // The invoice limits are amounts of the main currency.
+            const Currency en_principal = documentos::importe_en_moneda_principal(total, moneda_ticket());
             if (settings().get(QStringLiteral("Opciones"), QStringLiteral("ChkLeyEsp")) == QStringLiteral("0")
-                && total >= Currency::fromInt(g.ImporteMinimoFacSimpl)
+                && en_principal >= Currency::fromInt(g.ImporteMinimoFacSimpl)
                 && (cliente == g.ClienteTickets || cliente == g.ClienteTarjeta)) {
-                const int32_t limite = total >= Currency::fromInt(g.ImporteMinimoFactura) ? g.ImporteMinimoFactura
-                                                                                          : g.ImporteMinimoFacSimpl;
+                const int32_t limite = en_principal >= Currency::fromInt(g.ImporteMinimoFactura)
+                    ? g.ImporteMinimoFactura
+                    : g.ImporteMinimoFacSimpl;
                 msgBox(QStringLiteral("Debe seleccionar algún cliente para facturas con valor superior a ")
                     + QString::number(limite) + QStringLiteral(" "));
                 pasos_finales_cobro(false);
@@ -407,6 +410,7 @@ void TicketPantalla::btnTerminar_Click()
             entrada.TotalTicket = vb::cstr(QVariant(total.toDouble()));
             entrada.ClienteTicket = ClienteDelTicket != 0 ? ClienteDelTicket : g.ClienteTickets;
             entrada.EntregaCuenta = chkCuenta;
+            entrada.MonedaTicket = moneda_ticket();
             dispositivos::cashlogy().AvisoDevolucionCashlogy.clear();
             ajustes.reset();
             r = dialogos ? dialogos->cobra_ticket(entrada) : ResultadoCobro {};
@@ -426,7 +430,7 @@ void TicketPantalla::btnTerminar_Click()
         PanelTicket[11] = r.FormaPago;
         etiImportes[3] = QString(r.ImporteEntrega).remove(QStringLiteral("€"));
         lblCambio = QString(r.Cambio).remove(QStringLiteral("€"));
-        lblTotal = formatea_valor(QVariant(total.toDouble()), 1);
+        lblTotal = formatea_valor(QVariant(total.toDouble()), moneda_ticket());
         for (size_t n = 1; n <= 3; ++n) {
             texFP[n] = r.NombreFP[n - 1];
             etiFP[n] = r.ImporteFP[n - 1];

@@ -144,7 +144,7 @@ void TicketPantalla::lee_ajustes_pantalla()
     VisorActivo = ajuste_tpv_si(QStringLiteral("ActivarVisor"));
     NombreMonedaPrincipal = texto_moneda_principal();
     NombreMonedaSecundaria = texto_moneda_secundaria();
-    etiNombre1 = NombreMonedaPrincipal;
+    etiNombre1 = moneda_ticket() == 1 ? NombreMonedaPrincipal : NombreMonedaSecundaria;
 }
 
 bool TicketPantalla::ajuste_tpv_si(const QString& clave) const
@@ -182,7 +182,42 @@ QString TicketPantalla::texto_cantidad(double cantidad) const
 
 QString TicketPantalla::texto_precio(double precio) const
 {
-    return formatea_valor(QVariant::fromValue(Currency::fromDouble(precio)), estado().MonedaPrincipal);
+    return formatea_valor(QVariant::fromValue(Currency::fromDouble(precio)), moneda_ticket());
+}
+
+int TicketPantalla::moneda_ticket() const
+{
+    return MonedaTicket == 1 || MonedaTicket == 2 ? MonedaTicket : int(estado().MonedaPrincipal);
+}
+
+int TicketPantalla::tipo_total_ticket() const
+{
+    const int moneda = moneda_ticket();
+    return moneda == estado().MonedaPrincipal ? tipo_valor::Total : moneda;
+}
+
+Currency TicketPantalla::precio_en_moneda_ticket(Currency precio) const
+{
+    const EstadoGlobal& e = estado();
+    const int moneda = moneda_ticket();
+    if (moneda == e.MonedaPrincipal || (e.MonedaPrincipal != 1 && e.MonedaPrincipal != 2))
+        return precio;
+    // RelacionMonedas pesetas (currency 1) to the euro (currency 2).
+    const Currency relacion = Currency::fromDouble(e.RelacionMonedas);
+    if (relacion.raw() <= 0)
+        throw VqError(err::DivisionByZero, QStringLiteral("División por cero"));
+    const int decimales = std::clamp(int(moneda == 1 ? e.DecimalesPesetas : e.DecimalesEuros), 0, 4);
+    int64_t escala = 1;
+    for (int i = 0; i < decimales; ++i)
+        escala *= 10;
+    // Exact quotient or product, rounded once, halves away from zero.
+    const __int128 num = moneda == 2 ? __int128(precio.raw()) * escala : __int128(precio.raw()) * relacion.raw() * escala;
+    const __int128 den = moneda == 2 ? __int128(relacion.raw()) : __int128(Currency::Scale) * Currency::Scale;
+    const __int128 a = num < 0 ? -num : num;
+    __int128 q = a / den;
+    if ((a % den) * 2 >= den)
+        ++q;
+    return Currency::fromRaw(int64_t((num < 0 ? -q : q) * (Currency::Scale / escala)));
 }
 
 // ---------------------------------------------------------------- screen state
@@ -270,19 +305,22 @@ void TicketPantalla::calcula_totales()
         l.iva = valor(g.TextMatrix(r, Iva));
         lineas.push_back(l);
     }
-    const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
+    documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
+    // The ticket's figures are rounded in its own currency.
+    reglas.moneda_principal = moneda_ticket();
     const Currency recargo = Currency::fromDouble(valor_texto(etiImportes[7]));
     const documentos::TotalesTicketPantalla t = documentos::calcula_totales_ticket(
         lineas, valor_texto(bdCampo[20]), valor_texto(bdCampo[22]), recargo, reglas, estado().DecimalesTotal);
 
-    const int moneda = estado().MonedaPrincipal;
+    const int moneda = moneda_ticket();
     QHash<int64_t, QString> formateados;
     auto dinero = [moneda, &formateados](Currency v) {
         const auto it = formateados.constFind(v.raw());
         return it != formateados.constEnd() ? *it
                                             : *formateados.insert(v.raw(), formatea_valor(QVariant::fromValue(v), moneda));
     };
-    auto total = [](Currency v) { return formatea_valor(QVariant::fromValue(v), tipo_valor::Total); };
+    const int tipo_total = tipo_total_ticket();
+    auto total = [tipo_total](Currency v) { return formatea_valor(QVariant::fromValue(v), tipo_total); };
     for (int r = 1; r < g.Rows(); ++r)
         g.setTextMatrix(r, Importe, dinero(t.importes[size_t(r - 1)]));
     etiImportes[1] = dinero(t.bruto);
@@ -326,7 +364,7 @@ void TicketPantalla::calcula_cambio()
     else
         etiImportes[9]
             = formatea_valor(QVariant::fromValue(Currency::fromDouble(entregado) - Currency::fromDouble(totalTicket)),
-                tipo_valor::Total);
+                tipo_total_ticket());
     if (chkCuenta)
         etiImportes[9] = QStringLiteral("0");
 }
@@ -446,7 +484,7 @@ void TicketPantalla::muestra_visor(const Articulo& a, double precio)
     if (!visor)
         return;
     const QString t = texto_precio(precio);
-    const bool secundaria = etiNombre1 == NombreMonedaSecundaria;
+    const bool secundaria = moneda_ticket() == 2;
     // Each figure named by its currency's text in force.
     const QString esta = u' ' + (secundaria ? NombreMonedaSecundaria : NombreMonedaPrincipal);
     const QString otra = u' ' + (secundaria ? NombreMonedaPrincipal : NombreMonedaSecundaria);
@@ -597,7 +635,7 @@ bool TicketPantalla::insertar_articulo(QString codigo, bool combinar)
             ? g.TextMatrix(fila, Descripcion).left(40) + QStringLiteral("+") + a.descripcionCorta
             : a.descripcionCorta;
         g.setTextMatrix(fila, Descripcion, descripcion.left(kLargoDescripcionLinea));
-        g.setTextMatrix(fila, Coste, texto_precio(a.precioMedioCompra.toDouble()));
+        g.setTextMatrix(fila, Coste, texto_precio(precio_en_moneda_ticket(a.precioMedioCompra).toDouble()));
         double q;
         if (pesado)
             q = valor_texto(texto_cantidad(valor_texto(etiNumero)));
@@ -653,8 +691,11 @@ bool TicketPantalla::insertar_articulo(QString codigo, bool combinar)
         g.setTextMatrix(fila, CantidadImpresa2, a.impresora == 0 ? g.TextMatrix(fila, Cantidad) : QStringLiteral("0"));
         if (a.noImpFinal)
             p = Currency();
+        // The articles' prices are in the main currency; a reopened ticket of
+        // the other one takes them in its own.
+        p = precio_en_moneda_ticket(p);
         if (combinar || g.TextMatrix(fila, Precio).isEmpty())
-            g.setTextMatrix(fila, Precio, formatea_valor(QVariant::fromValue(p), estado().MonedaPrincipal));
+            g.setTextMatrix(fila, Precio, formatea_valor(QVariant::fromValue(p), moneda_ticket()));
         if (VisorActivo)
             muestra_visor(a, p.toDouble());
         pon_descuento_linea(a);
@@ -706,7 +747,8 @@ void TicketPantalla::busca_stock(const QString& cantidad)
                         / Currency::fromDouble(oCant1);
                     p = p + porcentaje_ticket(p, valor_texto(g.TextMatrix(g.Row, Iva)));
                     p = p + porcentaje_ticket(p, valor_texto(g.TextMatrix(g.Row, Recargo)));
-                    g.setTextMatrix(g.Row, Precio, formatea_valor(QVariant::fromValue(p), estado().MonedaPrincipal));
+                    p = precio_en_moneda_ticket(p);
+                    g.setTextMatrix(g.Row, Precio, formatea_valor(QVariant::fromValue(p), moneda_ticket()));
                 }
                 aviso_stock(a, q);
             }
@@ -1395,7 +1437,7 @@ void TicketPantalla::btnArtPrecio_Click()
             int32_t(valor_texto(bdCampo[0])), g.TextMatrix(fila, Referencia), g.TextMatrix(fila, Descripcion),
             entero_log_ticket(g.TextMatrix(fila, Cantidad)), precio, nuevo, perdido);
     }
-    g.setTextMatrix(fila, Precio, formatea_valor(QVariant::fromValue(nuevo), estado().MonedaPrincipal));
+    g.setTextMatrix(fila, Precio, formatea_valor(QVariant::fromValue(nuevo), moneda_ticket()));
     g.Col = columna;
     calcula_totales();
     etiNumero.clear();

@@ -267,6 +267,17 @@ public:
     static int32_t numero_de_panel(const QString& texto);
     QString texto_cantidad(double cantidad) const;
     QString texto_precio(double precio) const;
+    // The currency the ticket on screen is kept in: a stored ticket's own
+    // (its Moneda as loaded), otherwise the main one. Its prices, amounts
+    // and totals are in it.
+    int moneda_ticket() const;
+    // The kind its total and the amounts handed over show with: the
+    // document-total decimals for a ticket of the main currency, its own
+    // currency's for one of the other.
+    int tipo_total_ticket() const;
+    // A price of the master files (in the main currency) in the ticket's
+    // currency: converted once and rounded to its decimals.
+    Currency precio_en_moneda_ticket(Currency precio) const;
 
     // ---- Charging the ticket and the print buttons ----
     // A charge is under way: a second press of the charge button does nothing.

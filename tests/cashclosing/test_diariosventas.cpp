@@ -168,6 +168,59 @@ TEST_F(DiariosVentas, UnTicketEnPesetasSumaEnEuros)
         << texto_lineas(lineas(Fichero));
 }
 
+// Each journal's total is the sum of the rows it prints, each in the main
+// currency's decimals: two sales of 250 pesetas are 1,5025 euros each, 1,50
+// on their rows, so 3,00 (not 3,01); two of 1,50 euros are 249,58 pesetas,
+// 250 on their rows, so 500 (not 499).
+TEST_F(DiariosVentas, LosTotalesSonLaSumaDeSusFilas)
+{
+    familia(4, "Comidas", false);
+    articulo("C1", "Pan", 4);
+    struct Caso {
+        int principal, moneda;
+        double precio;
+        const char* fila;
+        const char* total;
+    };
+    estado().RelacionMonedas = 166.386;
+    estado().DecimalesPesetas = 0;
+    periodo.cierre_consultado = 9;
+    int numero = 20;
+    for (const Caso& k : { Caso { 2, 1, 250, "1,50", "3,00" }, Caso { 1, 2, 1.5, "250", "500" },
+             Caso { 2, 2, 1.5, "1,50", "3,00" } }) {
+        SCOPED_TRACE(k.principal * 10 + k.moneda);
+        base_empresa_abierta().execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Historico]=8 "
+                                                      "WHERE [Historico]=9"));
+        estado().MonedaPrincipal = int16_t(k.principal);
+        const auto cab = [&](QVariant camarero) {
+            return test::m({ { "Moneda", k.moneda }, { "Historico", 9 }, { "Facturado", true }, { "Camarero", camarero } });
+        };
+        ticket_lineas(++numero, cab(3), { { "A2", "Cana", 1, k.precio, 0 } });
+        ticket_lineas(++numero, cab(QVariant()), { { "C1", "Pan", 1, k.precio, 0 } });
+        const QString fila = QString::fromLatin1(k.fila);
+        ruta(Fichero);
+        ASSERT_TRUE(imprime_diario_ventas(imagen, periodo));
+        QStringList l = lineas(Fichero);
+        EXPECT_TRUE(l.contains(ancha(QStringLiteral("Cana"), "1", k.fila))) << texto_lineas(l);
+        EXPECT_TRUE(l.contains(ancha(QStringLiteral("Pan"), "1", k.fila))) << texto_lineas(l);
+        EXPECT_TRUE(l.contains(total(k.total, 34))) << texto_lineas(l);
+        ruta(Fichero);
+        ASSERT_TRUE(imprime_ventas_familias(imagen, periodo));
+        l = lineas(Fichero);
+        EXPECT_TRUE(l.contains(ancha(QStringLiteral("Bebidas"), "1", k.fila))) << texto_lineas(l);
+        EXPECT_TRUE(l.contains(ancha(QStringLiteral("Comidas"), "1", k.fila))) << texto_lineas(l);
+        EXPECT_TRUE(l.contains(total(k.total, 34))) << texto_lineas(l);
+        ruta(Fichero);
+        ASSERT_TRUE(imprime_ventas_camareros(imagen, periodo));
+        l = lineas(Fichero);
+        EXPECT_EQ(l.filter(QRegularExpression(u' ' + QRegularExpression::escape(fila) + u'$'))
+                      .size(),
+            2)
+            << texto_lineas(l);
+        EXPECT_TRUE(l.contains(total(k.total, 35))) << texto_lineas(l);
+    }
+}
+
 TEST_F(DiariosVentas, PorArticuloSiguePeriodoDeLaVentanaEnCadaRuta)
 {
     periodo.cierre_consultado = 4;

@@ -236,6 +236,31 @@ TEST_F(ImpresosCierre, TicketEnImpresoraConDesgloseDeImpuestos)
     EXPECT_FALSE(objeto->FontBold);
 }
 
+// The tax table adds the bases and taxes of a ticket kept in the other
+// currency in the main one: 1.830 pesetas at 10 % are a base of 1.663,64
+// pesetas, 10,00 euros; 11 euros are a base of 10, 1.663,86 pesetas.
+TEST_F(ImpresosCierre, LosImpuestosDeUnTicketDeLaOtraMonedaEnLaPrincipal)
+{
+    struct Caso {
+        int principal;
+        const char* linea;
+    };
+    estado().RelacionMonedas = 166.386;
+    estado().DecimalesPesetas = 0;
+    ticket(1001, 11, { { "Moneda", 2 } }, 10);
+    ticket(1002, 1830, { { "Moneda", 1 } }, 10);
+    ImagenCierre im = imagen_vacia();
+    im.filas = { fila("Ticket de Venta", "Efectivo", "1001", "11,00"), fila("Ticket de Venta", "Efectivo", "1002", "11,00") };
+    for (const Caso& k : { Caso { 2, " 10       20,00      2,00" }, Caso { 1, " 10       3.327       333" } }) {
+        SCOPED_TRACE(k.principal);
+        estado().MonedaPrincipal = int16_t(k.principal);
+        ruta(Impresora);
+        ASSERT_TRUE(imprime_ticket_cierre(im, false, QStringLiteral("X")));
+        const QStringList l = lineas(Impresora);
+        EXPECT_TRUE(l.contains(QString::fromLatin1(k.linea))) << txt(l);
+    }
+}
+
 TEST_F(ImpresosCierre, VistaVaciaImprimeMarcoYCabecerasSolo)
 {
     struct Caso {

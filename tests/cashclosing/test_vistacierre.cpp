@@ -121,6 +121,50 @@ TEST_F(VistaCierreCaja, TicketsDeLaOtraMoneda)
     }
 }
 
+// The Total and the sums are the sums of the rows shown, in the main
+// currency's decimals, whatever the document-total decimals are (2 here, also
+// under pesetas): two tickets of 1,50 euros in cash are 249,58 pesetas each,
+// shown as 250, so the cash is 500 and not 499 and the Total (with 100 in the
+// drawer at the start) 600; two of 250 pesetas are 1,5025 euros each, shown
+// as 1,50, so 3,00 and not 3,01.
+TEST_F(VistaCierreCaja, ElTotalEsLaSumaDeSusFilas)
+{
+    struct Caso {
+        const char* nombre;
+        int principal, moneda;
+        double precio;
+        const char* fila;
+        const char* efectivo;
+        const char* total;
+    };
+    const Caso casos[] = {
+        { "euros en pesetas", 1, 2, 1.5, "250", "500", "600" },
+        { "pesetas en euros", 2, 1, 250, "1,50", "3,00", "103,00" },
+        { "solo pesetas", 1, 1, 250, "250", "500", "600" },
+        { "solo euros", 2, 2, 1.5, "1,50", "3,00", "103,00" },
+    };
+    estado().DecimalesTotal = 2;
+    int numero = 100001;
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        base_empresa_abierta().execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+        base_empresa_abierta().execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        estado().MonedaPrincipal = int16_t(k.principal);
+        // One in cash and one by card: the Total takes the card sum out again.
+        ticket(++numero, k.precio, { { "Moneda", k.moneda } });
+        ticket(++numero, k.precio, { { "Moneda", k.moneda }, { "Forma de Pago", QStringLiteral("Visa") } });
+        ticket(++numero, k.precio, { { "Moneda", k.moneda } });
+        const VistaCierre v = vista();
+        ASSERT_EQ(v.filas.size(), 3u);
+        for (const FilaCierre& f : v.filas)
+            EXPECT_EQ(f.celdas[4], QString::fromLatin1(k.fila));
+        EXPECT_EQ(v.etiNombre.at(2), QString::fromLatin1(k.efectivo));
+        EXPECT_EQ(v.etiNombre.at(11), QString::fromLatin1(k.total));
+        EXPECT_EQ(formatea_valor(QVariant::fromValue(v.figuras.total), k.principal), QString::fromLatin1(k.total));
+        EXPECT_EQ(v.figuras.total, v.figuras.saldo_inicial + v.figuras.suma_efectivo);
+    }
+}
+
 TEST_F(VistaCierreCaja, DescripcionesYBases)
 {
     ticket(100001, 11, { { QStringLiteral("Forma de Pago"), QStringLiteral("Facturado") }, { QStringLiteral("Aplazado"), true } });

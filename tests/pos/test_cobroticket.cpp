@@ -317,6 +317,42 @@ TEST_F(Cobro, AceptarPorCasos)
     }
 }
 
+// A ticket is charged in the currency it is kept in, with its decimals: the
+// total, the amount the window fills in and one typed take them, and both
+// cover the total (a part of 3,30 euros under pesetas is no "3").
+TEST_F(Cobro, UnTicketSeCobraEnSuMoneda)
+{
+    struct Caso {
+        int principal, moneda;
+        const char* total;
+        const char* teclas;
+        const char* rotulo, *entrega;
+    };
+    tpv("chkInfetotal", QStringLiteral("Si"));
+    estado().DecimalesPesetas = 0;
+    for (const Caso& k : { Caso { 1, 2, "3,3", "@1@0", "3,30", "3,30" }, Caso { 1, 2, "3,3", "3.30", "3,30", "3,30" },
+             Caso { 2, 1, "549", "@1@0", "549", "549" }, Caso { 2, 2, "3,3", "@1@0", "3,30", "3,30" },
+             Caso { 1, 1, "549", "549", "549", "549" }, Caso { 1, 0, "549", "@1@0", "549", "549" } }) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(k.principal).arg(k.moneda).arg(QString::fromLatin1(k.teclas)).toStdString());
+        estado().MonedaPrincipal = int16_t(k.principal);
+        entorno.windows().clear();
+        cobro = std::make_unique<CobroTicket>();
+        cobro->pon_servicios(servicios);
+        cobro->NumeroTicket = QStringLiteral("100023");
+        cobro->TotalTicket = QString::fromLatin1(k.total);
+        cobro->ClienteTicket = 9;
+        cobro->MonedaTicket = k.moneda;
+        connect_cierre();
+        cobro->carga();
+        EXPECT_EQ(cobro->etiTotal, QString::fromLatin1(k.rotulo));
+        teclea(QString::fromLatin1(k.teclas));
+        EXPECT_EQ(cobro->etiEntrega, QString::fromLatin1(k.entrega));
+        cobro->btnAceptar_Click();
+        EXPECT_EQ(entorno.windows().messages(), QStringList());
+        EXPECT_EQ(cerrada, std::optional<bool>(true));
+    }
+}
+
 TEST_F(Cobro, ResultadosDelAceptar)
 {
     tpv("AbrirTickets", QStringLiteral("Si"));

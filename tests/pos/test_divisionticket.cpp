@@ -69,9 +69,10 @@ namespace {
     // and records what it was given.
     class VentanaCobroFalsa : public QDialog {
     public:
-        VentanaCobroFalsa(std::deque<GuionCobro>& guion, QStringList& registro)
+        VentanaCobroFalsa(std::deque<GuionCobro>& guion, QStringList& registro, QList<int>& monedas)
             : m_guion(guion)
             , m_registro(registro)
+            , m_monedas(monedas)
         {
         }
 
@@ -83,6 +84,7 @@ namespace {
                 m_registro << QStringLiteral("%1|%2|%3")
                                   .arg(property("NumeroTicket").toString(), property("TotalTicket").toString())
                                   .arg(estado().CobroEnCurso);
+                m_monedas << property("MonedaTicket").toInt();
                 GuionCobro g;
                 if (!m_guion.empty()) {
                     g = m_guion.front();
@@ -100,6 +102,7 @@ namespace {
     private:
         std::deque<GuionCobro>& m_guion;
         QStringList& m_registro;
+        QList<int>& m_monedas;
     };
 
 } // namespace
@@ -110,7 +113,7 @@ protected:
     {
         TicketRegistro::SetUp();
         registra_formulario(
-            QStringLiteral("frmTerminarTicketso"), [this] { return new VentanaCobroFalsa(guion, cobros); });
+            QStringLiteral("frmTerminarTicketso"), [this] { return new VentanaCobroFalsa(guion, cobros, monedas_cobro); });
         servicios = pos::ServiciosDivision::por_defecto();
         servicios.cobra = pos::cobra_ticket_ventana;
         servicios.imprime_ticket1 = [this](int32_t f, int32_t n) {
@@ -184,6 +187,7 @@ protected:
 
     std::deque<GuionCobro> guion;
     QStringList cobros;
+    QList<int> monedas_cobro;
     QStringList impresiones;
     pos::ServiciosDivision servicios;
 };
@@ -446,8 +450,11 @@ TEST_F(DivisionTicketPrueba, LasPartesGuardanLaMonedaDelTicket)
         d.division_automatica();
         std::vector<int32_t> nuevos;
         cobros.clear();
+        monedas_cobro.clear();
         ASSERT_EQ(termina(d, &nuevos), FinDivision::Hecho);
         ASSERT_EQ(int(nuevos.size()), c.partes - 1);
+        // Each part's payment window shows and takes it in its currency.
+        EXPECT_EQ(monedas_cobro, QList<int>(c.partes - 1, c.moneda));
         EXPECT_EQ(cabecera(numero)["Moneda"].toInt(), c.moneda);
         QStringList esperados;
         for (int32_t n : nuevos) {

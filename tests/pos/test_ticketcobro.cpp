@@ -49,7 +49,7 @@ public:
     {
         GuionCobro& g = *g_guion;
         ++g.abiertas;
-        for (const char* p : { "NumeroTicket", "TotalTicket", "ClienteTicket", "EntregaCuenta" })
+        for (const char* p : { "NumeroTicket", "TotalTicket", "ClienteTicket", "EntregaCuenta", "MonedaTicket" })
             g.entradas.insert(QString::fromLatin1(p), property(p));
         g.entradas.insert(QStringLiteral("CobroEnCurso"), estado().CobroEnCurso);
         if (g.durante)
@@ -266,6 +266,47 @@ TEST_F(TicketCobro, CobroCompletoDeUnTicketNuevo)
     EXPECT_EQ(t->PanelTicket[4], u"Cerrado");
     EXPECT_TRUE(t->MuestraTicketVisible);
     EXPECT_FALSE(cabecera(segundo.toInt())["Aplazado"].toBool());
+}
+
+// A stored ticket of the other currency is charged in its own: the payment
+// window is told it; the limits above which a named customer is asked for
+// are of the main currency, so 3,30 euros (549 pesetas) pass 400 pesetas.
+TEST_F(TicketCobro, UnTicketDeLaOtraMonedaSeCobraEnLaSuya)
+{
+    estado().RelacionMonedas = 166.386;
+    estado().DecimalesPesetas = 0;
+    estado().ImporteMinimoFacSimpl = 400;
+    estado().ImporteMinimoFactura = 3000;
+    entorno.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("ChkLeyEsp"), QStringLiteral("0"));
+    struct Caso {
+        int principal, moneda;
+        double precio;
+        const char* total;
+        bool limite;
+    };
+    int numero = 100000;
+    for (const Caso& k : { Caso { 1, 2, 3.3, "3,3", true }, Caso { 1, 2, 2, "2", false }, Caso { 1, 1, 549, "549", true },
+             Caso { 2, 1, 549, "549", false } }) {
+        SCOPED_TRACE(k.principal * 10 + k.moneda);
+        estado().MonedaPrincipal = int16_t(k.principal);
+        entorno.windows().clear();
+        guion.entradas.clear();
+        guion.abiertas = 0;
+        ticket_bd(++numero, { { "Aplazado", true }, { "Moneda", k.moneda }, { "Cliente", 1 } },
+            { lin("CAFE", 1, k.precio) });
+        auto t = caja();
+        muestra(*t, numero);
+        t->btnTerminar_Click();
+        if (k.limite) {
+            EXPECT_EQ(guion.abiertas, 0);
+            EXPECT_TRUE(textos().value(0).startsWith(QStringLiteral("Debe seleccionar algún cliente para facturas")))
+                << textos().join(u'|').toStdString();
+        } else {
+            EXPECT_EQ(guion.abiertas, 1) << textos().join(u'|').toStdString();
+            EXPECT_EQ(guion.entradas.value("MonedaTicket").toInt(), k.moneda);
+            EXPECT_EQ(guion.entradas.value("TotalTicket").toString(), QString::fromLatin1(k.total));
+        }
+    }
 }
 
 TEST_F(TicketCobro, CobrosQueNoLleganAGuardarse)

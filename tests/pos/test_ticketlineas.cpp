@@ -325,15 +325,19 @@ TEST_F(TicketLineas, DescripcionCombinadaLargaSeCorta)
 }
 
 // A header amount (the discount) is rounded to the decimals of the ticket's
-// currency: 2 for a ticket in currency 2, none in currency 1.
+// currency, the one it is kept in (not its caption): 2 for a ticket in
+// currency 2, none in currency 1.
 TEST_F(TicketLineas, LosImportesDeLaCabeceraConLosDecimalesDeSuMoneda)
 {
     estado().DecimalesPesetas = 0;
-    for (const auto& [moneda, esperado] : { std::pair { 2, "0,55" }, { 1, "1,00" } }) {
+    estado().RelacionMonedas = 166.386;
+    for (const auto& [moneda, esperado] : { std::pair { 2, "0,55" }, { 1, "1" } }) {
         SCOPED_TRACE(moneda);
         TicketPantalla t;
         t.configura_rejilla();
-        t.etiNombre1 = moneda == 1 ? t.NombreMonedaPrincipal : t.NombreMonedaSecundaria;
+        t.MonedaTicket = moneda;
+        // The caption names the other currency: it decides nothing.
+        t.etiNombre1 = moneda == 1 ? t.NombreMonedaSecundaria : t.NombreMonedaPrincipal;
         t.pulsar_articulo(QStringLiteral("CAFE"));
         t.pon_bdCampo(21, QStringLiteral("0,55"));
         t.bdCampo_LostFocus(21);
@@ -353,13 +357,14 @@ TEST_F(TicketLineas, LineaDelVisor)
     const Caso casos[] = {
         // Each figure named by its currency's text: with nothing set, the
         // names a first start writes (currency 1 the peseta, 2 the euro).
-        { "moneda 1", false, false, false, { "1:CAFE SOLO", "2:PVP: 1,10 Pesetas" } },
-        { "invertido", false, false, true, { "1:PVP: 1,10 Pesetas", "2:CAFE SOLO" } },
-        { "en la otra moneda", false, true, false, { "1:CAFE SOLO", "2:PVP: 1,10 Euros" } },
-        // The other figure at RelacionMonedas (2) units of currency 1 to
-        // one of currency 2.
-        { "dual", true, false, false, { "1:CAFE SOLO", "2:1,10 Pesetas (0,55 Euros)" } },
-        { "dual en la otra moneda", true, true, false, { "1:CAFE SOLO", "2:1,10 Euros (2 Pesetas)" } },
+        // The main currency is the euro; a ticket kept in pesetas takes the
+        // price in pesetas, at RelacionMonedas (2) units of currency 1 to one
+        // of currency 2.
+        { "moneda principal", false, false, false, { "1:CAFE SOLO", "2:PVP: 1,10 Euros" } },
+        { "invertido", false, false, true, { "1:PVP: 1,10 Euros", "2:CAFE SOLO" } },
+        { "en la otra moneda", false, true, false, { "1:CAFE SOLO", "2:PVP: 2 Pesetas" } },
+        { "dual", true, false, false, { "1:CAFE SOLO", "2:1,10 Euros (2 Pesetas)" } },
+        { "dual en la otra moneda", true, true, false, { "1:CAFE SOLO", "2:2 Pesetas (1,00 Euros)" } },
     };
     estado().RelacionMonedas = 2;
     for (const Caso& k : casos) {
@@ -371,7 +376,7 @@ TEST_F(TicketLineas, LineaDelVisor)
         t.configura_rejilla();
         t.visor = &v;
         t.VisorActivo = true;
-        t.etiNombre1 = k.secundaria ? t.NombreMonedaSecundaria : t.NombreMonedaPrincipal;
+        t.MonedaTicket = k.secundaria ? 1 : 0;
         t.pulsar_articulo(QStringLiteral("CAFE"));
         EXPECT_EQ(v.lineas, k.lineas) << v.lineas.join(u'|').toStdString();
     }

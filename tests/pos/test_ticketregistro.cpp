@@ -141,6 +141,59 @@ TEST_F(TicketRegistro, CargaFallidaNoSeGuarda)
     EXPECT_FALSE(t->CargaIncompleta);
 }
 
+// A stored ticket of either currency is shown in the currency it is kept in,
+// with that currency's decimals, and a line added to it takes the article's
+// price (kept in the main currency) converted into it: 250 pesetas with 10 %
+// are 275, 1,65 euros; 1,50 euros with 10 % are 1,65, 275 pesetas.
+TEST_F(TicketRegistro, UnTicketSeMuestraYCreceEnSuMoneda)
+{
+    struct Caso {
+        const char* nombre;
+        int principal, moneda;
+        double pvp, precio;
+        QStringList linea, nueva;
+        const char* total;
+        const char* total_nuevo;
+    };
+    const Caso casos[] = {
+        { "euros en pesetas", 1, 2, 250, 5.5, { "CAFE", "CAFE", "1,00", "5,50", "0,00", "5,50", "10" },
+            { "CORT", "CORTADO", "1,00", "1,65", "0,00", "1,65", "10" }, "5,50", "7,15" },
+        { "pesetas en euros", 2, 1, 1.5, 915, { "CAFE", "CAFE", "1,00", "915", "0,00", "915", "10" },
+            { "CORT", "CORTADO", "1,00", "275", "0,00", "275", "10" }, "915", "1.190" },
+        { "solo euros", 2, 2, 1.5, 5.5, { "CAFE", "CAFE", "1,00", "5,50", "0,00", "5,50", "10" },
+            { "CORT", "CORTADO", "1,00", "1,65", "0,00", "1,65", "10" }, "5,50", "7,15" },
+        { "solo pesetas", 1, 1, 250, 915, { "CAFE", "CAFE", "1,00", "915", "0,00", "915", "10" },
+            { "CORT", "CORTADO", "1,00", "275", "0,00", "275", "10" }, "915,00", "1.190,00" },
+    };
+    estado().RelacionMonedas = 166.386;
+    estado().DecimalesPesetas = 0;
+    fila(QStringLiteral("Tipos de Impuestos"), { { "Codigo", 40 }, { "IVA", 10 } });
+    articulo({ { "Referencia", "CORT" }, { "Descripcion", "CORTADO" }, { "Descripcion Corta", "CORTADO" },
+        { "PVP 1", 1.0 }, { "Tipo Impuesto", 40 }, { "Stock", 100 } });
+    int numero = 100000;
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        estado().MonedaPrincipal = int16_t(k.principal);
+        base->execute(QStringLiteral("UPDATE [Articulos] SET [PVP 1] = ? WHERE [Referencia] = 'CORT'"), { k.pvp });
+        ticket_bd(++numero, { { "Aplazado", true }, { "Moneda", k.moneda }, { "Entrega", k.precio } },
+            { lin("CAFE", 1, k.precio) });
+        auto t = pantalla();
+        muestra(*t, numero);
+        EXPECT_EQ(t->MonedaTicket, k.moneda);
+        EXPECT_EQ(t->etiNombre1, k.moneda == 1 ? t->NombreMonedaPrincipal : t->NombreMonedaSecundaria);
+        EXPECT_EQ(linea_de(*t, 1), k.linea);
+        EXPECT_EQ(t->etiImportes[8], QString::fromLatin1(k.total));
+        EXPECT_EQ(t->etiImportes[3], QString::fromLatin1(k.total));
+        t->pulsar_articulo(QStringLiteral("CORT"));
+        int fila = 1;
+        while (fila < t->gridArticulos.Rows() && t->gridArticulos.TextMatrix(fila, 0) != u"CORT")
+            ++fila;
+        ASSERT_LT(fila, t->gridArticulos.Rows());
+        EXPECT_EQ(linea_de(*t, fila), k.nueva);
+        EXPECT_EQ(t->etiImportes[8], QString::fromLatin1(k.total_nuevo));
+    }
+}
+
 TEST_F(TicketRegistro, PaqueteDeEvento)
 {
     fila(QStringLiteral("Tipos de Impuestos"), { { "Codigo", 40 }, { "IVA", 10 } });

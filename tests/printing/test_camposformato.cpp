@@ -244,34 +244,51 @@ TEST_F(CamposFormato, TotalesPropinaYCambio)
     EXPECT_TRUE(env.windows().messages().isEmpty());
 }
 
-// A ticket kept in the other currency: what was handed over and the tip are
-// brought into the main one before they meet its total (166,386 pesetas to
-// the euro; a peseta company's totals whole).
+// A ticket kept in the other currency prints every figure in its own
+// currency with that currency's decimals, as its lines and tax slots: the
+// total, the tip, what was handed over and the change; the "Moneda 2" names
+// show them in the other currency (166,386 pesetas to the euro).
 TEST_F(CamposFormato, CambioDeUnTicketDeLaOtraMoneda)
 {
     struct Caso {
-        int principal, moneda;
-        double precio, entrega, propina;
+        const char* nombre;
+        int principal, moneda, decimales_total;
+        std::vector<std::pair<double, double>> lineas; // price, rate
+        double entrega, propina;
         Casos textos;
     };
     const std::vector<Caso> casos = {
-        // 5,50 euros are 915 pesetas, 10 handed are 1.664, a tip of 0,50 is 83.
-        { 1, 2, 5.5, 10, 0.5,
-            { { "Total", "915" }, { "Total con Propina", "998" }, { "Cambio", "666" }, { "Cambio Moneda 2", "4,50" },
-                { "Entrega Moneda 2", "10,00" } } },
-        // 1.664 pesetas are 10,00 euros, 2.000 handed are 12,02.
-        { 2, 1, 1664, 2000, 0,
-            { { "Total", "10,00" }, { "Cambio", "2,02" }, { "Cambio Moneda 2", "336" },
-                { "Entrega Moneda 2", "2.000" } } },
+        { "euros en pesetas", 1, 2, 0, { { 5.5, 10 } }, 10, 0.5,
+            { { "Total", "5,50" }, { "Total con Propina", "6,00" }, { "Propina", "0,50" }, { "Entrega", "10,00" },
+                { "Cambio", "4,00" }, { "Cambio Moneda 2", "749" }, { "Entrega Moneda 2", "1.664" },
+                { "Total Moneda 2", "915" }, { "Base Imponible 1", "5,00" }, { "Importe IVA 1", "0,50" } } },
+        // 3,30 euros paid with 4 under pesetas with two decimals on totals,
+        // at two rates.
+        { "euros en pesetas, dos tipos", 1, 2, 2, { { 2.2, 10 }, { 1.1, 21 } }, 4, 0,
+            { { "Total", "3,30" }, { "Entrega", "4,00" }, { "Cambio", "0,70" }, { "Cambio Moneda 2", "116" },
+                { "Total Moneda 2", "549" }, { "Base Imponible 1", "2,00" }, { "Base Imponible 2", "0,91" },
+                { "Importe IVA 2", "0,19" } } },
+        { "pesetas en euros", 2, 1, 2, { { 1664, 10 } }, 2000, 0,
+            { { "Total", "1.664" }, { "Entrega", "2.000" }, { "Cambio", "336" }, { "Cambio Moneda 2", "2,02" },
+                { "Entrega Moneda 2", "12,02" }, { "Total Moneda 2", "10,00" }, { "Base Imponible 1", "1.513" } } },
+        // One currency: the document-total decimals as before.
+        { "solo euros", 2, 2, 2, { { 2.2, 10 }, { 1.1, 21 } }, 4, 0,
+            { { "Total", "3,30" }, { "Entrega", "4,00" }, { "Cambio", "0,70" }, { "Cambio Moneda 2", "116" },
+                { "Entrega Moneda 2", "666" }, { "Total Moneda 2", "549" } } },
+        { "solo pesetas", 1, 1, 0, { { 549, 10 } }, 1000, 0,
+            { { "Total", "549" }, { "Entrega", "1.000" }, { "Cambio", "451" }, { "Cambio Moneda 2", "2,71" },
+                { "Entrega Moneda 2", "6,01" }, { "Total Moneda 2", "3,30" } } },
     };
     int numero = 100100;
     for (const Caso& k : casos) {
-        SCOPED_TRACE(numero);
+        SCOPED_TRACE(k.nombre);
         estado().MonedaPrincipal = int16_t(k.principal);
-        estado().DecimalesTotal = k.principal == 1 ? 0 : 2;
+        estado().DecimalesTotal = uint8_t(k.decimales_total);
+        std::vector<test::LineaPrueba> lineas;
+        for (const auto& [precio, iva] : k.lineas)
+            lineas.push_back({ QStringLiteral("A"), 1, precio, 0, iva });
         documento(kTickets, ++numero,
-            m({ { "Moneda", k.moneda }, { "Entrega", k.entrega }, { "Importe Propina", k.propina } }),
-            { { QStringLiteral("A"), 1, k.precio, 0, 10 } });
+            m({ { "Moneda", k.moneda }, { "Entrega", k.entrega }, { "Importe Propina", k.propina } }), lineas);
         auto c = cabecera(kTickets, numero);
         Llamada l { .cabecera = c.get(), .numero = numero };
         comprueba(k.textos, l);

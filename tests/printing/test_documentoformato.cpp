@@ -202,6 +202,18 @@ TEST_F(DocumentoFormato, AlbaranesReferidos)
     for (const auto& l : objeto->documentos.first().lineas)
         textos << l.texto;
     EXPECT_EQ(textos, (QStringList { "Albarán nº 15 del 16-12-2026", "24,20" }));
+    // A note kept in pesetas, in an invoice kept in pesetas, prints its total
+    // in pesetas as the invoice's lines (2.420, not 14,54 euros).
+    estado().RelacionMonedas = 166.386;
+    documento(QStringLiteral("Albaranes de Venta"), 16, { { "Fecha", QDate(2026, 12, 17) }, { "Moneda", 1 } },
+        { { "COCIDO", 2, 1000 } });
+    documento(QStringLiteral("Facturas de Venta"), 4, { { "Moneda", 1 } }, { { "ALBARAN16", 0, 0 } });
+    ASSERT_TRUE(imprime_documento_formato(9, 4, 0, 0, 0, 0));
+    textos.clear();
+    for (const auto& l : objeto->documentos.last().lineas)
+        textos << l.texto;
+    EXPECT_EQ(textos, (QStringList { "Albarán nº 16 del 17-12-2026", "2.420" }));
+    objeto->documentos.removeLast();
 
     EXPECT_TRUE(imprime_documento_formato(6, 3, 0, 0, 0, 0));
     EXPECT_EQ(lee(puerto1), b("BAR PEPE\r\n               24,20\r\n\r\nGRACIAS\r\n\x1dV\x00\r\n", 48));
