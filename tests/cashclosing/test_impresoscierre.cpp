@@ -237,8 +237,9 @@ TEST_F(ImpresosCierre, TicketEnImpresoraConDesgloseDeImpuestos)
 }
 
 // The tax table adds the bases and taxes of a ticket kept in the other
-// currency in the main one: 1.830 pesetas at 10 % are a base of 1.663,64
-// pesetas, 10,00 euros; 11 euros are a base of 10, 1.663,86 pesetas.
+// currency in the main one: 1.830 pesetas at 10 % are a base of 1.664
+// pesetas (the ticket's own whole pesetas) and a tax of 166, 10,00 and 1,00
+// euros; 11 euros are a base of 10, 1.663,86 pesetas, and a tax of 1.
 TEST_F(ImpresosCierre, LosImpuestosDeUnTicketDeLaOtraMonedaEnLaPrincipal)
 {
     struct Caso {
@@ -251,7 +252,7 @@ TEST_F(ImpresosCierre, LosImpuestosDeUnTicketDeLaOtraMonedaEnLaPrincipal)
     ticket(1002, 1830, { { "Moneda", 1 } }, 10);
     ImagenCierre im = imagen_vacia();
     im.filas = { fila("Ticket de Venta", "Efectivo", "1001", "11,00"), fila("Ticket de Venta", "Efectivo", "1002", "11,00") };
-    for (const Caso& k : { Caso { 2, " 10       20,00      2,00" }, Caso { 1, " 10       3.327       333" } }) {
+    for (const Caso& k : { Caso { 2, " 10       20,00      2,00" }, Caso { 1, " 10       3.328       332" } }) {
         SCOPED_TRACE(k.principal);
         estado().MonedaPrincipal = int16_t(k.principal);
         ruta(Impresora);
