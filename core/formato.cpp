@@ -388,10 +388,14 @@ int decimales_importe(int tipo)
         return e.DecimalesPesetas;
     case tipo_valor::Euros:
         return e.DecimalesEuros;
+    case tipo_valor::Cantidades:
+        return e.DecimalesCantidades;
     case tipo_valor::Descuento:
         return e.DecimalesDescuento;
     case tipo_valor::Total:
         return e.DecimalesTotal;
+    case tipo_valor::CantidadTicket:
+        return e.DecimalesCantTicket;
     default:
         return 0;
     }

@@ -76,8 +76,9 @@ QString importe_otra_moneda(Currency importe, int moneda);
 // the ratio RelacionMonedas once, exactly, and rounded once, halves away from
 // zero, to the decimals given (0 to 4). A division by a ratio of 0 throws.
 Currency convierte_moneda(Currency importe, bool dividir, int decimales);
-// The decimals a formatea_valor kind writes (1, 2, 4, 5 and the others'
-// whole units), as the company's state holds them.
+// The decimals a formatea_valor kind writes (amounts, quantities, discounts,
+// totals and ticket quantities; the other kinds whole units), as the
+// company's state holds them.
 int decimales_importe(int tipo);
 
 // A due date moved onto the payment days of a customer or supplier (0 = no

@@ -170,26 +170,7 @@ QString NumeroDecimal::simple() const
     return negativo ? u'-' + r : r;
 }
 
-int decimales_de_tipo(int tipo)
-{
-    const EstadoGlobal& e = estado();
-    switch (tipo) {
-    case tipo_valor::Pesetas:
-        return e.DecimalesPesetas;
-    case tipo_valor::Euros:
-        return e.DecimalesEuros;
-    case tipo_valor::Cantidades:
-        return e.DecimalesCantidades;
-    case tipo_valor::Descuento:
-        return e.DecimalesDescuento;
-    case tipo_valor::Total:
-        return e.DecimalesTotal;
-    case tipo_valor::CantidadTicket:
-        return e.DecimalesCantTicket;
-    default:
-        return 0;
-    }
-}
+int decimales_de_tipo(int tipo) { return decimales_importe(tipo); }
 
 std::optional<QString> resultado_teclado_numerico(const QString& modelo, const QString& display)
 {
