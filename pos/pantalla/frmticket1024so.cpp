@@ -764,8 +764,11 @@ void frmTicket1024So::construye_otros_datos()
             m_ticket.bdCampo[size_t(indice)] = texto;
             m_ticket.bdCampo_Change(indice);
         });
-        connect(e, &QLineEdit::editingFinished, this, [this, indice] {
+        connect(e, &QLineEdit::editingFinished, this, [this, e, indice] {
             m_ticket.bdCampo_LostFocus(indice);
+            // What was typed is the ticket's now: the next ticket's figures
+            // replace it even while the box keeps the focus.
+            e->setModified(false);
             refresca();
         });
         e->installEventFilter(this);
@@ -869,7 +872,8 @@ void frmTicket1024So::refresca_otros()
     TicketPantalla& t = m_ticket;
     for (int i = 20; i <= 23; ++i) {
         auto* e = static_cast<QLineEdit*>(m_controlesOtros.value(QStringLiteral("bdCampo%1").arg(i)));
-        if (e && !e->hasFocus() && e->text() != t.bdCampo[size_t(i)])
+        // A box is left alone only while the person is typing in it.
+        if (e && !(e->hasFocus() && e->isModified()) && e->text() != t.bdCampo[size_t(i)])
             e->setText(t.bdCampo[size_t(i)]);
         if (e)
             e->setEnabled(t.EdicionHabilitada);

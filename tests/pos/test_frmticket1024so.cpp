@@ -963,6 +963,19 @@ TEST_F(PantallaTicket, OtrosDatosCamposYPestanaDirecta)
     dto->setFocus();
     QTest::keyClicks(dto, QStringLiteral("10"));
     EXPECT_EQ(w->ticket().bdCampo[20], QStringLiteral("10"));
+    // Once typed, the box is the ticket's: a later ticket's figure replaces
+    // it even while the box keeps the focus (a charged ticket's discount
+    // stayed shown on the next one).
+    QApplication::setActiveWindow(dto->window());
+    dto->clearFocus();
+    dto->setFocus();
+    ASSERT_TRUE(dto->hasFocus());
+    QPushButton toque(w.get());
+    toque.setFocusPolicy(Qt::NoFocus);
+    w->conecta_pulsacion(&toque, [&] { w->ticket().bdCampo[20].clear(); });
+    toque.click();
+    ASSERT_TRUE(dto->hasFocus());
+    EXPECT_EQ(dto->text(), QString());
     w->ticket().etiCliente = QStringLiteral("CLIENTE UNO");
     w->ticket().chkCuenta = true;
     // The next press shows what the ticket holds.
