@@ -191,6 +191,23 @@ namespace {
     // The example invoices and notes print the surcharge.
     void actualiza_recargo_formatos_ejemplo(ContextoPaso& c) { completa_recargo_formatos_ejemplo(c.base()); }
 
+    // How an invoice's amounts are reckoned; the rows already stored take
+    // the ordinary rule, the one they were written under.
+    void actualiza_regla_totales(ContextoPaso& c)
+    {
+        db::Database& base = c.base();
+        const QString tabla = QStringLiteral("Cabecera Facturas de Venta");
+        const QString columna = QStringLiteral("Regla Totales");
+        if (!base.tableExists(tabla) || base.fieldExists(tabla, columna))
+            return;
+        db::Transaction transaccion(base);
+        db::FieldDef campo(columna, db::FieldType::Integer);
+        campo.defaultValue = 0;
+        base.addField(tabla, campo);
+        base.execute(QStringLiteral("UPDATE [Cabecera Facturas de Venta] SET [Regla Totales]=?"), db::Params { 0 });
+        transaccion.commit();
+    }
+
 } // namespace
 
 namespace {
@@ -259,6 +276,11 @@ PasoActualizacion paso_recargo_formatos_ejemplo()
         actualiza_recargo_formatos_ejemplo);
 }
 
+PasoActualizacion paso_regla_totales()
+{
+    return paso_propio(50, "actualiza_regla_totales", kPasoReglaTotales, actualiza_regla_totales);
+}
+
 void registra_pasos_propios()
 {
     registra_paso(paso_si_no_sin_nulos());
@@ -270,6 +292,7 @@ void registra_pasos_propios()
     registra_paso(paso_indices_tesoreria_documento());
     registra_paso(paso_huecos_iva_formatos_ejemplo());
     registra_paso(paso_recargo_formatos_ejemplo());
+    registra_paso(paso_regla_totales());
 }
 
 } // namespace vq::schema
