@@ -6,6 +6,7 @@
 #include "core/formato.h"
 #include "core/mdlglobal.h"
 #include "documents/documentos.h"
+#include "editors/editordocumento.h"
 #include "editors/facturacionalbaranes.h"
 #include "editors/facturacionticket.h"
 #include "platform/paths.h"
@@ -338,6 +339,38 @@ namespace {
                 numero = r->anulacion + 1;
             }
         }
+    }
+
+    // The invoice of a discounted ticket opened in the editor: "Sumas" and
+    // TOTAL are the ticket's amount, and so they stay once it is saved again.
+    TEST_F(FacturaTicket, TheEditorShowsAndKeepsTheTicketsAmount)
+    {
+        ticket(100001, 1, { { 1, "A", 1, 3.50, 10 }, { 2, "A", 3, 1.80, 21 }, { 3, "A", 2, 2.50, 21 }, { 4, "A", 1, 1.30, 10 } });
+        base().execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Descuento PP]=10 WHERE Numero=100001"));
+        PeticionFacturaTicket p;
+        p.ticket = 100001;
+        p.cliente = 1;
+        p.caja_recibo = QStringLiteral("0");
+        const std::optional<FacturaDeTicket> r = escribe_factura_ticket(opciones_factura_ticket_oficina(), p);
+        ASSERT_TRUE(r);
+        const Currency cobrado = Currency::fromDouble(13.68); // 15,20 less 1,52
+        for (int vez = 0; vez < 2; ++vez) {
+            auto e = editor();
+            const TotalesEditor& t = e->totales();
+            ASSERT_TRUE(t.calculado);
+            EXPECT_EQ(t.total, cobrado) << vez;
+            EXPECT_EQ(t.suma_bases + t.suma_iva, cobrado) << vez;
+            Currency filas;
+            for (const FilaBase& b : t.bases)
+                filas += b.base + b.cuota_iva;
+            EXPECT_EQ(filas, cobrado) << vez;
+            if (vez == 0) {
+                e->cambia_campo(18, QStringLiteral("revisada"));
+                ASSERT_TRUE(e->guarda_documento());
+            }
+        }
+        EXPECT_EQ(db::toText(valor(QStringLiteral("SELECT Notas FROM [Cabecera Facturas de Venta] WHERE Numero=?"), { r->factura })),
+            QStringLiteral("revisada"));
     }
 
     // A ticket kept in pesetas while the euro is the main currency: the

@@ -269,6 +269,35 @@ TEST_F(PasosPropios, SupplierPaymentsTakeTheRectifyingMark)
         QVariant(false));
 }
 
+// The sales invoices say how their amounts are reckoned: those already
+// stored keep the ordinary rule (0), and so does a new row that leaves the
+// column out; a second opening changes nothing.
+TEST_F(PasosPropios, SalesInvoicesTakeTheirReckoningRule)
+{
+    const QString tabla = QStringLiteral("Cabecera Facturas de Venta");
+    {
+        auto base = abre();
+        ASSERT_FALSE(base->fieldExists(tabla, QStringLiteral("Regla Totales")));
+        for (int n : { 1, 2 })
+            base->execute(QStringLiteral("INSERT INTO [Cabecera Facturas de Venta] (Numero) VALUES (?)"), { n });
+    }
+    EXPECT_TRUE(ejecuta_actualizaciones_bd(ruta).contains(kPasoReglaTotales));
+    auto base = abre();
+    const db::TableDef def = base->tableDef(tabla);
+    ASSERT_TRUE(def.field(QStringLiteral("Regla Totales")));
+    EXPECT_EQ(def.field(QStringLiteral("Regla Totales"))->type, FieldType::Integer);
+    base->execute(QStringLiteral("INSERT INTO [Cabecera Facturas de Venta] (Numero) VALUES (3)"));
+    auto rs = base->openRecordset(
+        QStringLiteral("SELECT [Regla Totales] FROM [Cabecera Facturas de Venta] ORDER BY Numero"), db::RecordsetType::Snapshot);
+    QList<int> reglas;
+    for (; !rs->eof(); rs->moveNext())
+        reglas << rs->value(0).toInt();
+    EXPECT_EQ(reglas, (QList<int> { 0, 0, 0 }));
+    rs.reset();
+    base.reset();
+    EXPECT_FALSE(ejecuta_actualizaciones_bd(ruta).contains(kPasoReglaTotales));
+}
+
 // The treasury tables get an index on the document they settle, after their
 // key: the key stays the first index (what table recordsets and the next
 // code walk). A table that already has one is left alone, and running the
