@@ -5,6 +5,7 @@
 #include "tests/pos/empresa_registro.h"
 
 #include "core/mantenimiento.h"
+#include "documents/documentos.h"
 #include "platform/context.h"
 #include "platform/error.h"
 #include "platform/settings.h"
@@ -364,6 +365,22 @@ TEST_F(TicketRegistro, FacturaPorEncimaDelLimite)
         }
     }
     EXPECT_EQ(stock("CAFE"), 96) << "every save books its line";
+}
+
+// The invoice a sale over the limit becomes is of the amount the screen
+// charged: 3.000,08 at 10 % has the net price 2.727,3455, whose base 2.727,35
+// and its tax 272,74 would make 3.000,09.
+TEST_F(TicketRegistro, LaFacturaPorEncimaDelLimiteEsDelImporteCobrado)
+{
+    auto t = pantalla();
+    t->nuevo_ticket(false);
+    pon_linea(*t, 1, QStringLiteral("CAFE"), QStringLiteral("1"), QStringLiteral("3000,08"));
+    t->calcula_totales();
+    ASSERT_EQ(t->etiImportes[8], QStringLiteral("3.000,08"));
+    t->guarda_ticket();
+    ASSERT_EQ(lineas(1, QStringLiteral("Lineas Facturas de Venta")).size(), 1);
+    EXPECT_EQ(documentos::importe_total(documentos::calcula_documento(1, QStringLiteral("Facturas de Venta"))),
+        Currency::fromDouble(3000.08));
 }
 
 // A parked ticket whose next save becomes an invoice: its stock comes back,
