@@ -514,7 +514,8 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
             for (const char* c : { "Poblacion", "Provincia", "Pais", "Telefono", "Notas", "Transportista" })
                 rs.setValue(QString::fromUtf8(c), QString());
             rs.setValue(QStringLiteral("Tipo Portes"), QStringLiteral("D"));
-            rs.setValue(QStringLiteral("Descuento PP"), 0);
+            // The ticket discount the screen took off what it charged.
+            rs.setValue(QStringLiteral("Descuento PP"), descuentoPP);
             rs.setValue(QStringLiteral("Gastos"), 0);
             rs.setValue(QStringLiteral("Portes"), 0);
             rs.setValue(QStringLiteral("Cierre Caja"), false);
