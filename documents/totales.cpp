@@ -38,8 +38,11 @@ ReglaTotales regla_totales_de(const QVariant& valor)
 {
     bool ok = false;
     const int n = valor.isNull() ? 0 : valor.toInt(&ok);
-    return ok && n == int(ReglaTotales::ImpuestosIncluidos) ? ReglaTotales::ImpuestosIncluidos
-                                                            : ReglaTotales::SinImpuestos;
+    if (ok && n == int(ReglaTotales::ImpuestosIncluidos))
+        return ReglaTotales::ImpuestosIncluidos;
+    if (ok && n == int(ReglaTotales::Anterior))
+        return ReglaTotales::Anterior;
+    return ReglaTotales::SinImpuestos;
 }
 
 ReglasRedondeo reglas_empresa()
@@ -480,7 +483,11 @@ TotalesDocumento calcula_totales(const DocumentoEntrada& doc, const ReglasRedond
     if (std::any_of(doc.lineas.begin(), doc.lineas.end(),
             [](const LineaDocumento& l) { return es_linea_albaran(l.articulo); }))
         en_curso.insert({ doc.tipo, c.numero });
-    Acumulado a = acumula_lineas(doc, reglas, resolutor, ticket_destacado, en_curso, !ticket);
+    // A document stored under the earlier rule is reckoned by the earlier
+    // code below (lines, bases and taxes unrounded, the total rounded once),
+    // which tickets that refer to delivery notes still take.
+    const bool anterior = !ticket && c.regla == ReglaTotales::Anterior;
+    Acumulado a = acumula_lineas(doc, reglas, resolutor, ticket_destacado, en_curso, !ticket && !anterior);
     t.imp_bruto = a.bruto;
     t.imp_dtoslin = a.dtoslin;
 
@@ -489,7 +496,7 @@ TotalesDocumento calcula_totales(const DocumentoEntrada& doc, const ReglasRedond
         totales_impuestos_incluidos(t, doc, reglas, ticket_destacado);
         return t;
     }
-    if (!ticket) {
+    if (!ticket && !anterior) {
         totales_sin_impuesto(t, a, c, reglas);
         t.desglose.iva = std::move(a.iva);
         t.desglose.re = std::move(a.re);

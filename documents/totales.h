@@ -66,6 +66,11 @@ enum class ReglaTotales {
     // the share of that amount, its base with the tax taken out once, and
     // its tax the share less the base.
     ImpuestosIncluidos = 1,
+    // Stored before documents were totalled as they print: reckoned as they
+    // were then, so a document keeps the totals it was stored, printed and
+    // collected with (the taxes of unrounded bases, rounded once in the
+    // total).
+    Anterior = 2,
 };
 inline const QString kColumnaReglaTotales = QStringLiteral("Regla Totales");
 // The rule a stored value names; an empty or unknown value is the first.

@@ -191,20 +191,24 @@ namespace {
     // The example invoices and notes print the surcharge.
     void actualiza_recargo_formatos_ejemplo(ContextoPaso& c) { completa_recargo_formatos_ejemplo(c.base()); }
 
-    // How an invoice's amounts are reckoned; the rows already stored take
-    // the ordinary rule, the one they were written under.
+    // How an invoice's (and a rectifying invoice's) amounts are reckoned.
+    // The rows already stored were
+    // totalled, printed and collected under the earlier rule (2) and keep
+    // it; a new row takes the ordinary one (0).
     void actualiza_regla_totales(ContextoPaso& c)
     {
         db::Database& base = c.base();
-        const QString tabla = QStringLiteral("Cabecera Facturas de Venta");
         const QString columna = QStringLiteral("Regla Totales");
-        if (!base.tableExists(tabla) || base.fieldExists(tabla, columna))
-            return;
         db::Transaction transaccion(base);
-        db::FieldDef campo(columna, db::FieldType::Integer);
-        campo.defaultValue = 0;
-        base.addField(tabla, campo);
-        base.execute(QStringLiteral("UPDATE [Cabecera Facturas de Venta] SET [Regla Totales]=?"), db::Params { 0 });
+        for (const char* t : { "Cabecera Facturas de Venta", "Cabecera Facturas Rectificativas de Venta" }) {
+            const QString tabla = QString::fromUtf8(t);
+            if (!base.tableExists(tabla) || base.fieldExists(tabla, columna))
+                continue;
+            db::FieldDef campo(columna, db::FieldType::Integer);
+            campo.defaultValue = 0;
+            base.addField(tabla, campo);
+            base.execute(QStringLiteral("UPDATE [%1] SET [Regla Totales]=?").arg(tabla), db::Params { 2 });
+        }
         transaccion.commit();
     }
 

@@ -513,3 +513,14 @@ TEST(Totales, FacturaDeTicketComoElTicket)
     for (const QVariant& v : { QVariant(), QVariant(0), QVariant(7), QVariant(QStringLiteral("x")) })
         EXPECT_EQ(regla_totales_de(v), ReglaTotales::SinImpuestos);
 }
+
+// A document stored under the earlier rule keeps the totals it had: the
+// taxes of the unrounded bases, rounded once in the total.
+TEST(Totales, ReglaAnteriorConservaSusTotales)
+{
+    DocumentoEntrada d = documento(kTablaFacturas, 1, 0, { linea(4, 157.04, 0, 21), linea(8, 157.10, 0, 4) });
+    EXPECT_EQ(calcula_totales(d, euros()).imp_total, c("2067.14"));
+    d.cabecera.regla = ReglaTotales::Anterior;
+    EXPECT_EQ(calcula_totales(d, euros()).imp_total, c("2067.15"));
+    EXPECT_EQ(regla_totales_de(QVariant(2)), ReglaTotales::Anterior);
+}

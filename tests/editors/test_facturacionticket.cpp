@@ -5,6 +5,7 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "core/mdlglobal.h"
+#include "documents/conversion.h"
 #include "documents/documentos.h"
 #include "editors/editordocumento.h"
 #include "editors/facturacionalbaranes.h"
@@ -371,6 +372,44 @@ namespace {
         }
         EXPECT_EQ(db::toText(valor(QStringLiteral("SELECT Notas FROM [Cabecera Facturas de Venta] WHERE Numero=?"), { r->factura })),
             QStringLiteral("revisada"));
+        // Its rectifying invoice and a copy are of the same amount.
+        for (const QString destino : { QStringLiteral("Facturas Rectificativas de Venta"), QStringLiteral("Facturas de Venta") }) {
+            const int32_t n = documentos::escribe_conversion(QStringLiteral("Facturas de Venta"), r->factura, destino, 0).numero;
+            ASSERT_NE(n, 0);
+            const Currency total = documentos::importe_total(documentos::calcula_documento(n, destino));
+            EXPECT_EQ(total < Currency() ? -total : total, cobrado) << destino.toStdString();
+        }
+    }
+
+    // An invoice stored before invoices said how they are reckoned keeps the
+    // total it was stored and collected with; the same rows stored now are
+    // totalled as they print.
+    TEST_F(FacturaTicket, AnInvoiceOfTheEarlierRuleKeepsItsTotal)
+    {
+        // 4 x 157,04 at 21 % and 8 x 157,10 at 4 %: 2.067,15 then, rows of 2.067,14 now.
+        carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Venta"),
+            test::fila_editor({ { "Numero", 8 }, { "Fecha", QDate(2024, 3, 5) }, { "Moneda", 2 }, { "Cliente", 1 },
+                { "Regla Totales", 2 } }));
+        carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Venta"),
+            test::fila_editor({ { "Numero", 7 }, { "Fecha", QDate(2024, 3, 5) }, { "Moneda", 2 }, { "Cliente", 1 } }));
+        for (int numero : { 7, 8 }) {
+            carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"),
+                test::fila_editor({ { "Numero", numero }, { "Linea", 1 }, { "Articulo", QStringLiteral("A") },
+                    { "Cantidad", 4 }, { "Precio", 157.04 }, { "IVA", 21 }, { "RE", 0 } }));
+            carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"),
+                test::fila_editor({ { "Numero", numero }, { "Linea", 2 }, { "Articulo", QStringLiteral("A") },
+                    { "Cantidad", 8 }, { "Precio", 157.10 }, { "IVA", 4 }, { "RE", 0 } }));
+        }
+        EXPECT_EQ(documentos::importe_total(documentos::calcula_documento(8, QStringLiteral("Facturas de Venta"))),
+            Currency::fromDouble(2067.15));
+        EXPECT_EQ(documentos::importe_total(documentos::calcula_documento(7, QStringLiteral("Facturas de Venta"))),
+            Currency::fromDouble(2067.14));
+        auto e = editor(); // the last one, 8
+        EXPECT_EQ(e->totales().total, Currency::fromDouble(2067.15));
+        // Converted, it is a new document: totalled as it prints.
+        const int32_t n = documentos::escribe_conversion(QStringLiteral("Facturas de Venta"), 8, QStringLiteral("Facturas de Venta"), 0).numero;
+        EXPECT_EQ(documentos::importe_total(documentos::calcula_documento(n, QStringLiteral("Facturas de Venta"))),
+            Currency::fromDouble(2067.14));
     }
 
     // A ticket kept in pesetas while the euro is the main currency: the

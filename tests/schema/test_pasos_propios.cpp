@@ -270,8 +270,8 @@ TEST_F(PasosPropios, SupplierPaymentsTakeTheRectifyingMark)
 }
 
 // The sales invoices say how their amounts are reckoned: those already
-// stored keep the ordinary rule (0), and so does a new row that leaves the
-// column out; a second opening changes nothing.
+// stored keep the earlier rule (2), a new row that leaves the column out
+// takes the ordinary one (0); a second opening changes nothing.
 TEST_F(PasosPropios, SalesInvoicesTakeTheirReckoningRule)
 {
     const QString tabla = QStringLiteral("Cabecera Facturas de Venta");
@@ -292,7 +292,7 @@ TEST_F(PasosPropios, SalesInvoicesTakeTheirReckoningRule)
     QList<int> reglas;
     for (; !rs->eof(); rs->moveNext())
         reglas << rs->value(0).toInt();
-    EXPECT_EQ(reglas, (QList<int> { 0, 0, 0 }));
+    EXPECT_EQ(reglas, (QList<int> { 2, 2, 0 }));
     rs.reset();
     base.reset();
     EXPECT_FALSE(ejecuta_actualizaciones_bd(ruta).contains(kPasoReglaTotales));
