@@ -373,7 +373,7 @@ namespace {
         EXPECT_EQ(db::toText(valor(QStringLiteral("SELECT Notas FROM [Cabecera Facturas de Venta] WHERE Numero=?"), { r->factura })),
             QStringLiteral("revisada"));
         // Its rectifying invoice and a copy are of the same amount.
-        for (const QString destino : { QStringLiteral("Facturas Rectificativas de Venta"), QStringLiteral("Facturas de Venta") }) {
+        for (const QString& destino : { QStringLiteral("Facturas Rectificativas de Venta"), QStringLiteral("Facturas de Venta") }) {
             const int32_t n = documentos::escribe_conversion(QStringLiteral("Facturas de Venta"), r->factura, destino, 0).numero;
             ASSERT_NE(n, 0);
             const Currency total = documentos::importe_total(documentos::calcula_documento(n, destino));
