@@ -492,6 +492,12 @@ namespace {
         }
         for (const char* campo : { "Descuento PP", "Gastos", "Portes", "Moneda" })
             d.copia(o, campo);
+        // An invoice of a ticket and its copies keep being reckoned as the
+        // ticket, so a rectifying invoice undoes exactly what it charged; a
+        // document of the earlier rule converted is a new reckoning.
+        if (venta && !parte_origen
+            && regla_totales_de(de(o, "Regla Totales")) == ReglaTotales::ImpuestosIncluidos)
+            d.pon(kColumnaReglaTotales, int(ReglaTotales::ImpuestosIncluidos));
     }
 
     // ------------------------------------------------------------ lines

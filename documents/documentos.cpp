@@ -83,6 +83,7 @@ namespace {
         bool gastos = false;
         bool portes = false;
         bool comision = false;
+        bool regla = false; // the table has "Regla Totales"
         // Gastos and Portes as Currency fields (read exactly) rather than numbers.
         bool gastos_moneda = false;
         bool portes_moneda = false;
@@ -119,6 +120,7 @@ namespace {
                 f.portes_moneda = moneda;
             }
             f.comision = f.comision || c.name.compare(u"Aplicar Comision", Qt::CaseInsensitive) == 0;
+            f.regla = f.regla || c.name.compare(kColumnaReglaTotales, Qt::CaseInsensitive) == 0;
         }
         return f;
     }
@@ -179,6 +181,8 @@ namespace {
             c.aplicar_comision = rs.text(i++);
             c.comision = rs.number(i++);
         }
+        if (f.regla)
+            c.regla = regla_totales_de(rs.value(i++));
         return c;
     }
 
@@ -222,6 +226,8 @@ namespace {
             s += QStringLiteral(", M.[Portes]");
         if (f.comision)
             s += QStringLiteral(", M.[Aplicar Comision], M.[Comision]");
+        if (f.regla)
+            s += QStringLiteral(", M.[") + kColumnaReglaTotales + u']';
         return s + u' ';
     }
 
@@ -586,7 +592,7 @@ std::vector<TotalesDocumento> calcula_documentos(
     std::vector<Leida> leidas;
     bool enteras = f.clave_entera;
     {
-        const int columna_extra = 3 + (f.gastos ? 1 : 0) + (f.portes ? 1 : 0) + (f.comision ? 2 : 0);
+        const int columna_extra = 3 + (f.gastos ? 1 : 0) + (f.portes ? 1 : 0) + (f.comision ? 2 : 0) + (f.regla ? 1 : 0);
         auto rs = empresa.openCursor(QStringLiteral("SELECT ") + columnas_cabecera(f)
                 + (filtro.columna.isEmpty() ? QString() : QStringLiteral(", ") + filtro.columna + u' ')
                 + filtro.desde + QStringLiteral("WHERE ") + filtro.donde,

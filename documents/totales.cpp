@@ -34,6 +34,17 @@ double ReglasRedondeo::redondea(double valor, int tipo) const
     return redondea(Currency::fromDouble(valor), tipo).toDouble();
 }
 
+ReglaTotales regla_totales_de(const QVariant& valor)
+{
+    bool ok = false;
+    const int n = valor.isNull() ? 0 : valor.toInt(&ok);
+    if (ok && n == int(ReglaTotales::ImpuestosIncluidos))
+        return ReglaTotales::ImpuestosIncluidos;
+    if (ok && n == int(ReglaTotales::Anterior))
+        return ReglaTotales::Anterior;
+    return ReglaTotales::SinImpuestos;
+}
+
 ReglasRedondeo reglas_empresa()
 {
     const EstadoGlobal& e = estado();
@@ -355,6 +366,70 @@ namespace {
         }
     }
 
+    // The decimals a tax-included price is taken back to from the net price
+    // a line stores: a net price kept to four decimals (and in a file's
+    // single-precision column) lands within a few ten-thousandths of the
+    // price with tax it came from, so any such price of up to three decimals
+    // comes back exactly; a currency without decimals takes whole prices.
+    constexpr int kDecimalesPrecioIncluido = 3;
+
+    // A document made of a tax-included sale (ReglaTotales::ImpuestosIncluidos),
+    // reckoned as the ticket it came from: each line's price with its tax
+    // back (see kDecimalesPrecioIncluido), the ticket's figures from calcula_cifras_ticket,
+    // and per rate its base and tax adding up to the rate's share. The
+    // lines' gross and discounts are those they print without tax; what the
+    // bases leave of the lines' net is the document discount.
+    void totales_impuestos_incluidos(TotalesDocumento& t, const DocumentoEntrada& doc, const ReglasRedondeo& reglas,
+        bool ticket_destacado)
+    {
+        const CabeceraDocumento& c = doc.cabecera;
+        const int d = decimales_documento(doc, reglas);
+        std::vector<LineaTicketPantalla> lineas;
+        lineas.reserve(doc.lineas.size());
+        Currency bruto;
+        Currency neto_lineas;
+        int posicion = 0;
+        for (const LineaDocumento& l : doc.lineas) {
+            if (++posicion == 1 && ticket_destacado)
+                continue;
+            const double iva = l.iva == kSlotLibre ? 0.0 : l.iva;
+            const Currency precio
+                = Currency::fromDouble(l.precio * (1.0 + iva / 100.0)).roundHalfUp(d == 0 ? 0 : kDecimalesPrecioIncluido);
+            lineas.push_back({ l.cantidad, precio, l.descuento, l.iva });
+            const Currency b = bruto_linea(l.cantidad, l.precio, d);
+            bruto += b;
+            neto_lineas += importe_linea(l.cantidad, l.precio, l.descuento, d);
+        }
+        const CifrasTicket ct = calcula_cifras_ticket(lineas, t.por_dtopp, d);
+        Currency sin_iva;
+        t.desglose.iva.clear();
+        t.desglose.re.clear();
+        for (const BaseTicketPantalla& b : ct.bases) {
+            if (b.tipo == kSlotLibre) {
+                sin_iva += b.base + b.cuota; // lines in no slot keep their whole share
+                continue;
+            }
+            t.desglose.iva.push_back({ b.tipo, b.base, b.cuota });
+            t.imp_baseim += b.base;
+            t.imp_iva += b.cuota;
+        }
+        t.imp_bruto = bruto;
+        t.imp_dtoslin = bruto - neto_lineas;
+        t.imp_neto = t.imp_baseim + sin_iva;
+        t.imp_dtopp = neto_lineas - t.imp_neto;
+        const int moneda = c.moneda;
+        if (c.gastos)
+            t.imp_gastos = reglas.redondea(*c.gastos, moneda);
+        if (c.portes)
+            t.imp_portes = reglas.redondea(*c.portes, moneda);
+        t.imp_total = ct.neto + t.imp_gastos + t.imp_portes;
+        t.moneda_documento = moneda;
+        if (c.tiene_comision) {
+            const Currency sobre = c.aplicar_comision == u"Total" ? t.imp_total : t.imp_baseim;
+            t.imp_comision = reglas.redondea(Currency::fromDouble(sobre.toDouble() * c.comision / 100.0), moneda);
+        }
+    }
+
 } // namespace
 
 TotalesDocumento totales_factura_de_albaranes(
@@ -408,12 +483,20 @@ TotalesDocumento calcula_totales(const DocumentoEntrada& doc, const ReglasRedond
     if (std::any_of(doc.lineas.begin(), doc.lineas.end(),
             [](const LineaDocumento& l) { return es_linea_albaran(l.articulo); }))
         en_curso.insert({ doc.tipo, c.numero });
-    Acumulado a = acumula_lineas(doc, reglas, resolutor, ticket_destacado, en_curso, !ticket);
+    // A document stored under the earlier rule is reckoned by the earlier
+    // code below (lines, bases and taxes unrounded, the total rounded once),
+    // which tickets that refer to delivery notes still take.
+    const bool anterior = !ticket && c.regla == ReglaTotales::Anterior;
+    Acumulado a = acumula_lineas(doc, reglas, resolutor, ticket_destacado, en_curso, !ticket && !anterior);
     t.imp_bruto = a.bruto;
     t.imp_dtoslin = a.dtoslin;
 
     t.por_dtopp = reglas.redondea(c.descuento_pp, 4);
-    if (!ticket) {
+    if (!ticket && c.regla == ReglaTotales::ImpuestosIncluidos && en_curso.empty()) {
+        totales_impuestos_incluidos(t, doc, reglas, ticket_destacado);
+        return t;
+    }
+    if (!ticket && !anterior) {
         totales_sin_impuesto(t, a, c, reglas);
         t.desglose.iva = std::move(a.iva);
         t.desglose.re = std::move(a.re);

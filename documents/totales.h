@@ -54,6 +54,28 @@ struct LineaDocumento {
     double re = 0; // percent
 };
 
+// How a document's amounts are reckoned, as its header's "Regla Totales"
+// says (a table without the column, or a row without a value: the first).
+enum class ReglaTotales {
+    // Prices without tax: each line, each rate's base, tax and surcharge
+    // rounded once, the total the sum of those rows.
+    SinImpuestos = 0,
+    // Made of a tax-included sale (an invoice of a ticket): each line's
+    // price with its tax is what the sale charged, and the document is
+    // reckoned as the ticket is, so its total is the sale's amount; per rate
+    // the share of that amount, its base with the tax taken out once, and
+    // its tax the share less the base.
+    ImpuestosIncluidos = 1,
+    // Stored before documents were totalled as they print: reckoned as they
+    // were then, so a document keeps the totals it was stored, printed and
+    // collected with (the taxes of unrounded bases, rounded once in the
+    // total).
+    Anterior = 2,
+};
+inline const QString kColumnaReglaTotales = QStringLiteral("Regla Totales");
+// The rule a stored value names; an empty or unknown value is the first.
+ReglaTotales regla_totales_de(const QVariant& valor);
+
 struct CabeceraDocumento {
     int32_t numero = 0;
     double descuento_pp = 0; // percent
@@ -64,6 +86,7 @@ struct CabeceraDocumento {
     bool tiene_comision = false; // the table has "Aplicar Comision"
     QString aplicar_comision; // "Total": commission on the total, else on the base
     double comision = 0; // percent
+    ReglaTotales regla = ReglaTotales::SinImpuestos;
 };
 
 struct DocumentoEntrada {

@@ -894,6 +894,7 @@ void EditorDocumento::calcula_totales_documento()
     doc.cabecera.tiene_comision = true;
     doc.cabecera.aplicar_comision = m_aplicar == 0 ? QStringLiteral("Total") : QStringLiteral("Base Imponible");
     doc.cabecera.comision = lee_numero(texto_campo(7));
+    doc.cabecera.regla = m_regla;
     for (LineaEditor& l : m_lineas) {
         // Each line's amount as the engine reckons it, from the stored price.
         if (l.tipo == LineaEditor::Tipo::Albaran) {
@@ -1139,6 +1140,7 @@ void EditorDocumento::limpia_documento()
     m_facturadoGuardado = false;
     m_aplicar = 0;
     m_portes = 0;
+    m_regla = documentos::ReglaTotales::SinImpuestos;
     m_lineas.assign(1, LineaEditor {});
     m_lineas[0].moneda = estado().MonedaPrincipal;
     fila_actual = 0;
@@ -1226,6 +1228,7 @@ void EditorDocumento::muestra_documento()
     huella.añade(*cab);
     const QVariant moneda = columna(*cab, QStringLiteral("Moneda"));
     m_moneda = moneda.isNull() ? 0 : db::toLong(moneda);
+    m_regla = documentos::regla_totales_de(columna(*cab, documentos::kColumnaReglaTotales));
     for (const CampoCabecera& c : m_perfil.campos) {
         const QVariant v = columna(*cab, c.columna);
         QString t;

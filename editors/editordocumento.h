@@ -14,6 +14,7 @@
 // (texto_campo, texto_celda, texto_importe...) so that screen, print and
 // listings agree.
 
+#include "documents/totales.h"
 #include "editors/perfildocumento.h"
 #include "platform/currency.h"
 
@@ -423,6 +424,8 @@ private:
     bool m_facturado = false;
     bool m_facturadoGuardado = false; // the shown document's stored Facturado
     int m_moneda = 0;
+    // How the shown document's amounts are reckoned, as stored with it.
+    documentos::ReglaTotales m_regla = documentos::ReglaTotales::SinImpuestos;
     std::vector<LineaEditor> m_lineas;
     TotalesEditor m_totales;
     std::vector<ReciboEditor> m_recibos;

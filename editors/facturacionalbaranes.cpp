@@ -1001,6 +1001,10 @@ void FacturacionAlbaranes::escribe_cabecera(int32_t numero)
     for (const auto& [slot, columna] : envio)
         cab->setValue(QString::fromUtf8(columna), m_campos.value(slot));
     cab->setValue(QStringLiteral("Tipo Portes"), m_portes == 0 ? QStringLiteral("D") : QStringLiteral("P"));
+    // An invoice of tickets is reckoned as the tickets are, so it collects
+    // what they were charged.
+    if (m_perfil.tickets && base.fieldExists(m_perfil.tabla_cabecera, documentos::kColumnaReglaTotales))
+        cab->setValue(documentos::kColumnaReglaTotales, int(documentos::ReglaTotales::ImpuestosIncluidos));
     cab->update();
     // Lines an earlier document left under the number go.
     base.execute(QStringLiteral("DELETE FROM [") + m_perfil.tabla_lineas + QStringLiteral("] WHERE [Numero]=?"),

@@ -287,6 +287,7 @@ std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicke
             for (int i = 0; i < c->fieldCount(); ++i)
                 cliente.insert(c->fieldName(i), c->value(i));
     }
+    const bool con_regla = base.fieldExists(kCabFacturasFt, documentos::kColumnaReglaTotales);
     auto del_cliente = [&](const char* col) { return formatea_valor(cliente.value(QString::fromUtf8(col))); };
     const QVariant numero_factura = alta_con_siguiente_codigo(kCabFacturasFt, [&](db::Recordset& rs) {
         rs.setValue(QStringLiteral("Fecha"), hoy);
@@ -309,6 +310,8 @@ std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicke
         rs.setValue(QStringLiteral("Descuento PP"), cab.value(QStringLiteral("Descuento PP")));
         rs.setValue(QStringLiteral("Gastos"), 0.0);
         rs.setValue(QStringLiteral("Portes"), 0.0);
+        if (con_regla)
+            rs.setValue(documentos::kColumnaReglaTotales, int(documentos::ReglaTotales::ImpuestosIncluidos));
     });
     r.factura = int32_t(numero_factura.toLongLong());
     fila(kCabFacturasFt);
@@ -325,6 +328,9 @@ std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicke
     factura_escrita.cabecera.tiene_comision = true;
     factura_escrita.cabecera.aplicar_comision = QStringLiteral("Total");
     factura_escrita.cabecera.comision = 0;
+    // Reckoned as the ticket is, so it states and collects the ticket's amount.
+    if (con_regla)
+        factura_escrita.cabecera.regla = documentos::ReglaTotales::ImpuestosIncluidos;
     if (!lineas.empty()) {
         const QSet<QString> sin_final = o.consulta_no_imp_final ? sin_impresion_final(base, p.ticket) : QSet<QString>();
         const QString inserta = QStringLiteral("INSERT INTO [Lineas Facturas de Venta]") + columnas_ft;

@@ -482,19 +482,29 @@ namespace {
         const QVariant pp = columna(factura, QStringLiteral("Descuento PP"));
         const double por_pp = pp.isNull() ? 0.0 : pp.toDouble();
         const bool hay_pp = std::rint(por_pp) != 0.0;
+        // An invoice reckoned as the ticket it was made of: its bases, worked
+        // out of the ticket's amount, leave a little of what its lines add
+        // up to (or go past it); that is a general discount (or surcharge),
+        // so the lines, the gross amount and the total reconcile.
+        const bool de_ticket = documentos::regla_totales_de(columna(factura, documentos::kColumnaReglaTotales))
+            == documentos::ReglaTotales::ImpuestosIncluidos;
+        const Currency resto = !hay_pp && de_ticket ? dto_pp : Currency();
+        const Currency rebaja = hay_pp ? dto_pp : (resto > Currency() ? resto : Currency());
+        const Currency ajuste = resto < Currency() ? -resto : Currency();
         const QString cero = QStringLiteral("0.0");
-        hijo(totales, "TotalGrossAmount", dos_decimales(hay_pp ? dto_pp + neto : neto));
-        if (hay_pp) {
+        hijo(totales, "TotalGrossAmount", dos_decimales(hay_pp || de_ticket ? dto_pp + neto : neto));
+        if (hay_pp || rebaja != Currency()) {
             pugi::xml_node d = hijo(hijo(totales, "GeneralDiscounts"), "Discount");
-            hijo(d, "DiscountReason", QStringLiteral("Descuento PP"));
-            hijo(d, "DiscountRate", formatea_dos_decimales(por_pp));
-            hijo(d, "DiscountAmount", dos_decimales(dto_pp));
+            hijo(d, "DiscountReason", hay_pp ? QStringLiteral("Descuento PP") : QStringLiteral("Redondeo"));
+            if (hay_pp)
+                hijo(d, "DiscountRate", formatea_dos_decimales(por_pp));
+            hijo(d, "DiscountAmount", dos_decimales(rebaja));
         }
-        const bool hay_cargos = gastos != Currency() || portes != Currency();
+        const bool hay_cargos = gastos != Currency() || portes != Currency() || ajuste != Currency();
         if (hay_cargos) {
             pugi::xml_node cargos = hijo(totales, "GeneralSurcharges");
-            for (const auto& [motivo, importe] :
-                { std::pair { QStringLiteral("Gastos"), gastos }, std::pair { QStringLiteral("Portes"), portes } }) {
+            for (const auto& [motivo, importe] : { std::pair { QStringLiteral("Gastos"), gastos },
+                     std::pair { QStringLiteral("Portes"), portes }, std::pair { QStringLiteral("Redondeo"), ajuste } }) {
                 if (importe == Currency())
                     continue;
                 pugi::xml_node cargo = hijo(cargos, "Charge");
@@ -502,8 +512,8 @@ namespace {
                 hijo(cargo, "ChargeAmount", dos_decimales(importe));
             }
         }
-        hijo(totales, "TotalGeneralDiscounts", hay_pp ? dos_decimales(dto_pp) : cero);
-        hijo(totales, "TotalGeneralSurcharges", hay_cargos ? dos_decimales(gastos + portes) : cero);
+        hijo(totales, "TotalGeneralDiscounts", hay_pp || rebaja != Currency() ? dos_decimales(rebaja) : cero);
+        hijo(totales, "TotalGeneralSurcharges", hay_cargos ? dos_decimales(gastos + portes + ajuste) : cero);
         hijo(totales, "TotalGrossAmountBeforeTaxes", dos_decimales(neto + gastos + portes));
         hijo(totales, "TotalTaxOutputs", dos_decimales(impuestos_repercutidos));
         hijo(totales, "TotalTaxesWithheld", cero);

@@ -78,6 +78,13 @@ PasoActualizacion paso_huecos_iva_formatos_ejemplo();
 inline const QString kPasoRecargoFormatosEjemplo = QStringLiteral("RecargoFormatosEjemplo");
 PasoActualizacion paso_recargo_formatos_ejemplo();
 
+// Own step: a sales invoice says how its amounts are reckoned (column
+// Regla Totales): an invoice of a ticket as the ticket is, so it is of the
+// ticket's amount. The invoices already stored keep the earlier rule they
+// were totalled under (2), so a reprint keeps their totals.
+inline const QString kPasoReglaTotales = QStringLiteral("ReglaTotalesFacturas");
+PasoActualizacion paso_regla_totales();
+
 // The treasury tables looked up by the document they settle, with the name
 // of the index on their column Factura.
 struct IndiceTesoreriaDocumento {

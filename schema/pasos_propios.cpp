@@ -191,6 +191,27 @@ namespace {
     // The example invoices and notes print the surcharge.
     void actualiza_recargo_formatos_ejemplo(ContextoPaso& c) { completa_recargo_formatos_ejemplo(c.base()); }
 
+    // How an invoice's (and a rectifying invoice's) amounts are reckoned.
+    // The rows already stored were
+    // totalled, printed and collected under the earlier rule (2) and keep
+    // it; a new row takes the ordinary one (0).
+    void actualiza_regla_totales(ContextoPaso& c)
+    {
+        db::Database& base = c.base();
+        const QString columna = QStringLiteral("Regla Totales");
+        db::Transaction transaccion(base);
+        for (const char* t : { "Cabecera Facturas de Venta", "Cabecera Facturas Rectificativas de Venta" }) {
+            const QString tabla = QString::fromUtf8(t);
+            if (!base.tableExists(tabla) || base.fieldExists(tabla, columna))
+                continue;
+            db::FieldDef campo(columna, db::FieldType::Integer);
+            campo.defaultValue = 0;
+            base.addField(tabla, campo);
+            base.execute(QStringLiteral("UPDATE [%1] SET [Regla Totales]=?").arg(tabla), db::Params { 2 });
+        }
+        transaccion.commit();
+    }
+
 } // namespace
 
 namespace {
@@ -259,6 +280,11 @@ PasoActualizacion paso_recargo_formatos_ejemplo()
         actualiza_recargo_formatos_ejemplo);
 }
 
+PasoActualizacion paso_regla_totales()
+{
+    return paso_propio(50, "actualiza_regla_totales", kPasoReglaTotales, actualiza_regla_totales);
+}
+
 void registra_pasos_propios()
 {
     registra_paso(paso_si_no_sin_nulos());
@@ -270,6 +296,7 @@ void registra_pasos_propios()
     registra_paso(paso_indices_tesoreria_documento());
     registra_paso(paso_huecos_iva_formatos_ejemplo());
     registra_paso(paso_recargo_formatos_ejemplo());
+    registra_paso(paso_regla_totales());
 }
 
 } // namespace vq::schema

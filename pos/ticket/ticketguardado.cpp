@@ -494,6 +494,8 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
             if (!c->eof())
                 formaPago = int32_t(c->number(0));
         }
+        const bool con_regla
+            = base.fieldExists(QStringLiteral("Cabecera Facturas de Venta"), documentos::kColumnaReglaTotales);
         const int32_t numeroFactura = alta_factura_con_siguiente_numero([&](db::Recordset& rs) {
             rs.setValue(QStringLiteral("Fecha"), fecha);
             rs.setValue(QStringLiteral("Cliente"), cliente);
@@ -512,13 +514,17 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
             for (const char* c : { "Poblacion", "Provincia", "Pais", "Telefono", "Notas", "Transportista" })
                 rs.setValue(QString::fromUtf8(c), QString());
             rs.setValue(QStringLiteral("Tipo Portes"), QStringLiteral("D"));
-            rs.setValue(QStringLiteral("Descuento PP"), 0);
+            // The ticket discount the screen took off what it charged.
+            rs.setValue(QStringLiteral("Descuento PP"), descuentoPP);
             rs.setValue(QStringLiteral("Gastos"), 0);
             rs.setValue(QStringLiteral("Portes"), 0);
             rs.setValue(QStringLiteral("Cierre Caja"), false);
             rs.setValue(QStringLiteral("Moneda"), moneda);
             rs.setValue(QStringLiteral("Pedido Servido"), 0);
             rs.setValue(QStringLiteral("Dependiente"), 0);
+            // Reckoned as the screen reckoned the sale, so it is of the amount charged.
+            if (con_regla)
+                rs.setValue(documentos::kColumnaReglaTotales, int(documentos::ReglaTotales::ImpuestosIncluidos));
         });
         // A stored (parked) ticket that becomes an invoice goes: its stock
         // comes back, its lines and header are removed, so nothing is booked

@@ -462,3 +462,65 @@ TEST(Totales, FacturasGeneradasContraCalculoExacto)
 }
 
 } // namespace
+
+// An invoice made of a ticket (its lines at net prices as a single-precision
+// column keeps them) reckoned as the ticket: the same total, and the same
+// base and tax per rate; its own rows add up to that total.
+TEST(Totales, FacturaDeTicketComoElTicket)
+{
+    struct Caso {
+        std::vector<LineaDocumento> lineas; // prices with tax
+        double descuento;
+        const char* total;
+    };
+    std::vector<LineaDocumento> cincuenta(50, linea(2, 1.50, 0, 10));
+    const Caso casos[] = {
+        { { linea(1, 0.60, 0, 10) }, 0, "0.60" }, // the ordinary rule gives 0.61
+        { { linea(3, 3.00, 0, 10) }, 0, "9.00" },
+        { cincuenta, 0, "150.00" },
+        { { linea(1, 20.90, 0, 10) }, 5, "19.85" },
+        { { linea(1, 3.50, 0, 10), linea(3, 1.80, 0, 21), linea(2, 2.50, 0, 21), linea(1, 1.30, 0, 10) }, 10, "13.68" },
+        { { linea(2, 12.10, 7.5, 21), linea(4, 1.10, 0, 10), linea(1, 4.50, 0, 0) }, 3.5, "30.19" },
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.total);
+        const TotalesDocumento ticket = calcula_totales(documento(kTickets, 1, k.descuento, k.lineas), euros());
+        EXPECT_EQ(ticket.imp_total, c(k.total));
+        std::vector<LineaDocumento> netas = k.lineas;
+        for (LineaDocumento& l : netas)
+            l.precio = double(float(l.precio / (1.0 + l.iva / 100.0)));
+        DocumentoEntrada factura = documento(kTablaFacturas, 1, k.descuento, netas);
+        factura.cabecera.regla = ReglaTotales::ImpuestosIncluidos;
+        const TotalesDocumento t = calcula_totales(factura, euros());
+        EXPECT_EQ(t.imp_total, ticket.imp_total);
+        ASSERT_EQ(t.desglose.iva.size(), ticket.desglose.iva.size());
+        Currency filas;
+        for (size_t i = 0; i < t.desglose.iva.size(); ++i) {
+            EXPECT_EQ(t.desglose.iva[i].tipo, ticket.desglose.iva[i].tipo);
+            EXPECT_EQ(t.desglose.iva[i].base, ticket.desglose.iva[i].base);
+            EXPECT_EQ(t.desglose.iva[i].cuota, ticket.desglose.iva[i].cuota);
+            filas += t.desglose.iva[i].base + t.desglose.iva[i].cuota;
+        }
+        EXPECT_EQ(filas, t.imp_total);
+        EXPECT_EQ(t.imp_neto, t.imp_baseim);
+        EXPECT_EQ(t.imp_bruto - t.imp_dtoslin - t.imp_dtopp, t.imp_neto);
+        EXPECT_TRUE(t.desglose.re.empty());
+    }
+    // The same lines under the ordinary rule: the tax of the printed base.
+    DocumentoEntrada sin = documento(kTablaFacturas, 1, 0, { linea(1, double(float(0.60 / 1.1)), 0, 10) });
+    EXPECT_EQ(calcula_totales(sin, euros()).imp_total, c("0.61"));
+    EXPECT_EQ(regla_totales_de(QVariant(1)), ReglaTotales::ImpuestosIncluidos);
+    for (const QVariant& v : { QVariant(), QVariant(0), QVariant(7), QVariant(QStringLiteral("x")) })
+        EXPECT_EQ(regla_totales_de(v), ReglaTotales::SinImpuestos);
+}
+
+// A document stored under the earlier rule keeps the totals it had: the
+// taxes of the unrounded bases, rounded once in the total.
+TEST(Totales, ReglaAnteriorConservaSusTotales)
+{
+    DocumentoEntrada d = documento(kTablaFacturas, 1, 0, { linea(4, 157.04, 0, 21), linea(8, 157.10, 0, 4) });
+    EXPECT_EQ(calcula_totales(d, euros()).imp_total, c("2067.14"));
+    d.cabecera.regla = ReglaTotales::Anterior;
+    EXPECT_EQ(calcula_totales(d, euros()).imp_total, c("2067.15"));
+    EXPECT_EQ(regla_totales_de(QVariant(2)), ReglaTotales::Anterior);
+}

@@ -3,8 +3,11 @@
 // of one ticket, a write killed half way, and the printing.
 
 #include "core/estado.h"
+#include "core/formato.h"
 #include "core/mdlglobal.h"
+#include "documents/conversion.h"
 #include "documents/documentos.h"
+#include "editors/editordocumento.h"
 #include "editors/facturacionalbaranes.h"
 #include "editors/facturacionticket.h"
 #include "platform/paths.h"
@@ -80,6 +83,12 @@ namespace {
         int n(const char* tabla)
         {
             return cuenta(QStringLiteral("SELECT COUNT(*) FROM [") + QString::fromUtf8(tabla) + u']');
+        }
+
+        // The tax of a base at a rate, to the cent.
+        static Currency porcentaje(Currency base, double tipo)
+        {
+            return Currency::fromRaw(std::llround(double(base.raw()) * tipo / 10000.0) * 100);
         }
 
         QList<std::pair<int, int>> impresos;
@@ -245,36 +254,58 @@ namespace {
         }
     }
 
-    // The invoice of a ticket is of the ticket's amount and its paid receipt
-    // of the invoice's, by both windows: the small tickets exactly,
-    // then bar tickets of 1 to 15 lines at bar prices, one line in ten at
-    // 21 %, within a cent, against the ticket's amount in whole cents.
+    // The invoice of a ticket states and collects exactly what the ticket
+    // charged, by both windows: the ticket's total, its cancelling ticket,
+    // the invoice's total, its paid receipt and the invoice's rows (base and
+    // tax per rate) against the amount worked out here in whole cents. The
+    // issue's small tickets first, then seeded bar tickets of 1 to 15 lines
+    // at 10 % and one line in ten at 21 %, one in three with a discount.
     TEST_F(FacturaTicket, TheInvoiceIsOfTheTicketsAmount)
     {
-        std::vector<std::vector<LineaT>> tickets = {
-            { { 1, "A", 3, 3.00, 10 } },
-            { { 1, "A", 1, 3.50, 10 }, { 2, "A", 3, 1.80, 21 }, { 3, "A", 2, 2.50, 21 }, { 4, "A", 1, 1.30, 10 } },
-            { { 1, "A", 2, 12.10, 21 }, { 2, "A", 4, 1.10, 10 } },
+        struct Caso {
+            std::vector<LineaT> lineas;
+            int descuento; // percent
         };
-        const size_t exactos = tickets.size();
+        std::vector<LineaT> cincuenta;
+        for (int i = 1; i <= 50; ++i)
+            cincuenta.push_back({ i, "A", 2, 1.50, 10 });
+        std::vector<Caso> casos = {
+            { { { 1, "A", 3, 3.00, 10 } }, 0 }, // 9,00
+            { cincuenta, 0 }, // 150,00
+            { { { 1, "A", 1, 20.90, 10 } }, 5 }, // 19,85
+            { { { 1, "A", 1, 0.60, 10 } }, 0 }, // base 0,55 and tax 0,05
+            { { { 1, "A", 1, 3.50, 10 }, { 2, "A", 3, 1.80, 21 }, { 3, "A", 2, 2.50, 21 }, { 4, "A", 1, 1.30, 10 } },
+                0 }, // 15,20
+            { { { 1, "A", 1, 8.50, 10 } }, 10 }, // 7,65
+            { { { 1, "A", 2, 12.10, 21 }, { 2, "A", 4, 1.10, 10 } }, 10 },
+        };
         std::mt19937 azar(127);
-        const double precios[] = { 1.10, 1.20, 1.30, 1.50, 1.80, 1.95, 2.20, 2.50, 2.80, 3.30, 3.50, 4.50, 8.50, 12.90 };
-        for (int k = 0; k < 12; ++k) {
-            std::vector<LineaT> t(size_t(1 + azar() % 15));
+        const double precios[] = { 0.60, 1.10, 1.20, 1.30, 1.50, 1.80, 1.95, 2.20, 2.50, 2.80, 3.30, 3.50, 4.50, 8.50,
+            12.90, 20.90 };
+        const int descuentos[] = { 5, 10, 15 };
+        for (int k = 0; k < 14; ++k) {
+            Caso c { std::vector<LineaT>(size_t(1 + azar() % 15)), 0 };
             int n = 0;
-            for (LineaT& l : t)
-                l = { ++n, "A", double(1 + azar() % 4), precios[azar() % 14], azar() % 10 == 0 ? 21.0 : 10.0 };
-            tickets.push_back(std::move(t));
+            for (LineaT& l : c.lineas)
+                l = { ++n, "A", double(1 + azar() % 4), precios[azar() % 16], azar() % 10 == 0 ? 21.0 : 10.0 };
+            if (azar() % 3 == 0)
+                c.descuento = descuentos[azar() % 3];
+            casos.push_back(std::move(c));
         }
         int numero = 100001;
         for (const OpcionesFacturaTicket* o : { &opciones_factura_ticket_tactil(), &opciones_factura_ticket_oficina() }) {
-            for (size_t k = 0; k < tickets.size(); ++k) {
+            for (size_t k = 0; k < casos.size(); ++k) {
                 SCOPED_TRACE(o->nombre_ventana.toStdString() + " ticket " + std::to_string(k));
-                int64_t centimos = 0;
-                for (const LineaT& l : tickets[k])
-                    centimos += int64_t(l.cantidad) * std::llround(l.precio * 100);
-                const Currency cobrado = Currency::fromRaw(centimos * 100);
-                ticket(numero, 1, tickets[k]);
+                // What the till charges: the lines in cents, less the discount
+                // rounded once to the cent, halves up.
+                int64_t lineas = 0;
+                for (const LineaT& l : casos[k].lineas)
+                    lineas += int64_t(l.cantidad) * std::llround(l.precio * 100);
+                const int64_t descuento = (lineas * casos[k].descuento + 50) / 100;
+                const Currency cobrado = Currency::fromRaw((lineas - descuento) * 100);
+                ticket(numero, 1, casos[k].lineas);
+                base().execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Descuento PP]=? WHERE Numero=?"),
+                    { double(casos[k].descuento), numero });
                 PeticionFacturaTicket p;
                 p.ticket = numero;
                 p.cliente = 1;
@@ -286,20 +317,99 @@ namespace {
                 EXPECT_EQ(db::toCurrency(valor(
                               QStringLiteral("SELECT Entrega FROM [Cabecera Tickets de Venta] WHERE Numero=?"), { r->anulacion })),
                     -cobrado);
-                const Currency facturado
-                    = documentos::importe_total(documentos::calcula_documento(r->factura, QStringLiteral("Facturas de Venta")));
-                if (k < exactos)
-                    EXPECT_EQ(facturado, cobrado);
-                else
-                    EXPECT_LE(std::llabs((facturado - cobrado).raw()), 100);
+                const documentos::TotalesDocumento t
+                    = documentos::calcula_documento(r->factura, QStringLiteral("Facturas de Venta"));
+                EXPECT_EQ(documentos::importe_total(t), cobrado);
+                EXPECT_EQ(documentos::dime_total_documento(
+                              r->factura, QStringLiteral("Facturas de Venta"), QString(), QStringLiteral("Total")),
+                    formatea_valor(QVariant::fromValue(cobrado), 5));
                 EXPECT_EQ(db::toCurrency(valor(
                               QStringLiteral("SELECT Importe FROM [Recibos de Clientes] WHERE [Numero Recibo]=?"), { r->recibo })),
-                    facturado);
+                    cobrado);
+                // The rows it prints: each rate's base and tax, adding up to the total.
+                Currency filas;
+                for (const documentos::SlotImpuesto& s : t.desglose.iva) {
+                    filas += s.base + s.cuota;
+                    EXPECT_LE(std::llabs((s.cuota - porcentaje(s.base, s.tipo)).raw()), 100) << s.tipo;
+                }
+                EXPECT_EQ(filas, cobrado);
+                EXPECT_EQ(t.imp_baseim + t.imp_iva, cobrado);
+                EXPECT_EQ(t.imp_neto, t.imp_baseim);
                 if (HasFailure())
                     return;
                 numero = r->anulacion + 1;
             }
         }
+    }
+
+    // The invoice of a discounted ticket opened in the editor: "Sumas" and
+    // TOTAL are the ticket's amount, and so they stay once it is saved again.
+    TEST_F(FacturaTicket, TheEditorShowsAndKeepsTheTicketsAmount)
+    {
+        ticket(100001, 1, { { 1, "A", 1, 3.50, 10 }, { 2, "A", 3, 1.80, 21 }, { 3, "A", 2, 2.50, 21 }, { 4, "A", 1, 1.30, 10 } });
+        base().execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Descuento PP]=10 WHERE Numero=100001"));
+        PeticionFacturaTicket p;
+        p.ticket = 100001;
+        p.cliente = 1;
+        p.caja_recibo = QStringLiteral("0");
+        const std::optional<FacturaDeTicket> r = escribe_factura_ticket(opciones_factura_ticket_oficina(), p);
+        ASSERT_TRUE(r);
+        const Currency cobrado = Currency::fromDouble(13.68); // 15,20 less 1,52
+        for (int vez = 0; vez < 2; ++vez) {
+            auto e = editor();
+            const TotalesEditor& t = e->totales();
+            ASSERT_TRUE(t.calculado);
+            EXPECT_EQ(t.total, cobrado) << vez;
+            EXPECT_EQ(t.suma_bases + t.suma_iva, cobrado) << vez;
+            Currency filas;
+            for (const FilaBase& b : t.bases)
+                filas += b.base + b.cuota_iva;
+            EXPECT_EQ(filas, cobrado) << vez;
+            if (vez == 0) {
+                e->cambia_campo(18, QStringLiteral("revisada"));
+                ASSERT_TRUE(e->guarda_documento());
+            }
+        }
+        EXPECT_EQ(db::toText(valor(QStringLiteral("SELECT Notas FROM [Cabecera Facturas de Venta] WHERE Numero=?"), { r->factura })),
+            QStringLiteral("revisada"));
+        // Its rectifying invoice and a copy are of the same amount.
+        for (const QString& destino : { QStringLiteral("Facturas Rectificativas de Venta"), QStringLiteral("Facturas de Venta") }) {
+            const int32_t n = documentos::escribe_conversion(QStringLiteral("Facturas de Venta"), r->factura, destino, 0).numero;
+            ASSERT_NE(n, 0);
+            const Currency total = documentos::importe_total(documentos::calcula_documento(n, destino));
+            EXPECT_EQ(total < Currency() ? -total : total, cobrado) << destino.toStdString();
+        }
+    }
+
+    // An invoice stored before invoices said how they are reckoned keeps the
+    // total it was stored and collected with; the same rows stored now are
+    // totalled as they print.
+    TEST_F(FacturaTicket, AnInvoiceOfTheEarlierRuleKeepsItsTotal)
+    {
+        // 4 x 157,04 at 21 % and 8 x 157,10 at 4 %: 2.067,15 then, rows of 2.067,14 now.
+        carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Venta"),
+            test::fila_editor({ { "Numero", 8 }, { "Fecha", QDate(2024, 3, 5) }, { "Moneda", 2 }, { "Cliente", 1 },
+                { "Regla Totales", 2 } }));
+        carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Venta"),
+            test::fila_editor({ { "Numero", 7 }, { "Fecha", QDate(2024, 3, 5) }, { "Moneda", 2 }, { "Cliente", 1 } }));
+        for (int numero : { 7, 8 }) {
+            carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"),
+                test::fila_editor({ { "Numero", numero }, { "Linea", 1 }, { "Articulo", QStringLiteral("A") },
+                    { "Cantidad", 4 }, { "Precio", 157.04 }, { "IVA", 21 }, { "RE", 0 } }));
+            carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"),
+                test::fila_editor({ { "Numero", numero }, { "Linea", 2 }, { "Articulo", QStringLiteral("A") },
+                    { "Cantidad", 8 }, { "Precio", 157.10 }, { "IVA", 4 }, { "RE", 0 } }));
+        }
+        EXPECT_EQ(documentos::importe_total(documentos::calcula_documento(8, QStringLiteral("Facturas de Venta"))),
+            Currency::fromDouble(2067.15));
+        EXPECT_EQ(documentos::importe_total(documentos::calcula_documento(7, QStringLiteral("Facturas de Venta"))),
+            Currency::fromDouble(2067.14));
+        auto e = editor(); // the last one, 8
+        EXPECT_EQ(e->totales().total, Currency::fromDouble(2067.15));
+        // Converted, it is a new document: totalled as it prints.
+        const int32_t n = documentos::escribe_conversion(QStringLiteral("Facturas de Venta"), 8, QStringLiteral("Facturas de Venta"), 0).numero;
+        EXPECT_EQ(documentos::importe_total(documentos::calcula_documento(n, QStringLiteral("Facturas de Venta"))),
+            Currency::fromDouble(2067.14));
     }
 
     // A ticket kept in pesetas while the euro is the main currency: the
@@ -513,6 +623,48 @@ namespace {
             QStringLiteral("FACTURADO"));
         EXPECT_EQ(forma(100002), QStringLiteral("Pendiente"));
         EXPECT_FALSE(db::toBool(valor(QStringLiteral("SELECT Facturado FROM [Cabecera Tickets de Venta] WHERE Numero=100002"))));
+    }
+
+    // An invoice of a customer's tickets collects what they were charged:
+    // its total, the choice's figure and its receipts are the tickets' sum,
+    // in one invoice and by article, and its rate rows add up to it.
+    TEST_F(FacturaClienteTickets, TheInvoiceCollectsWhatTheTicketsCharged)
+    {
+        std::vector<LineaT> cincuenta;
+        for (int i = 1; i <= 50; ++i)
+            cincuenta.push_back({ i, "A", 2, 1.50, 10 });
+        const Currency suma = Currency::fromInt(150) + Currency::fromDouble(0.60) + Currency::fromDouble(15.20);
+        carpeta.añade_fila(QStringLiteral("Formas de Pago"),
+            test::fila_editor({ { "Codigo", 5 }, { "Nombre", QStringLiteral("30 días") }, { "Numero Pagos", 1 },
+                { "Dias Pago 1", 30 }, { "Porcentaje Pago 1", 100 } }));
+        for (const bool por_articulo : { false, true }) {
+            SCOPED_TRACE(por_articulo ? "by article" : "one invoice");
+            const int primero = por_articulo ? 100011 : 100001;
+            pendiente(primero, 1, cincuenta);
+            pendiente(primero + 1, 1, { { 1, "A", 1, 0.60, 10 } });
+            pendiente(primero + 2, 1,
+                { { 1, "A", 1, 3.50, 10 }, { 2, "A", 3, 1.80, 21 }, { 3, "A", 2, 2.50, 21 }, { 4, "A", 1, 1.30, 10 } });
+            base().execute(QStringLiteral("DELETE FROM [Recibos de Clientes]"));
+            auto f = ventana_cliente();
+            f->cambia_campo(8, QStringLiteral("5"));
+            f->agrega_todos();
+            ASSERT_TRUE(f->importes());
+            EXPECT_EQ(f->importes()->total, suma);
+            f->por_articulo = por_articulo;
+            ASSERT_TRUE(f->crea_factura_seleccion());
+            const QList<int32_t> facturas = f->facturas_creadas();
+            ASSERT_EQ(facturas.size(), 1);
+            const documentos::TotalesDocumento t
+                = documentos::calcula_documento(facturas[0], QStringLiteral("Facturas de Venta"));
+            EXPECT_EQ(documentos::importe_total(t), suma);
+            Currency filas;
+            for (const documentos::SlotImpuesto& s : t.desglose.iva)
+                filas += s.base + s.cuota;
+            EXPECT_EQ(filas, suma);
+            EXPECT_EQ(db::toCurrency(valor(QStringLiteral("SELECT Sum(Importe) FROM [Recibos de Clientes] WHERE Factura=?"),
+                          { facturas[0] })),
+                suma);
+        }
     }
 
     // Run by AWriteKilledHalfWayLeavesTheFileAsBefore in a child process:

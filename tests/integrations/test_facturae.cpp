@@ -884,6 +884,31 @@ namespace {
         EXPECT_GT(con_recargo, 0);
     }
 
+    // The invoice of a ticket, reckoned as the ticket: its file states the
+    // ticket's amount and its totals add up as the format defines them.
+    TEST_F(FacturaeTest, AnInvoiceOfATicketStatesTheTicketsAmount)
+    {
+        factura_publica(90, test::m({ { "Descuento PP", 0 }, { "Regla Totales", 1 } }), false);
+        for (int i = 1; i <= 50; ++i)
+            carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"),
+                linea(90, i, "Caña", 2, double(float(1.50 / 1.1)), 0, 10));
+        carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"), linea(90, 51, "Agua", 1, double(float(0.60 / 1.1)), 0, 10));
+        const CifrasFacturae f = cifras_facturae(arbol_facturae(fichero_valido(90)));
+        comprueba_aritmetica(f);
+        EXPECT_EQ(f["InvoiceTotals/InvoiceTotal"], Currency::fromDouble(150.60));
+        EXPECT_EQ(f["InvoiceTotals/TotalGeneralDiscounts"], Currency::fromDouble(0.14)); // lines 137,05, base 136,91
+
+        // Five lines of 1,20 at 21 %: lines of 0,99 under a base of 4,96.
+        factura_publica(91, test::m({ { "Descuento PP", 0 }, { "Regla Totales", 1 } }), false);
+        for (int i = 1; i <= 5; ++i)
+            carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"),
+                linea(91, i, "Café", 1, double(float(1.20 / 1.21)), 0, 21));
+        const CifrasFacturae g = cifras_facturae(arbol_facturae(fichero_valido(91)));
+        comprueba_aritmetica(g);
+        EXPECT_EQ(g["InvoiceTotals/InvoiceTotal"], Currency::fromInt(6));
+        EXPECT_EQ(g["InvoiceTotals/TotalGeneralSurcharges"], Currency::fromDouble(0.01));
+    }
+
     // A record's texts with every control character: each file is XML the
     // schema takes, the characters XML forbids read back as blanks and no
     // text is cut at a NUL.

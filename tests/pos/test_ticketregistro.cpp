@@ -5,6 +5,7 @@
 #include "tests/pos/empresa_registro.h"
 
 #include "core/mantenimiento.h"
+#include "documents/documentos.h"
 #include "platform/context.h"
 #include "platform/error.h"
 #include "platform/settings.h"
@@ -417,6 +418,35 @@ TEST_F(TicketRegistro, FacturaPorEncimaDelLimite)
         }
     }
     EXPECT_EQ(stock("CAFE"), 96) << "every save books its line";
+}
+
+// The invoice a sale over the limit becomes is of the amount the screen
+// charged: 3.000,08 at 10 % has the net price 2.727,3455, whose base 2.727,35
+// and its tax 272,74 would make 3.000,09.
+// With a ticket discount, 3.400,10 less 10 % (340,01) is 3.060,09.
+TEST_F(TicketRegistro, LaFacturaPorEncimaDelLimiteEsDelImporteCobrado)
+{
+    struct Caso {
+        const char* precio;
+        const char* descuento;
+        const char* total;
+        double importe;
+    };
+    int factura = 0;
+    for (const Caso& c : { Caso { "3000,08", "", "3.000,08", 3000.08 }, Caso { "3400,10", "10", "3.060,09", 3060.09 } }) {
+        SCOPED_TRACE(c.total);
+        auto t = pantalla();
+        t->nuevo_ticket(false);
+        pon_linea(*t, 1, QStringLiteral("CAFE"), QStringLiteral("1"), QString::fromUtf8(c.precio));
+        t->bdCampo[20] = QString::fromUtf8(c.descuento);
+        t->calcula_totales();
+        ASSERT_EQ(t->etiImportes[8], QString::fromUtf8(c.total));
+        t->guarda_ticket();
+        ++factura;
+        ASSERT_EQ(lineas(factura, QStringLiteral("Lineas Facturas de Venta")).size(), 1);
+        EXPECT_EQ(documentos::importe_total(documentos::calcula_documento(factura, QStringLiteral("Facturas de Venta"))),
+            Currency::fromDouble(c.importe));
+    }
 }
 
 // A parked ticket whose next save becomes an invoice: its stock comes back,

@@ -81,7 +81,7 @@ TEST_F(PasosPropios, YesNoNullsBecomeFalseOnAFileThatRecordedTheGuard)
     formato_antiguo();
     EXPECT_EQ(sin_facturar(*abre()), QList<int> {});
 
-    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoSiNoSinNulos, kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo, kPasoRecargoFormatosEjemplo }));
+    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoSiNoSinNulos, kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo, kPasoRecargoFormatosEjemplo, kPasoReglaTotales }));
     auto base = abre();
     EXPECT_EQ(nulos(*base), 0);
     EXPECT_EQ(sin_facturar(*base), (QList<int> { 1, 3 }));
@@ -114,7 +114,7 @@ TEST_F(PasosPropios, YesNoStepIsOneTransaction)
     // the step stays, the error shows, and the next opening tries again.
     abre()->connection().exec(
         QStringLiteral("CREATE TRIGGER prueba BEFORE UPDATE ON Articulos BEGIN SELECT RAISE(ABORT, 'no'); END"));
-    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo, kPasoRecargoFormatosEjemplo }));
+    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo, kPasoRecargoFormatosEjemplo, kPasoReglaTotales }));
     EXPECT_EQ(env.windows().shown().size(), 1);
     EXPECT_EQ(nulos(*abre()), 5);
     EXPECT_FALSE(abre()->upgradeTableStorage(QStringLiteral("Familias"))); // no Yes/No field: nothing to do
@@ -267,6 +267,35 @@ TEST_F(PasosPropios, SupplierPaymentsTakeTheRectifyingMark)
                       db::RecordsetType::Snapshot)
                   ->value(0),
         QVariant(false));
+}
+
+// The sales invoices say how their amounts are reckoned: those already
+// stored keep the earlier rule (2), a new row that leaves the column out
+// takes the ordinary one (0); a second opening changes nothing.
+TEST_F(PasosPropios, SalesInvoicesTakeTheirReckoningRule)
+{
+    const QString tabla = QStringLiteral("Cabecera Facturas de Venta");
+    {
+        auto base = abre();
+        ASSERT_FALSE(base->fieldExists(tabla, QStringLiteral("Regla Totales")));
+        for (int n : { 1, 2 })
+            base->execute(QStringLiteral("INSERT INTO [Cabecera Facturas de Venta] (Numero) VALUES (?)"), { n });
+    }
+    EXPECT_TRUE(ejecuta_actualizaciones_bd(ruta).contains(kPasoReglaTotales));
+    auto base = abre();
+    const db::TableDef def = base->tableDef(tabla);
+    ASSERT_TRUE(def.field(QStringLiteral("Regla Totales")));
+    EXPECT_EQ(def.field(QStringLiteral("Regla Totales"))->type, FieldType::Integer);
+    base->execute(QStringLiteral("INSERT INTO [Cabecera Facturas de Venta] (Numero) VALUES (3)"));
+    auto rs = base->openRecordset(
+        QStringLiteral("SELECT [Regla Totales] FROM [Cabecera Facturas de Venta] ORDER BY Numero"), db::RecordsetType::Snapshot);
+    QList<int> reglas;
+    for (; !rs->eof(); rs->moveNext())
+        reglas << rs->value(0).toInt();
+    EXPECT_EQ(reglas, (QList<int> { 2, 2, 0 }));
+    rs.reset();
+    base.reset();
+    EXPECT_FALSE(ejecuta_actualizaciones_bd(ruta).contains(kPasoReglaTotales));
 }
 
 // The treasury tables get an index on the document they settle, after their
