@@ -481,7 +481,10 @@ namespace {
         // surcharges, so that the totals add up as the format defines them.
         const QVariant pp = columna(factura, QStringLiteral("Descuento PP"));
         const double por_pp = pp.isNull() ? 0.0 : pp.toDouble();
-        const bool hay_pp = std::rint(por_pp) != 0.0;
+        // A discount is written when its rate is a whole unit or more, and
+        // whenever it takes something off, however small its rate: the
+        // lines' gross amounts then add up to the invoice's.
+        const bool hay_pp = std::rint(por_pp) != 0.0 || (por_pp != 0.0 && dto_pp != Currency());
         // An invoice reckoned as the ticket it was made of: its bases, worked
         // out of the ticket's amount, leave a little of what its lines add
         // up to (or go past it); that is a general discount (or surcharge),

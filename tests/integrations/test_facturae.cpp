@@ -440,15 +440,19 @@ namespace {
 
     TEST_F(FacturaeTest, DiscountsCentresAndZeroQuantitiesAsTheyAreWritten)
     {
-        // A discount worth no unit, not public: "0.0" discounts, no centres.
+        // A discount of less than a unit, not public: written all the same,
+        // so that the line's gross amount adds up to the invoice's; no
+        // centres.
         carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Venta"),
             test::m({ { "Numero", 57 }, { "Moneda", 2 }, { "Fecha", QDate(2024, 1, 2) }, { "Cliente", 7 },
                 { "Codigo Postal", 44001 }, { "Descuento PP", 0.5 }, { "EntidadPublica", "0" },
                 { "OrganoGestor", "L02" } }));
         carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"), linea(57, 1, "Café", 1, 1.2, 0, 10));
         const QStringList a = arbol_facturae(fichero_valido(57));
-        EXPECT_TRUE(a.contains(QStringLiteral("Invoices/Invoice/InvoiceTotals/TotalGeneralDiscounts=0.0")));
-        EXPECT_FALSE(a.contains(QStringLiteral("Invoices/Invoice/InvoiceTotals/GeneralDiscounts=")));
+        EXPECT_TRUE(a.contains(QStringLiteral("Invoices/Invoice/InvoiceTotals/TotalGrossAmount=1.20")));
+        EXPECT_TRUE(a.contains(QStringLiteral("Invoices/Invoice/InvoiceTotals/GeneralDiscounts/Discount/DiscountRate=0.50")));
+        EXPECT_TRUE(a.contains(QStringLiteral("Invoices/Invoice/InvoiceTotals/TotalGeneralDiscounts=0.01")));
+        EXPECT_TRUE(a.contains(QStringLiteral("Invoices/Invoice/InvoiceTotals/TotalGrossAmountBeforeTaxes=1.19")));
         EXPECT_FALSE(a.contains(QStringLiteral("Parties/BuyerParty/AdministrativeCentres=")));
         EXPECT_TRUE(a.contains(QStringLiteral("Invoices/Invoice/InvoiceHeader/InvoiceSeriesCode=0")));
         EXPECT_TRUE(a.contains(QStringLiteral("Invoices/Invoice/InvoiceHeader/InvoiceNumber=57")));
