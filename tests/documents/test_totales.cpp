@@ -2,6 +2,7 @@
 // tickets and delivery notes, the breakdown by rate and the lines that stand
 // for whole delivery notes.
 #include "documents/totales.h"
+#include "tests/support/calculoexacto.h"
 
 #include <QMap>
 #include <algorithm>
@@ -371,17 +372,7 @@ TEST(Totales, FilasImpresasSumanElTotal)
 TEST(Totales, FacturasGeneradasContraCalculoExacto)
 {
     using Entero = __int128;
-    // n / 10^k rounded half away from zero to whole hundredths.
-    auto centimos = [](Entero n, int k) {
-        Entero d = 1;
-        for (int i = 0; i < k - 2; ++i)
-            d *= 10;
-        Entero q = n / d;
-        const Entero r = n % d;
-        if ((r < 0 ? -r : r) * 2 >= d)
-            q += n < 0 ? -1 : 1;
-        return int64_t(q);
-    };
+    const auto centimos = test::centimos_exactos;
     auto euros_de = [](int64_t cent) { return Currency::fromRaw(cent * 100); };
 
     std::mt19937 azar(127);

@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "printing/documentospapel.h"
 #include "tests/editors/empresa_editor.h"
+#include "tests/support/calculoexacto.h"
 #include "tests/support/hijomatado.h"
 
 #include <QFileInfo>
@@ -214,16 +215,7 @@ namespace {
     {
         std::mt19937 azar(30);
         auto entre = [&azar](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
-        auto centimos = [](__int128 n, int k) {
-            __int128 d = 1;
-            for (int i = 0; i < k - 2; ++i)
-                d *= 10;
-            __int128 q = n / d;
-            const __int128 r = n % d;
-            if ((r < 0 ? -r : r) * 2 >= d)
-                q += n < 0 ? -1 : 1;
-            return int64_t(q);
-        };
+        const auto centimos = test::centimos_exactos;
         const int tipos[3] = { 21, 10, 4 };
         const int recargos[3] = { 520, 140, 50 };
         int nota = 0;

@@ -17,6 +17,7 @@
 #include "platform/ui/qtwindowservices.h"
 #include "schema/ficherosiniciales.h"
 #include "tests/documents/empresa_documentos.h"
+#include "tests/support/calculoexacto.h"
 #include "tests/support/worklog.h"
 
 #include <QCheckBox>
@@ -827,16 +828,7 @@ namespace {
     {
         std::mt19937 azar(50);
         auto entre = [&azar](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
-        auto centimos = [](__int128 n, int k) {
-            __int128 d = 1;
-            for (int i = 0; i < k - 2; ++i)
-                d *= 10;
-            __int128 q = n / d;
-            const __int128 r = n % d;
-            if ((r < 0 ? -r : r) * 2 >= d)
-                q += n < 0 ? -1 : 1;
-            return int64_t(q);
-        };
+        const auto centimos = test::centimos_exactos;
         const int tipos[3] = { 21, 10, 4 };
         const int recargos[3] = { 520, 140, 50 };
         int con_recargo = 0;
