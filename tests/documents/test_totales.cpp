@@ -478,6 +478,8 @@ TEST(Totales, FacturaDeTicketComoElTicket)
         const TotalesDocumento ticket = calcula_totales(documento(kTickets, 1, k.descuento, k.lineas), euros());
         EXPECT_EQ(ticket.imp_total, c(k.total));
         std::vector<LineaDocumento> netas = k.lineas;
+        // The net prices as the lines' single-precision Precio column keeps
+        // them (the float is the stored column's, not an amount of ours).
         for (LineaDocumento& l : netas)
             l.precio = double(float(l.precio / (1.0 + l.iva / 100.0)));
         DocumentoEntrada factura = documento(kTablaFacturas, 1, k.descuento, netas);

@@ -885,6 +885,8 @@ namespace {
     TEST_F(FacturaeTest, AnInvoiceOfATicketStatesTheTicketsAmount)
     {
         factura_publica(90, test::m({ { "Descuento PP", 0 }, { "Regla Totales", 1 } }), false);
+        // The net prices as the lines' single-precision Precio column keeps
+        // them (the float is the stored column's, not an amount of ours).
         for (int i = 1; i <= 50; ++i)
             carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"),
                 linea(90, i, "Caña", 2, double(float(1.50 / 1.1)), 0, 10));
