@@ -478,10 +478,8 @@ TEST(Totales, FacturaDeTicketComoElTicket)
         const TotalesDocumento ticket = calcula_totales(documento(kTickets, 1, k.descuento, k.lineas), euros());
         EXPECT_EQ(ticket.imp_total, c(k.total));
         std::vector<LineaDocumento> netas = k.lineas;
-        // The net prices as the lines' single-precision Precio column keeps
-        // them (the float is the stored column's, not an amount of ours).
         for (LineaDocumento& l : netas)
-            l.precio = double(float(l.precio / (1.0 + l.iva / 100.0)));
+            l.precio = l.precio / (1.0 + l.iva / 100.0);
         DocumentoEntrada factura = documento(kTablaFacturas, 1, k.descuento, netas);
         factura.cabecera.regla = ReglaTotales::ImpuestosIncluidos;
         const TotalesDocumento t = calcula_totales(factura, euros());
@@ -500,7 +498,7 @@ TEST(Totales, FacturaDeTicketComoElTicket)
         EXPECT_TRUE(t.desglose.re.empty());
     }
     // The same lines under the ordinary rule: the tax of the printed base.
-    DocumentoEntrada sin = documento(kTablaFacturas, 1, 0, { linea(1, double(float(0.60 / 1.1)), 0, 10) });
+    DocumentoEntrada sin = documento(kTablaFacturas, 1, 0, { linea(1, 0.60 / 1.1, 0, 10) });
     EXPECT_EQ(calcula_totales(sin, euros()).imp_total, c("0.61"));
     EXPECT_EQ(regla_totales_de(QVariant(1)), ReglaTotales::ImpuestosIncluidos);
     for (const QVariant& v : { QVariant(), QVariant(0), QVariant(7), QVariant(QStringLiteral("x")) })

@@ -885,12 +885,10 @@ namespace {
     TEST_F(FacturaeTest, AnInvoiceOfATicketStatesTheTicketsAmount)
     {
         factura_publica(90, test::m({ { "Descuento PP", 0 }, { "Regla Totales", 1 } }), false);
-        // The net prices as the lines' single-precision Precio column keeps
-        // them (the float is the stored column's, not an amount of ours).
         for (int i = 1; i <= 50; ++i)
             carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"),
-                linea(90, i, "Caña", 2, double(float(1.50 / 1.1)), 0, 10));
-        carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"), linea(90, 51, "Agua", 1, double(float(0.60 / 1.1)), 0, 10));
+                linea(90, i, "Caña", 2, 1.50 / 1.1, 0, 10));
+        carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"), linea(90, 51, "Agua", 1, 0.60 / 1.1, 0, 10));
         const CifrasFacturae f = cifras_facturae(arbol_facturae(fichero_valido(90)));
         comprueba_aritmetica(f);
         EXPECT_EQ(f["InvoiceTotals/InvoiceTotal"], Currency::fromDouble(150.60));
@@ -900,7 +898,7 @@ namespace {
         factura_publica(91, test::m({ { "Descuento PP", 0 }, { "Regla Totales", 1 } }), false);
         for (int i = 1; i <= 5; ++i)
             carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"),
-                linea(91, i, "Café", 1, double(float(1.20 / 1.21)), 0, 21));
+                linea(91, i, "Café", 1, 1.20 / 1.21, 0, 21));
         const CifrasFacturae g = cifras_facturae(arbol_facturae(fichero_valido(91)));
         comprueba_aritmetica(g);
         EXPECT_EQ(g["InvoiceTotals/InvoiceTotal"], Currency::fromInt(6));
