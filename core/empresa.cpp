@@ -216,14 +216,6 @@ void abre_empresa()
         paso([&] { e.ActualizarPvp = verdadero(col("Actualizar PVP")); });
         paso([&] { e.ClienteTickets = vb::clng(col("Cliente Tickets")); });
         paso([&] { e.ClienteTarjeta = vb::clng(col("Cliente Tarjeta")); });
-        paso([&] {
-            const QVariant v = col("Importe minimo Fac Simpl");
-            e.ImporteMinimoFacSimpl = nulo_o_vacio(v) ? 400 : vb::clng(v);
-        });
-        paso([&] {
-            const QVariant v = col("Importe minimo Fac");
-            e.ImporteMinimoFactura = nulo_o_vacio(v) ? 3000 : vb::clng(v);
-        });
         paso([&] { e.CajaRecibos = vb::clng(col("Caja Recibos")); });
         paso([&] { e.CajaPagos = vb::clng(col("Caja Pagos")); });
         paso([&] { e.EstadoEmpresa = texto(col("Estado")); });
@@ -249,6 +241,19 @@ void abre_empresa()
             const QString relacion = ajuste(QStringLiteral("RelacionPrincipalSecundaria"));
             if (!relacion.isEmpty())
                 e.RelacionMonedas = texto_a_single(relacion);
+        });
+        // The limits are amounts of the main currency, read once it and the
+        // ratio are known: an unset one is its default in that currency.
+        paso([&] {
+            const QVariant v = col("Importe minimo Fac Simpl");
+            e.ImporteMinimoFacSimpl = nulo_o_vacio(v)
+                ? limite_factura_en_moneda(kLimiteFacturaSimplificadaEuros, e.MonedaPrincipal)
+                : vb::clng(v);
+        });
+        paso([&] {
+            const QVariant v = col("Importe minimo Fac");
+            e.ImporteMinimoFactura
+                = nulo_o_vacio(v) ? limite_factura_en_moneda(kLimiteFacturaEuros, e.MonedaPrincipal) : vb::clng(v);
         });
 
         paso([&] {
@@ -295,6 +300,19 @@ void abre_empresa()
     }
     cerrar_recordset(iva);
     cierra(rs, base);
+}
+
+int32_t limite_factura_en_moneda(int32_t euros, int moneda_principal)
+{
+    if (moneda_principal != 1)
+        return euros;
+    // Euros into whole pesetas, multiplied once and rounded once; without a
+    // ratio the fixed one of the peseta.
+    const Currency relacion = Currency::fromDouble(estado().RelacionMonedas);
+    const Currency ratio = relacion > Currency() ? relacion : Currency::fromDouble(166.386);
+    const __int128 diezmilesimas = __int128(euros) * ratio.raw();
+    const __int128 escala = Currency::Scale;
+    return int32_t((diezmilesimas + escala / 2) / escala);
 }
 
 int hueco_tipo_impuesto(int fila)

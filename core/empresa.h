@@ -30,6 +30,14 @@ void inicializa_programa(QObject* ventana_principal = nullptr);
 // its password has been accepted (the schema upgrade runs afterwards, in
 // abre_empresa_con_contraseña).
 void abre_empresa();
+
+// The two invoice limits a company keeps in its main currency: 400 € for the
+// simplified invoice and 3.000 € for the invoice, converted once (pesetas:
+// 66.554 and 499.158) under a company kept in pesetas. A limit the company
+// leaves unset is its default; a stored one is read as it stands.
+inline constexpr int32_t kLimiteFacturaSimplificadaEuros = 400;
+inline constexpr int32_t kLimiteFacturaEuros = 3000;
+int32_t limite_factura_en_moneda(int32_t euros, int moneda_principal);
 // Reloads the options that the company form and the options window change;
 // once a start has named the company in the main window's title, the title
 // is built again as that start built it (titulo_principal_empresa).

@@ -157,6 +157,12 @@ void frmOpcionesGenerales::añade_pagina(ParPagina par) { m_paginas.push_back(st
 
 // ---- Building ----
 
+void frmOpcionesGenerales::nombra_moneda_limites()
+{
+    for (QLabel* l : std::as_const(etiMonedaLimite))
+        l->setText(texto_de_moneda(m_monedaLimites));
+}
+
 QCheckBox* frmOpcionesGenerales::nueva_casilla(const QString& nombre, const QString& texto, bool marca_cambio)
 {
     auto* c = new QCheckBox(texto, this);
@@ -565,9 +571,18 @@ QWidget* frmOpcionesGenerales::construye_empresa()
     auto* moneda = new QComboBox(this);
     moneda->setObjectName(QStringLiteral("comMonedaPrincipal"));
     m_controles.insert(moneda->objectName(), moneda);
-    connect(moneda, &QComboBox::activated, this, [this] {
+    connect(moneda, &QComboBox::activated, this, [this, moneda] {
         if (!marcado())
             marca();
+        // The limits follow the main currency chosen: a default moves to
+        // the new currency's, a typed figure stays.
+        const int nueva = moneda->currentIndex() + 1;
+        for (const auto& [indice, euros] :
+            { std::pair { 200, kLimiteFacturaSimplificadaEuros }, std::pair { 0, kLimiteFacturaEuros } })
+            if (QLineEdit* e = bdCampo.value(indice))
+                e->setText(limite_factura_otra_moneda(e->text(), euros, m_monedaLimites, nueva));
+        m_monedaLimites = nueva;
+        nombra_moneda_limites();
     });
     f->addWidget(new QLabel(QStringLiteral("Moneda Principal:"), this), r, 0);
     f->addWidget(moneda, r++, 1);
@@ -699,8 +714,19 @@ QWidget* frmOpcionesGenerales::construye_empresa()
     FrmLeyesp = new QGroupBox(this);
     FrmLeyesp->setObjectName(QStringLiteral("FrmLeyesp"));
     auto* fl = new QFormLayout(FrmLeyesp);
-    fl->addRow(texto_u8("Importe mínimo para facturas simplificadas con cliente:"), nuevo_campo(200, 25));
-    fl->addRow(texto_u8("Importe mínimo para facturas:"), nuevo_campo(0, 25));
+    // Each limit is an amount of the main currency: the box names it.
+    for (const auto& [indice, texto] : { std::pair { 200, "Importe mínimo para facturas simplificadas con cliente:" },
+             std::pair { 0, "Importe mínimo para facturas:" } }) {
+        auto* fila = new QWidget(FrmLeyesp);
+        auto* h = new QHBoxLayout(fila);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(nuevo_campo(indice, 25), 1);
+        auto* moneda = new QLabel(fila);
+        moneda->setObjectName(QStringLiteral("etiMonedaLimite") + QString::number(indice));
+        etiMonedaLimite.insert(indice, moneda);
+        h->addWidget(moneda);
+        fl->addRow(texto_u8(texto), fila);
+    }
     fl->addRow(QStringLiteral("Prefijo de serie para facturas generales:"), nuevo_campo(300, 2));
     fl->addRow(QStringLiteral("Prefijo de serie para grandes facturas:"), nuevo_campo(301, 2));
     fl->addRow(QStringLiteral("Prefijo de serie para facturas rectificativas:"), nuevo_campo(302, 2));
@@ -1092,8 +1118,11 @@ void frmOpcionesGenerales::carga_opciones_empresa()
     pon(QStringLiteral("bdCampo27"), ajuste(QStringLiteral("bdCampo27")));
     pon(QStringLiteral("bdCampo28"), ajuste(QStringLiteral("bdCampo28")));
     if (fila) {
-        pon(QStringLiteral("bdCampo200"), QString::number(d.importe_minimo_fac_simpl));
-        pon(QStringLiteral("bdCampo0"), QString::number(d.importe_minimo_fac));
+        pon(QStringLiteral("bdCampo200"),
+            texto_limite_factura(d.importe_minimo_fac_simpl, kLimiteFacturaSimplificadaEuros, d.moneda_principal));
+        pon(QStringLiteral("bdCampo0"), texto_limite_factura(d.importe_minimo_fac, kLimiteFacturaEuros, d.moneda_principal));
+        m_monedaLimites = d.moneda_principal;
+        nombra_moneda_limites();
     }
     for (const char* n : { "bdCampo300", "bdCampo301", "bdCampo302", "ChkLeyEsp", "chkClienteLocal" })
         pon(texto_u8(n), ajuste(texto_u8(n)));
@@ -1183,8 +1212,10 @@ void frmOpcionesGenerales::guarda_opciones_empresa()
         d.caja_recibos = texto_a_long(bdCampo[22]->text());
         d.caja_pagos = texto_a_long(bdCampo[23]->text());
         d.estado = lista(QStringLiteral("comEstado"))->currentText();
-        d.importe_minimo_fac_simpl = texto_a_long(bdCampo[200]->text());
-        d.importe_minimo_fac = texto_a_long(bdCampo[0]->text());
+        d.importe_minimo_fac_simpl = limite_factura_tecleado(
+            bdCampo[200]->text(), m_empresa->importe_minimo_fac_simpl, kLimiteFacturaSimplificadaEuros, d.moneda_principal);
+        d.importe_minimo_fac = limite_factura_tecleado(
+            bdCampo[0]->text(), m_empresa->importe_minimo_fac, kLimiteFacturaEuros, d.moneda_principal);
         guarda_datos_empresa(*m_base, d, !local);
         m_empresa = d;
         // What was typed is stored now; the box starts afresh.

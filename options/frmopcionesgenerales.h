@@ -160,6 +160,7 @@ private:
 
     QCheckBox* nueva_casilla(const QString& nombre, const QString& texto, bool marca = true);
     QLineEdit* nuevo_campo(int indice, int largo = 0);
+    void nombra_moneda_limites();
     QLabel* nueva_etiqueta(const QString& nombre, const QString& texto);
     // The device pages' pieces: a frame, a list, the four fields of a serial
     // port under its port list, and a test button in a row of its own.
@@ -224,6 +225,10 @@ private:
     QMap<int, QLabel*> lblPesta;
     QMap<int, QLineEdit*> bdCampo;
     QMap<int, QLabel*> etiNombre;
+    // The currency the invoice limits' boxes are in: the main currency
+    // chosen on the page.
+    QMap<int, QLabel*> etiMonedaLimite;
+    int m_monedaLimites = 2;
     QMap<int, QTimer*> timerBuscar;
     QHash<QString, QWidget*> m_controles;
     QGroupBox* frmCambioContra = nullptr;

@@ -3,6 +3,7 @@
 
 #include "options/dispositivos.h"
 
+#include "core/empresa.h"
 #include "core/formato.h"
 #include "core/ini.h"
 #include "platform/db/database.h"
@@ -494,10 +495,36 @@ std::optional<DatosEmpresaOpciones> lee_datos_empresa(db::Database& base)
     d.caja_recibos = v("Caja Recibos").toInt();
     d.caja_pagos = v("Caja Pagos").toInt();
     d.estado = v("Estado").toString();
-    d.importe_minimo_fac_simpl = v("Importe minimo Fac Simpl").toInt();
-    d.importe_minimo_fac = v("Importe minimo Fac").toInt();
+    const auto limite = [&](const char* c) -> std::optional<int32_t> {
+        const QVariant x = v(c);
+        if (x.isNull() || x.toString().trimmed().isEmpty())
+            return std::nullopt;
+        return x.toInt();
+    };
+    d.importe_minimo_fac_simpl = limite("Importe minimo Fac Simpl");
+    d.importe_minimo_fac = limite("Importe minimo Fac");
     rs->close();
     return d;
+}
+
+QString texto_limite_factura(const std::optional<int32_t>& guardado, int32_t euros, int moneda)
+{
+    return QString::number(guardado ? *guardado : limite_factura_en_moneda(euros, moneda));
+}
+
+std::optional<int32_t> limite_factura_tecleado(
+    const QString& texto, const std::optional<int32_t>& guardado, int32_t euros, int moneda)
+{
+    if (!guardado && texto.trimmed() == texto_limite_factura(std::nullopt, euros, moneda))
+        return std::nullopt;
+    return texto_a_long(texto);
+}
+
+QString limite_factura_otra_moneda(const QString& texto, int32_t euros, int antes, int despues)
+{
+    if (antes == despues || texto.trimmed() != texto_limite_factura(std::nullopt, euros, antes))
+        return texto;
+    return texto_limite_factura(std::nullopt, euros, despues);
 }
 
 void guarda_datos_empresa(db::Database& base, const DatosEmpresaOpciones& d, bool columnas_cliente)
@@ -526,8 +553,9 @@ void guarda_datos_empresa(db::Database& base, const DatosEmpresaOpciones& d, boo
     pon("Caja Recibos", d.caja_recibos);
     pon("Caja Pagos", d.caja_pagos);
     pon("Estado", d.estado);
-    pon("Importe minimo Fac Simpl", d.importe_minimo_fac_simpl);
-    pon("Importe minimo Fac", d.importe_minimo_fac);
+    const auto limite = [](const std::optional<int32_t>& x) { return x ? QVariant(*x) : QVariant(); };
+    pon("Importe minimo Fac Simpl", limite(d.importe_minimo_fac_simpl));
+    pon("Importe minimo Fac", limite(d.importe_minimo_fac));
     rs->update();
     rs->close();
     t.commit();

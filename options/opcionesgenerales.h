@@ -114,11 +114,24 @@ struct DatosEmpresaOpciones {
     int32_t caja_recibos = 0;
     int32_t caja_pagos = 0;
     QString estado;
-    int32_t importe_minimo_fac_simpl = 0;
-    int32_t importe_minimo_fac = 0;
+    // The invoice limits, in the main currency; unset, each is its default
+    // in that currency (limite_factura_en_moneda).
+    std::optional<int32_t> importe_minimo_fac_simpl;
+    std::optional<int32_t> importe_minimo_fac;
 };
 // The row; nullopt when the table has none.
 std::optional<DatosEmpresaOpciones> lee_datos_empresa(db::Database& base);
+
+// An invoice limit's box: what it shows for the stored value (an unset one
+// shows its default in the main currency, euros the default's own figure);
+// what its text stores (a box that still shows the default of an unset
+// limit leaves it unset; anything else is what was typed); and what it
+// shows once the main currency chosen changes (the old currency's default
+// becomes the new one's; a typed figure stays as typed).
+QString texto_limite_factura(const std::optional<int32_t>& guardado, int32_t euros, int moneda);
+std::optional<int32_t> limite_factura_tecleado(
+    const QString& texto, const std::optional<int32_t>& guardado, int32_t euros, int moneda);
+QString limite_factura_otra_moneda(const QString& texto, int32_t euros, int antes, int despues);
 // Writes the columns the page handles in one transaction; the two customer
 // columns only with columnas_cliente. Throws VqError when the row cannot be
 // written (held by another terminal, no row); nothing is written then.

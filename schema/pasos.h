@@ -85,6 +85,13 @@ PasoActualizacion paso_recargo_formatos_ejemplo();
 inline const QString kPasoReglaTotales = QStringLiteral("ReglaTotalesFacturas");
 PasoActualizacion paso_regla_totales();
 
+// Own step: the invoice limits are amounts of the company's main currency.
+// A company kept in pesetas that holds the euro figures an earlier first
+// start or upgrade wrote (400 and 3000) leaves them unset, so they are the
+// defaults of its currency; any other figure stays as it was typed.
+inline const QString kPasoLimitesFacturaMoneda = QStringLiteral("LimitesFacturaMoneda");
+PasoActualizacion paso_limites_factura_moneda();
+
 // The treasury tables looked up by the document they settle, with the name
 // of the index on their column Factura.
 struct IndiceTesoreriaDocumento {

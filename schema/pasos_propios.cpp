@@ -212,6 +212,22 @@ namespace {
         transaccion.commit();
     }
 
+    void actualiza_limites_factura_moneda(ContextoPaso& c)
+    {
+        db::Database& base = c.base();
+        const QString tabla = QStringLiteral("Datos Empresa");
+        if (!base.tableExists(tabla) || !base.fieldExists(tabla, QStringLiteral("Importe minimo Fac Simpl"))
+            || !base.fieldExists(tabla, QStringLiteral("Importe minimo Fac"))
+            || !base.fieldExists(tabla, QStringLiteral("Moneda Principal")))
+            return;
+        db::Transaction transaccion(base);
+        base.execute(QStringLiteral("UPDATE [Datos Empresa] SET [Importe minimo Fac Simpl] = NULL, "
+                                    "[Importe minimo Fac] = NULL WHERE [Moneda Principal] = ? AND "
+                                    "[Importe minimo Fac Simpl] = ? AND [Importe minimo Fac] = ?"),
+            db::Params { 1, 400, 3000 });
+        transaccion.commit();
+    }
+
 } // namespace
 
 namespace {
@@ -285,6 +301,12 @@ PasoActualizacion paso_regla_totales()
     return paso_propio(50, "actualiza_regla_totales", kPasoReglaTotales, actualiza_regla_totales);
 }
 
+PasoActualizacion paso_limites_factura_moneda()
+{
+    return paso_propio(
+        52, "actualiza_limites_factura_moneda", kPasoLimitesFacturaMoneda, actualiza_limites_factura_moneda);
+}
+
 void registra_pasos_propios()
 {
     registra_paso(paso_si_no_sin_nulos());
@@ -297,6 +319,7 @@ void registra_pasos_propios()
     registra_paso(paso_huecos_iva_formatos_ejemplo());
     registra_paso(paso_recargo_formatos_ejemplo());
     registra_paso(paso_regla_totales());
+    registra_paso(paso_limites_factura_moneda());
 }
 
 } // namespace vq::schema

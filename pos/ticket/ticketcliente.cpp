@@ -7,6 +7,7 @@
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
+#include "documents/documentos.h"
 #include "platform/currency.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
@@ -92,8 +93,10 @@ void TicketPantalla::cambiar_cliente()
         + texto_cliente_ticket(c, "Provincia") + lf + QStringLiteral("Teléfono: ") + texto_cliente_ticket(c, "Telefono 1")
         + lf + QStringLiteral("NIF: ") + texto_cliente_ticket(c, "NIF") + lf + QStringLiteral("Observaciones: ")
         + texto_cliente_ticket(c, "Observaciones");
+    // As when the ticket reads its customer: a tariff of its own (2 to 9)
+    // sets the level; 1, the ordinary one, leaves the table's.
     const int tarifa = int(std::llround(valor_texto(texto_cliente_ticket(c, "Tarifa"))));
-    if (tarifa != 0)
+    if (tarifa > 1)
         NivelPrecio = int16_t(tarifa);
     muestra_nivel_precios();
     TablaDescuentoCliente = int32_t(std::llround(valor_texto(texto_cliente_ticket(c, "Tabla Descuento"))));
@@ -135,12 +138,23 @@ void TicketPantalla::AplicarSaldo()
     g.setTextMatrix(g.Row, 0, QStringLiteral("Fide"));
     g.setTextMatrix(g.Row, 1, QStringLiteral("Descuento Fidelizacion"));
     g.setTextMatrix(g.Row, 5, QStringLiteral("-1"));
-    const double total = valor_texto(etiImportes[8]);
-    const Currency gastado = Currency::fromDouble(total) >= saldo
-        ? saldo
-        : Currency::fromDouble(valor_texto(formatea_valor(QVariant(total), estado().MonedaPrincipal)));
+    // The balance is kept in the main currency and the line is one of the
+    // ticket's: both are compared, and the line written, in the ticket's
+    // currency; the balance spends what the line takes, in its own.
+    const Currency total = Currency::fromDouble(valor_texto(etiImportes[8]));
+    Currency saldo_ticket;
+    try {
+        saldo_ticket = precio_en_moneda_ticket(saldo);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        g.setRows(g.Rows() - 1);
+        return;
+    }
+    const bool todo = total >= saldo_ticket;
+    const Currency linea = todo ? saldo_ticket : total;
+    const Currency gastado = todo ? saldo : documentos::importe_en_moneda_principal(total, moneda_ticket());
     btnCalculadora.Tag = formatea_valor(QVariant::fromValue(Currency::fromDouble(valor_texto(btnCalculadora.Tag)) - gastado));
-    g.setTextMatrix(g.Row, 6, formatea_valor(QVariant::fromValue(gastado)));
+    g.setTextMatrix(g.Row, 6, formatea_valor(QVariant::fromValue(linea)));
     g.setTextMatrix(g.Row, 7, QStringLiteral("0"));
     g.setTextMatrix(g.Row, 9, QStringLiteral("21"));
     g.setTextMatrix(g.Row, 13, QStringLiteral("0"));

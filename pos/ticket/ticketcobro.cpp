@@ -267,7 +267,10 @@ bool TicketPantalla::cobro_guardado(Currency total)
         if (!aplicado) {
             auto c = base.openCursor(QStringLiteral("SELECT [fidelizacion] FROM [Clientes] WHERE [Codigo] = ?"), { cliente });
             const Currency actual = c->eof() ? Currency() : Currency::fromDouble(db::toDouble(c->value(0)));
-            nuevo = actual + (total * int64_t(porcentaje)) / Currency::fromInt(100);
+            // The balance is kept in the main currency.
+            nuevo = actual
+                + (documentos::importe_en_moneda_principal(total, moneda_ticket()) * int64_t(porcentaje))
+                    / Currency::fromInt(100);
         }
         base.execute(QStringLiteral("UPDATE [Clientes] SET [fidelizacion] = ? WHERE [Codigo] = ?"),
             { nuevo.toDouble(), dime_numero_tras_dos_puntos(PanelTicket[6]) });

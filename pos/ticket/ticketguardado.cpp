@@ -17,6 +17,7 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "core/funcionesvarias.h"
+#include "core/monedas.h"
 #include "core/stock.h"
 #include "documents/documentos.h"
 #include "platform/db/cursor.h"
@@ -296,8 +297,18 @@ bool TicketPantalla::ticket_sobre_limite() const
 {
     if (ajuste_guardado(QStringLiteral("Opciones"), QStringLiteral("ChkLeyEsp")) == QStringLiteral("1"))
         return false;
-    const double total = valor_texto(etiImportes[8]);
-    return total >= double(estado().ImporteMinimoFactura);
+    // The limit is an amount of the main currency: the ticket's total is
+    // converted to it, as the charge's check does.
+    const Currency total = Currency::fromDouble(valor_texto(etiImportes[8]));
+    return documentos::importe_en_moneda_principal(total, moneda_ticket())
+        >= Currency::fromInt(estado().ImporteMinimoFactura);
+}
+
+QString TicketPantalla::texto_limite_factura() const
+{
+    // The limit in the currency it is kept in, the main one.
+    return QStringLiteral("La Cuenta excede de ") + QString::number(estado().ImporteMinimoFactura)
+        + texto_de_moneda(estado().MonedaPrincipal) + QStringLiteral(". Se creará una factura.");
 }
 
 int32_t TicketPantalla::grabar_ticket(bool factura)
@@ -806,8 +817,7 @@ bool TicketPantalla::guarda_ticket()
             }
             const bool factura = ticket_sobre_limite();
             if (factura)
-                msgBox(QStringLiteral("La Cuenta excede de ") + QString::number(estado().ImporteMinimoFactura)
-                    + NombreMonedaSecundaria + QStringLiteral(". Se creará una factura."));
+                msgBox(texto_limite_factura());
             const int32_t numero = grabar_ticket(factura);
             TicketNuevo = false;
             HayTickets = true;
@@ -828,8 +838,7 @@ bool TicketPantalla::guarda_ticket()
             }
             const bool factura = ticket_sobre_limite();
             if (factura)
-                msgBox(QStringLiteral("La Cuenta excede de ") + QString::number(estado().ImporteMinimoFactura)
-                    + NombreMonedaSecundaria + QStringLiteral(". Se creará una factura."));
+                msgBox(texto_limite_factura());
             grabar_ticket(factura);
             tras_guardar();
             if (factura) {

@@ -662,6 +662,7 @@ private:
     // The charge is saving: a save left unknown is told by the charge.
     bool GuardandoCobro = false;
     bool ticket_sobre_limite() const;
+    QString texto_limite_factura() const;
     void tras_guardar();
     void muestra_ultimo_guardado(int32_t numero);
     void abre_general();

@@ -78,7 +78,7 @@ void tipos_esperados(const std::array<std::pair<double, double>, 4>& tipos)
 TEST(AbreEmpresa, FillsTheGlobalState)
 {
     EntornoEmpresa t;
-    // 0 stays 0; Null gives 400.
+    // 0 stays 0; Null gives 400 €, in this company's pesetas 66.554.
     t.carpeta.pon_datos_empresa(
         { { QStringLiteral("Importe minimo Fac"), 0 }, { QStringLiteral("Importe minimo Fac Simpl"), QVariant() } });
     t.env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("DecimalesTotalDocumento"), QStringLiteral("3"));
@@ -99,7 +99,7 @@ TEST(AbreEmpresa, FillsTheGlobalState)
     EXPECT_EQ(e.CajaRecibos, 2);
     EXPECT_EQ(e.CajaPagos, 3);
     EXPECT_EQ(e.ImporteMinimoFactura, 0);
-    EXPECT_EQ(e.ImporteMinimoFacSimpl, 400);
+    EXPECT_EQ(e.ImporteMinimoFacSimpl, 66554);
     EXPECT_EQ(e.EstadoEmpresa, u"Activa");
     EXPECT_EQ(e.CarpetaImagenes, u"IMG");
     EXPECT_EQ(e.DecimalesPesetas, 0);
@@ -126,6 +126,35 @@ TEST(AbreEmpresa, FillsTheGlobalState)
     t.tipos(QStringLiteral("DELETE FROM [Tipos de Impuestos] WHERE Codigo > 1"));
     abre_empresa();
     tipos_esperados({ { { 21, 5.2 }, { 10, 0 }, { 4, 0 }, { 18, 0 } } });
+}
+
+// The invoice limits are amounts of the main currency: unset, they are
+// 400 € and 3.000 € in it, converted once; a stored figure is read as it is.
+TEST(AbreEmpresa, LosLimitesSinFijarSonDeLaMonedaPrincipal)
+{
+    struct Caso {
+        int moneda;
+        QVariant simplificada, factura;
+        int32_t esperada_simplificada, esperada_factura;
+    };
+    for (const Caso& k : { Caso { 2, QVariant(), QVariant(), 400, 3000 }, Caso { 1, QVariant(), QVariant(), 66554, 499158 },
+             Caso { 1, 500, 0, 500, 0 }, Caso { 2, 66554, 499158, 66554, 499158 } }) {
+        SCOPED_TRACE(k.moneda);
+        EntornoEmpresa t;
+        t.carpeta.pon_datos_empresa({ { QStringLiteral("Moneda Principal"), k.moneda },
+            { QStringLiteral("Importe minimo Fac Simpl"), k.simplificada },
+            { QStringLiteral("Importe minimo Fac"), k.factura } });
+        estado().FicheroEmpresa = QStringLiteral("01.MDB");
+        abre_empresa();
+        EXPECT_EQ(estado().ImporteMinimoFacSimpl, k.esperada_simplificada);
+        EXPECT_EQ(estado().ImporteMinimoFactura, k.esperada_factura);
+    }
+    // Without a ratio the peseta's fixed one.
+    estado().RelacionMonedas = 0;
+    EXPECT_EQ(limite_factura_en_moneda(kLimiteFacturaEuros, 1), 499158);
+    estado().RelacionMonedas = 166.386;
+    EXPECT_EQ(limite_factura_en_moneda(kLimiteFacturaSimplificadaEuros, 1), 66554);
+    EXPECT_EQ(limite_factura_en_moneda(kLimiteFacturaSimplificadaEuros, 2), 400);
 }
 
 TEST(AbreEmpresa, FourRatesAndFailedSteps)

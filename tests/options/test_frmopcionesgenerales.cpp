@@ -345,6 +345,52 @@ TEST_F(Opciones, LaFilaDeLaEmpresaIdaYVuelta)
     EXPECT_EQ(w->lista(QStringLiteral("comEstado"))->currentText(), u"Pagado");
 }
 
+// The invoice limits are amounts of the main currency, which their boxes
+// name. Unset, they show their default in it and stay unset when saved
+// untouched; the main currency changed on the page moves a default to the
+// new currency's, while a typed figure stays as typed.
+TEST_F(Opciones, LosLimitesDeFacturaSonDeLaMonedaPrincipal)
+{
+    struct Caso {
+        int guardada, elegida;
+        QVariant simplificada, factura;
+        const char* mostrada_simplificada;
+        const char* mostrada_factura;
+        const char* moneda;
+        const char* escrita_simplificada; // "" unset
+        const char* escrita_factura;
+    };
+    const Caso casos[] = {
+        { 1, 1, QVariant(), QVariant(), "66554", "499158", "Pesetas", "", "" },
+        { 2, 2, QVariant(), QVariant(), "400", "3000", "Euros", "", "" },
+        { 2, 1, 400, 2500, "66554", "2500", "Pesetas", "66554", "2500" },
+        { 1, 2, QVariant(), 70000, "400", "70000", "Euros", "", "70000" },
+        { 1, 1, 0, 500, "0", "500", "Pesetas", "0", "500" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.guardada * 10 + c.elegida);
+        carpeta.pon_datos_empresa({ { QStringLiteral("Moneda Principal"), c.guardada },
+            { QStringLiteral("Importe minimo Fac Simpl"), c.simplificada }, { QStringLiteral("Importe minimo Fac"), c.factura } });
+        estado().BaseDatosEmpresa = abrir_base_datos(carpeta.ruta(test::kEmpresa01));
+        auto v = abre();
+        QComboBox* lista = v->lista(QStringLiteral("comMonedaPrincipal"));
+        lista->setCurrentIndex(c.elegida - 1);
+        emit lista->activated(lista->currentIndex());
+        EXPECT_EQ(v->campo(200)->text(), QString::fromUtf8(c.mostrada_simplificada));
+        EXPECT_EQ(v->campo(0)->text(), QString::fromUtf8(c.mostrada_factura));
+        for (const char* nombre : { "etiMonedaLimite200", "etiMonedaLimite0" }) {
+            auto* l = v->findChild<QLabel*>(QString::fromUtf8(nombre));
+            ASSERT_TRUE(l) << nombre;
+            EXPECT_EQ(l->text(), QString::fromUtf8(c.moneda));
+        }
+        v->guarda_todas_opciones();
+        const QVariant simplificada = columna("Importe minimo Fac Simpl");
+        const QVariant factura = columna("Importe minimo Fac");
+        EXPECT_EQ(simplificada.isNull() ? QString() : simplificada.toString(), QString::fromUtf8(c.escrita_simplificada));
+        EXPECT_EQ(factura.isNull() ? QString() : factura.toString(), QString::fromUtf8(c.escrita_factura));
+    }
+}
+
 // A new terminal: its start writes the general switches it has not set, so
 // the window shows what the program does, and saving it unchanged switches
 // nothing on or off. A switch already set stays as it is.

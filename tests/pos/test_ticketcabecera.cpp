@@ -204,6 +204,15 @@ TEST_F(TicketCabecera, CambiarCliente)
     EXPECT_EQ(ticket.NivelPrecio, 3);
     EXPECT_EQ(ticket.bdCampo[20], u"0,00");
     EXPECT_TRUE(ticket.NotasTicket.isEmpty());
+
+    // The ordinary tariff (1) leaves the table's level, as when the ticket
+    // reads its customer: a table ticket keeps ringing table prices.
+    fila(QStringLiteral("Clientes"), { { "Codigo", 41 }, { "Razon Social", "ORDINARIO" }, { "Tarifa", 1 } });
+    ticket.NivelPrecio = 2;
+    dialogos.clientes = { QStringLiteral("41") };
+    ticket.cambiar_cliente();
+    EXPECT_EQ(ticket.ClienteActual, 41);
+    EXPECT_EQ(ticket.NivelPrecio, 2);
 }
 
 TEST_F(TicketCabecera, SaldoDeFidelizacion)
@@ -243,6 +252,32 @@ TEST_F(TicketCabecera, SaldoDeFidelizacion)
         EXPECT_EQ(entorno.windows().messages().last(), u"Ya has usado el descuento");
         EXPECT_EQ(t.gridArticulos.Rows(), 4);
     }
+    // A ticket of the other currency: the balance, kept in the main one, is
+    // compared and written in the ticket's, and spends what the line took.
+    // 5,00 € are 832 pesetas; 500 pesetas are 3,01 €.
+    estado().RelacionMonedas = 166.386;
+    estado().DecimalesPesetas = 0;
+    estado().MonedaPrincipal = 2;
+    for (const Caso c : { Caso { 5, "1000", "832", "0" }, Caso { 5, "500", "500", "1,99" } }) {
+        SCOPED_TRACE(c.total);
+        TicketPantalla t;
+        t.configura_rejilla();
+        t.MonedaTicket = 1;
+        t.ClienteActual = 20;
+        base->execute(QStringLiteral("UPDATE [Clientes] SET [fidelizacion] = ? WHERE [Codigo] = 20"), { c.saldo });
+        t.btnCalculadora.Tag = QStringLiteral("5");
+        t.gridArticulos.setTextMatrix(1, 0, QStringLiteral("CAFE"));
+        t.gridArticulos.setTextMatrix(1, 1, QStringLiteral("CAFE"));
+        t.gridArticulos.setTextMatrix(1, 5, QStringLiteral("1"));
+        t.gridArticulos.setTextMatrix(1, 6, QString::fromUtf8(c.total));
+        t.gridArticulos.setTextMatrix(1, 9, QStringLiteral("10"));
+        t.calcula_totales();
+        t.AplicarSaldo();
+        ASSERT_EQ(t.gridArticulos.Rows(), 4);
+        EXPECT_EQ(t.gridArticulos.TextMatrix(2, 6), QString::fromUtf8(c.precioLinea));
+        EXPECT_EQ(t.btnCalculadora.Tag, QString::fromUtf8(c.resto));
+    }
+
     // An empty ticket or a closed one takes nothing.
     for (bool cerrado : { false, true }) {
         TicketPantalla t;

@@ -449,6 +449,48 @@ TEST_F(TicketRegistro, LaFacturaPorEncimaDelLimiteEsDelImporteCobrado)
     }
 }
 
+// The invoice limit is an amount of the main currency: a parked ticket of the
+// other currency is compared converted to it. 46.006 pesetas are 276,50 €,
+// far under 3.000 €; 3.000,00 € reach the 499.158 pesetas of a company kept
+// in pesetas. The notice names the limit's currency.
+TEST_F(TicketRegistro, ElLimiteDeFacturaSeComparaEnLaMonedaPrincipal)
+{
+    estado().RelacionMonedas = 166.386;
+    estado().DecimalesPesetas = 0;
+    struct Caso {
+        int principal, moneda;
+        int32_t limite;
+        double precio;
+        bool factura;
+        const char* aviso;
+    };
+    int numero = 100000;
+    for (const Caso& k : { Caso { 2, 1, 3000, 23003, false, "" },
+             Caso { 2, 1, 3000, 249579, true, "La Cuenta excede de 3000Euros. Se creará una factura." },
+             Caso { 1, 2, 499158, 1500, true, "La Cuenta excede de 499158Pesetas. Se creará una factura." },
+             Caso { 1, 2, 499158, 1499.5, false, "" } }) {
+        SCOPED_TRACE(k.precio);
+        estado().MonedaPrincipal = int16_t(k.principal);
+        estado().ImporteMinimoFactura = k.limite;
+        entorno.windows().clear();
+        ticket_bd(++numero, { { "Aplazado", true }, { "Moneda", k.moneda } }, { lin("CAFE", 1, k.precio) });
+        auto t = pantalla();
+        t->PrimeraVez = false;
+        muestra(*t, numero);
+        ASSERT_EQ(t->moneda_ticket(), k.moneda);
+        t->gridArticulos.setTextMatrix(1, 5, QStringLiteral("2"));
+        t->calcula_totales();
+        t->guarda_ticket();
+        if (k.factura) {
+            EXPECT_EQ(textos(), QStringList { QString::fromUtf8(k.aviso) });
+            EXPECT_TRUE(cabecera(numero).isEmpty()) << "the ticket became an invoice";
+        } else {
+            EXPECT_TRUE(textos().isEmpty()) << textos().join(u'|').toStdString();
+            EXPECT_TRUE(cabecera(numero)["Aplazado"].toBool());
+        }
+    }
+}
+
 // A parked ticket whose next save becomes an invoice: its stock comes back,
 // the ticket goes, and the invoice's payment method is the method's code.
 TEST_F(TicketRegistro, TicketAplazadoQueSeFactura)
@@ -480,8 +522,10 @@ TEST_F(TicketRegistro, UnTicketGuardadoConservaSuMoneda)
         double precio;
         bool factura;
     };
+    // The limit is of the main currency: 3 × 166.386 pesetas are 3.000 €.
+    estado().RelacionMonedas = 166.386;
     int numero = 100001;
-    for (const Caso& c : { Caso { 2, 1, 1.5, false }, Caso { 1, 2, 1.5, false }, Caso { 2, 1, 1500, true } }) {
+    for (const Caso& c : { Caso { 2, 1, 1.5, false }, Caso { 1, 2, 1.5, false }, Caso { 2, 1, 166386, true } }) {
         SCOPED_TRACE(numero);
         estado().MonedaPrincipal = int16_t(c.principal);
         ticket_bd(numero, { { "Aplazado", true }, { "Moneda", c.moneda } }, { lin("CAFE", 2, c.precio) });

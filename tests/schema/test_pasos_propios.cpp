@@ -81,7 +81,7 @@ TEST_F(PasosPropios, YesNoNullsBecomeFalseOnAFileThatRecordedTheGuard)
     formato_antiguo();
     EXPECT_EQ(sin_facturar(*abre()), QList<int> {});
 
-    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoSiNoSinNulos, kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo, kPasoRecargoFormatosEjemplo, kPasoReglaTotales }));
+    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoSiNoSinNulos, kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo, kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoLimitesFacturaMoneda }));
     auto base = abre();
     EXPECT_EQ(nulos(*base), 0);
     EXPECT_EQ(sin_facturar(*base), (QList<int> { 1, 3 }));
@@ -114,7 +114,7 @@ TEST_F(PasosPropios, YesNoStepIsOneTransaction)
     // the step stays, the error shows, and the next opening tries again.
     abre()->connection().exec(
         QStringLiteral("CREATE TRIGGER prueba BEFORE UPDATE ON Articulos BEGIN SELECT RAISE(ABORT, 'no'); END"));
-    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo, kPasoRecargoFormatosEjemplo, kPasoReglaTotales }));
+    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo, kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoLimitesFacturaMoneda }));
     EXPECT_EQ(env.windows().shown().size(), 1);
     EXPECT_EQ(nulos(*abre()), 5);
     EXPECT_FALSE(abre()->upgradeTableStorage(QStringLiteral("Familias"))); // no Yes/No field: nothing to do
@@ -296,6 +296,46 @@ TEST_F(PasosPropios, SalesInvoicesTakeTheirReckoningRule)
     rs.reset();
     base.reset();
     EXPECT_FALSE(ejecuta_actualizaciones_bd(ruta).contains(kPasoReglaTotales));
+}
+
+// A company kept in pesetas whose invoice limits are the euro figures an
+// earlier start wrote leaves them unset, the defaults of its currency; other
+// figures, and a company in euros, keep theirs.
+TEST_F(PasosPropios, LosLimitesDeFacturaDeEurosEnPesetasQuedanSinFijar)
+{
+    struct Caso {
+        int moneda;
+        QVariant simplificada, factura;
+        bool sin_fijar;
+    };
+    {
+        // The columns as the earlier upgrade added them.
+        auto base = abre();
+        for (const char* c : { "Importe minimo Fac Simpl", "Importe minimo Fac" })
+            if (!base->fieldExists(QStringLiteral("Datos Empresa"), QString::fromUtf8(c)))
+                base->addField(QStringLiteral("Datos Empresa"), db::FieldDef(QString::fromUtf8(c), FieldType::Long));
+        if (base->openCursor(QStringLiteral("SELECT COUNT(*) FROM [Datos Empresa]"))->value(0).toInt() == 0)
+            base->execute(QStringLiteral("INSERT INTO [Datos Empresa] ([Codigo], [Moneda Principal]) VALUES (1, 2)"));
+    }
+    ejecuta_actualizaciones_bd(ruta);
+    for (const Caso& k : { Caso { 1, 400, 3000, true }, Caso { 2, 400, 3000, false }, Caso { 1, 400, 5000, false } }) {
+        SCOPED_TRACE(k.moneda * 10000 + k.factura.toInt());
+        {
+            auto base = abre();
+            base->execute(QStringLiteral("UPDATE [Datos Empresa] SET [Moneda Principal] = ?, "
+                                         "[Importe minimo Fac Simpl] = ?, [Importe minimo Fac] = ?"),
+                { k.moneda, k.simplificada, k.factura });
+            base->execute(QStringLiteral("DELETE FROM [Actualizaciones] WHERE [Numero Actualizacion] = ?"), { kPasoLimitesFacturaMoneda });
+        }
+        EXPECT_TRUE(ejecuta_actualizaciones_bd(ruta).contains(kPasoLimitesFacturaMoneda));
+        auto base = abre();
+        auto c = base->openCursor(QStringLiteral("SELECT [Importe minimo Fac Simpl], [Importe minimo Fac] FROM [Datos Empresa]"));
+        ASSERT_FALSE(c->eof());
+        EXPECT_EQ(c->value(0).isNull(), k.sin_fijar);
+        EXPECT_EQ(c->value(1).isNull(), k.sin_fijar);
+        if (!k.sin_fijar)
+            EXPECT_EQ(c->value(1).toInt(), k.factura.toInt());
+    }
 }
 
 // The treasury tables get an index on the document they settle, after their
