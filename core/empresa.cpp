@@ -380,6 +380,16 @@ void recarga_opciones_empresa()
         e.DecimalesCantTicket = cant.isEmpty() ? 0 : vb::cbyte(cant);
         const QVariant moneda = col("Moneda Principal");
         e.MonedaPrincipal = es_nulo(moneda) ? int16_t(0) : vb::cint(moneda);
+        // The invoice limits the options just stored take effect at once, in
+        // the main currency just read.
+        for (const auto& [columna_limite, euros, limite] :
+            { std::tuple { "Importe minimo Fac Simpl", kLimiteFacturaSimplificadaEuros, &e.ImporteMinimoFacSimpl },
+                std::tuple { "Importe minimo Fac", kLimiteFacturaEuros, &e.ImporteMinimoFactura } }) {
+            if (!base->fieldExists(kDatosEmpresa, QString::fromUtf8(columna_limite)))
+                continue;
+            const QVariant v = col(columna_limite);
+            *limite = nulo_o_vacio(v) ? limite_factura_en_moneda(euros, e.MonedaPrincipal) : vb::clng(v);
+        }
 
         // The title as the start builds it, with the code and name just
         // read from the record.

@@ -149,6 +149,20 @@ TEST(AbreEmpresa, LosLimitesSinFijarSonDeLaMonedaPrincipal)
         EXPECT_EQ(estado().ImporteMinimoFacSimpl, k.esperada_simplificada);
         EXPECT_EQ(estado().ImporteMinimoFactura, k.esperada_factura);
     }
+    // What the options store takes effect at once: reloading the company's
+    // options reads the limits in the main currency just stored.
+    {
+        EntornoEmpresa t;
+        estado().FicheroEmpresa = QStringLiteral("01.MDB");
+        abre_empresa();
+        db::Database::open(t.env.path(test::kEmpresa01))
+            ->execute(QStringLiteral("UPDATE [Datos Empresa] SET [Moneda Principal] = 1, [Importe minimo Fac Simpl] = NULL, "
+                                     "[Importe minimo Fac] = 450000"));
+        recarga_opciones_empresa();
+        EXPECT_TRUE(t.env.windows().messages().isEmpty()) << t.env.windows().messages().join(u'|').toStdString();
+        EXPECT_EQ(estado().ImporteMinimoFacSimpl, 66554);
+        EXPECT_EQ(estado().ImporteMinimoFactura, 450000);
+    }
     // Without a ratio the peseta's fixed one.
     estado().RelacionMonedas = 0;
     EXPECT_EQ(limite_factura_en_moneda(kLimiteFacturaEuros, 1), 499158);
