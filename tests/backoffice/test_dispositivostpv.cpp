@@ -291,6 +291,50 @@ TEST_F(DispositivosTpv, ElReciboSaleDondeLoDejaLaVentanaDeImpresoras)
         EXPECT_FALSE(m.contains(QStringLiteral("mpresora")) || m.contains(QStringLiteral("Error"))) << m.toStdString();
 }
 
+// "Configurar Impresoras" opened from the options with printer 1 on a system
+// printer over its stored port "Com 2", and printer 2 on a queue the system
+// no longer lists: "Aceptar" after a change on another tab stores that
+// change alone, every other key of the terminal as it was.
+TEST_F(DispositivosTpv, LaVentanaDeImpresorasGuardaSoloLoCambiado)
+{
+    instala_impresoras(std::make_unique<ImpresorasFalsas>(QStringList { QStringLiteral("Recibos") }));
+    tpv("ConexionTicket1", QStringLiteral("[Windows]. Recibos"));
+    tpv("TicketPuerto", QStringLiteral("Com 2"));
+    tpv("ConexionTicket2", QStringLiteral("[Windows]. PDF"));
+    const auto seccion = [this] {
+        QMap<QString, QString> r;
+        for (const auto& [clave, valor] : env.settingsStore().sectionValues(kAppTitle, QStringLiteral("OpcionesTPV")))
+            r.insert(clave, valor);
+        return r;
+    };
+    const QMap<QString, QString> antes = seccion();
+    QString puerto, modelo;
+    {
+        opciones::frmOpcionesGenerales o;
+        test::al_abrirse_modal<impresion::FrmImpresoras>([&](impresion::FrmImpresoras* v) {
+            puerto = v->comPuerto[1]->currentText();
+            modelo = v->comControlador[2]->currentText();
+            v->tabs->setCurrentIndex(2);
+            QLineEdit* velocidad = v->velocidad[3];
+            velocidad->setFocus();
+            velocidad->selectAll();
+            QTest::keyClicks(velocidad, QStringLiteral("19200"));
+            v->btnAceptar->click();
+            if (v->isVisible()) {
+                ADD_FAILURE() << "the printers window stayed open";
+                v->close();
+            }
+        });
+        o.btnImprimir_Click();
+    }
+    EXPECT_EQ(puerto, u"Com 2");
+    EXPECT_EQ(modelo, u"PDF (no instalada)");
+    QMap<QString, QString> esperado = antes;
+    esperado.insert(QStringLiteral("Ticket3VelocidadPuerto"), QStringLiteral("19200"));
+    EXPECT_EQ(seccion(), esperado);
+    EXPECT_TRUE(env.windows().messages().isEmpty()) << mensajes().toStdString();
+}
+
 // A shift opened with a cash machine on takes its opening balance from the
 // machine: the amount the CashKeeper holds, or the level the Cashlogy
 // connector answers to "#T#".
