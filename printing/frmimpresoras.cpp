@@ -327,7 +327,7 @@ void FrmImpresoras::carga_configuracion_impresoras(const ConfiguracionImpresoras
         // A queue the system does not list now shows by its name, marked,
         // and stays the printer's until the person picks another.
         const QString cola = a.conexion.mid(kPrefijoWindows.size());
-        if (comControlador[n]->findData(cola) < 0)
+        if (comControlador[n]->findData(cola) < 0 && !cola.isEmpty())
             comControlador[n]->addItem(cola + QStringLiteral(" (no instalada)"), cola);
         comControlador[n]->setCurrentIndex(comControlador[n]->findData(cola));
     }
