@@ -45,10 +45,12 @@ frmIntroducirImporte::frmIntroducirImporte(QWidget* parent)
         this, QStringLiteral("btnTeclado"), QStringLiteral("Teclado"), px_importe(225, 20, 101, 66), pos::ImagenTactil::Teclado);
     connect(btnAceptar, &controls::BriskoButton::Click, this, &frmIntroducirImporte::btnAceptar_Click);
     connect(btnTeclado, &controls::BriskoButton::Click, this, &frmIntroducirImporte::btnTeclado_Click);
-    // The field is never empty.
+    // The field is never empty: a "0" put there is replaced by the next key.
     connect(bdCampo, &QLineEdit::textChanged, this, [this](const QString& t) {
-        if (t.isEmpty())
+        if (t.isEmpty()) {
             bdCampo->setText(QStringLiteral("0"));
+            m_mostrado = true;
+        }
     });
 }
 
@@ -63,6 +65,7 @@ void frmIntroducirImporte::showEvent(QShowEvent* e)
     if (!m_cargado)
         Form_Load();
     m_aceptado = false;
+    m_mostrado = true;
     pon_salida(this, SalidaVentana::Eleccion, false);
     centra_formulario(this, false);
     QDialog::showEvent(e);
@@ -117,10 +120,18 @@ bool frmIntroducirImporte::eventFilter(QObject* o, QEvent* e)
     if (o == bdCampo && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const QString t = k->text();
+        // Any other key (delete, the cursor keys) edits the amount shown.
+        if (!(t.size() == 1 && t[0].isPrint()) && k->key() != Qt::Key_Tab && k->key() != Qt::Key_Shift)
+            m_mostrado = false;
         if (t.size() == 1 && t[0].isPrint()) {
             const int r = filtra_tecla_decimal(t[0].unicode(), true);
             if (r == 0)
                 return true;
+            if (m_mostrado) {
+                m_mostrado = false;
+                bdCampo->setText(QString(QChar(r)));
+                return true;
+            }
             if (r != t[0].unicode()) {
                 bdCampo->insert(QString(QChar(r)));
                 return true;

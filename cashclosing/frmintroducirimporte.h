@@ -43,6 +43,9 @@ private:
     Currency m_resultado;
     bool m_cargado = false;
     bool m_aceptado = false;
+    // The box shows the stored amount, not yet typed over: the first key
+    // typed replaces it.
+    bool m_mostrado = false;
 };
 
 // The one window of the run, created on first use.

@@ -13,6 +13,8 @@
 namespace vq {
 
 namespace {
+    const QString kErrorCajon
+        = QStringLiteral("Error de cajón, por favor, revise la configuración de su cajón portamonedas.");
     QString ajuste_cajon(const QString& clave) { return settings().get(QStringLiteral("OpcionesTPV"), clave); }
 
     void cierra_puerto_cajon()
@@ -62,14 +64,19 @@ bool abre_cajon()
         switch (d.forma) {
         case FormaDestino::Cola:
         case FormaDestino::Pagina: {
+            // A printer the system does not list now opens no drawer, and
+            // the sequence goes to no other printer: on the current one it
+            // would print as text and open nothing.
+            if (es_conexion_windows(d.conexion) && d.cola.isEmpty()) {
+                msgBox(kErrorCajon + u'\n' + texto_cola_no_listada(d.conexion));
+                break;
+            }
             // A drawer code means nothing to a printer that makes pages (a
             // PDF printer): it would print a sheet and open nothing.
             if (es_impresora_de_paginas(d.cola)) {
-                msgBox(QStringLiteral("Error de cajón, por favor, revise la configuración de su cajón portamonedas.")
-                    + QStringLiteral("\nLa impresora %1 imprime páginas: no puede abrir un cajón.").arg(d.cola));
+                msgBox(kErrorCajon + QStringLiteral("\nLa impresora %1 imprime páginas: no puede abrir un cajón.").arg(d.cola));
                 break;
             }
-            // A printer that is not installed leaves the current one.
             const bool elegida = selecciona_destino(d) && !d.cola.isEmpty()
                 && !ajuste_cajon(QStringLiteral("CajonNombreUnico")).isEmpty();
             ok = cajon_por_impresora(d, secuencia, elegida);
@@ -92,13 +99,13 @@ bool abre_cajon()
     } catch (const VqError& e) {
         // A port with no device on this terminal is named: nothing else
         // tells where the drawer was looked for.
-        QString texto = QStringLiteral("Error de cajón, por favor, revise la configuración de su cajón portamonedas.");
+        QString texto = kErrorCajon;
         if (e.numero() == err_puerto::SinDispositivo)
             texto += u'\n' + e.descripcion();
         msgBox(texto);
         ok = false;
     } catch (const std::exception&) {
-        msgBox(QStringLiteral("Error de cajón, por favor, revise la configuración de su cajón portamonedas."));
+        msgBox(kErrorCajon);
         ok = false;
     }
     cierra_puerto_cajon();

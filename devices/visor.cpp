@@ -19,22 +19,39 @@ namespace {
     QString ajuste_visor(const QString& clave) { return settings().get(QStringLiteral("OpcionesTPV"), clave); }
     QByteArray secuencia_visor(const char* clave) { return dime_codigos_control(QString::fromUtf8(clave)); }
 
-    enum class SalidaVisor { Serie, Raw, Texto };
+    // Ninguna: behind a printer the system does not list now; nothing goes
+    // out, on that printer or on any other.
+    enum class SalidaVisor { Serie, Raw, Texto, Ninguna };
+
+    const QString kVisorSinComunicar = QStringLiteral("No se ha podido comunicar con el visor. Revise su configuración.");
+
+    // The connection whose missing printer the person was last told of:
+    // the till tells it once, not at every line.
+    QString& visor_avisado()
+    {
+        static QString conexion;
+        return conexion;
+    }
 
     // The way out, with the display's printer made current when it has one.
-    SalidaVisor salida_visor()
+    // A "[Windows]" connection whose printer is not listed is no way out: the
+    // display's codes would print as text on whatever printer is current.
+    SalidaVisor salida_visor(bool avisa_siempre = false)
     {
         const QString conexion = ajuste_visor(QStringLiteral("ConexionVisor"));
         if (conexion.isEmpty())
             return SalidaVisor::Serie;
-        if (conexion.size() >= 10 && es_conexion_windows(conexion)) {
-            const QString nombre = conexion.mid(11);
-            for (const auto& p : impresoras_sistema().lista()) {
-                if (!p.DeviceName.isEmpty() && nombre.startsWith(p.DeviceName)) {
-                    selecciona_impresora(p.DeviceName);
-                    break;
+        if (es_conexion_windows(conexion)) {
+            const QString cola = impresora_de_conexion(conexion.mid(11));
+            if (cola.isEmpty()) {
+                if (avisa_siempre || visor_avisado() != conexion) {
+                    visor_avisado() = conexion;
+                    msgBox(kVisorSinComunicar + u'\n' + texto_cola_no_listada(conexion), MsgIcon::Exclamation);
                 }
+                return SalidaVisor::Ninguna;
             }
+            visor_avisado().clear();
+            selecciona_impresora(cola);
         }
         return ajuste_visor(QStringLiteral("UsarCodigosControlVisor")) == u"Si" ? SalidaVisor::Raw : SalidaVisor::Texto;
     }
@@ -111,6 +128,8 @@ void muestra_linea_visor(const QString& texto, int16_t linea)
     const QByteArray ajustado = toWindows1252(ajusta_texto_visor(blanquea_controles(texto), ancho));
     SalidaVisor salida = SalidaVisor::Serie;
     paso([&] { salida = salida_visor(); });
+    if (salida == SalidaVisor::Ninguna)
+        return;
     if (salida != SalidaVisor::Serie) {
         paso([&] { envia_visor_impresora(salida, comando); });
         paso([&] { envia_visor_impresora(salida, ajustado); });
@@ -151,18 +170,24 @@ namespace {
 
 void inicializa_visor()
 {
+    // Each initialisation (the till screen opening) tells a missing printer
+    // once more.
+    visor_avisado().clear();
     SalidaVisor salida = SalidaVisor::Serie;
     paso([&] { salida = salida_visor(); });
-    inicializa_visor_con(salida);
+    if (salida != SalidaVisor::Ninguna)
+        inicializa_visor_con(salida);
 }
 
 bool prueba_visor()
 {
     bool ok = false;
     try {
-        const SalidaVisor salida = salida_visor();
+        const SalidaVisor salida = salida_visor(true);
+        if (salida == SalidaVisor::Ninguna)
+            return false;
         if (salida != SalidaVisor::Serie && es_impresora_de_paginas(nombre_impresora_actual())) {
-            msgBox(QStringLiteral("No se ha podido comunicar con el visor. Revise su configuración.")
+            msgBox(kVisorSinComunicar
                     + QStringLiteral("\nLa impresora %1 imprime páginas: no puede mostrar el visor.")
                           .arg(nombre_impresora_actual()),
                 MsgIcon::Exclamation);
@@ -191,8 +216,7 @@ bool prueba_visor()
         ok = false;
     }
     if (!ok)
-        msgBox(
-            QStringLiteral("No se ha podido comunicar con el visor. Revise su configuración."), MsgIcon::Exclamation);
+        msgBox(kVisorSinComunicar, MsgIcon::Exclamation);
     return ok;
 }
 

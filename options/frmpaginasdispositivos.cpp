@@ -167,7 +167,8 @@ namespace {
         puerto->addItems(puertos);
         puerto->setCurrentIndex(0);
         impresoras->clear();
-        impresoras->addItems(pd_impresoras_instaladas());
+        for (const QString& i : pd_impresoras_instaladas())
+            impresoras->addItem(i, i);
         impresoras->setCurrentIndex(impresoras->count() > 0 ? 0 : -1);
         modelo->clear();
         for (const auto& m : modelos)
@@ -175,12 +176,22 @@ namespace {
         modelo->setCurrentIndex(0);
     }
 
-    // A stored Windows printer is picked when it is installed.
+    // The stored Windows printer is picked; one the system does not list
+    // now shows by its name, marked, and stays the device's until the
+    // person picks another.
     void elige_impresora_conexion(QComboBox* impresoras, const ConexionLeida& conexion)
     {
-        const int i = impresoras->findText(conexion.resto, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (i >= 0)
-            impresoras->setCurrentIndex(i);
+        // A connection stored without a name shows none.
+        if (impresoras->findData(conexion.resto) < 0 && !conexion.resto.isEmpty())
+            impresoras->addItem(conexion.resto + QStringLiteral(" (no instalada)"), conexion.resto);
+        impresoras->setCurrentIndex(impresoras->findData(conexion.resto));
+    }
+
+    // The printer a device's list names: its entry's name.
+    QString pd_cola_elegida(const QComboBox* impresoras)
+    {
+        const QVariant cola = impresoras->currentData();
+        return cola.isValid() ? cola.toString() : impresoras->currentText();
     }
 } // namespace
 
@@ -922,7 +933,7 @@ void frmOpcionesGenerales::guarda_opciones_cajon()
     QString texto;
     if (opcion(QStringLiteral("optCajonWindows"))->isChecked()) {
         tipo = TipoConexion::Windows;
-        texto = lista(QStringLiteral("comCajonControlador"))->currentText();
+        texto = pd_cola_elegida(lista(QStringLiteral("comCajonControlador")));
     } else if (opcion(QStringLiteral("optCajonPrograma"))->isChecked()) {
         tipo = TipoConexion::Programa;
         texto = valor(QStringLiteral("txtPrograma")).toString();
@@ -1027,7 +1038,7 @@ void frmOpcionesGenerales::guarda_opciones_visor()
     const bool windows = opcion(QStringLiteral("optVisorWindows"))->isChecked();
     m_lote.pon(kSeccionTPV, QStringLiteral("ActivarVisor"), pd_sino(casilla(QStringLiteral("chkVisor"))->isChecked()));
     m_lote.pon(kSeccionTPV, QStringLiteral("ConexionVisor"),
-        windows ? conexion_guardada(TipoConexion::Windows, lista(QStringLiteral("comVisorControlador"))->currentText()) : QString());
+        windows ? conexion_guardada(TipoConexion::Windows, pd_cola_elegida(lista(QStringLiteral("comVisorControlador")))) : QString());
     m_lote.pon(kSeccionTPV, QStringLiteral("PuertoVisor"), lista(QStringLiteral("comVisor"))->currentText());
     for (const CampoSerie& s : kSerieVisor)
         m_lote.pon(kSeccionTPV, pd(s.clave), o_defecto(bdCampo[s.campo]->text(), pd(s.defecto)));

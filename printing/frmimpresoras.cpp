@@ -74,13 +74,6 @@ namespace {
         return c;
     }
 
-    // Selects the entry of that text, or the first one.
-    void selecciona_o_primera(QComboBox* c, const QString& texto)
-    {
-        const int i = texto.isEmpty() ? -1 : c->findText(texto, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-        c->setCurrentIndex(i >= 0 ? i : (c->count() > 0 ? 0 : -1));
-    }
-
 } // namespace
 
 FrmImpresoras::FrmImpresoras(QWidget* parent)
@@ -255,6 +248,7 @@ void FrmImpresoras::carga_ventana_impresoras()
         }
     }
     btnAceptar->setEnabled(!m_lecturaIncompleta);
+    m_mostrada = std::make_unique<ConfiguracionImpresoras>(configuracion_mostrada());
 }
 
 void FrmImpresoras::carga_formatos_impresoras(const ConfiguracionImpresoras& c)
@@ -265,7 +259,8 @@ void FrmImpresoras::carga_formatos_impresoras(const ConfiguracionImpresoras& c)
             instaladas << i.DeviceName;
     for (int n = 1; n <= kImpresorasTpv; ++n) {
         comControlador[n]->clear();
-        comControlador[n]->addItems(instaladas);
+        for (const QString& i : instaladas)
+            comControlador[n]->addItem(i, i);
     }
 
     QStringList entradas;
@@ -317,25 +312,24 @@ void FrmImpresoras::carga_configuracion_impresoras(const ConfiguracionImpresoras
 
     for (int n = 1; n <= kImpresorasTpv; ++n) {
         const AjustesImpresora& a = c.impresora[size_t(n - 1)];
-        if (a.conexion.isEmpty()) {
-            optDirecto[n]->setChecked(true);
-            optDirecto_Click(n);
-            comPuerto[n]->setCurrentIndex(-1);
-            comPuerto[n]->setEditText(a.puerto);
-            marca_puerto_puesto(comPuerto[n], !a.puerto.isEmpty());
+        // The port shows what is stored, greyed under a system printer; the
+        // codes box too (only the person's choice of the port clears it).
+        comPuerto[n]->setCurrentIndex(-1);
+        comPuerto[n]->setEditText(a.puerto);
+        marca_puerto_puesto(comPuerto[n], !a.puerto.isEmpty());
+        const bool directa = a.conexion.isEmpty();
+        (directa ? optDirecto : optWindows)[n]->setChecked(true);
+        aplica_conexion(n, directa);
+        if (directa) {
             comControlador[n]->setCurrentIndex(comControlador[n]->count() > 0 ? 0 : -1);
-        } else {
-            optWindows[n]->setChecked(true);
-            optWindows_Click(n);
-            marca_puerto_puesto(comPuerto[n], false);
-            selecciona_o_primera(comControlador[n], a.conexion.mid(kPrefijoWindows.size()));
+            continue;
         }
-    }
-    for (int n = 1; n <= kImpresorasTpv; ++n) {
-        // A port nobody wrote stays empty: the window never puts a printer
-        // on a port the person did not choose.
-        if (comControlador[n]->currentIndex() < 0 && comControlador[n]->count() > 0)
-            comControlador[n]->setCurrentIndex(0);
+        // A queue the system does not list now shows by its name, marked,
+        // and stays the printer's until the person picks another.
+        const QString cola = a.conexion.mid(kPrefijoWindows.size());
+        if (comControlador[n]->findData(cola) < 0 && !cola.isEmpty())
+            comControlador[n]->addItem(cola + QStringLiteral(" (no instalada)"), cola);
+        comControlador[n]->setCurrentIndex(comControlador[n]->findData(cola));
     }
 }
 
@@ -352,10 +346,8 @@ void FrmImpresoras::carga_parametros_impresoras(const ConfiguracionImpresoras& c
     }
 }
 
-bool FrmImpresoras::guarda_configuracion_impresoras()
+ConfiguracionImpresoras FrmImpresoras::configuracion_mostrada() const
 {
-    if (m_lecturaIncompleta)
-        return false;
     ConfiguracionImpresoras c;
     c.imprimir_aplazados = chkImprimirAplazados->isChecked();
     c.agrupar_ticket_final = ChkImprimirAgrupadoTicketFinal->isChecked();
@@ -373,7 +365,7 @@ bool FrmImpresoras::guarda_configuracion_impresoras()
     for (int n = 1; n <= kImpresorasTpv; ++n) {
         AjustesImpresora& a = c.impresora[size_t(n - 1)];
         a.puerto = comPuerto[n]->currentText();
-        a.conexion = optDirecto[n]->isChecked() ? QString() : kPrefijoWindows + comControlador[n]->currentText();
+        a.conexion = optDirecto[n]->isChecked() ? QString() : kPrefijoWindows + cola_elegida(n);
         a.formato = comFormato[n]->currentText();
         a.codigos_control = chkCodigosControl[n]->isChecked();
         a.velocidad = velocidad[n]->text();
@@ -385,8 +377,25 @@ bool FrmImpresoras::guarda_configuracion_impresoras()
     }
     for (int n = 3; n <= kImpresorasTpv; ++n)
         c.nombres[size_t(n - 3)] = aliasImpresora[n]->text();
+    return c;
+}
+
+QString FrmImpresoras::cola_elegida(int n) const
+{
+    const QVariant cola = comControlador[n]->currentData();
+    return cola.isValid() ? cola.toString() : comControlador[n]->currentText();
+}
+
+bool FrmImpresoras::guarda_configuracion_impresoras()
+{
+    if (m_lecturaIncompleta || !m_mostrada)
+        return false;
+    ConfiguracionImpresoras c = configuracion_mostrada();
     try {
-        vq::impresion::guarda_configuracion_impresoras(c);
+        guarda_cambios_impresoras(*m_mostrada, c);
+        // What is stored now is what the window shows: a change undone
+        // afterwards is a change again.
+        *m_mostrada = std::move(c);
         return true;
     } catch (const std::exception& e) {
         muestra_error_guardado(e);
@@ -408,29 +417,25 @@ void FrmImpresoras::etiCampo_Click(int index)
         btnAceptar_Click();
 }
 
-void FrmImpresoras::optDirecto_Click(int n)
+void FrmImpresoras::aplica_conexion(int n, bool directa)
 {
-    frameComTicket[n]->setEnabled(true);
-    comPuerto[n]->setEnabled(true);
+    frameComTicket[n]->setEnabled(directa);
+    comPuerto[n]->setEnabled(directa);
     for (QLineEdit* c : { velocidad[n], datos[n], Parada[n], paridad[n] })
-        c->setEnabled(true);
-    frameControlador[n]->setEnabled(false);
-    comControlador[n]->setEnabled(false);
-    if (n > 1)
-        chkCodigosControl[n]->setChecked(false);
-    chkCodigosControl[n]->setEnabled(false);
+        c->setEnabled(directa);
+    frameControlador[n]->setEnabled(!directa);
+    comControlador[n]->setEnabled(!directa);
+    chkCodigosControl[n]->setEnabled(!directa);
 }
 
-void FrmImpresoras::optWindows_Click(int n)
+void FrmImpresoras::optDirecto_Click(int n)
 {
-    frameControlador[n]->setEnabled(true);
-    comControlador[n]->setEnabled(true);
-    chkCodigosControl[n]->setEnabled(true);
-    frameComTicket[n]->setEnabled(false);
-    comPuerto[n]->setEnabled(false);
-    for (QLineEdit* c : { velocidad[n], datos[n], Parada[n], paridad[n] })
-        c->setEnabled(false);
+    aplica_conexion(n, true);
+    if (n > 1)
+        chkCodigosControl[n]->setChecked(false);
 }
+
+void FrmImpresoras::optWindows_Click(int n) { aplica_conexion(n, false); }
 
 void FrmImpresoras::comTicketModelo_Click(int n)
 {

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QMap>
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -73,9 +74,11 @@ public:
     // A configuration or a printer name it cannot read leaves the window
     // without "Aceptar": what it shows is not what is stored.
     void carga_ventana_impresoras();
-    // Stores everything the window shows; false (after the error box) when
-    // a step failed, and false without storing anything when the window
-    // could not read what it shows.
+    // Stores what the person changed since the window showed it (a value
+    // left as shown keeps what the settings hold, a port greyed under a
+    // system printer and a queue the system does not list included); false
+    // (after the error box) when a step failed, and false without storing
+    // anything when the window could not read what it shows.
     bool guarda_configuracion_impresoras();
 
     void btnAceptar_Click();
@@ -95,6 +98,14 @@ private:
     void carga_formatos_impresoras(const ConfiguracionImpresoras& c);
     void carga_configuracion_impresoras(const ConfiguracionImpresoras& c);
     void carga_parametros_impresoras(const ConfiguracionImpresoras& c);
+    // What the controls show now, as the settings would hold it.
+    ConfiguracionImpresoras configuracion_mostrada() const;
+    // The enabled state of printer n's controls for its connection.
+    void aplica_conexion(int n, bool directa);
+    // The installed printer (or the stored one not listed) of n's list.
+    QString cola_elegida(int n) const;
+    // What the window showed when it loaded or last stored.
+    std::unique_ptr<ConfiguracionImpresoras> m_mostrada;
     int m_siguiente_etiqueta = 100;
     bool m_lecturaIncompleta = false;
 };

@@ -180,47 +180,71 @@ ConfiguracionImpresoras lee_configuracion_impresoras()
     return c;
 }
 
+namespace {
+    // Every key of the five printers with its value, in the window's order.
+    QList<QPair<QString, QString>> claves_configuracion(const ConfiguracionImpresoras& c)
+    {
+        const auto& imp = c.impresora;
+        Ajustes ajustes;
+        ajustes.guarda_si(QStringLiteral("ImprimirAplazados"), c.imprimir_aplazados);
+        ajustes.guarda_si(QStringLiteral("ImprimirAgrupadoTicketFinal"), c.agrupar_ticket_final);
+        ajustes.guarda_si(QStringLiteral("chkActReparto"), c.activar_reparto);
+        ajustes.guarda(QStringLiteral("ImprimirTickets"), c.imprimir_tickets);
+        ajustes.guarda(QStringLiteral("TicketPuerto"), imp[0].puerto);
+        for (int n = 2; n <= kImpresorasTpv; ++n)
+            ajustes.guarda(QStringLiteral("PuertoTicket") + n_texto(n), imp[size_t(n - 1)].puerto);
+        for (int n = 1; n <= kImpresorasTpv; ++n)
+            ajustes.guarda(QStringLiteral("ConexionTicket") + n_texto(n), imp[size_t(n - 1)].conexion);
+        ajustes.guarda(QStringLiteral("FormatoImpresora1"), imp[0].formato);
+        ajustes.guarda(QStringLiteral("FormatoImpresoraComprobante"), c.formato_comprobante);
+        ajustes.guarda(QStringLiteral("FormatoImpresoraBarra"), c.formato_barra);
+        ajustes.guarda(QStringLiteral("comEntregaCuenta"), c.formato_entrega_cuenta);
+        for (int n = 2; n <= kImpresorasTpv; ++n)
+            ajustes.guarda(QStringLiteral("FormatoImpresora") + n_texto(n), imp[size_t(n - 1)].formato);
+        ajustes.guarda_si(QStringLiteral("UsarCodigosControlTicket1"), imp[0].codigos_control);
+        ajustes.guarda_si(QStringLiteral("UsarCodigosControlTicket2"), imp[1].codigos_control);
+        ajustes.guarda_si(QStringLiteral("Impresora2Activar"), c.segunda_activa);
+        ajustes.guarda_si(QStringLiteral("NoTicketsFinales2"), c.no_tickets_finales);
+        ajustes.guarda_si(QStringLiteral("chkImprimirComan"), c.imprimir_comandas);
+        ajustes.guarda_si(QStringLiteral("chkImprAnulaciones"), c.imprimir_anulaciones);
+        ajustes.guarda_si(QStringLiteral("SoloArticulosNuevos"), c.solo_articulos_nuevos);
+        ajustes.guarda_si(QStringLiteral("chkImpresora2Comprobante"), c.comprobante_en_segunda);
+        for (int n = 3; n <= kImpresorasTpv; ++n)
+            ajustes.guarda_si(QStringLiteral("UsarCodigosControlTicket") + n_texto(n), imp[size_t(n - 1)].codigos_control);
+        for (int n = 1; n <= kImpresorasTpv; ++n) {
+            const AjustesImpresora& a = imp[size_t(n - 1)];
+            const QString prefijo = QStringLiteral("Ticket") + sufijo_impresora(n);
+            ajustes.guarda(prefijo + QStringLiteral("VelocidadPuerto"), a.velocidad);
+            ajustes.guarda(prefijo + QStringLiteral("DatosPuerto"), a.datos);
+            ajustes.guarda(prefijo + QStringLiteral("ParadaPuerto"), a.parada);
+            ajustes.guarda(prefijo + QStringLiteral("ParidadPuerto"), a.paridad);
+            for (size_t i = 0; i < kClavesSecuencias.size(); ++i)
+                ajustes.guarda(prefijo + kClavesSecuencias[i], a.secuencias[i]);
+        }
+        return ajustes.valores;
+    }
+} // namespace
+
 void guarda_configuracion_impresoras(const ConfiguracionImpresoras& c)
 {
-    const auto& imp = c.impresora;
-    Ajustes ajustes;
-    ajustes.guarda_si(QStringLiteral("ImprimirAplazados"), c.imprimir_aplazados);
-    ajustes.guarda_si(QStringLiteral("ImprimirAgrupadoTicketFinal"), c.agrupar_ticket_final);
-    ajustes.guarda_si(QStringLiteral("chkActReparto"), c.activar_reparto);
-    ajustes.guarda(QStringLiteral("ImprimirTickets"), c.imprimir_tickets);
-    ajustes.guarda(QStringLiteral("TicketPuerto"), imp[0].puerto);
-    for (int n = 2; n <= kImpresorasTpv; ++n)
-        ajustes.guarda(QStringLiteral("PuertoTicket") + n_texto(n), imp[size_t(n - 1)].puerto);
-    for (int n = 1; n <= kImpresorasTpv; ++n)
-        ajustes.guarda(QStringLiteral("ConexionTicket") + n_texto(n), imp[size_t(n - 1)].conexion);
-    ajustes.guarda(QStringLiteral("FormatoImpresora1"), imp[0].formato);
-    ajustes.guarda(QStringLiteral("FormatoImpresoraComprobante"), c.formato_comprobante);
-    ajustes.guarda(QStringLiteral("FormatoImpresoraBarra"), c.formato_barra);
-    ajustes.guarda(QStringLiteral("comEntregaCuenta"), c.formato_entrega_cuenta);
-    for (int n = 2; n <= kImpresorasTpv; ++n)
-        ajustes.guarda(QStringLiteral("FormatoImpresora") + n_texto(n), imp[size_t(n - 1)].formato);
-    ajustes.guarda_si(QStringLiteral("UsarCodigosControlTicket1"), imp[0].codigos_control);
-    ajustes.guarda_si(QStringLiteral("UsarCodigosControlTicket2"), imp[1].codigos_control);
-    ajustes.guarda_si(QStringLiteral("Impresora2Activar"), c.segunda_activa);
-    ajustes.guarda_si(QStringLiteral("NoTicketsFinales2"), c.no_tickets_finales);
-    ajustes.guarda_si(QStringLiteral("chkImprimirComan"), c.imprimir_comandas);
-    ajustes.guarda_si(QStringLiteral("chkImprAnulaciones"), c.imprimir_anulaciones);
-    ajustes.guarda_si(QStringLiteral("SoloArticulosNuevos"), c.solo_articulos_nuevos);
-    ajustes.guarda_si(QStringLiteral("chkImpresora2Comprobante"), c.comprobante_en_segunda);
-    for (int n = 3; n <= kImpresorasTpv; ++n)
-        ajustes.guarda_si(QStringLiteral("UsarCodigosControlTicket") + n_texto(n), imp[size_t(n - 1)].codigos_control);
-    for (int n = 1; n <= kImpresorasTpv; ++n) {
-        const AjustesImpresora& a = imp[size_t(n - 1)];
-        const QString prefijo = QStringLiteral("Ticket") + sufijo_impresora(n);
-        ajustes.guarda(prefijo + QStringLiteral("VelocidadPuerto"), a.velocidad);
-        ajustes.guarda(prefijo + QStringLiteral("DatosPuerto"), a.datos);
-        ajustes.guarda(prefijo + QStringLiteral("ParadaPuerto"), a.parada);
-        ajustes.guarda(prefijo + QStringLiteral("ParidadPuerto"), a.paridad);
-        for (size_t i = 0; i < kClavesSecuencias.size(); ++i)
-            ajustes.guarda(prefijo + kClavesSecuencias[i], a.secuencias[i]);
-    }
-    settings().saveAll(kSeccionTpv, ajustes.valores);
+    settings().saveAll(kSeccionTpv, claves_configuracion(c));
     guarda_nombres_impresoras(c.nombres[0], c.nombres[1], c.nombres[2]);
+}
+
+bool guarda_cambios_impresoras(const ConfiguracionImpresoras& antes, const ConfiguracionImpresoras& ahora)
+{
+    const QList<QPair<QString, QString>> viejas = claves_configuracion(antes);
+    const QList<QPair<QString, QString>> nuevas = claves_configuracion(ahora);
+    QList<QPair<QString, QString>> cambiadas;
+    for (qsizetype i = 0; i < nuevas.size(); ++i)
+        if (nuevas[i].second != viejas[i].second)
+            cambiadas << nuevas[i];
+    const bool nombres = ahora.nombres != antes.nombres;
+    if (!cambiadas.isEmpty())
+        settings().saveAll(kSeccionTpv, cambiadas);
+    if (nombres)
+        guarda_nombres_impresoras(ahora.nombres[0], ahora.nombres[1], ahora.nombres[2]);
+    return !cambiadas.isEmpty() || nombres;
 }
 
 QStringList entradas_formatos_tickets()

@@ -96,6 +96,11 @@ ConfiguracionImpresoras lee_configuracion_impresoras();
 // Stores every key in the window's order, then the names. The settings
 // written before a failure stay written; the failure goes to the caller.
 void guarda_configuracion_impresoras(const ConfiguracionImpresoras& c);
+// Stores only what differs between the two: the keys whose value changed,
+// in the window's order, and the names when one of them changed. A key the
+// person did not change keeps what the settings hold, whatever the window
+// showed for it. True when something was written.
+bool guarda_cambios_impresoras(const ConfiguracionImpresoras& antes, const ConfiguracionImpresoras& ahora);
 
 // The entries of the format lists: code, " - " and description of every
 // print format of "Tickets de Venta", by code.

@@ -80,7 +80,7 @@ QString frmCantidadPrecio::etiNumero() const { return m_teclado.texto(); }
 void frmCantidadPrecio::setEtiNumero(const QString& texto)
 {
     carga_formulario();
-    m_teclado.setTexto(texto);
+    m_teclado.muestra(texto);
     muestra();
 }
 
@@ -90,7 +90,7 @@ void frmCantidadPrecio::Form_Load()
 {
     setWindowTitle(titulo_teclado_numerico(modelo, RefArticulo));
     if (es_modo_descuento_propina(modelo)) {
-        m_teclado.setTexto(RefArticulo);
+        m_teclado.muestra(RefArticulo);
         muestra();
     }
     escala_tactil();

@@ -27,7 +27,8 @@ public:
     QString RefArticulo;
 
     // The display etiNumero. Setting it loads the window first, so the mode
-    // known at that moment decides the caption and the placement.
+    // known at that moment decides the caption and the placement; the figure
+    // set is shown until the first key replaces it.
     QString etiNumero() const;
     void setEtiNumero(const QString& texto);
 

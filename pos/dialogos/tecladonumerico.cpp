@@ -12,15 +12,21 @@ QChar separador_decimal() { return u','; }
 void TecladoNumerico::digito(int cifra)
 {
     const QString tecla = QString::number(cifra);
-    if (m_texto == QStringLiteral("0"))
+    if (m_mostrado || m_texto == QStringLiteral("0"))
         m_texto = tecla;
     else
         m_texto += tecla;
+    m_mostrado = false;
 }
 
 void TecladoNumerico::decimal()
 {
     const QChar separador = separador_decimal();
+    if (m_mostrado) {
+        m_texto = QStringLiteral("0") + separador;
+        m_mostrado = false;
+        return;
+    }
     if (m_texto.contains(separador))
         return;
     m_texto += separador;
@@ -28,6 +34,7 @@ void TecladoNumerico::decimal()
 
 void TecladoNumerico::borra()
 {
+    m_mostrado = false;
     if (m_texto.size() < 2)
         m_texto = QStringLiteral("0");
     else

@@ -21,20 +21,40 @@ public:
     }
 
     const QString& texto() const { return m_texto; }
-    void setTexto(const QString& texto) { m_texto = texto; }
+    // The display as typed so far: the next key goes on from it.
+    void setTexto(const QString& texto)
+    {
+        m_texto = texto;
+        m_mostrado = false;
+    }
+    // A figure the keypad opens on (the field's value, the discount in
+    // force): the first digit or decimal key replaces it, as on any till
+    // keypad; delete edits it.
+    void muestra(const QString& texto)
+    {
+        m_texto = texto;
+        m_mostrado = true;
+    }
 
-    // Digit key 0 to 9: replaces a display of exactly "0", else is appended.
+    // Digit key 0 to 9: replaces a figure shown or a display of exactly
+    // "0", else is appended.
     void digito(int cifra);
-    // Decimal key: appends the separator unless the display already has one.
+    // Decimal key: appends the separator unless the display already has one;
+    // on a figure shown it starts "0,".
     void decimal();
     // Delete key: a display of fewer than 2 characters becomes "0", a longer
     // one loses its last character.
     void borra();
     // Clear key "C".
-    void limpia() { m_texto = QStringLiteral("0"); }
+    void limpia()
+    {
+        m_texto = QStringLiteral("0");
+        m_mostrado = false;
+    }
 
 private:
     QString m_texto;
+    bool m_mostrado = false;
 };
 
 // The modes a caller passes ("1", "2", "3", "20" to "23", "99").

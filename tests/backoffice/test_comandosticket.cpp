@@ -14,6 +14,8 @@
 #include "pos/cobro/frmterminarticketso.h"
 #include "pos/division/frmdividirticket.h"
 #include "pos/dialogos/frmbuscar.h"
+#include "controls/briskobutton.h"
+#include "pos/dialogos/frmcantidadprecio.h"
 #include "pos/pantalla/frmrejillaticket.h"
 #include "pos/pantalla/panelescajon.h"
 #include "pos/pantalla/frmpanelarticulos.h"
@@ -31,6 +33,8 @@
 #include <QTableWidget>
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -468,6 +472,39 @@ TEST_F(ComandosTicket, LaMesaCobraSusPreciosComoSeaQueEmpieceElTicket)
         precios << precio_ultima();
         EXPECT_EQ(k.btnPreciosCaption, QStringLiteral("PVP Mesa"));
         EXPECT_EQ(precios, QStringList(3, precios.value(2))) << mensajes().toStdString();
+    });
+}
+
+// "% Dto" and "Importe Dto" clicked on a ticket with a line: the keypad
+// opens on the figure the box shows, and the keys typed are the figure
+// taken: 5 is 5 %, not 0,005; 1,5 is 1,50 off.
+TEST_F(ComandosTicket, ElDescuentoTecleadoEsElQueSeToma)
+{
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        pos::TicketPantalla& k = t->ticket();
+        toca_articulo(t, "1");
+        const struct {
+            int campo;
+            const char* teclas;
+            const char* queda;
+        } casos[] = { { 20, "5", "5,00" }, { 21, "1,5", "1,50" }, { 20, "12", "12,00" } };
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.campo);
+            QString abierto;
+            test::al_abrirse_modal<pos::frmCantidadPrecio>([&](pos::frmCantidadPrecio* f) {
+                abierto = f->display()->text();
+                for (const QChar d : QString::fromLatin1(c.teclas))
+                    QTest::mouseClick(f->btnNumero(d == u',' ? 10 : d.digitValue()), Qt::LeftButton);
+                QTest::mouseClick(f->btnAceptar(), Qt::LeftButton);
+            });
+            auto* caja = t->findChild<QLineEdit*>(QStringLiteral("bdCampo%1").arg(c.campo));
+            ASSERT_NE(caja, nullptr);
+            const QString mostrado = caja->text();
+            QTest::mouseClick(caja, Qt::LeftButton);
+            EXPECT_EQ(abierto, mostrado);
+            EXPECT_EQ(k.bdCampo[size_t(c.campo)], QString::fromLatin1(c.queda));
+        }
+        EXPECT_TRUE(env.windows().messages().isEmpty()) << mensajes().toStdString();
     });
 }
 

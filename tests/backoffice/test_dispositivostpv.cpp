@@ -291,6 +291,93 @@ TEST_F(DispositivosTpv, ElReciboSaleDondeLoDejaLaVentanaDeImpresoras)
         EXPECT_FALSE(m.contains(QStringLiteral("mpresora")) || m.contains(QStringLiteral("Error"))) << m.toStdString();
 }
 
+// The drawer and the display on a queue the system no longer lists (their
+// printer removed), the receipts on "Recibos": the till says so in words,
+// the display once as the screen opens, the drawer at each press; ringing
+// two lines, "Cajón" > "Cambio" and the drawer key send nothing to
+// "Recibos", raw or as pages.
+TEST_F(DispositivosTpv, CajonYVisorSinSuColaNoImprimenEnOtra)
+{
+    auto impresoras = std::make_unique<ImpresorasFalsas>(QStringList { QStringLiteral("Recibos") });
+    ImpresorasFalsas& recibos = *impresoras;
+    instala_impresoras(std::move(impresoras));
+    instala_objeto_impresora(std::make_unique<ObjetoImpresoraFalso>());
+    auto& paginas = static_cast<ObjetoImpresoraFalso&>(objeto_impresora());
+    tpv("ConexionTicket1", QStringLiteral("[Windows]. Recibos"));
+    tpv("ConexionCajon", QStringLiteral("[Windows]. PDF"));
+    tpv("UsarCodigosControlCajon", QStringLiteral("Si"));
+    tpv("Texto", QStringLiteral("27,112,0,25,250"));
+    tpv("ActivarVisor", QStringLiteral("Si"));
+    tpv("ConexionVisor", QStringLiteral("[Windows]. PDF"));
+    tpv("UsarCodigosControlVisor", QStringLiteral("Si"));
+    QStringList al_abrir;
+    abre_tpv([](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+        [&](pos::frmTicket1024So* t) {
+            al_abrir = env.windows().messages();
+            env.windows().clear();
+            t->ticket().pulsar_articulo(QStringLiteral("5"));
+            t->ticket().pulsar_articulo(QStringLiteral("5"));
+            t->boton_comando(QStringLiteral("btnCajon"))->click();
+            t->panelesCajon().frmCajon->findChild<QPushButton*>(QStringLiteral("cmdMoCajon0"))->click();
+            QTest::keyClick(t, Qt::Key_F8, Qt::ControlModifier | Qt::ShiftModifier);
+        });
+    const QString cola = QStringLiteral("La impresora «PDF» no está entre las impresoras del sistema.");
+    EXPECT_EQ(al_abrir,
+        QStringList { QStringLiteral("No se ha podido comunicar con el visor. Revise su configuración.\n") + cola });
+    const QString cajon
+        = QStringLiteral("Error de cajón, por favor, revise la configuración de su cajón portamonedas.\n") + cola;
+    EXPECT_EQ(env.windows().messages(), (QStringList { cajon, cajon }));
+    EXPECT_TRUE(recibos.intentos.isEmpty()) << recibos.intentos.join(u' ').toStdString();
+    EXPECT_TRUE(recibos.documentos.isEmpty());
+    EXPECT_TRUE(paginas.documentos.isEmpty());
+    EXPECT_EQ(env.settingsStore().get(QStringLiteral("OpcionesTPV"), QStringLiteral("ConexionCajon")),
+        u"[Windows]. PDF");
+}
+
+// "Configurar Impresoras" opened from the options with printer 1 on a system
+// printer over its stored port "Com 2", and printer 2 on a queue the system
+// no longer lists: "Aceptar" after a change on another tab stores that
+// change alone, every other key of the terminal as it was.
+TEST_F(DispositivosTpv, LaVentanaDeImpresorasGuardaSoloLoCambiado)
+{
+    instala_impresoras(std::make_unique<ImpresorasFalsas>(QStringList { QStringLiteral("Recibos") }));
+    tpv("ConexionTicket1", QStringLiteral("[Windows]. Recibos"));
+    tpv("TicketPuerto", QStringLiteral("Com 2"));
+    tpv("ConexionTicket2", QStringLiteral("[Windows]. PDF"));
+    const auto seccion = [this] {
+        QMap<QString, QString> r;
+        for (const auto& [clave, valor] : env.settingsStore().sectionValues(kAppTitle, QStringLiteral("OpcionesTPV")))
+            r.insert(clave, valor);
+        return r;
+    };
+    const QMap<QString, QString> antes = seccion();
+    QString puerto, modelo;
+    {
+        opciones::frmOpcionesGenerales o;
+        test::al_abrirse_modal<impresion::FrmImpresoras>([&](impresion::FrmImpresoras* v) {
+            puerto = v->comPuerto[1]->currentText();
+            modelo = v->comControlador[2]->currentText();
+            v->tabs->setCurrentIndex(2);
+            QLineEdit* velocidad = v->velocidad[3];
+            velocidad->setFocus();
+            velocidad->selectAll();
+            QTest::keyClicks(velocidad, QStringLiteral("19200"));
+            v->btnAceptar->click();
+            if (v->isVisible()) {
+                ADD_FAILURE() << "the printers window stayed open";
+                v->close();
+            }
+        });
+        o.btnImprimir_Click();
+    }
+    EXPECT_EQ(puerto, u"Com 2");
+    EXPECT_EQ(modelo, u"PDF (no instalada)");
+    QMap<QString, QString> esperado = antes;
+    esperado.insert(QStringLiteral("Ticket3VelocidadPuerto"), QStringLiteral("19200"));
+    EXPECT_EQ(seccion(), esperado);
+    EXPECT_TRUE(env.windows().messages().isEmpty()) << mensajes().toStdString();
+}
+
 // A shift opened with a cash machine on takes its opening balance from the
 // machine: the amount the CashKeeper holds, or the level the Cashlogy
 // connector answers to "#T#".

@@ -117,8 +117,9 @@ protected:
 // options keep their values, and "Facturas de Venta" opens.
 TEST_F(GuardadosEmpresa, TrasGuardarLaEmpresaSigueAbiertaYCadaAjusteComoEstaba)
 {
-    // The terminal's options and printers stored once as their windows show
-    // them, so that the file holds every key the windows write.
+    // The terminal's options stored once as the window shows them, so that
+    // the file holds every key it writes; the printers window, with nothing
+    // changed, writes none.
     {
         opciones::frmOpcionesGenerales* o = abre_configuracion();
         ASSERT_NE(o, nullptr);

@@ -155,11 +155,14 @@ TEST(ImporteInicial, OneWindowThatTellsWhetherThisShowingWasAccepted)
     test::en_ventana_modal([](QWidget* w) {
         auto* v = static_cast<frmIntroducirImporte*>(w);
         EXPECT_EQ(v->bdCampo->text(), QStringLiteral("80"));
+        // The first key typed replaces the amount shown.
+        v->bdCampo->setFocus();
+        QTest::keyClicks(v->bdCampo, QStringLiteral("150.50"));
+        EXPECT_EQ(v->bdCampo->text(), QStringLiteral("150,50"));
         v->bdCampo->clear();
         EXPECT_EQ(v->bdCampo->text(), QStringLiteral("0")) << "never empty";
-        v->bdCampo->setFocus();
         QTest::keyClicks(v->bdCampo, QStringLiteral("12.5"));
-        EXPECT_EQ(v->bdCampo->text(), QStringLiteral("012,5"));
+        EXPECT_EQ(v->bdCampo->text(), QStringLiteral("12,5"));
         v->btnAceptar_Click();
     });
     f.exec();
@@ -172,7 +175,7 @@ TEST(ImporteInicial, OneWindowThatTellsWhetherThisShowingWasAccepted)
     settings().save(QStringLiteral("Tickets"), QStringLiteral("UltimoTurno"), QStringLiteral("4"));
     test::en_ventana_modal([](QWidget* w) {
         auto* v = static_cast<frmIntroducirImporte*>(w);
-        EXPECT_EQ(v->bdCampo->text(), QStringLiteral("012,5")) << "the text left at the last accept";
+        EXPECT_EQ(v->bdCampo->text(), QStringLiteral("12,5")) << "the text left at the last accept";
         v->bdCampo->setText(QStringLiteral("-5"));
         v->btnAceptar_Click();
         v->bdCampo->setText(QStringLiteral("33"));

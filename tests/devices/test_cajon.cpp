@@ -56,22 +56,43 @@ TEST(Cajon, ImpresoraDeWindowsConCodigos)
     EXPECT_EQ(f.documentos.last().impresora, u"Tickets Barra");
     EXPECT_EQ(conexion_cajon(env), u"[Windows]. Tickets Barra");
 
-    // Not installed: the current printer gets the bytes, but the stored
-    // connection is not turned to it.
+    // Another copy of the same printer, taken when the listed one does not
+    // open: followed.
     test::pon_tpv(env, QStringLiteral("CajonNombreUnico"), QString());
-    test::pon_tpv(env, QStringLiteral("ConexionCajon"), QStringLiteral("[Windows]. Caja"));
-    selecciona_impresora(QStringLiteral("Oficina"));
-    abre_cajon();
-    EXPECT_EQ(conexion_cajon(env), u"[Windows]. Caja");
-
-    // Another copy of the same printer, found by the fallback: followed.
-    f.instaladas << ImpresoraInstalada { QStringLiteral("Caja (Copia 2)"), {} };
+    f.instaladas << ImpresoraInstalada { QStringLiteral("Caja (Copia 1)"), {} }
+                 << ImpresoraInstalada { QStringLiteral("Caja (Copia 2)"), {} };
+    f.no_abren = QStringList { QStringLiteral("Caja (Copia 1)") };
     test::pon_tpv(env, QStringLiteral("ConexionCajon"), QStringLiteral("[Windows]. Caja (Copia 1)"));
-    selecciona_impresora(QStringLiteral("Caja (Copia 1)"));
     EXPECT_TRUE(abre_cajon());
     EXPECT_EQ(f.documentos.last().impresora, u"Caja (Copia 2)");
     EXPECT_EQ(conexion_cajon(env), u"[Windows]. Caja (Copia 2)");
     EXPECT_TRUE(env.windows().messages().isEmpty());
+}
+
+// A drawer on a queue the system does not list (its printer removed): the
+// drawer's box says which, and its sequence goes to no other printer, raw
+// or as printed text; the setting stays as it was.
+TEST(Cajon, UnaColaQueNoEstaNoImprimeEnOtra)
+{
+    test::TestEnvironment env;
+    auto& f = test::instala_impresoras_falsas({ QStringLiteral("Recibos") });
+    auto& objeto = test::instala_objeto_falso();
+    selecciona_impresora(QStringLiteral("Recibos"));
+    test::pon_tpv(env, QStringLiteral("Texto"), QStringLiteral("27,112,0,25,250"));
+    test::pon_tpv(env, QStringLiteral("ConexionCajon"), QStringLiteral("[Windows]. PDF"));
+    for (const char* codigos : { "Si", "No" }) {
+        SCOPED_TRACE(codigos);
+        env.windows().clear();
+        test::pon_tpv(env, QStringLiteral("UsarCodigosControlCajon"), QString::fromLatin1(codigos));
+        EXPECT_FALSE(abre_cajon());
+        EXPECT_EQ(env.windows().messages(),
+            QStringList { kErrorCajon + QStringLiteral("\nLa impresora «PDF» no está entre las impresoras del sistema.") });
+        EXPECT_TRUE(f.documentos.isEmpty());
+        EXPECT_TRUE(f.intentos.isEmpty());
+        EXPECT_TRUE(objeto.documentos.isEmpty());
+        EXPECT_EQ(conexion_cajon(env), u"[Windows]. PDF");
+        EXPECT_EQ(nombre_impresora_actual(), u"Recibos");
+    }
 }
 
 TEST(Cajon, ImpresoraSinCodigosImprimeElTexto)

@@ -188,3 +188,74 @@ TEST(Visor, LosCaracteresDeControlDeUnTextoSalenComoBlancos)
         1);
     EXPECT_EQ(red.datos(2), kLinea1 + QByteArray("AAA p  \xfaZZZ         "));
 }
+
+// A display behind a queue the system does not list (its printer removed):
+// nothing goes to any other printer, raw or as printed text. The till is
+// told once when it initialises the display, not at every line; the test
+// button tells it every time.
+TEST(Visor, UnaColaQueNoEstaNoImprimeEnOtra)
+{
+    test::TestEnvironment env;
+    auto& f = test::instala_impresoras_falsas({ QStringLiteral("Recibos") });
+    auto& objeto = test::instala_objeto_falso();
+    selecciona_impresora(QStringLiteral("Recibos"));
+    pon_visor_bpm(env);
+    test::pon_tpv(env, QStringLiteral("ConexionVisor"), QStringLiteral("[Windows]. PDF"));
+    const QString aviso = QStringLiteral("No se ha podido comunicar con el visor. Revise su configuración.\n"
+                                         "La impresora «PDF» no está entre las impresoras del sistema.");
+    for (const char* codigos : { "Si", "No" }) {
+        SCOPED_TRACE(codigos);
+        env.windows().clear();
+        test::pon_tpv(env, QStringLiteral("UsarCodigosControlVisor"), QString::fromLatin1(codigos));
+        inicializa_visor();
+        for (const char* texto : { "Caña de cerveza", "1,50", "TOTAL:", "4,40" })
+            muestra_linea_visor(QString::fromUtf8(texto), 1);
+        EXPECT_EQ(env.windows().messages(), QStringList { aviso });
+        EXPECT_FALSE(prueba_visor());
+        EXPECT_EQ(env.windows().messages(), (QStringList { aviso, aviso }));
+        EXPECT_TRUE(f.documentos.isEmpty());
+        EXPECT_TRUE(f.intentos.isEmpty());
+        EXPECT_TRUE(objeto.documentos.isEmpty());
+        EXPECT_EQ(nombre_impresora_actual(), u"Recibos");
+    }
+
+    // Its printer back: the lines reach it, and a later loss is told again.
+    env.windows().clear();
+    test::pon_tpv(env, QStringLiteral("UsarCodigosControlVisor"), QStringLiteral("Si"));
+    f.instaladas << ImpresoraInstalada { QStringLiteral("PDF"), {} };
+    muestra_linea_visor(QStringLiteral("Gracias"), 1);
+    EXPECT_EQ(f.documentos.size(), 2);
+    f.instaladas.removeLast();
+    muestra_linea_visor(QStringLiteral("Gracias"), 1);
+    EXPECT_EQ(env.windows().messages(), QStringList { aviso });
+    EXPECT_EQ(f.documentos.size(), 2);
+}
+
+// The display's printer is found by the one printer-name match of every
+// printing route: the printer of exactly that name, else the longest whose
+// name begins it, whatever the order the system lists them in.
+TEST(Visor, LaImpresoraDeSuNombreEntero)
+{
+    test::TestEnvironment env;
+    pon_visor_bpm(env);
+    test::pon_tpv(env, QStringLiteral("UsarCodigosControlVisor"), QStringLiteral("Si"));
+    struct Caso {
+        QStringList instaladas;
+        const char *conexion, *elegida;
+    };
+    const Caso casos[] = {
+        { { "Caja", "Caja Barra" }, "[Windows]. Caja Barra", "Caja Barra" },
+        { { "Caja", "Caja Barra" }, "[Windows]. Caja Barra (USB)", "Caja Barra" },
+        { { "Caja Barra", "Caja" }, "[Windows]. Caja", "Caja" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.conexion);
+        auto& f = test::instala_impresoras_falsas(c.instaladas);
+        test::pon_tpv(env, QStringLiteral("ConexionVisor"), QString::fromUtf8(c.conexion));
+        muestra_linea_visor(QStringLiteral("Hola"), 1);
+        ASSERT_EQ(f.documentos.size(), 2);
+        for (const auto& d : f.documentos)
+            EXPECT_EQ(d.impresora, QString::fromUtf8(c.elegida));
+    }
+    EXPECT_TRUE(env.windows().messages().isEmpty());
+}

@@ -305,8 +305,11 @@ TEST_F(PaginasDispositivos, CajonConexionGuardadaEligeLaOpcion)
         { "[Windows]", "optCajonDirecto", "Caja", "", "" },
         { "[Directo]. x", "optCajonDirecto", "Caja", "", "" },
         { "[Windows]. Barra", "optCajonWindows", "Barra", "", "[Windows]. Barra" },
-        { "[Windows]. barra", "optCajonWindows", "Caja", "", "[Windows]. Caja" },
-        { "[Windows]. Quitada", "optCajonWindows", "Caja", "", "[Windows]. Caja" },
+        // A printer the system does not list (another case is another
+        // name) shows marked, and an unchanged save keeps it.
+        { "[Windows]. barra", "optCajonWindows", "barra (no instalada)", "", "[Windows]. barra" },
+        { "[Windows]. Quitada", "optCajonWindows", "Quitada (no instalada)", "", "[Windows]. Quitada" },
+        { "[Windows]. ", "optCajonWindows", "", "", "[Windows]. " },
         { "[Programa]. /usr/bin/cajon", "optCajonPrograma", "Caja", "/usr/bin/cajon", "[Programa]. /usr/bin/cajon" },
         { "abre.sh", "optCajonDirecto", "Caja", "", "" },
     };
@@ -652,9 +655,15 @@ TEST_F(PaginasDispositivos, VisorCargaYGuardado)
     EXPECT_EQ(tpv("VisorFinDatos"), QString());
     EXPECT_EQ(tpv("PuertoVisor"), u"COM 12");
 
+    // A printer the system does not list shows marked, and stays.
     pon("ConexionVisor", "[Windows]. Ida");
     auto w = abre();
     EXPECT_TRUE(w->opcion(QStringLiteral("optVisorWindows"))->isChecked());
+    EXPECT_EQ(w->lista(QStringLiteral("comVisorControlador"))->currentText(), u"Ida (no instalada)");
+    guarda(*w);
+    EXPECT_EQ(tpv("ConexionVisor"), u"[Windows]. Ida");
+    // Another pick is the person's.
+    w->lista(QStringLiteral("comVisorControlador"))->setCurrentIndex(0);
     guarda(*w);
     EXPECT_EQ(tpv("ConexionVisor"), u"[Windows]. Caja");
 }

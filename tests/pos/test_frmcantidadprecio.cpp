@@ -115,10 +115,11 @@ TEST_F(FrmCantidadPrecio, LosModosDeDescuentoEmpiezanConLaReferenciaYMasAbajo)
     EXPECT_EQ(descuento.display()->text(), QStringLiteral("10,00"));
     EXPECT_EQ(descuento.pos().y() - precio.pos().y(), twipsToPixels(1000));
     EXPECT_EQ(descuento.pos().x(), precio.pos().x());
-    QTest::mouseClick(descuento.btnNumero(10), Qt::LeftButton); // already has a comma
+    // The first key replaces the figure shown.
     QTest::mouseClick(descuento.btnNumero(5), Qt::LeftButton);
+    EXPECT_EQ(descuento.display()->text(), QStringLiteral("5"));
     QTest::mouseClick(descuento.btnAceptar(), Qt::LeftButton);
-    EXPECT_EQ(descuento.Resultado1(), QStringLiteral("10,01")); // 10,005 rounds up
+    EXPECT_EQ(descuento.Resultado1(), QStringLiteral("5,00"));
 }
 
 TEST_F(FrmCantidadPrecio, ElDisplayPuestoAntesDelModoDejaElTituloCantidad)
@@ -130,7 +131,7 @@ TEST_F(FrmCantidadPrecio, ElDisplayPuestoAntesDelModoDejaElTituloCantidad)
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Cantidad"));
     pulsa(f, QStringLiteral("3"));
     QTest::mouseClick(f.btnAceptar(), Qt::LeftButton);
-    EXPECT_EQ(f.Resultado1(), QStringLiteral("12,503"));
+    EXPECT_EQ(f.Resultado1(), QStringLiteral("3"));
 }
 
 TEST_F(FrmCantidadPrecio, PideNumeroAbreElTecladoModal)

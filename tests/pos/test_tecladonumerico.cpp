@@ -50,6 +50,28 @@ INSTANTIATE_TEST_SUITE_P(Keypad, Teclas,
         CasoTeclas { "", "4", "4" }, CasoTeclas { "", ",", "," }, // an empty display takes the keys as they come
         CasoTeclas { "1234", "C", "0" }, CasoTeclas { "0", "1234567890123456789", "1234567890123456789" }));
 
+// A figure the keypad opens on (the field's value, the discount in force):
+// the first digit or decimal key replaces it; delete edits it; "C" clears.
+TEST(TecladoNumericoMostrado, LaPrimeraTeclaReemplazaLaCifraMostrada)
+{
+    const CasoTeclas casos[] = {
+        { "0,00", "5", "5" },
+        { "0,00", "15", "15" },
+        { "0,00", ",5", "0,5" },
+        { "12,50", "3", "3" },
+        { "12,50", "<", "12,5" },
+        { "12,50", "<3", "12,53" },
+        { "12,50", "C5", "5" },
+        { "150,50", "", "150,50" },
+    };
+    for (const CasoTeclas& c : casos) {
+        TecladoNumerico t;
+        t.muestra(QString::fromUtf8(c.inicio));
+        teclea(t, QString::fromUtf8(c.teclas));
+        EXPECT_EQ(t.texto(), QString::fromUtf8(c.display)) << c.inicio << " + " << c.teclas;
+    }
+}
+
 struct CasoResultado {
     const char* modelo;
     const char* display;

@@ -45,6 +45,14 @@ protected:
     {
         env.settingsStore().save(QStringLiteral("OpcionesTPV"), clave, valor);
     }
+    // The section as a map, to diff what Aceptar wrote.
+    QMap<QString, QString> seccion_tpv()
+    {
+        QMap<QString, QString> r;
+        for (const auto& [clave, valor] : env.settingsStore().sectionValues(kAppTitle, QStringLiteral("OpcionesTPV")))
+            r.insert(clave, valor);
+        return r;
+    }
     ImpresorasFalsas* falsas = nullptr;
 };
 
@@ -90,36 +98,55 @@ TEST_F(VentanaImpresoras, SinAjustesGuardados)
     EXPECT_TRUE(v.aliasImpresora[2]->isReadOnly());
     EXPECT_FALSE(v.aliasImpresora[3]->isReadOnly());
 
+    // Nothing touched: nothing stored, the defaults shown included.
     v.btnAceptar_Click();
     EXPECT_FALSE(v.isVisible());
-    const std::vector<std::pair<const char*, const char*>> guardado = {
-        { "ConexionTicket1", "" },
-        { "ConexionTicket5", "" },
-        { "TicketPuerto", "" },
-        { "PuertoTicket2", "" },
-        { "PuertoTicket5", "" },
-        { "FormatoImpresora1", "1 - Ticket" },
-        { "FormatoImpresoraComprobante", "2 - Comprobante" },
-        { "FormatoImpresoraBarra", "3 - Comanda Cocina" },
-        { "FormatoImpresora2", "3 - Comanda Cocina" },
-        { "comEntregaCuenta", "" },
-        { "FormatoImpresora4", "" },
-        { "ImprimirTickets", "Si" },
-        { "ImprimirAplazados", "No" },
-        { "chkImprimirComan", "No" },
-        { "UsarCodigosControlTicket3", "No" },
-        { "TicketVelocidadPuerto", "9600" },
-        { "Ticket5ParidadPuerto", "N" },
-        { "Ticket3CortePapel", "" },
-    };
-    for (const auto& [clave, valor] : guardado) {
-        EXPECT_TRUE(env.settingsStore()
-                        .sectionValues(kAppTitle, QStringLiteral("OpcionesTPV"))
-                        .contains({ QString::fromUtf8(clave), QString::fromUtf8(valor) }))
-            << clave;
-    }
-    EXPECT_EQ(
-        env.settingsStore().sectionValues(kAppTitle, QStringLiteral("OpcionesTPV")).size(), 4 + 5 + 5 + 8 + 11 + 65);
+    EXPECT_TRUE(seccion_tpv().isEmpty()) << QStringList(seccion_tpv().keys()).join(u' ').toStdString();
+}
+
+// Each value the person did not change stays as the settings hold it, what
+// the window cannot show included: printer 1's port under a system printer
+// (shown greyed), printer 2's queue the system no longer lists (shown by its
+// name, marked), printer 3's codes switch on its port. Aceptar after a change
+// on another tab writes that change alone.
+TEST_F(VentanaImpresoras, AceptarGuardaSoloLoCambiado)
+{
+    pon(QStringLiteral("ConexionTicket1"), QStringLiteral("[Windows]. Caja"));
+    pon(QStringLiteral("TicketPuerto"), QStringLiteral("Com 2"));
+    pon(QStringLiteral("UsarCodigosControlTicket1"), QStringLiteral("Si"));
+    pon(QStringLiteral("ConexionTicket2"), QStringLiteral("[Windows]. PDF"));
+    pon(QStringLiteral("PuertoTicket2"), QStringLiteral("LPT2"));
+    pon(QStringLiteral("PuertoTicket3"), QStringLiteral("Com 4"));
+    pon(QStringLiteral("UsarCodigosControlTicket3"), QStringLiteral("Si"));
+    pon(QStringLiteral("FormatoImpresora1"), QStringLiteral("2 - Cocina"));
+    const QMap<QString, QString> antes = seccion_tpv();
+
+    FrmImpresoras v;
+    EXPECT_EQ(v.comPuerto[1]->currentText(), u"Com 2");
+    EXPECT_FALSE(v.comPuerto[1]->isEnabled());
+    EXPECT_EQ(v.comControlador[2]->currentText(), u"PDF (no instalada)");
+    EXPECT_EQ(v.comPuerto[2]->currentText(), u"LPT2");
+    EXPECT_TRUE(v.chkCodigosControl[3]->isChecked());
+    EXPECT_FALSE(v.chkCodigosControl[3]->isEnabled());
+    v.tabs->setCurrentIndex(3);
+    v.velocidad[4]->setFocus();
+    v.velocidad[4]->selectAll();
+    QTest::keyClicks(v.velocidad[4], QStringLiteral("4800"));
+    v.btnAceptar_Click();
+    QMap<QString, QString> esperado = antes;
+    esperado.insert(QStringLiteral("Ticket4VelocidadPuerto"), QStringLiteral("4800"));
+    EXPECT_EQ(seccion_tpv(), esperado);
+
+    // The person's own choices are stored: another printer for printer 2,
+    // printer 1 on its port, and a change undone after a test stored it.
+    v.comControlador[2]->setCurrentIndex(v.comControlador[2]->findText(QStringLiteral("Cocina")));
+    v.optDirecto[1]->click();
+    v.velocidad[4]->setText(QStringLiteral("9600"));
+    v.btnAceptar_Click();
+    esperado.insert(QStringLiteral("ConexionTicket2"), QStringLiteral("[Windows]. Cocina"));
+    esperado.insert(QStringLiteral("ConexionTicket1"), QString());
+    esperado.insert(QStringLiteral("Ticket4VelocidadPuerto"), QStringLiteral("9600"));
+    EXPECT_EQ(seccion_tpv(), esperado);
 }
 
 TEST_F(VentanaImpresoras, AjustesGuardadosYModelo)
@@ -143,27 +170,28 @@ TEST_F(VentanaImpresoras, AjustesGuardadosYModelo)
     EXPECT_EQ(v.comPuerto[1]->currentText(), QStringLiteral("Com 2"));
     EXPECT_TRUE(v.optWindows[3]->isChecked());
     EXPECT_EQ(v.comControlador[3]->currentText(), QStringLiteral("Cocina"));
-    EXPECT_EQ(v.comPuerto[3]->currentText(), QStringLiteral("LPT1")); // not loaded on a Windows printer
+    EXPECT_EQ(v.comPuerto[3]->currentText(), QStringLiteral("Com 4")); // shown, greyed, on a Windows printer
     EXPECT_FALSE(v.frameComTicket[3]->isEnabled());
     EXPECT_TRUE(v.chkCodigosControl[3]->isChecked());
-    EXPECT_EQ(v.comControlador[4]->currentText(), QStringLiteral("Caja")); // no longer installed: the first
+    EXPECT_EQ(v.comControlador[4]->currentText(), QStringLiteral("Retirada (no instalada)"));
     EXPECT_EQ(v.comFormato[1]->currentText(), QStringLiteral("2 - Cocina"));
     EXPECT_EQ(v.comFormatoComprobante->currentText(), QStringLiteral("2 - Cocina"));
     // A format no longer in the list shows as the one in force.
     EXPECT_EQ(v.comFormato[2]->currentText(), QStringLiteral("9 - Ya no existe"));
     EXPECT_EQ(v.velocidad[3]->text(), QStringLiteral("19200"));
-    // On the direct port printer 1 keeps its codes box ticked; printer 2's is cleared.
+    // On the direct port the codes boxes show what is stored, greyed.
     EXPECT_TRUE(v.chkCodigosControl[1]->isChecked());
     EXPECT_FALSE(v.chkCodigosControl[1]->isEnabled());
-    EXPECT_FALSE(v.chkCodigosControl[2]->isChecked());
+    EXPECT_TRUE(v.chkCodigosControl[2]->isChecked());
+    EXPECT_FALSE(v.chkCodigosControl[2]->isEnabled());
     EXPECT_TRUE(v.chkSegundaImpresora->isChecked());
     EXPECT_FALSE(v.chkImprimirAplazados->isChecked());
     EXPECT_EQ(v.secuencias[1][5]->text(), QStringLiteral("27,114,1"));
 
-    // A preset on the tab of printer 3 only.
+    // A preset on the tab of printer 3 only: its port stays the one set.
     v.comTicketModelo[3]->setCurrentText(QStringLiteral("BPM"));
     v.comTicketModelo_Click(3);
-    EXPECT_EQ(v.comPuerto[3]->currentText(), QStringLiteral("COM 1"));
+    EXPECT_EQ(v.comPuerto[3]->currentText(), QStringLiteral("Com 4"));
     EXPECT_EQ(v.secuencias[3][0]->text(), QStringLiteral("13"));
     EXPECT_EQ(v.secuencias[3][5]->text(), QStringLiteral("19"));
     EXPECT_EQ(v.velocidad[3]->text(), QStringLiteral("19200"));
@@ -180,12 +208,15 @@ TEST_F(VentanaImpresoras, AjustesGuardadosYModelo)
     EXPECT_TRUE(v.chkCodigosControl[1]->isEnabled());
     EXPECT_FALSE(v.velocidad[1]->isEnabled());
     v.optDirecto[1]->click();
+    // The person's choice of the port clears printer 2's codes.
+    v.optDirecto[2]->click();
+    EXPECT_FALSE(v.chkCodigosControl[2]->isChecked());
 
     v.btnAceptar_Click();
     EXPECT_EQ(tpv(QStringLiteral("ConexionTicket3")), QStringLiteral("[Windows]. Cocina"));
-    EXPECT_EQ(tpv(QStringLiteral("ConexionTicket4")), QStringLiteral("[Windows]. Caja"));
-    EXPECT_EQ(tpv(QStringLiteral("PuertoTicket3")), QStringLiteral("COM 1"));
-    EXPECT_EQ(tpv(QStringLiteral("PuertoTicket4")), QStringLiteral("LPT1"));
+    EXPECT_EQ(tpv(QStringLiteral("ConexionTicket4")), QStringLiteral("[Windows]. Retirada"));
+    EXPECT_EQ(tpv(QStringLiteral("PuertoTicket3")), QStringLiteral("Com 4"));
+    EXPECT_EQ(tpv(QStringLiteral("PuertoTicket4")), QString());
     EXPECT_EQ(tpv(QStringLiteral("TicketPuerto")), QStringLiteral("Com 2"));
     EXPECT_EQ(tpv(QStringLiteral("Ticket3InicioDatos")), QStringLiteral("13"));
     EXPECT_EQ(tpv(QStringLiteral("Ticket3VelocidadPuerto")), QStringLiteral("19200"));
@@ -193,7 +224,7 @@ TEST_F(VentanaImpresoras, AjustesGuardadosYModelo)
     EXPECT_EQ(tpv(QStringLiteral("UsarCodigosControlTicket2")), QStringLiteral("No"));
     EXPECT_EQ(tpv(QStringLiteral("FormatoImpresoraComprobante")), QStringLiteral("2 - Cocina"));
     EXPECT_EQ(tpv(QStringLiteral("FormatoImpresora2")), QStringLiteral("9 - Ya no existe"));
-    EXPECT_EQ(tpv(QStringLiteral("ImprimirAplazados")), QStringLiteral("No"));
+    EXPECT_EQ(tpv(QStringLiteral("ImprimirAplazados")), QStringLiteral("si")); // untouched: as stored
 }
 
 // Port first, then model, on each printer's tab: the port typed or picked
