@@ -256,20 +256,10 @@ namespace vista_cierre_detalle {
             const bool propia = !dos_monedas || moneda == principal;
             // Every amount of a ticket is taken as its row shows it: in the
             // main currency with its decimals, so that each sum and the Total
-            // are the sums of the rows. A ticket of the other currency is
-            // converted from what it charged (its total with its currency's
-            // decimals), once.
-            const Currency total = propia || (moneda != 1 && moneda != 2)
-                ? c.en_principal(documentos::importe_total(totales))
-                : c.en_principal(
-                      documentos::importe_en_moneda_principal(monedas.redondea(totales.imp_total, moneda), moneda));
-            // What the till charged: the total and the tip, converted once
-            // like the total; the tip in the main currency is what that adds.
-            const Currency cobrado = propina_ticket == Currency() ? total
-                : propia || (moneda != 1 && moneda != 2)
-                ? c.en_principal(documentos::importe_total(totales) + propina_ticket)
-                : c.en_principal(documentos::importe_en_moneda_principal(
-                      monedas.redondea(totales.imp_total + propina_ticket, moneda), moneda));
+            // are the sums of the rows. What the till charged is the total
+            // and the tip.
+            Currency total;
+            const Currency cobrado = cobrado_ticket_principal(totales, propina_ticket, monedas, &total);
             const Currency propina = cobrado - total;
             // Read without a QVariant where the figures need them: Null gives 0 or "".
             const bool cuenta = rs->number(cCuenta) != 0;
