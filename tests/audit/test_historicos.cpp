@@ -25,6 +25,8 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <gtest/gtest.h>
+#include <map>
+#include <random>
 
 using namespace vq;
 using namespace vq::auditoria;
@@ -344,6 +346,60 @@ TEST(VisorTotales, GroupsByRateWithPromptPaymentAndShownSums)
         version_visor({ l(1, 2, 0, 21), [] { QVariantMap m = linea_visor(1, 3, 0, 21); m.insert(QStringLiteral("Linea"), 3); return m; }() }),
         documentos::ReglaTotales::SinImpuestos);
     EXPECT_EQ(hueco.netos, (QStringList { QStringLiteral("2,00"), QStringLiteral("0,00"), QStringLiteral("3,00") }));
+}
+
+// Generated invoices (line discounts, three rates, prompt payment): the
+// viewer's total is the invoice's worked out exactly, each line and each
+// rate's base and tax rounded once, and its rows add up to its sums and
+// its total.
+TEST(VisorTotales, GeneratedInvoicesAsWorkedOutExactly)
+{
+    test::TestEnvironment env;
+    estado().MonedaPrincipal = 2;
+    estado().DecimalesEuros = 2;
+    estado().DecimalesTotal = 2;
+    std::mt19937 azar(1333);
+    auto uno = [&](int n) { return int(azar() % unsigned(n)); };
+    const int tipos[] = { 4, 10, 21 };
+    const auto cents = [](const QString& t) { return qRound64(texto_a_double(t) * 100); };
+    const auto redondea = [](int64_t num, int64_t den) { return (2 * num + den) / (2 * den); }; // num, den > 0
+    for (int caso = 0; caso < 400; ++caso) {
+        SCOPED_TRACE(caso);
+        QList<QVariantMap> lineas;
+        std::map<int, int64_t> bases; // cents
+        for (int n = 1 + uno(6); n > 0; --n) {
+            const int cantidad = 1 + uno(5);
+            const int64_t precio = 5 + uno(5000); // cents
+            const int dto = uno(4) == 0 ? 5 * (1 + uno(4)) : 0;
+            const int iva = tipos[uno(3)];
+            bases[iva] += redondea(cantidad * precio * (100 - dto), 100);
+            lineas << linea_visor(cantidad, double(precio) / 100.0, dto, iva);
+        }
+        const int pp = uno(3) == 0 ? 2 + uno(4) : 0;
+        const TotalesVisor t
+            = calcula_totales_historico(version_visor(lineas, pp), documentos::ReglaTotales::SinImpuestos);
+        int64_t suma_bases = 0, suma_iva = 0;
+        for (const FilaDesgloseVisor& f : t.desglose) {
+            suma_bases += cents(f.base);
+            suma_iva += cents(f.cuota_iva);
+        }
+        EXPECT_EQ(cents(t.suma_bases), suma_bases);
+        EXPECT_EQ(cents(t.suma_iva), suma_iva);
+        EXPECT_EQ(cents(t.total), suma_bases + suma_iva);
+        int64_t neto = 0;
+        for (const auto& [iva, b] : bases)
+            neto += b;
+        EXPECT_EQ(cents(t.neto), neto - cents(t.pronto_pago));
+        EXPECT_EQ(suma_bases, cents(t.neto));
+        if (pp == 0) {
+            int64_t total = 0;
+            for (const auto& [iva, b] : bases)
+                total += b + redondea(b * iva, 100);
+            EXPECT_EQ(cents(t.total), total);
+        }
+        if (HasFailure())
+            return;
+    }
 }
 
 // The version of an invoice is shown with the figures it was printed with:
