@@ -325,22 +325,15 @@ void frmHistoricoLeyVisor::carga()
             if (c != 8)
                 pon_celda(gridArticulos, n - 1, c, textos[c]);
     }
-    calcula_totales_historico();
+    calcula_totales_historico(*version);
 }
 
-void frmHistoricoLeyVisor::calcula_totales_historico()
+void frmHistoricoLeyVisor::calcula_totales_historico(const VersionHistorico& version)
 {
     const int actual_fila = gridArticulos->currentRow();
     const int actual_columna = gridArticulos->currentColumn();
-    QList<QStringList> filas;
-    for (int r = 0; r < gridArticulos->rowCount(); ++r) {
-        QStringList f;
-        for (int c = 0; c < kColumnasLineasVisor; ++c)
-            f << texto_celda(gridArticulos, r, c);
-        filas << f;
-    }
-    const TotalesVisor t = auditoria::calcula_totales_historico(
-        filas, bdCampo[20]->text(), bdCampo[21]->text(), bdCampo[22]->text());
+    // The figures the document was printed with: its own reckoning, by its rule.
+    const TotalesVisor t = auditoria::calcula_totales_historico(version, regla_version_historico(version));
     for (int r = 0; r < t.netos.size(); ++r)
         pon_celda(gridArticulos, r, 8, t.netos[r]);
     etiImportes[1]->setText(t.bruto);

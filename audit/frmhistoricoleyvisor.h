@@ -17,6 +17,8 @@ class QTextEdit;
 
 namespace vq::auditoria {
 
+struct VersionHistorico;
+
 class frmHistoricoLeyVisor : public QDialog {
     Q_OBJECT
     Q_PROPERTY(int NumDocumento READ NumDocumento WRITE setNumDocumento)
@@ -47,7 +49,7 @@ protected:
 
 private:
     void configura_rejilla_historico();
-    void calcula_totales_historico();
+    void calcula_totales_historico(const VersionHistorico& version);
     QLineEdit* campo(int indice, const QString& etiqueta, QWidget* pagina, int fila, int columna);
 
     int32_t m_numDocumento = 0;

@@ -2,11 +2,12 @@
 
 #include "core/estado.h"
 #include "core/formato.h"
+#include "documents/documentos.h"
 #include "platform/currency.h"
 #include "platform/db/database.h"
 #include "platform/vbruntime.h"
 
-#include <array>
+#include <algorithm>
 
 namespace vq::auditoria {
 
@@ -20,50 +21,45 @@ namespace {
         return out;
     }
 
-    Currency lee(const QString& texto) { return Currency::fromDouble(texto_a_single(texto)); }
+    QVariant campo(const QVariantMap& m, const char* nombre) { return m.value(QString::fromLatin1(nombre)); }
+    double numero(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toDouble() : 0.0; }
 
-    int decimales(int tipo)
+    // The document a version stands for, as the totals read it.
+    documentos::DocumentoEntrada documento_version(const VersionHistorico& v, documentos::ReglaTotales regla)
     {
-        const auto& e = estado();
-        switch (tipo) {
-        case tipo_valor::Pesetas:
-            return e.DecimalesPesetas;
-        case tipo_valor::Euros:
-            return e.DecimalesEuros;
-        case tipo_valor::Total:
-            return e.DecimalesTotal;
-        default:
-            return 0;
+        const QVariantMap& h = v.cabecera;
+        documentos::DocumentoEntrada doc;
+        doc.tipo = campo(h, "TipoDocumento").toString();
+        doc.cabecera.numero = int32_t(numero(campo(h, "Numero")));
+        doc.cabecera.descuento_pp = numero(campo(h, "DescuentoPP"));
+        doc.cabecera.moneda = int(numero(campo(h, "Moneda")));
+        doc.cabecera.gastos = Currency::fromDouble(numero(campo(h, "Gastos")));
+        doc.cabecera.portes = Currency::fromDouble(numero(campo(h, "Portes")));
+        doc.cabecera.regla = regla;
+        for (const QVariantMap& l : v.lineas) {
+            documentos::LineaDocumento d;
+            d.articulo = campo(l, "Articulo").toString();
+            d.cantidad = numero(campo(l, "Cantidad"));
+            d.precio = numero(campo(l, "Precio"));
+            d.descuento = numero(campo(l, "Descuento"));
+            d.iva = numero(campo(l, "IVA"));
+            d.re = numero(campo(l, "RE"));
+            doc.lineas.push_back(d);
         }
+        return doc;
     }
 
-    // An amount as shown with a kind's decimals, and its text.
-    Currency mostrado(Currency v, int tipo) { return v.roundHalfUp(std::min(decimales(tipo), 4)); }
-    QString texto(Currency v, int tipo) { return formatea_valor(QVariant::fromValue(mostrado(v, tipo)), tipo); }
-    QString texto_tipo(Currency tipo) { return formatea_valor(tipo.toDouble()); }
-
-    struct Grupo {
-        Currency tipo;
-        Currency base;
-    };
-    using Grupos = std::array<Grupo, 10>;
-
-    // The first group of that rate, or the first free one; none when ten
-    // other rates are taken.
-    void acumula(Grupos& grupos, Currency tipo, Currency neto)
+    documentos::TotalesDocumento totales_version(const VersionHistorico& v, documentos::ReglaTotales regla)
     {
-        for (Grupo& g : grupos) {
-            if (g.tipo == tipo && tipo != Currency()) {
-                g.base += neto;
-                return;
-            }
-            if (g.tipo == Currency()) {
-                g.tipo = tipo;
-                g.base = neto;
-                return;
-            }
-        }
+        // A line that stands for a delivery note adds that note, as the
+        // document's own totals do.
+        const documentos::ResolutorAlbaranes resolutor = [](const QString& tipo, int32_t n) {
+            return documentos::lee_documento(n, tipo);
+        };
+        return documentos::calcula_totales(documento_version(v, regla), documentos::reglas_empresa(), resolutor);
     }
+
+    QString texto_tipo(double tipo) { return formatea_valor(tipo); }
 
 } // namespace
 
@@ -114,82 +110,85 @@ QStringList textos_linea_visor(const QVariantMap& l, const QVariant& moneda)
         formatea_valor(v("RE")) };
 }
 
-TotalesVisor calcula_totales_historico(
-    const QList<QStringList>& filas, const QString& pronto_pago, const QString& gastos, const QString& portes)
+documentos::ReglaTotales regla_version_historico(const VersionHistorico& version)
 {
-    const int moneda = estado().MonedaPrincipal;
-    const Currency cien = Currency::fromInt(100);
-    TotalesVisor t;
-    Grupos iva {}, re {};
-    Currency bruto, descuentos;
-    for (const QStringList& f : filas) {
-        const Currency cantidad = lee(f.value(5));
-        const Currency precio = lee(f.value(6));
-        const Currency dto = lee(f.value(7));
-        const Currency linea_bruto = precio * cantidad;
-        const Currency linea_dto = linea_bruto * dto / cien;
-        const Currency neto = linea_bruto - linea_dto;
-        t.netos << texto(neto, moneda);
-        bruto += linea_bruto;
-        descuentos += linea_dto;
-        acumula(iva, lee(f.value(9)), neto);
-        acumula(re, lee(f.value(10)), neto);
+    using documentos::ReglaTotales;
+    const QString tipo = campo(version.cabecera, "TipoDocumento").toString();
+    const QVariant numero_doc = campo(version.cabecera, "Numero");
+    db::Database& base = base_empresa_abierta();
+    const QString cabecera = QStringLiteral("Cabecera ") + tipo;
+    if (!tipo.isEmpty() && base.tableExists(cabecera)) {
+        if (!base.fieldExists(cabecera, documentos::kColumnaReglaTotales))
+            return ReglaTotales::SinImpuestos;
+        auto rs = base.openCursor(QStringLiteral("SELECT [%1] FROM [%2] WHERE [Numero] = ?")
+                                      .arg(documentos::kColumnaReglaTotales, cabecera),
+            { numero_doc });
+        if (!rs->eof())
+            return documentos::regla_totales_de(rs->value(0));
     }
-    const Currency pp = lee(pronto_pago);
-    const Currency importe_pp = (bruto - descuentos) * pp / cien;
-    t.bruto = texto(bruto, moneda);
-    t.descuentos = texto(descuentos, moneda);
-    t.pronto_pago = texto(importe_pp, moneda);
-    const Currency neto = bruto - descuentos - importe_pp;
-    t.neto = texto(neto, moneda);
+    // No longer on file: the rule that gives the total it was stored with.
+    const QVariant guardado = campo(version.cabecera, "TotalDocumento");
+    if (guardado.isValid() && !guardado.isNull()) {
+        const Currency total = Currency::fromDouble(guardado.toDouble());
+        for (const ReglaTotales r : { ReglaTotales::SinImpuestos, ReglaTotales::ImpuestosIncluidos, ReglaTotales::Anterior })
+            if (Currency::fromDouble(documentos::valor_total(totales_version(version, r))) == total)
+                return r;
+    }
+    return ReglaTotales::SinImpuestos;
+}
 
-    Currency suma_bases, suma_iva, suma_re;
-    t.desglose << FilaDesgloseVisor {};
-    for (int i = 0; i < 10; ++i) {
-        const Currency base = iva[size_t(i)].base - iva[size_t(i)].base * pp / cien;
-        const Currency tipo = iva[size_t(i)].tipo;
-        if (tipo <= Currency())
-            break;
-        while (t.desglose.size() < i + 1)
-            t.desglose << FilaDesgloseVisor {};
-        FilaDesgloseVisor& fila = t.desglose[i];
-        const Currency cuota = tipo * base / cien;
-        fila.base = texto(base, moneda);
-        fila.tipo_iva = texto_tipo(tipo);
-        fila.cuota_iva = texto(cuota, moneda);
-        suma_bases += mostrado(base, moneda);
-        suma_iva += mostrado(cuota, moneda);
+TotalesVisor calcula_totales_historico(const VersionHistorico& version, documentos::ReglaTotales regla)
+{
+    const documentos::TotalesDocumento t = totales_version(version, regla);
+    const int principal = estado().MonedaPrincipal;
+    const int moneda = t.moneda_documento;
+    // The document's own currency: its amounts as it printed them.
+    const int tipo = moneda == 1 || moneda == 2 ? moneda : principal;
+    const int tipo_total = tipo == principal ? int(tipo_valor::Total) : tipo;
+    const int decimales = std::clamp(documentos::reglas_empresa().decimales(moneda), 0, 4);
+    const auto texto = [](Currency v, int k) { return formatea_valor(QVariant::fromValue(v), k); };
+
+    TotalesVisor r;
+    for (const QVariantMap& l : version.lineas) {
+        const int n = campo(l, "Linea").toInt();
+        if (n < 1)
+            continue;
+        while (r.netos.size() < n)
+            r.netos << texto(Currency(), tipo);
+        r.netos[n - 1] = texto(documentos::importe_linea(numero(campo(l, "Cantidad")), numero(campo(l, "Precio")),
+                                   numero(campo(l, "Descuento")), decimales),
+            tipo);
     }
-    for (size_t i = 0; i < re.size(); ++i) {
-        const Currency base = re[i].base - re[i].base * pp / cien;
-        const Currency tipo = re[i].tipo;
-        if (tipo <= Currency())
-            break;
-        const Currency cuota = tipo * base / cien;
-        const QString base_texto = texto(base, moneda);
+    r.bruto = texto(t.imp_bruto, tipo);
+    r.descuentos = texto(t.imp_dtoslin, tipo);
+    r.pronto_pago = texto(t.imp_dtopp, tipo);
+    r.neto = texto(t.imp_neto, tipo);
+    // One row per tax rate; a surcharge on the row of its base, or a row of
+    // its own.
+    for (const documentos::SlotImpuesto& s : t.desglose.iva)
+        r.desglose << FilaDesgloseVisor { texto(s.base, tipo), texto_tipo(s.tipo), texto(s.cuota, tipo), {}, {} };
+    for (const documentos::SlotImpuesto& s : t.desglose.re) {
+        if (s.tipo == 0)
+            continue;
+        const QString base = texto(s.base, tipo);
         FilaDesgloseVisor* fila = nullptr;
-        for (FilaDesgloseVisor& d : t.desglose)
-            if (d.base == base_texto) {
+        for (FilaDesgloseVisor& d : r.desglose)
+            if (d.base == base && d.tipo_re.isEmpty()) {
                 fila = &d;
                 break;
             }
         if (!fila) {
-            t.desglose << FilaDesgloseVisor {};
-            fila = &t.desglose.last();
-            fila->base = base_texto;
-            suma_bases += mostrado(base, moneda);
+            r.desglose << FilaDesgloseVisor { base, {}, {}, {}, {} };
+            fila = &r.desglose.last();
         }
-        fila->tipo_re = texto_tipo(tipo);
-        fila->cuota_re = texto(cuota, moneda);
-        suma_re += mostrado(cuota, moneda);
+        fila->tipo_re = texto_tipo(s.tipo);
+        fila->cuota_re = texto(s.cuota, tipo);
     }
-    t.suma_bases = texto(suma_bases, moneda);
-    t.suma_iva = texto(suma_iva, moneda);
-    t.suma_re = texto(suma_re, moneda);
-    const Currency total = mostrado(neto, moneda) + mostrado(suma_iva, moneda) + mostrado(suma_re, moneda)
-        + lee(gastos) + lee(portes);
-    t.total = texto(total, tipo_valor::Total);
-    return t;
+    r.suma_bases = texto(t.imp_baseim, tipo);
+    r.suma_iva = texto(t.imp_iva, tipo);
+    r.suma_re = texto(t.imp_re, tipo);
+    r.total = texto(t.imp_total, tipo_total);
+    return r;
 }
 
 } // namespace vq::auditoria

@@ -3,6 +3,8 @@
 // row and the lines of [Historico_Cabecera] / [Historico_Lineas], and the
 // totals the viewer works out again from what its grid shows.
 
+#include "documents/totales.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -43,14 +45,18 @@ struct TotalesVisor {
     QString suma_bases, suma_iva, suma_re, total;
 };
 
-// The totals from the texts the grid and the boxes show: `filas` are the
-// grid's rows from row 1 (eleven texts each; quantity in column 5, price 6,
-// discount 7, IVA rate 9, RE rate 10), `pronto_pago` the prompt-payment
-// percentage, `gastos` and `portes` the expenses and carriage. Ten IVA and
-// ten RE groups at most, rate 0 is no group; an RE group lands on the IVA row
-// showing the same base. Amounts are exact, rounded where they are shown
-// (halves away from zero); the sums add the amounts as shown.
-TotalesVisor calcula_totales_historico(
-    const QList<QStringList>& filas, const QString& pronto_pago, const QString& gastos, const QString& portes);
+// How the document a version is of reckons its amounts: the "Regla Totales"
+// of its header; for a document no longer on file, the rule whose total is
+// the one the version was stored with (the ordinary rule when none is).
+documentos::ReglaTotales regla_version_historico(const VersionHistorico& version);
+
+// The totals of a stored version, reckoned from its stored header and lines
+// by the documents' totals with that rule, so they are the figures the
+// document was printed and charged with: the line amounts (by grid row: a
+// line's stored number less one, gaps at zero), the sums, one breakdown row
+// per tax rate with its surcharge beside it, and the total. The texts carry
+// the decimals of the document's own currency (1 or 2; the main one for any
+// other), the total those of a total when that is the main currency.
+TotalesVisor calcula_totales_historico(const VersionHistorico& version, documentos::ReglaTotales regla);
 
 } // namespace vq::auditoria

@@ -388,33 +388,38 @@ namespace diarios_detalle {
             };
             std::vector<Venta> ventas;
             {
-                auto rs = base.openCursor(QStringLiteral("SELECT C.[Camarero], ") + kSumas
-                        + QStringLiteral(", C.[Moneda] ") + kLineasPeriodo + QStringLiteral("WHERE ") + cond.donde
-                        + QStringLiteral(" GROUP BY C.[Camarero], C.[Moneda] ORDER BY C.[Camarero], C.[Moneda]"),
+                // Each ticket's amount is what it charged for its lines (its
+                // discount taken off, its tip not added), from the ticket's
+                // own reckoning, in the main currency; the units are its
+                // lines'.
+                std::map<std::optional<int32_t>, Venta> por_camarero;
+                auto rs = base.openCursor(QStringLiteral("SELECT C.[Camarero], SUM(M.[Cantidad]) ") + kLineasPeriodo
+                        + QStringLiteral("WHERE ") + cond.donde + QStringLiteral(" GROUP BY C.[Camarero]"),
                     cond.valores);
-                std::optional<Venta> sin_camarero;
+                const auto clave = [](const QVariant& v) {
+                    return db::isNull(v) ? std::optional<int32_t>() : std::optional<int32_t>(int32_t(v.toDouble()));
+                };
                 for (; !rs->eof(); rs->moveNext()) {
-                    Venta v { std::nullopt, rs->number(1), importe_sumado(rs->value(2), rs->value(3)) };
-                    // A waiter's tickets of both currencies make one line.
-                    if (db::isNull(rs->value(0))) {
-                        if (sin_camarero) {
-                            sin_camarero->cantidad += v.cantidad;
-                            sin_camarero->importe += v.importe;
-                        } else {
-                            sin_camarero = v; // on a line of its own, after the waiters
-                        }
-                        continue;
-                    }
-                    v.camarero = int32_t(rs->number(0));
-                    if (!ventas.empty() && ventas.back().camarero == v.camarero) {
-                        ventas.back().cantidad += v.cantidad;
-                        ventas.back().importe += v.importe;
-                    } else {
-                        ventas.push_back(v);
-                    }
+                    const std::optional<int32_t> c = clave(rs->value(0));
+                    Venta& v = por_camarero.try_emplace(c, Venta { c, 0, Currency() }).first->second;
+                    v.cantidad += rs->number(1);
                 }
-                if (sin_camarero)
-                    ventas.push_back(*sin_camarero);
+                documentos::FiltroDocumentos filtro;
+                filtro.desde = QStringLiteral("FROM [Cabecera Tickets de Venta] AS M ");
+                filtro.donde = QString(cond.donde).replace(QStringLiteral("C.["), QStringLiteral("M.["));
+                filtro.valores = db::Params(cond.valores);
+                filtro.columna = QStringLiteral("M.[Camarero]");
+                for (const documentos::TotalesDocumento& t : documentos::calcula_documentos(documentos::kTickets, filtro)) {
+                    const std::optional<int32_t> c = clave(t.extra);
+                    Venta& v = por_camarero.try_emplace(c, Venta { c, 0, Currency() }).first->second;
+                    v.importe += documentos::importe_a_moneda_principal(t.imp_neto, t.moneda_documento);
+                }
+                // In waiter order; the lines without a waiter after them.
+                for (const auto& [c, v] : por_camarero)
+                    if (c)
+                        ventas.push_back(v);
+                if (const auto sin = por_camarero.find(std::nullopt); sin != por_camarero.end())
+                    ventas.push_back(sin->second);
             }
             const Progreso progreso { periodo, ventas.size() };
             Currency total;

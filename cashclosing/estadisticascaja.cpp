@@ -125,20 +125,29 @@ std::vector<TicketCobrado> tickets_cobrados(
         bool cuenta = false;
         QVariant entrega;
         int moneda = 0;
+        double propina = 0; // in the ticket's currency
         QDateTime fecha;
     };
     std::vector<Cabecera> cabeceras;
+    // The tip is charged with the ticket, on top of its total.
+    const bool con_propina = base.fieldExists(QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("Importe Propina"));
+    QString columnas = QStringLiteral("M.[Cuenta], M.[Entrega], M.[Moneda]");
+    if (con_propina)
+        columnas += QStringLiteral(", M.[Importe Propina]");
+    if (con_fecha)
+        columnas += QStringLiteral(", M.[Fecha]");
     documentos::FiltroDocumentos filtro { QStringLiteral("FROM [Cabecera Tickets de Venta] AS M "), donde, valores, {},
-        con_fecha ? QStringLiteral("M.[Cuenta], M.[Entrega], M.[Moneda], M.[Fecha]")
-                  : QStringLiteral("M.[Cuenta], M.[Entrega], M.[Moneda]"),
-        {} };
+        columnas, {} };
     filtro.lee_columnas = [&](const db::Cursor& rs, int i) {
         Cabecera c;
         c.cuenta = rs.value(i).toBool();
         c.entrega = rs.value(i + 1);
         c.moneda = documentos::entero_de(rs.value(i + 2));
+        int n = i + 3;
+        if (con_propina)
+            c.propina = documentos::numero_de(rs.value(n++));
         if (con_fecha)
-            c.fecha = rs.value(i + 3).toDateTime();
+            c.fecha = rs.value(n).toDateTime();
         cabeceras.push_back(std::move(c));
     };
     const std::vector<documentos::TotalesDocumento> totales = documentos::calcula_documentos(kTicketsVenta, filtro, base);
@@ -155,7 +164,15 @@ std::vector<TicketCobrado> tickets_cobrados(
         // total and the sums are in the main one.
         Currency cobrado = documentos::importe_movimiento(c.entrega, c.moneda, reglas);
         if (!c.cuenta) {
-            const Currency total = Currency::fromDouble(documentos::valor_total(totales[i]));
+            // What the till charged: the total and the tip, converted once.
+            Currency total = Currency::fromDouble(documentos::valor_total(totales[i]));
+            const Currency propina = reglas.redondea(Currency::fromDouble(c.propina), c.moneda);
+            if (propina != Currency())
+                total = documentos::es_otra_moneda(c.moneda)
+                    ? reglas.redondea(documentos::importe_en_moneda_principal(
+                                          reglas.redondea(totales[i].imp_total + propina, c.moneda), c.moneda),
+                          principal)
+                    : documentos::importe_total(totales[i]) + propina;
             if (cobrado > total)
                 cobrado = total;
         }

@@ -252,6 +252,7 @@ void frmCierreCaja::construye()
         { 0, "Caja:" },
         { 2, "Suma F Simp. Efectivo:" },
         { 3, "Suma F Simp.Tarjeta:" },
+        { 18, "Propinas:" },
         { 4, "Suma Recibos Clientes:" },
         { 5, "Suma Ingresos:" },
         { 6, "Suma Pagos Proveed.:" },
@@ -266,7 +267,7 @@ void frmCierreCaja::construye()
         { 17, "Efectivo+Tarjeta:" },
     };
     // The value label beside each caption.
-    const QMap<int, int> valor_de { { 15, 13 }, { 16, 14 }, { 17, 15 } };
+    const QMap<int, int> valor_de { { 15, 13 }, { 16, 14 }, { 17, 15 }, { 18, 16 } };
     int fila = 0;
     for (const auto& [indice, texto] : campos) {
         auto* campo = new QLabel(QString::fromUtf8(texto), this);
@@ -399,6 +400,9 @@ void frmCierreCaja::Form_Load()
             if (auto* l = etiCampo.value(i); l && i != 11)
                 l->hide();
         }
+        // The tips are part of the takings the user may not see.
+        etiNombre[16]->hide();
+        etiCampo[18]->hide();
         lblMensDatos->show();
         lstOcultaDatos->show();
         for (int i = 3; i <= 11; ++i)

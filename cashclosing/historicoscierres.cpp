@@ -1,5 +1,7 @@
 #include "cashclosing/historicoscierres.h"
 
+#include "cashclosing/totalescierre.h"
+
 #include "core/consultas.h"
 #include "core/estado.h"
 #include "core/formato.h"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace vq::caja {
 
@@ -25,13 +28,16 @@ namespace {
     const QString kCabeceraTickets = QStringLiteral("[Cabecera Tickets de Venta]");
     const QString kSeparadorHistorico = QStringLiteral("--------");
 
-    // One ticket line as a closing's pass reads it.
+    // One ticket line as a closing's pass reads it, with its ticket's header.
     struct LineaHistorico {
         int32_t ticket = 0;
         QString forma, forma2;
-        Currency entrega1, entrega2;
+        Currency entrega1, entrega2; // in the main currency
         double descuento_pp = 0;
-        Currency precio;
+        int moneda = 0;
+        Currency propina; // in the ticket's currency
+        std::optional<Currency> gastos, portes;
+        double precio = 0; // in the ticket's currency
         double cantidad = 0;
         double descuento = 0;
         QVariant iva;
@@ -43,18 +49,30 @@ namespace {
         std::array<Currency, 51> bruto {}, impuesto {};
     };
 
+    // The header columns the ticket's reckoning needs beyond the fixed ones,
+    // where the table has them.
+    struct ColumnasOpcionales {
+        bool propina = false, gastos = false, portes = false;
+    };
+
     const char* const kColumnasLinea = "C.[Numero], C.[Forma de Pago], C.[FormaPago2], C.[Entrega1], C.[Entrega2], "
                                        "C.[Descuento PP], L.[Precio], L.[Cantidad], L.[Descuento], L.[IVA], C.[Moneda]";
 
-    QString sql_lineas(const QString& donde)
+    QString sql_lineas(const QString& donde, const ColumnasOpcionales& o)
     {
-        return QStringLiteral("SELECT C.[Historico], ") + QString::fromUtf8(kColumnasLinea) + QStringLiteral(" FROM ")
-            + kCabeceraTickets
+        QString columnas = QString::fromUtf8(kColumnasLinea);
+        if (o.propina)
+            columnas += QStringLiteral(", C.[Importe Propina]");
+        if (o.gastos)
+            columnas += QStringLiteral(", C.[Gastos]");
+        if (o.portes)
+            columnas += QStringLiteral(", C.[Portes]");
+        return QStringLiteral("SELECT C.[Historico], ") + columnas + QStringLiteral(" FROM ") + kCabeceraTickets
             + QStringLiteral(" AS C INNER JOIN [Lineas Tickets de Venta] AS L ON C.[Numero] = L.[Numero] WHERE ") + donde
             + QStringLiteral(" ORDER BY C.[Historico], C.[Numero], L.[Linea]");
     }
 
-    LineaHistorico lee_linea(const db::Cursor& rs)
+    LineaHistorico lee_linea(const db::Cursor& rs, const ColumnasOpcionales& o)
     {
         using documentos::importe_de;
         using documentos::numero_de;
@@ -62,56 +80,75 @@ namespace {
         l.ticket = documentos::entero_de(rs.value(1));
         l.forma = rs.value(2).toString();
         l.forma2 = rs.value(3).toString();
-        // Prices and handed amounts are kept in the ticket's currency; the
-        // closings add them up in the main one.
-        const int moneda = documentos::entero_de(rs.value(11));
-        const auto principal = [moneda](Currency v) { return documentos::importe_en_moneda_principal(v, moneda); };
+        // Prices are kept in the ticket's currency and reckoned in it; the
+        // handed amounts of a ticket paid in two parts are added up in the
+        // main one.
+        l.moneda = documentos::entero_de(rs.value(11));
+        const auto principal = [&](Currency v) { return documentos::importe_a_moneda_principal(v, l.moneda); };
         l.entrega1 = principal(importe_de(rs.value(4)));
         l.entrega2 = principal(importe_de(rs.value(5)));
         l.descuento_pp = numero_de(rs.value(6));
-        l.precio = principal(importe_de(rs.value(7)));
+        l.precio = numero_de(rs.value(7));
         l.cantidad = numero_de(rs.value(8));
         l.descuento = numero_de(rs.value(9));
         l.iva = rs.value(10);
+        int n = 12;
+        if (o.propina)
+            l.propina = importe_de(rs.value(n++));
+        if (o.gastos)
+            l.gastos = importe_de(rs.value(n++));
+        if (o.portes)
+            l.portes = importe_de(rs.value(n++));
         return l;
     }
 
     bool es_texto(const QString& a, const char* b) { return a.compare(QString::fromUtf8(b), Qt::CaseInsensitive) == 0; }
 
-    // The lines of one pass, in ticket order. A ticket paid partly in cash
-    // and partly by card counts once, by what was handed over; discounts
-    // come off as the closing takes them, x (1 - d/100).
+    // The lines of one pass, in ticket order. Each ticket is reckoned once,
+    // as the till charged it (documents/totales): its amount, tip included,
+    // goes to cash or card by its method, and its share and tax of each rate
+    // to the per-rate tables. A ticket paid partly in cash and partly by card
+    // counts by what each part took.
     void procesa_lineas(const QVector<LineaHistorico>& lineas, CifrasCierre& c)
     {
-        bool contado = false;
-        int32_t anterior = lineas.isEmpty() ? 0 : lineas.first().ticket;
-        for (const LineaHistorico& l : lineas) {
-            Currency importe = Currency::fromDouble(l.precio.toDouble() * l.cantidad);
-            if (l.ticket != anterior) {
-                anterior = l.ticket;
-                contado = false;
+        const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
+        for (qsizetype i = 0; i < lineas.size();) {
+            const LineaHistorico& cab = lineas[i];
+            documentos::DocumentoEntrada doc;
+            doc.tipo = documentos::kTickets;
+            doc.cabecera.numero = cab.ticket;
+            doc.cabecera.descuento_pp = cab.descuento_pp;
+            doc.cabecera.moneda = cab.moneda;
+            doc.cabecera.gastos = cab.gastos;
+            doc.cabecera.portes = cab.portes;
+            for (; i < lineas.size() && lineas[i].ticket == cab.ticket; ++i) {
+                const LineaHistorico& l = lineas[i];
+                documentos::LineaDocumento d;
+                d.cantidad = l.cantidad;
+                d.precio = l.precio;
+                d.descuento = l.descuento;
+                d.iva = documentos::numero_de(l.iva);
+                doc.lineas.push_back(d);
             }
-            if (l.descuento != 0)
-                importe = Currency::fromDouble(importe.toDouble() * (1.0 - l.descuento / 100.0));
-            if (l.descuento_pp != 0)
-                importe = Currency::fromDouble(importe.toDouble() * (1.0 - l.descuento_pp / 100.0));
-            if (es_texto(l.forma2, "Tarjeta") && !contado) {
-                c.efectivo += l.entrega1;
-                c.tarjeta += l.entrega2;
-                contado = true;
-            } else if (!contado && es_texto(l.forma, "Efectivo")) {
-                c.efectivo += importe;
-            } else if (!contado && es_texto(l.forma, "Tarjeta")) {
-                c.tarjeta += importe;
+            const documentos::TotalesDocumento t = documentos::calcula_totales(doc, reglas);
+            const Currency propina = reglas.redondea(cab.propina, cab.moneda);
+            const Currency cobrado = cobrado_ticket_principal(t, propina, reglas);
+            if (es_texto(cab.forma2, "Tarjeta")) {
+                c.efectivo += cab.entrega1;
+                c.tarjeta += cab.entrega2;
+            } else if (es_texto(cab.forma, "Efectivo")) {
+                c.efectivo += cobrado;
+            } else if (es_texto(cab.forma, "Tarjeta")) {
+                c.tarjeta += cobrado;
             }
-            if (l.iva.isNull() || !l.iva.isValid())
-                continue;
-            const double iva = documentos::numero_de(l.iva);
-            const double k = std::nearbyint(iva); // halves to even
-            if (k < 0 || k > 50)
-                continue;
-            c.bruto[size_t(k)] += importe;
-            c.impuesto[size_t(k)] += importe - Currency::fromDouble(importe.toDouble() / (1.0 + iva / 100.0));
+            for (const documentos::SlotImpuesto& s : t.desglose.iva) {
+                const double k = std::nearbyint(s.tipo); // halves to even
+                if (k < 0 || k > 50)
+                    continue;
+                const auto principal = [&](Currency v) { return documentos::importe_a_moneda_principal(v, cab.moneda); };
+                c.bruto[size_t(k)] += principal(s.base + s.cuota);
+                c.impuesto[size_t(k)] += principal(s.cuota);
+            }
         }
     }
 
@@ -214,11 +251,15 @@ ResultadoHistoricos lista_historicos(const PeticionHistoricos& p)
             for (; !rs->eof(); rs->moveNext())
                 extremos.insert(documentos::entero_de(rs->value(0)), { formatea_valor(rs->value(1)), formatea_valor(rs->value(2)) });
         }
+        const QString cabecera = QStringLiteral("Cabecera Tickets de Venta");
+        const ColumnasOpcionales opcionales { base.fieldExists(cabecera, QStringLiteral("Importe Propina")),
+            base.fieldExists(cabecera, QStringLiteral("Gastos")), base.fieldExists(cabecera, QStringLiteral("Portes")) };
         QHash<int32_t, QVector<LineaHistorico>> efectivo, tarjeta;
         {
-            auto rs = base.openCursor(sql_lineas(QStringLiteral("C.[Historico] BETWEEN ? AND ?")), { menor, mayor });
+            auto rs = base.openCursor(
+                sql_lineas(QStringLiteral("C.[Historico] BETWEEN ? AND ?"), opcionales), { menor, mayor });
             for (; !rs->eof(); rs->moveNext()) {
-                const LineaHistorico l = lee_linea(*rs);
+                const LineaHistorico l = lee_linea(*rs, opcionales);
                 if (rs->value(2).isNull())
                     continue;
                 (es_texto(l.forma, "Efectivo") ? efectivo : tarjeta)[documentos::entero_de(rs->value(0))].push_back(l);
@@ -229,10 +270,11 @@ ResultadoHistoricos lista_historicos(const PeticionHistoricos& p)
             QVector<LineaHistorico> lineas;
             auto rs = base.openCursor(sql_lineas(QStringLiteral("C.[Forma de Pago] ")
                                           + (en_efectivo ? QStringLiteral("=") : QStringLiteral("<>"))
-                                          + QStringLiteral(" 'Efectivo' AND C.[Numero] BETWEEN ? AND ?")),
+                                          + QStringLiteral(" 'Efectivo' AND C.[Numero] BETWEEN ? AND ?"),
+                                          opcionales),
                 { texto_a_long(ini), texto_a_long(fin) });
             for (; !rs->eof(); rs->moveNext())
-                lineas.push_back(lee_linea(*rs));
+                lineas.push_back(lee_linea(*rs, opcionales));
             return lineas;
         };
 

@@ -45,6 +45,14 @@ namespace impresos_cierre_detalle {
         return formatea_valor(QVariant::fromValue(s), estado().MonedaPrincipal);
     }
 
+    // The tips the cash and card sums hold, on a line of their own; none
+    // printed on a closing that took no tip.
+    void propinas(MarcoImpresionCierre& m, int corte)
+    {
+        if (texto_a_double(m.imagen().nombre(16)) != 0)
+            etiqueta(m, 18, 16, corte, false);
+    }
+
     bool es_aplazado(const FilaCierre& f) { return f.celdas[5].contains(u"aplazado", Qt::CaseInsensitive); }
 
     // A document line: the kind, the number and the amount each right-aligned
@@ -155,8 +163,11 @@ namespace impresos_cierre_detalle {
             filas_anchas(m, pausa_ms);
         m.linea(QString(kReglaAncha, u'-'));
         m.linea(QStringLiteral("Totales:"));
-        for (int k : { 2, 4, 5, 6, 7, 8, 9, 10 })
+        for (int k : { 2, 4, 5, 6, 7, 8, 9, 10 }) {
             etiqueta(m, k, k, 0, true);
+            if (k == 2)
+                propinas(m, 0);
+        }
         if (m.ruta() != RutaImpresionCierre::Spooler)
             etiqueta(m, 15, 13, 0, false);
         etiqueta(m, 11, 11, 0, true);
@@ -209,6 +220,7 @@ namespace impresos_cierre_detalle {
             m.linea(QString(kReglaEstrecha, u'-'));
             etiqueta(m, 15, 13, 14, false);
             etiqueta(m, 3, 3, 14, false);
+            propinas(m, 14);
             if (im.pendientes_visibles)
                 etiqueta(m, 16, 14, 14, false);
             m.linea(QString(kReglaEstrecha, u'-'));
@@ -238,6 +250,7 @@ namespace impresos_cierre_detalle {
         etiqueta(m, 2, 2, corte, true);
         etiqueta(m, 3, 3, corte, true);
         m.linea(linea_etiqueta(rotulo_suma, suma_efectivo_tarjeta(m.imagen()), ancho_etiqueta(m)));
+        propinas(m, corte);
     }
 
     // The frame of the summaries and the journal; blancos_impresora: the

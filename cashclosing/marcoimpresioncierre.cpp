@@ -80,7 +80,8 @@ ImagenCierre imagen_de_vista(const VistaCierre& vista)
     r.etiCampo = { { 0, QStringLiteral("Caja:") }, { 1, QStringLiteral("Fecha:") },
         { 10, QStringLiteral("Saldo Inicial Caja:") }, { 11, QStringLiteral("Total:") },
         { 12, QStringLiteral("Total Personas:") }, { 15, QStringLiteral("Suma Aplazados:") },
-        { 16, QStringLiteral("Suma Pendientes:") }, { 17, QStringLiteral("Efectivo+Tarjeta:") } };
+        { 16, QStringLiteral("Suma Pendientes:") }, { 17, QStringLiteral("Efectivo+Tarjeta:") },
+        { 18, QStringLiteral("Propinas:") } };
     for (const auto& [i, t] : vista.etiCampo)
         r.etiCampo[i] = t;
     r.etiNombre = vista.etiNombre;

@@ -251,4 +251,25 @@ FiguraCierre dime_total_documento_cierre_caja(const TotalesCierre& t, const QStr
     return f;
 }
 
+Currency cobrado_ticket_principal(const documentos::TotalesDocumento& totales, Currency propina,
+    const documentos::ReglasRedondeo& monedas, Currency* sin_propina)
+{
+    const int principal = estado().MonedaPrincipal;
+    const int moneda = totales.moneda_documento;
+    // A ticket of the main currency (or of a currency that is neither) is
+    // taken at its total as shown; one of the other currency is converted
+    // from what it charged, with its own currency's decimals, once.
+    const bool propia = !(principal == 1 || principal == 2) || moneda == principal || (moneda != 1 && moneda != 2);
+    const auto en_principal = [&](Currency propina_ticket) {
+        const Currency v = propia
+            ? documentos::importe_total(totales) + propina_ticket
+            : documentos::importe_en_moneda_principal(monedas.redondea(totales.imp_total + propina_ticket, moneda), moneda);
+        return monedas.redondea(v, principal);
+    };
+    const Currency total = en_principal(Currency());
+    if (sin_propina)
+        *sin_propina = total;
+    return propina == Currency() ? total : en_principal(propina);
+}
+
 } // namespace vq::caja

@@ -70,6 +70,13 @@ struct OpcionesTotalesCierre {
     documentos::ResolutorAlbaranes resolutor;
 };
 
+// What a stored ticket charged, in the main currency with its decimals:
+// its total (as documents/totales reckons it) and the tip charged with it,
+// both in the ticket's currency and converted once. sin_propina receives
+// the total alone, converted the same way; the tip is the difference.
+Currency cobrado_ticket_principal(const documentos::TotalesDocumento& totales, Currency propina,
+    const documentos::ReglasRedondeo& monedas, Currency* sin_propina = nullptr);
+
 TotalesCierre calcula_documento_cierre_caja(
     const documentos::DocumentoEntrada& documento, const ReglasTotalesCierre& reglas, const OpcionesTotalesCierre& opciones = {});
 

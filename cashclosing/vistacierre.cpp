@@ -188,6 +188,7 @@ namespace vista_cierre_detalle {
         const QString cabecera = QStringLiteral("Cabecera Tickets de Venta");
         const bool hay_gastos = base.fieldExists(cabecera, QStringLiteral("Gastos"));
         const bool hay_portes = base.fieldExists(cabecera, QStringLiteral("Portes"));
+        const bool hay_propina = base.fieldExists(cabecera, QStringLiteral("Importe Propina"));
         QString columnas = QStringLiteral(
             "M.[Numero], M.[Fecha], M.[Hora], M.[Personas], M.[Camarero], M.[Aplazado], M.[Cuenta], M.[Moneda], "
             "M.[Forma de Pago], M.[Entrega], M.[FormaPago1], M.[FormaPago2], M.[Entrega2], M.[FormaPago3], "
@@ -196,6 +197,8 @@ namespace vista_cierre_detalle {
             columnas += QStringLiteral(", M.[Gastos]");
         if (hay_portes)
             columnas += QStringLiteral(", M.[Portes]");
+        if (hay_propina)
+            columnas += QStringLiteral(", M.[Importe Propina]");
 
         // The lines of every selected ticket in one read, in ticket order.
         auto lineas = base.openCursor(QStringLiteral("SELECT L.[Numero], L.[Articulo], L.[Cantidad], L.[Precio], "
@@ -230,6 +233,11 @@ namespace vista_cierre_detalle {
                 doc.cabecera.gastos = importe_de(rs->value(opcional++));
             if (hay_portes)
                 doc.cabecera.portes = importe_de(rs->value(opcional++));
+            // The tip is charged with the ticket, in its currency, on top of
+            // its total; the sales and taxes stay without it.
+            const Currency propina_ticket = hay_propina
+                ? monedas.redondea(Currency::fromDouble(rs->number(opcional++)), doc.cabecera.moneda)
+                : Currency();
             while (!lineas->eof() && int32_t(lineas->number(0)) < numero)
                 lineas->moveNext();
             for (; !lineas->eof() && int32_t(lineas->number(0)) == numero; lineas->moveNext()) {
@@ -248,13 +256,11 @@ namespace vista_cierre_detalle {
             const bool propia = !dos_monedas || moneda == principal;
             // Every amount of a ticket is taken as its row shows it: in the
             // main currency with its decimals, so that each sum and the Total
-            // are the sums of the rows. A ticket of the other currency is
-            // converted from what it charged (its total with its currency's
-            // decimals), once.
-            const Currency total = propia || (moneda != 1 && moneda != 2)
-                ? c.en_principal(documentos::importe_total(totales))
-                : c.en_principal(
-                      documentos::importe_en_moneda_principal(monedas.redondea(totales.imp_total, moneda), moneda));
+            // are the sums of the rows. What the till charged is the total
+            // and the tip.
+            Currency total;
+            const Currency cobrado = cobrado_ticket_principal(totales, propina_ticket, monedas, &total);
+            const Currency propina = cobrado - total;
             // Read without a QVariant where the figures need them: Null gives 0 or "".
             const bool cuenta = rs->number(cCuenta) != 0;
             const bool aplazado = rs->number(cAplazado) != 0;
@@ -265,7 +271,8 @@ namespace vista_cierre_detalle {
                 return propia && dos_monedas ? monedas.redondea(Currency::fromDouble(rs->number(col)), principal)
                                              : documentos::importe_movimiento(rs->value(col), moneda, monedas);
             };
-            auto importe_fila = [&](Currency e) { return cuenta ? e : std::min(e, total); };
+            // A payment counts what it took of the charge, tip included.
+            auto importe_fila = [&](Currency e) { return cuenta ? e : std::min(e, cobrado); };
 
             QString metodo = rs->text(cForma);
             if (metodo == u"Facturado")
@@ -282,8 +289,8 @@ namespace vista_cierre_detalle {
             const Currency e3 = tercero ? entrega(cEntrega3) : Currency();
             if (segundo) {
                 // The first row becomes the row of the first method.
-                const Currency resto = total - e2 - (tercero ? e3 : Currency());
-                const Currency a1 = cuenta ? resto : std::min(resto, total);
+                const Currency resto = cobrado - e2 - (tercero ? e3 : Currency());
+                const Currency a1 = cuenta ? resto : std::min(resto, cobrado);
                 ap.suma(rs->text(cForma1), a1);
                 ap.suma(forma2, importe_fila(e2));
             } else if (pendiente) {
@@ -304,6 +311,9 @@ namespace vista_cierre_detalle {
                 f.suma_efectivo += ap.efectivo;
                 f.suma_tarjeta += ap.tarjeta;
                 f.suma_pendientes += ap.pendientes;
+                // A pending ticket took nothing yet, its tip neither.
+                if (segundo || !pendiente)
+                    f.suma_propinas += propina;
                 f.num_efectivo += ap.num_efectivo;
                 f.num_tarjeta += ap.num_tarjeta;
                 f.personas += int64_t(rs->number(cPersonas));
@@ -357,8 +367,8 @@ namespace vista_cierre_detalle {
                         = vb::cstr(texto_a_double(dime_total_documento_cierre_caja(tc, nombre_base(k), c.tipos).texto));
                 c.vista.filas.push_back(std::move(r));
             } else {
-                const Currency resto = total - e2 - (tercero ? e3 : Currency());
-                FilaCierre r1 = fila(rs->text(cForma1), cuenta ? resto : std::min(resto, total), descripcion);
+                const Currency resto = cobrado - e2 - (tercero ? e3 : Currency());
+                FilaCierre r1 = fila(rs->text(cForma1), cuenta ? resto : std::min(resto, cobrado), descripcion);
                 FilaCierre r2 = fila(forma2, importe_fila(e2), aplazado ? kAplazado : QString());
                 for (int k = 0; k < 5; ++k)
                     r1.celdas[size_t(7 + k)] = r2.celdas[size_t(7 + k)] = bases[size_t(k)];
@@ -388,6 +398,7 @@ namespace vista_cierre_detalle {
         v.etiNombre[80] = texto(f.num_efectivo);
         v.etiNombre[81] = texto(f.num_tarjeta);
         v.etiNombre[15] = c.principal_texto(c.en_principal(f.suma_efectivo) + c.en_principal(f.suma_tarjeta));
+        v.etiNombre[16] = c.principal_texto(f.suma_propinas);
         v.etiNombre[12] = texto(qlonglong(f.personas));
         // Numbers of an earlier run never stay behind.
         auto numero = [](const std::optional<int32_t>& n) { return n ? texto(*n) : QString(); };

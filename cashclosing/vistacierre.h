@@ -51,8 +51,10 @@ constexpr int kSeccionesMovimiento = 6;
 
 struct FigurasCierre {
     // Tickets.
+    // The cash and card sums are what each method took, tips included.
     Currency suma_efectivo; // etiNombre(2): "Suma Tickets Efectivo"
     Currency suma_tarjeta; // (3): "Suma Tickets Tarjeta"
+    Currency suma_propinas; // (16): the tips within the two sums above
     Currency suma_pendientes; // (14)
     Currency suma_aplazados; // (13)
     int32_t num_efectivo = 0; // (80): cash rows

@@ -556,11 +556,17 @@ void EnlaceContaplus::traspasa_factura_venta(const FilaDocumento& fila, int asie
                     : una_vez(t.iva_venta, [&] {
                           return subcuenta_contaplus(m_o.iva_repercutido(), m_o.nivel(), formatea_valor(t.iva_valor));
                       });
-                const auto suma = m_sumas_tipo.constFind({ n, qint64(std::llround(t.iva * 10000.0)) });
-                const bool hay_suma = suma != m_sumas_tipo.constEnd();
-                const Currency base_tipo = hay_suma
-                    ? documentos::importe_a_moneda_principal(Currency::fromDouble(*suma), moneda)
-                    : Currency();
+                // The rate's base as the invoice prints it (after its line
+                // roundings and its prompt-payment discount), in the
+                // invoice's currency, then converted once; none where the
+                // invoice has no line of the rate.
+                const bool hay_suma
+                    = m_sumas_tipo.constFind({ n, qint64(std::llround(t.iva * 10000.0)) }) != m_sumas_tipo.constEnd();
+                const Currency base_documento = e.BasesIvaDesglose[k];
+                const Currency base_tipo = !hay_suma ? Currency()
+                    : documentos::es_otra_moneda(moneda)
+                    ? documentos::importe_a_moneda_principal(base_documento, moneda)
+                    : base_documento.roundHalfUp(decimales_principal());
                 l = c;
                 l.subcta = iva;
                 l.contra = cliente;

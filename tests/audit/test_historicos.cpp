@@ -9,6 +9,9 @@
 #include "audit/visorhistorico.h"
 #include "controls/briskobutton.h"
 #include "core/consultas.h"
+#include "core/formato.h"
+#include "documents/documentos.h"
+#include "documents/totales.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "forms/impresioninformes.h"
@@ -22,6 +25,8 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <gtest/gtest.h>
+#include <map>
+#include <random>
 
 using namespace vq;
 using namespace vq::auditoria;
@@ -238,62 +243,210 @@ TEST_F(Historicos, DoubleClickOpensTheViewerOnThatVersion)
     EXPECT_EQ(VisorFalso::pedido.toInt(), 1); // the older version, not the latest
 }
 
+// A stored version as the history keeps it: its header and its lines.
+VersionHistorico version_visor(const QList<QVariantMap>& lineas, double pp = 0, double gastos = 0, int moneda = 2)
+{
+    VersionHistorico v;
+    v.cabecera = { { QStringLiteral("TipoDocumento"), QStringLiteral("Facturas de Venta") },
+        { QStringLiteral("Numero"), 1 }, { QStringLiteral("Moneda"), moneda }, { QStringLiteral("DescuentoPP"), pp },
+        { QStringLiteral("Gastos"), gastos } };
+    int n = 0;
+    for (QVariantMap l : lineas) {
+        if (!l.contains(QStringLiteral("Linea")))
+            l.insert(QStringLiteral("Linea"), ++n);
+        else
+            n = l.value(QStringLiteral("Linea")).toInt();
+        v.lineas << l;
+    }
+    return v;
+}
+
+QVariantMap linea_visor(double cantidad, double precio, double dto, double iva, double re = 0)
+{
+    return { { QStringLiteral("Cantidad"), cantidad }, { QStringLiteral("Precio"), precio },
+        { QStringLiteral("Descuento"), dto }, { QStringLiteral("IVA"), iva }, { QStringLiteral("RE"), re } };
+}
+
 TEST(VisorTotales, GroupsByRateWithPromptPaymentAndShownSums)
 {
     test::TestEnvironment env;
     estado().MonedaPrincipal = 2;
     estado().DecimalesEuros = 2;
     estado().DecimalesTotal = 2;
-    // quantity, price, discount, IVA, RE as the grid shows them
-    auto l = [](const char* c, const char* p, const char* d, const char* iva, const char* re) {
-        return QStringList { {}, {}, {}, {}, {}, QString::fromUtf8(c), QString::fromUtf8(p), QString::fromUtf8(d), {},
-            QString::fromUtf8(iva), QString::fromUtf8(re) };
-    };
+    const auto l = [](double c, double p, double d, double iva, double re = 0) { return linea_visor(c, p, d, iva, re); };
     using F = FilaDesgloseVisor;
     struct Caso {
         const char* nombre;
-        QList<QStringList> filas;
-        const char* pp;
-        const char* gastos;
+        QList<QVariantMap> lineas;
+        double pp;
+        double gastos;
         QList<F> desglose;
         const char* neto;
         const char* total;
     };
     const std::vector<Caso> casos = {
-        { "pronto pago del 10%", { l("1", "100", "0", "21", "0") }, "10", "", { { "90,00", "21", "18,90", "", "" } },
-            "90,00", "108,90" },
-        { "RE en la fila de su base", { l("2", "50", "0", "21", "5,2") }, "0", "",
-            { { "100,00", "21", "21,00", "5,2", "5,20" } }, "100,00", "126,20" },
-        { "tipo 0 sin grupo, RE en fila propia",
-            { l("1", "10", "0", "0", "0"), l("1", "20", "0", "21", "0"), l("1", "5", "0", "0", "1,4") }, "0", "",
-            { { "20,00", "21", "4,20", "", "" }, { "5,00", "", "", "1,4", "0,07" } }, "35,00", "39,27" },
-        { "sin IVA: la fila 1 queda vacía", { l("1", "10", "0", "0", "0,5") }, "0", "",
-            { {}, { "10,00", "", "", "0,5", "0,05" } }, "10,00", "10,05" },
-        { "dos filas de igual base: la primera", { l("1", "10", "0", "21", "5,2"), l("1", "10", "0", "10", "0") },
-            "0", "", { { "10,00", "21", "2,10", "5,2", "0,52" }, { "10,00", "10", "1,00", "", "" } }, "20,00",
-            "23,62" },
-        { "huecos y gastos sin impuesto", { l("", "", "", "", ""), l("2", "1,25", "10", "4", "0") }, "0", "3,50",
-            { { "2,25", "4", "0,09", "", "" } }, "2,25", "5,84" },
-        { "importes exactos, mitades hacia arriba", { l("3", "33,335", "0", "21", "0") }, "0", "",
-            { { "100,01", "21", "21,00", "", "" } }, "100,01", "121,01" },
+        { "pronto pago del 10%", { l(1, 100, 0, 21) }, 10, 0, { { "90,00", "21", "18,90", "", "" } }, "90,00",
+            "108,90" },
+        { "RE en la fila de su base", { l(2, 50, 0, 21, 5.2) }, 0, 0, { { "100,00", "21", "21,00", "5,2", "5,20" } },
+            "100,00", "126,20" },
+        { "dos filas de igual base: la primera", { l(1, 10, 0, 21, 5.2), l(1, 10, 0, 10) }, 0, 0,
+            { { "10,00", "21", "2,10", "5,2", "0,52" }, { "10,00", "10", "1,00", "", "" } }, "20,00", "23,62" },
+        // The rate 0 has its row, as the document's breakdown has it; a
+        // surcharge whose base no row shows has a row of its own.
+        { "tipo 0, RE en fila propia", { l(1, 10, 0, 0), l(1, 20, 0, 21), l(1, 5, 0, 0, 1.4) }, 0, 0,
+            { { "15,00", "0", "0,00", "", "" }, { "20,00", "21", "4,20", "", "" }, { "5,00", "", "", "1,4", "0,07" } },
+            "35,00", "39,27" },
+        { "sin IVA, con RE", { l(1, 10, 0, 0, 0.5) }, 0, 0, { { "10,00", "0", "0,00", "0,5", "0,05" } }, "10,00",
+            "10,05" },
+        { "gastos sin impuesto", { l(2, 1.25, 10, 4) }, 0, 3.50, { { "2,25", "4", "0,09", "", "" } }, "2,25", "5,84" },
+        { "importes exactos, mitades hacia arriba", { l(3, 33.335, 0, 21) }, 0, 0, { { "100,01", "21", "21,00", "", "" } },
+            "100,01", "121,01" },
+        // As the invoice printed them: each line rounded once, the tax of
+        // the rounded base: 3 x 0,45 = 1,35 + 0,28 = 1,63.
+        { "líneas redondeadas como se imprimen", { l(1.5, 0.33, 10, 21), l(1.5, 0.33, 10, 21), l(1.5, 0.33, 10, 21) }, 0,
+            0, { { "1,35", "21", "0,28", "", "" } }, "1,35", "1,63" },
+        // The prompt-payment discount rounded once and spread over the two
+        // rates, as the invoice does.
+        { "pronto pago repartido entre tipos", { l(1, 10.05, 0, 21), l(1, 10.05, 0, 10) }, 5, 0, {}, nullptr, nullptr },
     };
     for (const Caso& c : casos) {
-        const TotalesVisor t = calcula_totales_historico(c.filas, QString::fromUtf8(c.pp), QString::fromUtf8(c.gastos), {});
-        QList<F> esperado = c.desglose;
-        EXPECT_EQ(t.desglose, esperado) << c.nombre;
+        const VersionHistorico v = version_visor(c.lineas, c.pp, c.gastos);
+        const TotalesVisor t = calcula_totales_historico(v, documentos::ReglaTotales::SinImpuestos);
+        // The document's own totals, as it printed them.
+        const documentos::TotalesDocumento d = documentos::calcula_totales(
+            { QStringLiteral("Facturas de Venta"), { 1, c.pp, 2, Currency::fromDouble(c.gastos), Currency() }, [&] {
+                 std::vector<documentos::LineaDocumento> ls;
+                 for (const QVariantMap& m : c.lineas)
+                     ls.push_back({ {}, m.value(QStringLiteral("Cantidad")).toDouble(),
+                         m.value(QStringLiteral("Precio")).toDouble(), m.value(QStringLiteral("Descuento")).toDouble(),
+                         m.value(QStringLiteral("IVA")).toDouble(), m.value(QStringLiteral("RE")).toDouble() });
+                 return ls;
+             }() },
+            documentos::reglas_empresa());
+        EXPECT_EQ(t.total, formatea_valor(QVariant::fromValue(d.imp_total), 5)) << c.nombre;
+        EXPECT_EQ(t.neto, formatea_valor(QVariant::fromValue(d.imp_neto), 2)) << c.nombre;
+        if (!c.total)
+            continue;
+        EXPECT_EQ(t.desglose, c.desglose) << c.nombre;
         EXPECT_EQ(t.neto, QString::fromUtf8(c.neto)) << c.nombre;
         EXPECT_EQ(t.total, QString::fromUtf8(c.total)) << c.nombre;
-        EXPECT_EQ(t.netos.size(), c.filas.size()) << c.nombre;
+        EXPECT_EQ(t.netos.size(), c.lineas.size()) << c.nombre;
     }
-    // Eleven rates: the eleventh has no row but counts in the sums.
-    QList<QStringList> once;
+    // Eleven rates: each has its row and counts in the sums.
+    QList<QVariantMap> once;
     for (int i = 1; i <= 11; ++i)
-        once << l("1", "10", "0", QByteArray::number(i).constData(), "0");
-    const TotalesVisor t = calcula_totales_historico(once, {}, {}, {});
-    EXPECT_EQ(t.desglose.size(), 10);
+        once << l(1, 10, 0, i);
+    const TotalesVisor t = calcula_totales_historico(version_visor(once), documentos::ReglaTotales::SinImpuestos);
+    EXPECT_EQ(t.desglose.size(), 11);
     EXPECT_EQ(t.neto, QStringLiteral("110,00"));
-    EXPECT_EQ(t.suma_bases, QStringLiteral("100,00"));
+    EXPECT_EQ(t.suma_bases, QStringLiteral("110,00"));
     EXPECT_EQ(t.netos.first(), QStringLiteral("10,00"));
+    // A gap between stored lines shows a zero amount on its row.
+    const TotalesVisor hueco = calcula_totales_historico(
+        version_visor({ l(1, 2, 0, 21), [] { QVariantMap m = linea_visor(1, 3, 0, 21); m.insert(QStringLiteral("Linea"), 3); return m; }() }),
+        documentos::ReglaTotales::SinImpuestos);
+    EXPECT_EQ(hueco.netos, (QStringList { QStringLiteral("2,00"), QStringLiteral("0,00"), QStringLiteral("3,00") }));
+}
+
+// Generated invoices (line discounts, three rates, prompt payment): the
+// viewer's total is the invoice's worked out exactly, each line and each
+// rate's base and tax rounded once, and its rows add up to its sums and
+// its total.
+TEST(VisorTotales, GeneratedInvoicesAsWorkedOutExactly)
+{
+    test::TestEnvironment env;
+    estado().MonedaPrincipal = 2;
+    estado().DecimalesEuros = 2;
+    estado().DecimalesTotal = 2;
+    std::mt19937 azar(1333);
+    auto uno = [&](int n) { return int(azar() % unsigned(n)); };
+    const int tipos[] = { 4, 10, 21 };
+    const auto cents = [](const QString& t) { return qRound64(texto_a_double(t) * 100); };
+    const auto redondea = [](int64_t num, int64_t den) { return (2 * num + den) / (2 * den); }; // num, den > 0
+    for (int caso = 0; caso < 400; ++caso) {
+        SCOPED_TRACE(caso);
+        QList<QVariantMap> lineas;
+        std::map<int, int64_t> bases; // cents
+        for (int n = 1 + uno(6); n > 0; --n) {
+            const int cantidad = 1 + uno(5);
+            const int64_t precio = 5 + uno(5000); // cents
+            const int dto = uno(4) == 0 ? 5 * (1 + uno(4)) : 0;
+            const int iva = tipos[uno(3)];
+            bases[iva] += redondea(cantidad * precio * (100 - dto), 100);
+            lineas << linea_visor(cantidad, double(precio) / 100.0, dto, iva);
+        }
+        const int pp = uno(3) == 0 ? 2 + uno(4) : 0;
+        const TotalesVisor t
+            = calcula_totales_historico(version_visor(lineas, pp), documentos::ReglaTotales::SinImpuestos);
+        int64_t suma_bases = 0, suma_iva = 0;
+        for (const FilaDesgloseVisor& f : t.desglose) {
+            suma_bases += cents(f.base);
+            suma_iva += cents(f.cuota_iva);
+        }
+        EXPECT_EQ(cents(t.suma_bases), suma_bases);
+        EXPECT_EQ(cents(t.suma_iva), suma_iva);
+        EXPECT_EQ(cents(t.total), suma_bases + suma_iva);
+        int64_t neto = 0;
+        for (const auto& [iva, b] : bases)
+            neto += b;
+        EXPECT_EQ(cents(t.neto), neto - cents(t.pronto_pago));
+        EXPECT_EQ(suma_bases, cents(t.neto));
+        if (pp == 0) {
+            int64_t total = 0;
+            for (const auto& [iva, b] : bases)
+                total += b + redondea(b * iva, 100);
+            EXPECT_EQ(cents(t.total), total);
+        }
+        if (HasFailure())
+            return;
+    }
+}
+
+// The version of an invoice is shown with the figures it was printed with:
+// 22,07 for 10,05 at 21 % and 10,05 at 10 % less 5 % prompt payment; one
+// made of a ticket by the ticket's reckoning; one in pesetas with the
+// pesetas' decimals.
+TEST_F(Historicos, ViewerShowsTheInvoiceAsPrinted)
+{
+    struct Caso {
+        const char* nombre;
+        int numero;
+        int moneda;
+        double pp;
+        int regla;
+        std::vector<std::array<double, 4>> lineas; // quantity, price, discount, IVA
+        const char* total;
+    };
+    const std::vector<Caso> casos = {
+        { "pronto pago entre dos tipos", 2001, 2, 5, 0, { { 1, 10.05, 0, 21 }, { 1, 10.05, 0, 10 } }, "22,07" },
+        { "tres líneas con descuento", 2002, 2, 0, 0, { { 1.5, 0.33, 10, 21 }, { 1.5, 0.33, 10, 21 }, { 1.5, 0.33, 10, 21 } },
+            "1,63" },
+        // Made of a ticket of 3 x 1,20 less 10 %: charged 3,24.
+        { "de un ticket", 2003, 2, 10, 1, { { 3, 1.20 / 1.1, 0, 10 } }, "3,24" },
+        { "en pesetas", 2004, 1, 0, 0, { { 3, 333, 0, 21 } }, "1.209" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Venta"),
+            { { QStringLiteral("Numero"), c.numero }, { QStringLiteral("Moneda"), c.moneda },
+                { QStringLiteral("Cliente"), 7 }, { QStringLiteral("Fecha"), QDate(2024, 3, 1) },
+                { QStringLiteral("Descuento PP"), c.pp }, { QStringLiteral("Regla Totales"), c.regla } });
+        int n = 0;
+        for (const auto& l : c.lineas)
+            carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"),
+                { { QStringLiteral("Numero"), c.numero }, { QStringLiteral("Linea"), ++n },
+                    { QStringLiteral("Articulo"), QStringLiteral("A") }, { QStringLiteral("Cantidad"), l[0] },
+                    { QStringLiteral("Precio"), l[1] }, { QStringLiteral("Descuento"), l[2] }, { QStringLiteral("IVA"), l[3] } });
+        const int32_t id = guarda_historico_documento(c.numero, QStringLiteral("Facturas de Venta"), kAccionCreada);
+        frmHistoricoLeyVisor v;
+        v.setNumDocumento(id);
+        v.carga();
+        EXPECT_EQ(v.etiImportes[8]->text(), QString::fromUtf8(c.total));
+        // What the document itself prints as its total.
+        EXPECT_EQ(v.etiImportes[8]->text(),
+            documentos::texto_total_propio(documentos::calcula_documento(c.numero, QStringLiteral("Facturas de Venta")),
+                QStringLiteral("Total")));
+    }
 }
 
 TEST_F(Historicos, ViewerShowsAStoredVersion)

@@ -336,6 +336,23 @@ TEST_F(DiariosVentas, PorCamareroCierreGuardadoSinAplazados)
     }
 }
 
+// A waiter's sales are what the waiter's tickets charged for their lines:
+// 3 x 12,00 less 10 % is 32,40, and 119,10 less 5 % is 113,14, not each
+// line less its share.
+TEST_F(DiariosVentas, PorCamareroLoQueCobraronSusTickets)
+{
+    ticket_lineas(20, test::m({ { "Facturado", true }, { "Historico", 6 }, { "Camarero", 3 }, { "Descuento PP", 10 } }),
+        { { "A1", "Cafe", 3, 12, 0 } });
+    ticket_lineas(21, test::m({ { "Facturado", true }, { "Historico", 6 }, { "Camarero", 7 }, { "Descuento PP", 5 } }),
+        { { "A1", "Cafe", 2, 25.50, 0 }, { "A2", "Cana", 1, 68.10, 0 } });
+    periodo.cierre_consultado = 6;
+    ruta(Spooler);
+    ASSERT_TRUE(imprime_ventas_camareros(imagen, periodo));
+    const QStringList l = lineas(Spooler);
+    EXPECT_EQ(texto_lineas(cuerpo(l, 12, 15)),
+        texto_lineas({ camarero("3 - Ana", "32,40"), camarero("7", "113,14"), total("145,54", 35) }));
+}
+
 TEST_F(DiariosVentas, FalloDeLecturaParaConElMensajeYLiberaLaSalida)
 {
     ruta(Fichero);

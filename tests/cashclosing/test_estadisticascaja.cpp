@@ -242,3 +242,27 @@ TEST_F(EstadisticasCaja, TicketsOfTheOtherCurrencyCountInTheMainOne)
     test::pon_moneda_principal(test::casos_dos_monedas().front());
     EXPECT_EQ(calcula_estadisticas_caja(pide("9")).filas[2].valor, QStringLiteral("8.241"));
 }
+
+// A tip is collected with its ticket: 10,00 + 1,00 tip, 20 handed, collected
+// 11,00; one on account collects what was handed; a ticket without a tip
+// stays at its total.
+TEST_F(EstadisticasCaja, ATicketCollectsItsTip)
+{
+    struct Caso {
+        double entrega, propina;
+        bool cuenta;
+        const char* cobrado;
+    } casos[] = { { 20, 1, false, "11,00" }, { 11, 1, false, "11,00" }, { 10.5, 1, false, "10,50" },
+        { 5, 1, true, "5,00" }, { 20, 0, false, "10,00" } };
+    int numero = 910000;
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.cobrado);
+        documento(kTV, ++numero,
+            { { QStringLiteral("Caja"), 9 }, { QStringLiteral("Entrega"), k.entrega },
+                { QStringLiteral("Importe Propina"), k.propina }, { QStringLiteral("Cuenta"), k.cuenta } },
+            { l(1, 10) });
+        const auto t = tickets_cobrados(base_empresa_abierta(), QStringLiteral("M.[Numero]=?"), { numero }, true);
+        ASSERT_EQ(t.size(), 1u);
+        EXPECT_EQ(formatea_valor(QVariant::fromValue(t[0].importe), 2), QString::fromUtf8(k.cobrado));
+    }
+}

@@ -5,11 +5,16 @@
 #include "tests/cashclosing/empresa_historial.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <map>
+#include <random>
 
 using namespace vq;
 using namespace vq::caja;
 
 namespace {
+
+int64_t cd_redondea_h(int64_t num, int64_t den) { return (2 * num + den) / (2 * den); } // num, den > 0
 
 class HistoricosCierres : public test::EmpresaHistorial {
 protected:
@@ -71,9 +76,10 @@ TEST_F(HistoricosCierres, TicketsOfTheOtherCurrencyInTheMainOne)
     const auto r = lista(false, "3");
     ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
     ASSERT_FALSE(r.filas.isEmpty());
-    // Cash, card, opening, total; Base and IVA 21 of the two tickets' 20,00.
+    // Cash, card, opening, total; Base and IVA 21 of the two tickets' 20,00:
+    // each ticket's tax as it charged it, 289 pesetas, is 1,74.
     EXPECT_EQ((r.filas[0].mid(0, 1) + r.filas[0].mid(4, 4) + r.filas[0].mid(14, 2)).join(u'|'),
-        QStringLiteral("0005|15,00|5,00|0,00|20,00|16,53|3,47"));
+        QStringLiteral("0005|15,00|5,00|0,00|20,00|16,52|3,48"));
 }
 
 TEST_F(HistoricosCierres, FiltersAndFailures)
@@ -136,4 +142,97 @@ TEST_F(HistoricosCierres, PrintedAndExportedTable)
     EXPECT_EQ(pie_historicos(QDate(2025, 1, 7)), QStringLiteral("         Fecha de emisión: 07/01/25"));
     EXPECT_EQ(linea_empresa_historicos(desde, hasta),
         QStringLiteral("Bar Pepe SLMayor 1 - Soria  NIF: B123 CORRESPONDIENTE ENTRE LAS FECHAS 01/12/2024 Y 31/12/2024"));
+}
+
+// A closing's cash and card are its tickets as the till charged them, tip
+// included: 119,10 less 5 % charged 113,14, 3,10 less 5 % charged 2,94, and
+// 10,00 with a 1,00 tip charged 11,00; the taxes are the tickets' own.
+TEST_F(HistoricosCierres, EachTicketAsItWasCharged)
+{
+    const QVariantMap dto5 = test::m({ { "Descuento PP", 5 } });
+    ticket(500001, 2, QDate(2024, 12, 23), "Efectivo", 113.14, { linea(2, 25.50, 0, 10), linea(1, 68.10, 0, 10) }, 6, dto5);
+    ticket(500002, 2, QDate(2024, 12, 23), "Tarjeta", 2.94, { linea(1, 3.10, 0, 10) }, 6, dto5);
+    ticket(500003, 2, QDate(2024, 12, 23), "Efectivo", 20, { linea(1, 10, 0, 10) }, 6, test::m({ { "Importe Propina", 1 } }));
+    cierre(6, 2, QDate(2024, 12, 23), 0, "500001", "500003", "500002", "500002");
+    const auto r = lista(false, "2");
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    ASSERT_EQ(r.cierres, 2);
+    const QStringList& f = r.filas[1];
+    ASSERT_EQ(f[0], QStringLiteral("0006"));
+    // Cash, card, total; Base and IVA 10: 113,14 + 2,94 + 10,00 of sales,
+    // 102,85 + 10,29, 2,67 + 0,27 and 9,09 + 0,91.
+    EXPECT_EQ((f.mid(4, 2) + f.mid(7, 1) + f.mid(12, 2)).join(u'|'), QStringLiteral("124,14|2,94|127,08|114,61|11,47"));
+}
+
+// Closings of generated tickets (line and ticket discounts, tips, cash,
+// card and split payments, one rate a ticket): the history shows each
+// closing's cash and card as charged and each rate's base and tax as the
+// tickets' own, to the cent.
+TEST_F(HistoricosCierres, GeneratedClosingsAsCharged)
+{
+    std::mt19937 azar(1332);
+    auto uno = [&](int n) { return int(azar() % unsigned(n)); };
+    const int64_t precios[] = { 110, 120, 135, 150, 195, 220, 255, 280, 333, 450, 1290, 1875 };
+    const int iva_de[] = { 10, 21 };
+    const QStringList cabeceras = cabeceras_historicos();
+    int numero = 700000;
+    for (int cierre_n = 10; cierre_n < 16; ++cierre_n) {
+        SCOPED_TRACE(cierre_n);
+        int64_t efectivo = 0, tarjeta = 0;
+        std::map<int, int64_t> cuota, parte; // cents per rate
+        const int primero = numero + 1;
+        for (int k = 0; k < 25; ++k) {
+            const int iva = iva_de[uno(2)];
+            std::vector<test::LineaPrueba> lineas;
+            int64_t suma = 0;
+            for (int n = 1 + uno(5); n > 0; --n) {
+                const int cantidad = 1 + uno(3);
+                const int64_t precio = precios[uno(12)];
+                const int d = uno(6) == 0 ? 15 : 0;
+                suma += cd_redondea_h(cantidad * precio * (100 - d), 100);
+                lineas.push_back(linea(cantidad, double(precio) / 100.0, d, iva));
+            }
+            const int dto = uno(3) == 0 ? 5 : 0;
+            const int64_t total = suma - cd_redondea_h(suma * dto, 100);
+            const int64_t propina = uno(5) == 0 ? cd_redondea_h(total * 10, 100) : 0;
+            const int64_t base = cd_redondea_h(total * 100, 100 + iva);
+            parte[iva] += total;
+            cuota[iva] += total - base;
+            QVariantMap resto = test::m({ { "Descuento PP", dto }, { "Importe Propina", double(propina) / 100.0 } });
+            const int forma = uno(3);
+            const char* metodo = forma == 1 ? "Tarjeta" : "Efectivo";
+            if (forma == 2 && total + propina > 100) {
+                const int64_t en_tarjeta = 100 * (1 + uno(int((total + propina) / 100)));
+                resto.insert(QStringLiteral("FormaPago2"), QStringLiteral("Tarjeta"));
+                resto.insert(QStringLiteral("Entrega1"), double(total + propina - en_tarjeta) / 100.0);
+                resto.insert(QStringLiteral("Entrega2"), double(en_tarjeta) / 100.0);
+                efectivo += total + propina - en_tarjeta;
+                tarjeta += en_tarjeta;
+            } else if (forma == 1) {
+                tarjeta += total + propina;
+            } else {
+                efectivo += total + propina;
+            }
+            ticket(++numero, 2, QDate(2024, 12, 24), metodo, double(total + propina) / 100.0, lineas, cierre_n, resto);
+        }
+        const QByteArray desde = QByteArray::number(primero), hasta = QByteArray::number(numero);
+        cierre(cierre_n, 2, QDate(2024, 12, 24), 0, desde.constData(), hasta.constData(), desde.constData(),
+            hasta.constData());
+        const auto r = lista(false, "2");
+        ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        const auto fila = std::find_if(r.filas.begin(), r.filas.end(),
+            [&](const QStringList& f) { return f[0] == QStringLiteral("%1").arg(cierre_n, 4, 10, QLatin1Char('0')); });
+        ASSERT_NE(fila, r.filas.end());
+        const auto cents = [](const QString& t) { return qRound64(texto_a_double(t) * 100); };
+        EXPECT_EQ(cents((*fila)[4]), efectivo);
+        EXPECT_EQ(cents((*fila)[5]), tarjeta);
+        for (const int iva : iva_de) {
+            const qsizetype c = cabeceras.indexOf(QStringLiteral("IVA %1").arg(iva));
+            ASSERT_GE(c, 0);
+            EXPECT_EQ(cents((*fila)[c]), cuota[iva]) << iva;
+            EXPECT_EQ(cents((*fila)[c - 1]), parte[iva] - cuota[iva]) << iva;
+        }
+        if (HasFailure())
+            return;
+    }
 }

@@ -140,6 +140,38 @@ TEST_F(ImpresosCierre, TicketXCompletoEnFicheroByteAByte)
     EXPECT_FALSE(env.windows().busy());
 }
 
+// The tips the cash and card sums hold print on their own line, on the
+// closing ticket and on the summaries; a closing without tips prints none.
+TEST_F(ImpresosCierre, LasPropinasEnUnaLineaPropia)
+{
+    ImagenCierre im = imagen_completa();
+    im.etiCampo[18] = QStringLiteral("Propinas:");
+    im.etiNombre[16] = QStringLiteral("3,05");
+    const QString propinas = QStringLiteral("Propinas:                    3,05");
+    ruta(Fichero);
+    for (const bool resumen : { false, true }) {
+        SCOPED_TRACE(resumen);
+        QFile::remove(fichero);
+        ASSERT_TRUE(imprime_ticket_cierre(im, resumen, QStringLiteral("X")));
+        const QStringList l = lineas(Fichero);
+        const qsizetype i = l.indexOf(QStringLiteral("3 F Simp Efectivo:          42,50"));
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(l.value(i + 1), propinas);
+    }
+    QFile::remove(fichero);
+    ASSERT_TRUE(imprime_resumen_cierre(im, true, false));
+    QStringList l = lineas(Fichero);
+    const qsizetype i = l.indexOf(QStringLiteral("Total F Simpli:             82,50"));
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(l.value(i + 1), propinas);
+
+    im.etiNombre[16] = QStringLiteral("0,00");
+    QFile::remove(fichero);
+    ASSERT_TRUE(imprime_ticket_cierre(im, false, QStringLiteral("X")));
+    l = lineas(Fichero);
+    EXPECT_FALSE(l.join(u'\n').contains(QStringLiteral("Propinas")));
+}
+
 TEST_F(ImpresosCierre, TicketZDeUnCierreGuardadoEnPuertoSerie)
 {
     test::ParPty pty;

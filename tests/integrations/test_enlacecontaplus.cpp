@@ -450,6 +450,22 @@ namespace {
             { { 2, "SUBCTA", "4720021" }, { 2, "EURODEBE", "131.91" }, { 2, "BASEEURO", "628.16" } });
     }
 
+    // A sales invoice's VAT line carries the rate's base as the invoice
+    // prints it: 100 at 21 % less 10 % prompt payment is a base of 90; 3
+    // lines of 1,5 x 0,33 less 10 % are 3 x 0,45.
+    TEST_F(EnlaceContaplusTest, SalesVatLineCarriesThePrintedBase)
+    {
+        cliente(7, QStringLiteral("Bar"));
+        documento(QStringLiteral("Facturas de Venta"), 129, test::m({ { "Cliente", 7 }, { "Descuento PP", 10 } }),
+            { { "A", 1, 100, 0, 21 } });
+        documento(QStringLiteral("Facturas de Venta"), 130, test::m({ { "Cliente", 7 } }),
+            { { "A", 1.5, 0.33, 10, 21 }, { "A", 1.5, 0.33, 10, 21 }, { "A", 1.5, 0.33, 10, 21 } });
+        ASSERT_EQ(exporta(kFacturasVenta, QStringLiteral("129"), QStringLiteral("130")), 2);
+        comprueba(lee_dbf(ruta_diario()),
+            { { 2, "SUBCTA", "4770021" }, { 2, "EUROHABER", "18.90" }, { 2, "BASEEURO", "90.00" },
+                { 5, "EUROHABER", "0.28" }, { 5, "BASEEURO", "1.35" } });
+    }
+
     TEST_F(EnlaceContaplusTest, PaymentsAndReceiptsGiveTwoLines)
     {
         movimiento(QStringLiteral("Pagos a Proveedores"), QStringLiteral("Numero Pago"), 125, 100,
