@@ -10,6 +10,9 @@
 #include "platform/settings.h"
 #include "pos/pantalla/frmpanelarticulos.h"
 #include "pos/pantalla/frmrejillaticket.h"
+#include "pos/dialogos/frmbuscar.h"
+#include "pos/dialogos/frmclientetickettacss.h"
+#include "pos/dialogos/frmteclado.h"
 #include "pos/pantalla/frmticket1024so.h"
 #include "pos/ticket/frminicioticket.h"
 #include "schema/ficherosiniciales.h"
@@ -20,7 +23,10 @@
 #include "tests/support/testenv.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QTableWidgetItem>
+#include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -116,4 +122,87 @@ TEST_F(TpvTrasEnlace, UnGuardadoInciertoSeDiceUnaVezYElArticuloTocadoSeVeAntes)
                                  "ORDER BY [Linea]"),
                   { numero }),
         (QStringList { "5|1", "8|1" }));
+}
+
+// The loss of the server told by a read, then a change pressed on the
+// screen whose write meets the dead link: each says it stored nothing,
+// and the file keeps what it held.
+TEST_F(TpvTrasEnlace, TrasAvisarseLaPerdidaCadaCambioQueNoSeGuardaLoDice)
+{
+    const auto pierde_y_avisa = [this] {
+        enlace().corta();
+        try {
+            estado().BaseDatosEmpresa->openCursor(QStringLiteral("SELECT [Codigo] FROM [Mesas]"));
+        } catch (const std::exception& e) {
+            muestra_error(e);
+        }
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<void(pos::frmTicket1024So*)> pulsa;
+    };
+    const Caso casos[] = {
+        { "Incluir Ticket en otro aplazado",
+            [&](pos::frmTicket1024So* t) {
+                pos::TicketPantalla& k = t->ticket();
+                k.btnNumero_Click(3);
+                t->boton_comando(QStringLiteral("btnMesa"))->click();
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+                const int32_t otro = k.bdCampo[0].toInt();
+                t->boton_comando(QStringLiteral("btnAplazarTicket"))->click();
+                k.btnNumero_Click(4);
+                t->boton_comando(QStringLiteral("btnMesa"))->click();
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+                t->boton_comando(QStringLiteral("btnAplazarTicket"))->click();
+                k.btnNumero_Click(4);
+                t->boton_comando(QStringLiteral("btnMesa"))->click();
+                test::al_abrirse_modal<pos::frmBuscar>([&, otro](pos::frmBuscar* b) {
+                    QTreeWidget* l = b->lvRegistros();
+                    for (int i = 0; i < l->topLevelItemCount(); ++i)
+                        if (l->topLevelItem(i)->text(0).toInt() == otro)
+                            l->setCurrentItem(l->topLevelItem(i));
+                    pierde_y_avisa();
+                    b->btnSeleccionar_Click();
+                });
+                QTest::mouseClick(t->control_otros(QStringLiteral("btnAñadir")), Qt::LeftButton);
+            } },
+        { "Cambiar Cliente con sus datos",
+            [&](pos::frmTicket1024So* t) {
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+                test::al_abrirse_modal<pos::frmClienteTicketTacSS>([&](pos::frmClienteTicketTacSS* c) {
+                    c->clientes(0)->setText(QStringLiteral("5"));
+                    pierde_y_avisa();
+                    c->btnAceptar_Click();
+                    if (c->isVisible())
+                        c->btnCancelar_Click();
+                });
+                t->boton_comando(QStringLiteral("btnCliente"))->click();
+            } },
+        { "alias de la mesa",
+            [&](pos::frmTicket1024So* t) {
+                test::al_abrirse_modal<pos::frmTeclado>([&](pos::frmTeclado* f) {
+                    pierde_y_avisa();
+                    f->btnAceptar_Click();
+                });
+                t->ticket().etiImportes_Click(20);
+            } },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        enlace().repara();
+        test::abre_tpv_del_menu(
+            *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+            [&](pos::frmTicket1024So* t) {
+                env.windows().clear();
+                c.pulsa(t);
+                for (int i = 0; i < 5; ++i)
+                    QCoreApplication::processEvents();
+                const QStringList dichos = env.windows().messages();
+                EXPECT_EQ(dichos.filter(QStringLiteral("Se perdió la conexión con el servidor. ")).size(), 1)
+                    << mensajes().toStdString();
+                EXPECT_EQ(dichos.filter(QStringLiteral("No se pudo guardar")).size(), 1) << mensajes().toStdString();
+                enlace().repara();
+            },
+            [this] { return mensajes(); });
+    }
 }
