@@ -6,6 +6,7 @@
 #include "backoffice/frmvenquor.h"
 #include "core/errores.h"
 #include "core/estado.h"
+#include "forms/frmficharegistro.h"
 #include "options/opcionesgenerales.h"
 #include "platform/settings.h"
 #include "pos/pantalla/frmpanelarticulos.h"
@@ -23,7 +24,10 @@
 #include "tests/support/testenv.h"
 
 #include <QCoreApplication>
+#include <QAction>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableWidgetItem>
 #include <QTest>
 #include <QTreeWidget>
@@ -204,5 +208,49 @@ TEST_F(TpvTrasEnlace, TrasAvisarseLaPerdidaCadaCambioQueNoSeGuardaLoDice)
                 enlace().repara();
             },
             [this] { return mensajes(); });
+    }
+}
+
+// A record form of the back office: its change typed, the loss told by
+// another window's read over a link cut, the link back; the first "Guardar"
+// stores it, and the return is told once.
+TEST_F(TpvTrasEnlace, ElPrimerGuardarDeUnaFichaTrasVolverLaConexionGuarda)
+{
+    {
+        ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), "mnuFicMesas_Click"));
+        QCoreApplication::processEvents();
+        frmFichaRegistro* ficha = nullptr;
+        for (QMdiSubWindow* sub : w->mdi->subWindowList())
+            if (auto* f = qobject_cast<frmFichaRegistro*>(sub->widget()))
+                ficha = f;
+        ASSERT_TRUE(ficha);
+        const QString codigo = ficha->bdCampo[0]->text();
+        const QString texto = QStringLiteral("TERRAZA");
+        QLineEdit* nombre = ficha->bdCampo[1];
+        nombre->setFocus();
+        nombre->selectAll();
+        QTest::keyClicks(nombre, texto);
+        enlace().corta();
+        env.windows().clear();
+        try {
+            estado().BaseDatosEmpresa->openCursor(QStringLiteral("SELECT [Codigo] FROM [Mesas]"));
+        } catch (const std::exception& e) {
+            muestra_error(e);
+        }
+        ASSERT_EQ(env.windows().messages(), QStringList { texto_conexion_perdida() });
+        enlace().repara();
+        env.windows().clear();
+        ficha->accion(QStringLiteral("guardar"))->trigger();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(env.windows().messages(), QStringList { texto_conexion_recuperada() }) << mensajes().toStdString();
+        const QString columna = ficha->logica().descripcion().campos[1].columna;
+        EXPECT_EQ(test::filas_consulta(*estado().BaseDatosEmpresa,
+                      QStringLiteral("SELECT [%1] FROM [Mesas] WHERE [Codigo] = ?").arg(columna), { codigo.toInt() }),
+            QStringList { texto });
+        EXPECT_FALSE(ficha->logica().modificado());
+        for (QMdiSubWindow* sub : w->mdi->subWindowList())
+            sub->close();
+        QCoreApplication::processEvents();
     }
 }

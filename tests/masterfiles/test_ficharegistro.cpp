@@ -437,30 +437,3 @@ TEST_F(FichaTrasEnlace, UnGuardadoFallidoSeDiceTrasAvisarseLaPerdida)
     enlace().repara();
     EXPECT_EQ(nombre(3), QStringLiteral("O3"));
 }
-
-// The loss told by a read, the link back: the first "Guardar" stores the
-// change on the screen (or says it stored nothing), and the return is told
-// only once a request has gone through.
-TEST_F(FichaTrasEnlace, ElPrimerGuardarTrasVolverLaConexionGuarda)
-{
-    auto l = abre<LogicaOfertas>();
-    l->cambia_texto(1, QStringLiteral("Tras volver"));
-    enlace().corta();
-    env.windows().clear();
-    // Another window's read meets the loss and tells it.
-    try {
-        estado().BaseDatosEmpresa->openCursor(QStringLiteral("SELECT Codigo FROM Ofertas"));
-    } catch (const std::exception& e) {
-        muestra_error(e);
-    }
-    ASSERT_EQ(env.windows().messages(), QStringList { texto_conexion_perdida() });
-    enlace().repara();
-    env.windows().clear();
-    const bool guardado = l->guarda_registro();
-    QCoreApplication::processEvents();
-    const QStringList dichos = env.windows().messages();
-    EXPECT_TRUE(guardado) << dichos.join(u'|').toStdString();
-    EXPECT_EQ(nombre(3), QStringLiteral("Tras volver"));
-    EXPECT_EQ(dichos, QStringList { texto_conexion_recuperada() });
-    EXPECT_FALSE(l->modificado());
-}
