@@ -45,7 +45,7 @@ void ejecuta(sqlite3* db, const char* sql)
     char* error = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
         std::fprintf(stderr, "%s\n", error);
-        std::exit(1);
+        std::exit(2);
     }
 }
 

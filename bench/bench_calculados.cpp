@@ -31,7 +31,7 @@ double raw(sqlite3* db, const char* sql, const QByteArray& clave, bool texto)
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-        std::exit(1);
+        std::exit(2);
     }
     if (texto)
         sqlite3_bind_text(st, 1, clave.constData(), int(clave.size()), SQLITE_TRANSIENT);

@@ -60,7 +60,7 @@ double mide_sqlite(const QString& ruta, Cifras& cifras)
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, vq::bench::kConsultaCierre, -1, &st, nullptr) != SQLITE_OK) {
             std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-            std::exit(1);
+            std::exit(2);
         }
         if (sqlite3_step(st) == SQLITE_ROW)
             for (int i = 0; i < 9; ++i)
@@ -76,14 +76,14 @@ double mide_pg(PGconn* c, Cifras& cifras)
     PGresult* p = PQprepare(c, "cierre", vq::bench::kConsultaCierrePg, 0, nullptr);
     if (PQresultStatus(p) != PGRES_COMMAND_OK) {
         std::fprintf(stderr, "%s\n", PQerrorMessage(c));
-        std::exit(1);
+        std::exit(2);
     }
     PQclear(p);
     return vq::bench::mejor_ms([&] {
         PGresult* r = PQexecPrepared(c, "cierre", 0, nullptr, nullptr, nullptr, 0);
         if (PQresultStatus(r) != PGRES_TUPLES_OK || PQntuples(r) != 1) {
             std::fprintf(stderr, "%s\n", PQerrorMessage(c));
-            std::exit(1);
+            std::exit(2);
         }
         for (int i = 0; i < 9; ++i)
             cifras[size_t(i)] = std::strtod(PQgetvalue(r, 0, i), nullptr);

@@ -32,7 +32,7 @@ double sql_ms(sqlite3* db, const std::string& sql)
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
             std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-            std::exit(1);
+            std::exit(2);
         }
         double suma = 0;
         while (sqlite3_step(st) == SQLITE_ROW)

@@ -44,7 +44,7 @@ sqlite3_stmt* prepara(sqlite3* db, const char* sql)
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "%s\n%s\n", sql, sqlite3_errmsg(db));
-        std::exit(1);
+        std::exit(2);
     }
     return st;
 }
@@ -171,7 +171,7 @@ int main(int argc, char** argv)
     editor.carga();
     if (editor.num_lineas() != kLineas || editor.recibos().size() != 3) {
         std::fprintf(stderr, "la factura no se mostró entera\n");
-        return 1;
+        return 2;
     }
     const double mostrar = vq::bench::mejor(kVeces, [&] { editor.muestra_numero(kNumero); });
 
@@ -218,7 +218,7 @@ int main(int argc, char** argv)
     albaran.carga();
     if (albaran.num_lineas() != kLineas) {
         std::fprintf(stderr, "el albaran no se mostro entero\n");
-        return 1;
+        return 2;
     }
     const double mostrar_albaran = vq::bench::mejor(kVeces, [&] { albaran.muestra_numero(kNumero); });
     sqlite3* dba = vq::bench::abre_crudo(ruta);
@@ -267,7 +267,7 @@ int main(int argc, char** argv)
     rectificativa.carga();
     if (rectificativa.num_lineas() != kLineas || rectificativa.recibos().size() != 12) {
         std::fprintf(stderr, "la factura rectificativa no se mostro entera\n");
-        return 1;
+        return 2;
     }
     const double mostrar_rect = vq::bench::mejor(kVeces, [&] { rectificativa.muestra_numero(kNumero); });
     sqlite3* dbr = vq::bench::abre_crudo(ruta);

@@ -39,7 +39,7 @@ void sql(sqlite3* db, const char* texto)
     char* error = nullptr;
     if (sqlite3_exec(db, texto, nullptr, nullptr, &error) != SQLITE_OK) {
         std::fprintf(stderr, "%s\n", error);
-        std::exit(1);
+        std::exit(2);
     }
 }
 

@@ -78,7 +78,7 @@ int main(int argc, char** argv)
     f.sale_campo(4);
     if (f.disponibles().size() < size_t(kAlbaranes)) {
         std::fprintf(stderr, "no se listaron los albaranes\n");
-        return 1;
+        return 2;
     }
     // "Agregar todos": the moves, the totals and the schedule.
     double agregar = 1e9;

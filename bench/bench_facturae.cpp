@@ -46,7 +46,7 @@ int main(int argc, char** argv)
         if (error) {
             std::printf("fallo al preparar la factura: %s\n", error);
             sqlite3_free(error);
-            return 1;
+            return 2;
         }
         sqlite3_close(db);
     }
@@ -56,7 +56,7 @@ int main(int argc, char** argv)
         auto c = vq::estado().BaseDatosEmpresa->openCursor(
             QStringLiteral("SELECT [Numero] FROM [Cabecera Facturas de Venta] ORDER BY [Numero]"));
         if (c->eof())
-            return 1;
+            return 2;
         numero = c->value(0).toInt();
     }
     const double calculo = vq::bench::mejor_ms(
@@ -73,7 +73,7 @@ int main(int argc, char** argv)
     const double fichero = vq::bench::mejor_ms([&] { r = vq::integraciones::genera_factura_facturae(numero); });
     if (!r.guardado) {
         std::printf("fallo: %s\n", r.error.toUtf8().constData());
-        return 1;
+        return 2;
     }
     std::printf("factura %d de %d lineas (%lld bytes): calcula_documento %.1f ms, documento en memoria %.1f ms, "
                 "fichero Facturae guardado %.1f ms (objetivo < 100 ms), ratio fichero/calculo %.2f\n",

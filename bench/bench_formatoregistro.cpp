@@ -70,7 +70,7 @@ int main(int argc, char** argv)
     llena(l, 0);
     if (!l.guarda_registro()) {
         std::fprintf(stderr, "alta fallida\n");
-        return 1;
+        return 2;
     }
     sqlite3* crudo = bench::abre_crudo(empresa.fichero());
     sqlite3_stmt* borra = nullptr;
@@ -83,7 +83,7 @@ int main(int argc, char** argv)
         -1, &inserta, nullptr);
     if (!borra || !inserta) {
         std::fprintf(stderr, "%s\n", sqlite3_errmsg(crudo));
-        return 1;
+        return 2;
     }
     // Each side's rounds alternate with the other's, so that a change of
     // the machine's load falls on both alike.

@@ -78,7 +78,7 @@ int main(int argc, char** argv)
             llena_formato(l);
             if (!l.guarda_registro()) {
                 std::fprintf(stderr, "alta fallida\n");
-                return 1;
+                return 2;
             }
         }
     }
@@ -116,7 +116,7 @@ int main(int argc, char** argv)
         nullptr);
     if (!cabecera || !items) {
         std::fprintf(stderr, "%s\n", sqlite3_errmsg(crudo));
-        return 1;
+        return 2;
     }
     long long suma = 0;
     const double raw = bench::mejor_ms([&] {

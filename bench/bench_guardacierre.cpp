@@ -50,7 +50,7 @@ void ejecuta(sqlite3* db, const char* sql, double a = 0, double b = 0)
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "%s\n%s\n", sql, sqlite3_errmsg(db));
-        std::exit(1);
+        std::exit(2);
     }
     sqlite3_bind_double(st, 1, a);
     sqlite3_bind_double(st, 2, b);

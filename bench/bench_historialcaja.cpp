@@ -29,7 +29,7 @@ int filas_historial(sqlite3* db, const char* sql, int caja)
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-        std::exit(1);
+        std::exit(2);
     }
     sqlite3_bind_int(st, 1, caja);
     int n = 0;

@@ -115,7 +115,7 @@ int main(int argc, char** argv)
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, kSqlImpuestos, -1, &st, nullptr) != SQLITE_OK) {
             std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-            std::exit(1);
+            std::exit(2);
         }
         suma = 0;
         while (sqlite3_step(st) == SQLITE_ROW)

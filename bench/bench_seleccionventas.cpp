@@ -27,7 +27,7 @@ double filas_sql(sqlite3* db, const char* sql)
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-        std::exit(1);
+        std::exit(2);
     }
     double n = 0;
     while (sqlite3_step(st) == SQLITE_ROW)

@@ -69,7 +69,7 @@ inline sqlite3_stmt* prepara_crudo(sqlite3* db, const QString& sql)
     const QByteArray texto = sql.toUtf8();
     if (sqlite3_prepare_v2(db, texto.constData(), -1, &st, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "%s\n%s\n", texto.constData(), sqlite3_errmsg(db));
-        std::exit(1);
+        std::exit(2);
     }
     return st;
 }
@@ -81,7 +81,7 @@ inline void paso_crudo(sqlite3_stmt* st)
     while (sqlite3_step(st) == SQLITE_ROW) { }
     if (sqlite3_reset(st) != SQLITE_OK) {
         std::fprintf(stderr, "%s\n", sqlite3_errmsg(sqlite3_db_handle(st)));
-        std::exit(1);
+        std::exit(2);
     }
 }
 
@@ -92,7 +92,7 @@ inline int filas_crudas(sqlite3* db, const char* sql, std::initializer_list<doub
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-        std::exit(1);
+        std::exit(2);
     }
     int i = 0;
     for (double v : valores)
@@ -157,7 +157,7 @@ private:
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
             std::fprintf(stderr, "%s\n", sqlite3_errmsg(m_db));
-            std::exit(1);
+            std::exit(2);
         }
         return st;
     }

@@ -10,6 +10,13 @@
 
 namespace vq::bench {
 
+// The exit status of a benchmark: 0 every aim met, 1 an aim missed (the
+// figures are printed), 2 no result (its work was refused or went wrong).
+// The test run counts 1 as a pass of a run too small to time and any other
+// status as a fault.
+constexpr int kAimMissed = 1;
+constexpr int kNoResult = 2;
+
 // Ends the benchmark without a result: its work was refused or went wrong,
 // and a ratio would time something other than what it names.
 [[noreturn]] inline void falla(const char* formato, ...)
@@ -21,7 +28,7 @@ namespace vq::bench {
     va_end(args);
     std::fputc('\n', stderr);
     std::fflush(stdout);
-    std::exit(1);
+    std::exit(kNoResult);
 }
 
 inline double mejor_ms(const std::function<void()>& f, int veces = 5)
@@ -67,13 +74,17 @@ inline bool objetivo_minimo(const char* que, double valor, double objetivo)
 {
     return cuenta_objetivo(valor >= objetivo, que, valor, ">=", objetivo);
 }
-// The exit status: 1 when an aim was missed or the work went wrong.
+// The exit status: 2 when the work went wrong, 1 when an aim was missed.
 inline int resultado(bool bien = true)
 {
     std::fflush(stdout);
     if (objetivos_fallados() > 0)
         std::fprintf(stderr, "%d aim(s) missed\n", objetivos_fallados());
-    return bien && objetivos_fallados() == 0 ? 0 : 1;
+    if (!bien) {
+        std::fputs("benchmark failed: its work went wrong\n", stderr);
+        return kNoResult;
+    }
+    return objetivos_fallados() == 0 ? 0 : kAimMissed;
 }
 
 // One line of a benchmark's result: ours against the raw baseline, both in

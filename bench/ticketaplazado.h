@@ -1,8 +1,10 @@
 #pragma once
 // The ticket the ticket-screen benchmarks store: number 100001 of till 1,
-// parked, with one line for each of the articles "A1".."An" (2 at 1,50, 10 %
-// tax), written to the company file and shown on the screen.
+// parked, in the company's main currency, with one line for each of the
+// articles "A1".."An" (2 at 1,50, 10 % tax), written to the company file and
+// shown on the screen.
 
+#include "core/estado.h"
 #include "platform/db/database.h"
 #include "pos/ticket/ticketpantalla.h"
 
@@ -15,9 +17,10 @@ inline void prepara_ticket_aplazado(db::Database& base, pos::TicketPantalla& tic
         for (int i = 1; i <= lineas; ++i)
             base.execute(QStringLiteral("INSERT INTO Articulos (Referencia, Descripcion, [PVP 1], Stock) VALUES (?, ?, 1.5, 1000)"),
                 { QStringLiteral("A%1").arg(i), QStringLiteral("Artículo %1").arg(i) });
-        base.execute(QStringLiteral("INSERT INTO [Cabecera Tickets de Venta] (Numero, Caja, Cliente, Aplazado, flag) "
-                                    "VALUES (100001, 1, ?, -1, '0')"),
-            { cliente });
+        // In the company's currency, as the till stores a new ticket.
+        base.execute(QStringLiteral("INSERT INTO [Cabecera Tickets de Venta] (Numero, Caja, Cliente, Moneda, Aplazado, flag) "
+                                    "VALUES (100001, 1, ?, ?, -1, '0')"),
+            { cliente, int(estado().MonedaPrincipal) });
         t.commit();
     }
     ticket.CajaActual = 1;

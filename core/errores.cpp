@@ -227,7 +227,14 @@ void vigila_conexion_servidor()
     db::setServerEventListener([](db::ServerEvent ev) {
         switch (ev) {
         case db::ServerEvent::Lost:
-            break; // told by the first failure that meets it
+            // A connection made again and lost before its request went
+            // through: the return was never real and is not told; the loss
+            // told already stands, and its return is watched for again.
+            if (std::exchange(avisos_conexion().vuelta_por_avisar, false)) {
+                avisos_conexion().perdida_avisada = true;
+                vigila_vuelta_servidor();
+            }
+            break; // otherwise told by the first failure that meets it
         case db::ServerEvent::Back:
             QTimer::singleShot(0, QCoreApplication::instance(), [] { avisa_vuelta_a_receptores(); });
             if (std::exchange(avisos_conexion().perdida_avisada, false)) {

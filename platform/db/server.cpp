@@ -2,10 +2,13 @@
 
 #include "platform/context.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <algorithm>
 #include <QRegularExpression>
 #include <libpq-fe.h>
+#include <poll.h>
 
 namespace vq::db {
 
@@ -111,8 +114,29 @@ bool serverAnswers(const ServerSettings& settings)
 {
     if (!settings.isSet())
         return true;
+    // A request that goes through, not only a server that takes a
+    // connection: a link that lets a connection be made and then carries
+    // nothing is still down. Each step waits a few seconds at most.
+    constexpr int kEsperaMs = 3000;
     const QByteArray info = (settings.conninfo() + QStringLiteral(" connect_timeout=3")).toUtf8();
-    return PQping(info.constData()) == PQPING_OK;
+    PGconn* c = PQconnectdb(info.constData());
+    const auto cierra = qScopeGuard([c] { PQfinish(c); });
+    if (!c || PQstatus(c) != CONNECTION_OK || !PQsendQuery(c, "SELECT 1"))
+        return false;
+    QElapsedTimer reloj;
+    reloj.start();
+    while (PQisBusy(c)) {
+        const qint64 queda = kEsperaMs - reloj.elapsed();
+        pollfd p { PQsocket(c), POLLIN, 0 };
+        if (queda <= 0 || ::poll(&p, 1, int(queda)) <= 0 || !PQconsumeInput(c))
+            return false;
+    }
+    bool responde = false;
+    while (PGresult* r = PQgetResult(c)) {
+        responde = responde || PQresultStatus(r) == PGRES_TUPLES_OK;
+        PQclear(r);
+    }
+    return responde;
 }
 
 QString schemaForFile(const QString& path)

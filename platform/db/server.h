@@ -61,8 +61,9 @@ using ServerEventListener = std::function<void(ServerEvent)>;
 void setServerEventListener(ServerEventListener listener);
 void notifyServerEvent(ServerEvent event);
 
-// Whether the server of the settings takes connections now (waits a few
-// seconds at most); true without a server. Safe on any thread.
+// Whether a request to the server of the settings goes through now, on a
+// connection of its own (waits a few seconds at most for each step); true
+// without a server. Safe on any thread.
 bool serverAnswers(const ServerSettings& settings);
 
 } // namespace vq::db

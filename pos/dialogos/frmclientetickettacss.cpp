@@ -263,7 +263,9 @@ void frmClienteTicketTacSS::btnAceptar_Click()
     try {
         r = m_logica.acepta(m_clientes[0]->text(), valores());
     } catch (const std::exception& e) {
-        muestra_error(e);
+        // The customer's details were not stored: told even while the loss
+        // of the server was told already.
+        muestra_error_guardado(e);
         return;
     }
     if (!r)

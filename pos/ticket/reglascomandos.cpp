@@ -1,9 +1,14 @@
 #include "pos/ticket/reglascomandos.h"
 
-#include "pos/ticket/ticketpantalla.h"
+#include "core/errores.h"
+#include "platform/db/database.h"
+#include "platform/vbruntime.h"
 #include "platform/windowservices.h"
+#include "pos/ticket/ticketpantalla.h"
+#include "pos/ticket/ticketregistro.h"
 
 #include <array>
+#include <limits>
 
 namespace vq::pos {
 
@@ -86,23 +91,94 @@ EstadoComandos estado_comandos(const TicketPantalla& t)
     using E = TicketPantalla::EstadoTicket;
     if ((t.GuardadoPendiente && t.GuardadoPendiente->cobro) || t.Estado == E::Cobrando)
         return EstadoComandos::CobroIncierto;
-    switch (t.Estado) {
-    case E::Cerrado:
-        return EstadoComandos::Cobrado;
-    case E::Aplazado:
-        return EstadoComandos::AplazadoCargado;
-    default:
-        return t.hay_lineas_rejilla() ? EstadoComandos::NuevoConLineas : EstadoComandos::NuevoVacio;
-    }
+    const EstadoComandos propio = [&t] {
+        switch (t.Estado) {
+        case E::Cerrado:
+            return EstadoComandos::Cobrado;
+        case E::Aplazado:
+            return EstadoComandos::AplazadoCargado;
+        default:
+            return t.hay_lineas_rejilla() ? EstadoComandos::NuevoConLineas : EstadoComandos::NuevoVacio;
+        }
+    }();
+    // What the file said at the last command: another terminal holds the
+    // parked ticket shown, or the shift was closed with something to charge.
+    if (propio == EstadoComandos::AplazadoCargado && t.TicketEnOtroTerminal != 0
+        && t.bdCampo[0].trimmed().toLongLong() == t.TicketEnOtroTerminal)
+        return EstadoComandos::OtroTerminal;
+    if ((propio == EstadoComandos::AplazadoCargado || propio == EstadoComandos::NuevoConLineas)
+        && !t.TurnoCerradoLeido.isEmpty())
+        return EstadoComandos::TurnoCerrado;
+    return propio;
 }
 
-bool comando_rechazado(const TicketPantalla& t, ComandoTicket comando)
+namespace {
+    bool cambia_en(EstadoComandos estado, ComandoTicket comando)
+    {
+        return regla_comando(estado, comando).respuesta != RespuestaComando::Ejecuta;
+    }
+
+    // Asks the file what the screen cannot know (the shift closed, the
+    // ticket held by another terminal), for a command that these states
+    // keep from running; what it learns stays on the screen until the next
+    // command asks again.
+    void pregunta_estado_al_fichero(TicketPantalla& t, ComandoTicket comando)
+    {
+        using E = TicketPantalla::EstadoTicket;
+        if (t.Estado != E::Aplazado && (t.Estado != E::Abierto || !t.hay_lineas_rejilla()))
+            return;
+        if (cambia_en(EstadoComandos::TurnoCerrado, comando)) {
+            // A payment taken already is stored whatever the shift, as the
+            // charge that took it began in an open one.
+            t.TurnoCerradoLeido = comando == ComandoTicket::Cobrar && t.CobroPendiente ? QString() : turno_cerrado_cobro();
+        }
+        if (t.Estado == E::Aplazado && !t.TicketNuevo && cambia_en(EstadoComandos::OtroTerminal, comando)) {
+            bool ok = false;
+            const qlonglong numero = t.bdCampo[0].trimmed().toLongLong(&ok);
+            t.TicketEnOtroTerminal = 0;
+            t.MarcaOtroTerminal.clear();
+            if (!ok || numero <= 0 || numero > std::numeric_limits<int32_t>::max())
+                return;
+            const QString marca = marca_terminal_ticket(base_empresa_abierta(), numero, t.TerminalActual, false);
+            if (vb::val(marca) != 0 && marca != t.TerminalActual) {
+                t.TicketEnOtroTerminal = int32_t(numero);
+                t.MarcaOtroTerminal = marca;
+            }
+        }
+    }
+} // namespace
+
+bool comando_rechazado(TicketPantalla& t, ComandoTicket comando)
 {
-    const ReglaComando& r = regla_comando(estado_comandos(t), comando);
+    try {
+        pregunta_estado_al_fichero(t, comando);
+    } catch (const std::exception& e) {
+        // Not known whether the command may run: it does nothing, and says so.
+        if (comando == ComandoTicket::Cobrar)
+            muestra_error_cobro(e);
+        else
+            muestra_error_sin_hacer(e, texto_comando_ticket(comando));
+        return true;
+    }
+    const EstadoComandos estado = estado_comandos(t);
+    const ReglaComando& r = regla_comando(estado, comando);
     if (r.respuesta == RespuestaComando::Nada)
         return true;
-    if (r.respuesta == RespuestaComando::Rechaza && !r.mensaje.isEmpty()) {
+    if (r.respuesta != RespuestaComando::Rechaza)
+        return false;
+    if (!r.mensaje.isEmpty()) {
         msgBox(r.mensaje, MsgIcon::Information, MsgButtons::Ok, t.TituloFormulario);
+        return true;
+    }
+    if (estado == EstadoComandos::TurnoCerrado) {
+        msgBox(t.TurnoCerradoLeido, MsgIcon::Exclamation, MsgButtons::Ok, t.TituloFormulario);
+        return true;
+    }
+    if (estado == EstadoComandos::OtroTerminal) {
+        // As a change refused by the hold: the message, and the ticket as
+        // the other terminal left it on file.
+        t.mensajeFlags(t.MarcaOtroTerminal);
+        t.carga_ticket_numero(t.TicketEnOtroTerminal);
         return true;
     }
     return false;

@@ -62,13 +62,19 @@ struct ReglaComando {
 
 const ReglaComando& regla_comando(EstadoComandos estado, ComandoTicket comando);
 
-// The state the screen knows without asking the file.
+// The state of the ticket on the screen: what the screen knows, and what the
+// last command learnt from the file (the shift closed, the ticket held by
+// another terminal).
 EstadoComandos estado_comandos(const TicketPantalla& t);
 
-// True when the table keeps the command from running in the screen's state;
-// a refusal with a text of its own is told first. False: the command runs
-// and makes its own checks against the file.
-bool comando_rechazado(const TicketPantalla& t, ComandoTicket comando);
+// Every entry to a command (its button, its key, its shortcut, a path that
+// runs it) asks this first. For a command that a closed shift or another
+// terminal's hold refuses, the file is asked first. True when the table
+// keeps the command from running in the state found; the refusal is told
+// (the table's text, the shift's closing, the terminal that holds the
+// ticket; a file that cannot be read says the command did nothing). False:
+// the command runs and makes its own checks against the file.
+bool comando_rechazado(TicketPantalla& t, ComandoTicket comando);
 
 // The command-bar button of each command (nullptr: not a command-bar one).
 const char* boton_comando_ticket(ComandoTicket comando);

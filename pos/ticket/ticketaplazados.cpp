@@ -372,7 +372,9 @@ void TicketPantalla::cambiar_mesa()
             }
         }
     } catch (const std::exception& e) {
-        muestra_error(e);
+        // Nothing moved: said as a save that failed, even while the loss
+        // of the server was told already.
+        muestra_error_guardado(e);
     }
 
     try {

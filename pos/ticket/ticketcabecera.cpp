@@ -144,6 +144,12 @@ void TicketPantalla::etiImportes_Click(int indice)
     try {
         if (alias)
             guarda_alias_mesa(codigo, *alias);
+    } catch (const std::exception& e) {
+        // The alias was not stored: told even after a loss told already.
+        muestra_error_guardado(e);
+        return;
+    }
+    try {
         etiImportes[20] = dime_nombre_mesa(codigo);
     } catch (const std::exception& e) {
         muestra_error(e);

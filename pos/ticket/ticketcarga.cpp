@@ -929,7 +929,9 @@ bool TicketPantalla::toma_ticket_para_cambio(bool otraVez)
         // own failure: a charge that could not begin was not stored.
         if (otraVez)
             throw;
-        muestra_error(ex);
+        // The change the command was to make is not made: told as a save
+        // that failed, even while the loss of the server was told already.
+        muestra_error_guardado(ex);
         return false;
     }
     rechazo_ticket_pantalla(e);

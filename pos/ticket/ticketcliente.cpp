@@ -63,6 +63,7 @@ void TicketPantalla::cambiar_cliente()
     const std::optional<QString> elegido = dialogos ? dialogos->elige_cliente(inicial) : std::nullopt;
     if (!elegido || elegido->isEmpty() || !toma_ticket_para_cambio())
         return;
+    const int32_t anterior = ClienteActual;
     ClienteActual = int32_t(std::llround(valor_texto(*elegido)));
     try {
         // The header on file follows at once while the ticket may still
@@ -76,7 +77,11 @@ void TicketPantalla::cambiar_cliente()
         if (numero == NumeroHuella && numero != 0)
             HuellaTicket = huella_ticket_guardado(base, numero);
     } catch (const std::exception& e) {
-        muestra_error(e);
+        // Not stored: the ticket keeps its customer, and the person is told
+        // even while the loss of the server was told already.
+        ClienteActual = anterior;
+        muestra_error_guardado(e);
+        return;
     }
     QVariantMap c;
     try {

@@ -20,6 +20,7 @@
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
+#include "core/monedas.h"
 #include "documents/documentos.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
@@ -284,21 +285,43 @@ bool TicketPantalla::cobro_guardado(Currency total)
     return guarda_ticket();
 }
 
-namespace {
-    // A read or write of the charge that met the lost server: the charge is
-    // told as not stored, even while the loss itself was told already.
-    void muestra_error_cobro(const std::exception& e)
-    {
-        const auto* v = dynamic_cast<const VqError*>(&e);
-        if (v && v->numero() == db::dberr::NetworkError)
-            muestra_error(VqError(v->numero(),
-                QStringLiteral("No se pudo guardar el cobro: se perdió la conexión con el servidor. El ticket no se "
-                               "ha cobrado y sigue en pantalla; cóbrelo de nuevo cuando vuelva la conexión"),
-                v->detalle()));
-        else
-            muestra_error(e);
-    }
-} // namespace
+QString cobro_sin_conversion(int moneda)
+{
+    // A ticket in the other currency is charged in the main one: without a
+    // ratio between the two its amount cannot be converted.
+    if (!documentos::es_otra_moneda(moneda) || Currency::fromDouble(estado().RelacionMonedas).raw() != 0)
+        return {};
+    return QStringLiteral("Este ticket está en %1 y la empresa trabaja en %2, pero la relación entre las dos monedas "
+                          "(Opciones Generales, \"Relación Principal - Secundaria:\") es 0, así que su importe no se "
+                          "puede convertir. El ticket no se ha cobrado y sigue en pantalla.\n\nIndique la relación "
+                          "entre las monedas y cóbrelo de nuevo.")
+        .arg(texto_de_moneda(moneda), texto_de_moneda(estado().MonedaPrincipal));
+}
+
+void muestra_error_cobro(const std::exception& e)
+{
+    const auto* v = dynamic_cast<const VqError*>(&e);
+    if (v && v->numero() == db::dberr::NetworkError)
+        muestra_error(VqError(v->numero(),
+            QStringLiteral("No se pudo guardar el cobro: se perdió la conexión con el servidor. El ticket no se "
+                           "ha cobrado y sigue en pantalla; cóbrelo de nuevo cuando vuelva la conexión"),
+            v->detalle()));
+    else
+        muestra_error(e);
+}
+
+void muestra_error_sin_hacer(const std::exception& e, const QString& comando)
+{
+    const auto* v = dynamic_cast<const VqError*>(&e);
+    if (v && v->numero() == db::dberr::NetworkError)
+        muestra_error(VqError(v->numero(),
+            QStringLiteral("No se pudo hacer «%1»: se perdió la conexión con el servidor. No se ha guardado nada y "
+                           "el ticket sigue en pantalla; pulse de nuevo cuando vuelva la conexión")
+                .arg(comando),
+            v->detalle()));
+    else
+        muestra_error(e);
+}
 
 void TicketPantalla::btnTerminar_Click()
 {
@@ -371,14 +394,12 @@ void TicketPantalla::btnTerminar_Click()
             // The payment taken before a save that failed: stored now.
             r = *CobroPendiente;
         } else {
-            // The shift this screen serves may have been closed by another
-            // terminal's cash closing since the screen opened.
-            if (const QString cerrado = turno_cerrado_cobro(); !cerrado.isEmpty()) {
-                msgBox(cerrado, MsgIcon::Exclamation, MsgButtons::Ok, TituloFormulario);
-                return;
-            }
             const int32_t cliente = dime_numero_tras_dos_puntos(PanelTicket[6]);
             const EstadoGlobal& g = estado();
+            if (const QString sinCambio = cobro_sin_conversion(moneda_ticket()); !sinCambio.isEmpty()) {
+                msgBox(sinCambio, MsgIcon::Exclamation, MsgButtons::Ok, TituloFormulario);
+                return;
+            }
             // The invoice limits are amounts of the main currency.
             const Currency en_principal = documentos::importe_en_moneda_principal(total, moneda_ticket());
             if (settings().get(QStringLiteral("Opciones"), QStringLiteral("ChkLeyEsp")) == QStringLiteral("0")

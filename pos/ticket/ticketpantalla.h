@@ -43,6 +43,8 @@ namespace dispositivos {
 
 namespace vq::pos {
 
+enum class ComandoTicket;
+
 // The waiter button of the command bar: the text under the picture and the
 // waiter's photograph (empty: the default picture on the waiter colour).
 struct BotonCamarero {
@@ -600,6 +602,13 @@ public:
     int32_t NumeroHuella = 0;
     // The stored ticket taken for changes since it was shown (0: none).
     int32_t TicketTomado = 0;
+    // What the last command learnt from the file before it ran: the refusal
+    // of the closed shift this screen serves (empty: open), and the mark of
+    // the terminal that holds the ticket numbered TicketEnOtroTerminal (0:
+    // none). The commands' table reads them as the ticket's state.
+    QString TurnoCerradoLeido;
+    int32_t TicketEnOtroTerminal = 0;
+    QString MarcaOtroTerminal;
     // What the last hold read of the stored ticket under its write lock, for
     // the check of the write that follows it (comprueba_ticket_guardado).
     std::optional<LecturaTicketGuardado> LecturaTomada;
@@ -615,6 +624,8 @@ public:
     void salir_ticket();
 
 private:
+    // The commands' table shows a refusal of the hold as the hold does.
+    friend bool comando_rechazado(TicketPantalla& t, ComandoTicket comando);
     struct Articulo;
     bool lee_articulo(const QString& referencia, Articulo& a) const;
     void lee_cliente();

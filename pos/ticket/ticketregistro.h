@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,6 +36,15 @@ QString texto_sin_terminal_propio(const QString& terminal);
 // What a charge is told when the shift of the screen ("Tickets"/"UltimoTurno")
 // is no longer open; empty while it is (or no shift is named).
 QString turno_cerrado_cobro();
+// Why a ticket in currency moneda cannot be charged: in the other currency
+// while the company's ratio between the two is 0. Empty when it can.
+QString cobro_sin_conversion(int moneda);
+// A read or write of a charge that failed: a lost server is told as a charge
+// not stored, even while the loss itself was told already.
+void muestra_error_cobro(const std::exception& e);
+// The same for another command of the ticket screen that could not begin:
+// a lost server is told as the command (its caption) not done.
+void muestra_error_sin_hacer(const std::exception& e, const QString& comando);
 // The mark the lock gives a screen without a number of its own for a free
 // ticket: refused, never taken.
 extern const QString kTicketSinTerminalPropio;

@@ -404,6 +404,82 @@ TEST_F(ComandosTicket, CadaMandoRespondeSegunElEstado)
                 EXPECT_TRUE(f.cabecera(n).isEmpty());
                 EXPECT_EQ(t->ticket().gridArticulos.TextMatrix(1, 0), QStringLiteral("3"));
             } },
+        // Every entry to the charge reads the same cell: the key F12 and
+        // Ctrl+G (close and save) as the button.
+        { "turno cerrado: F12 lo dice y no cobra",
+            [](pos::frmTicket1024So* t, ComandosTicket& f) {
+                toca_articulo(t, "3");
+                f.en_el_otro_terminal(QStringLiteral("UPDATE [Turnos] SET [Estado] = 'Cerrado'"));
+                ModalDelMando<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* c) { c->reject(); });
+                QTest::keyClick(t->gridArticulos(), Qt::Key_F12);
+                EXPECT_EQ(cobro.veces, 0);
+                return t->ticket().bdCampo[0].toInt();
+            },
+            "está cerrado",
+            [](pos::frmTicket1024So* t, ComandosTicket& f, int32_t n) {
+                EXPECT_TRUE(f.cabecera(n).isEmpty());
+                EXPECT_EQ(pos::estado_comandos(t->ticket()), pos::EstadoComandos::TurnoCerrado);
+            } },
+        { "turno cerrado: Ctrl+G lo dice y no guarda nada",
+            [](pos::frmTicket1024So* t, ComandosTicket& f) {
+                toca_articulo(t, "3");
+                f.en_el_otro_terminal(QStringLiteral("UPDATE [Turnos] SET [Estado] = 'Cerrado'"));
+                QTest::keyClick(t->gridArticulos(), Qt::Key_G, Qt::ControlModifier);
+                return t->ticket().bdCampo[0].toInt();
+            },
+            "está cerrado",
+            [](pos::frmTicket1024So* t, ComandosTicket& f, int32_t n) {
+                EXPECT_TRUE(f.cabecera(n).isEmpty());
+                EXPECT_EQ(t->ticket().gridArticulos.TextMatrix(1, 0), QStringLiteral("3"));
+                EXPECT_EQ(t->ticket().PanelTicket[4], QStringLiteral("Abierto"));
+            } },
+        { "turno cerrado, aplazado: Ctrl+G lo dice y lo deja aplazado",
+            [](pos::frmTicket1024So* t, ComandosTicket& f) {
+                const int32_t n = aplazado_reabierto(t);
+                f.en_el_otro_terminal(QStringLiteral("UPDATE [Turnos] SET [Estado] = 'Cerrado'"));
+                QTest::keyClick(t->gridArticulos(), Qt::Key_G, Qt::ControlModifier);
+                return n;
+            },
+            "está cerrado",
+            [](pos::frmTicket1024So* t, ComandosTicket& f, int32_t n) {
+                EXPECT_TRUE(f.cabecera(n).value(0).startsWith(u"true|"));
+                EXPECT_EQ(t->ticket().PanelTicket[4], QStringLiteral("Aplazado"));
+            } },
+        { "en otro terminal: Ctrl+G lo dice y lo deja aplazado",
+            [](pos::frmTicket1024So* t, ComandosTicket& f) {
+                const int32_t n = aplazado_reabierto(t);
+                f.en_el_otro_terminal(
+                    QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '2' WHERE [Numero] = ?"), { n });
+                QTest::keyClick(t->gridArticulos(), Qt::Key_G, Qt::ControlModifier);
+                return n;
+            },
+            "ya se encuentra en uso",
+            [](pos::frmTicket1024So* t, ComandosTicket& f, int32_t n) {
+                EXPECT_TRUE(f.cabecera(n).value(0).startsWith(u"true|"));
+                EXPECT_EQ(pos::estado_comandos(t->ticket()), pos::EstadoComandos::OtroTerminal);
+            } },
+        // A ticket in pesetas in a company in euros whose ratio between the
+        // two is 0: the charge says why it cannot convert and stores nothing.
+        { "en pesetas sin relación entre monedas: Cobrar lo dice y no cobra",
+            [](pos::frmTicket1024So* t, ComandosTicket& f) {
+                mesa(t, 3);
+                toca_articulo(t, "3");
+                const int32_t n = t->ticket().bdCampo[0].toInt();
+                pulsa(t, "btnAplazarTicket");
+                f.en_el_otro_terminal(
+                    QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Moneda] = 1 WHERE [Numero] = ?"), { n });
+                mesa(t, 3);
+                const double relacion = std::exchange(estado().RelacionMonedas, 0.0);
+                ModalDelMando<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* c) { c->reject(); });
+                pulsa(t, "btnTerminar");
+                estado().RelacionMonedas = relacion;
+                EXPECT_EQ(cobro.veces, 0);
+                return n;
+            },
+            "no se puede convertir",
+            [](pos::frmTicket1024So*, ComandosTicket& f, int32_t n) {
+                EXPECT_TRUE(f.cabecera(n).value(0).startsWith(u"true|"));
+            } },
         { "en otro terminal: Cobrar lo dice y no cobra",
             [](pos::frmTicket1024So* t, ComandosTicket& f) {
                 mesa(t, 3);

@@ -6,10 +6,14 @@
 #include "backoffice/frmvenquor.h"
 #include "core/errores.h"
 #include "core/estado.h"
+#include "forms/frmficharegistro.h"
 #include "options/opcionesgenerales.h"
 #include "platform/settings.h"
 #include "pos/pantalla/frmpanelarticulos.h"
 #include "pos/pantalla/frmrejillaticket.h"
+#include "pos/dialogos/frmbuscar.h"
+#include "pos/dialogos/frmclientetickettacss.h"
+#include "pos/dialogos/frmteclado.h"
 #include "pos/pantalla/frmticket1024so.h"
 #include "pos/ticket/frminicioticket.h"
 #include "schema/ficherosiniciales.h"
@@ -20,7 +24,13 @@
 #include "tests/support/testenv.h"
 
 #include <QCoreApplication>
+#include <QAction>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableWidgetItem>
+#include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -116,4 +126,131 @@ TEST_F(TpvTrasEnlace, UnGuardadoInciertoSeDiceUnaVezYElArticuloTocadoSeVeAntes)
                                  "ORDER BY [Linea]"),
                   { numero }),
         (QStringList { "5|1", "8|1" }));
+}
+
+// The loss of the server told by a read, then a change pressed on the
+// screen whose write meets the dead link: each says it stored nothing,
+// and the file keeps what it held.
+TEST_F(TpvTrasEnlace, TrasAvisarseLaPerdidaCadaCambioQueNoSeGuardaLoDice)
+{
+    const auto pierde_y_avisa = [this] {
+        enlace().corta();
+        try {
+            estado().BaseDatosEmpresa->openCursor(QStringLiteral("SELECT [Codigo] FROM [Mesas]"));
+        } catch (const std::exception& e) {
+            muestra_error(e);
+        }
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<void(pos::frmTicket1024So*)> pulsa;
+    };
+    const Caso casos[] = {
+        { "Incluir Ticket en otro aplazado",
+            [&](pos::frmTicket1024So* t) {
+                pos::TicketPantalla& k = t->ticket();
+                k.btnNumero_Click(3);
+                t->boton_comando(QStringLiteral("btnMesa"))->click();
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+                const int32_t otro = k.bdCampo[0].toInt();
+                t->boton_comando(QStringLiteral("btnAplazarTicket"))->click();
+                k.btnNumero_Click(4);
+                t->boton_comando(QStringLiteral("btnMesa"))->click();
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+                t->boton_comando(QStringLiteral("btnAplazarTicket"))->click();
+                k.btnNumero_Click(4);
+                t->boton_comando(QStringLiteral("btnMesa"))->click();
+                test::al_abrirse_modal<pos::frmBuscar>([&, otro](pos::frmBuscar* b) {
+                    QTreeWidget* l = b->lvRegistros();
+                    for (int i = 0; i < l->topLevelItemCount(); ++i)
+                        if (l->topLevelItem(i)->text(0).toInt() == otro)
+                            l->setCurrentItem(l->topLevelItem(i));
+                    pierde_y_avisa();
+                    b->btnSeleccionar_Click();
+                });
+                QTest::mouseClick(t->control_otros(QStringLiteral("btnAñadir")), Qt::LeftButton);
+            } },
+        { "Cambiar Cliente con sus datos",
+            [&](pos::frmTicket1024So* t) {
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+                test::al_abrirse_modal<pos::frmClienteTicketTacSS>([&](pos::frmClienteTicketTacSS* c) {
+                    c->clientes(0)->setText(QStringLiteral("5"));
+                    pierde_y_avisa();
+                    c->btnAceptar_Click();
+                    if (c->isVisible())
+                        c->btnCancelar_Click();
+                });
+                t->boton_comando(QStringLiteral("btnCliente"))->click();
+            } },
+        { "alias de la mesa",
+            [&](pos::frmTicket1024So* t) {
+                test::al_abrirse_modal<pos::frmTeclado>([&](pos::frmTeclado* f) {
+                    pierde_y_avisa();
+                    f->btnAceptar_Click();
+                });
+                t->ticket().etiImportes_Click(20);
+            } },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        enlace().repara();
+        test::abre_tpv_del_menu(
+            *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+            [&](pos::frmTicket1024So* t) {
+                env.windows().clear();
+                c.pulsa(t);
+                for (int i = 0; i < 5; ++i)
+                    QCoreApplication::processEvents();
+                const QStringList dichos = env.windows().messages();
+                EXPECT_EQ(dichos.filter(QStringLiteral("Se perdió la conexión con el servidor. ")).size(), 1)
+                    << mensajes().toStdString();
+                EXPECT_EQ(dichos.filter(QStringLiteral("No se pudo guardar")).size(), 1) << mensajes().toStdString();
+                enlace().repara();
+            },
+            [this] { return mensajes(); });
+    }
+}
+
+// A record form of the back office: its change typed, the loss told by
+// another window's read over a link cut, the link back; the first "Guardar"
+// stores it, and the return is told once.
+TEST_F(TpvTrasEnlace, ElPrimerGuardarDeUnaFichaTrasVolverLaConexionGuarda)
+{
+    {
+        ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), "mnuFicMesas_Click"));
+        QCoreApplication::processEvents();
+        frmFichaRegistro* ficha = nullptr;
+        for (QMdiSubWindow* sub : w->mdi->subWindowList())
+            if (auto* f = qobject_cast<frmFichaRegistro*>(sub->widget()))
+                ficha = f;
+        ASSERT_TRUE(ficha);
+        const QString codigo = ficha->bdCampo[0]->text();
+        const QString texto = QStringLiteral("TERRAZA");
+        QLineEdit* nombre = ficha->bdCampo[1];
+        nombre->setFocus();
+        nombre->selectAll();
+        QTest::keyClicks(nombre, texto);
+        enlace().corta();
+        env.windows().clear();
+        try {
+            estado().BaseDatosEmpresa->openCursor(QStringLiteral("SELECT [Codigo] FROM [Mesas]"));
+        } catch (const std::exception& e) {
+            muestra_error(e);
+        }
+        ASSERT_EQ(env.windows().messages(), QStringList { texto_conexion_perdida() });
+        enlace().repara();
+        env.windows().clear();
+        ficha->accion(QStringLiteral("guardar"))->trigger();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(env.windows().messages(), QStringList { texto_conexion_recuperada() }) << mensajes().toStdString();
+        const QString columna = ficha->logica().descripcion().campos[1].columna;
+        EXPECT_EQ(test::filas_consulta(*estado().BaseDatosEmpresa,
+                      QStringLiteral("SELECT [%1] FROM [Mesas] WHERE [Codigo] = ?").arg(columna), { codigo.toInt() }),
+            QStringList { texto });
+        EXPECT_FALSE(ficha->logica().modificado());
+        for (QMdiSubWindow* sub : w->mdi->subWindowList())
+            sub->close();
+        QCoreApplication::processEvents();
+    }
 }

@@ -227,6 +227,34 @@ TEST_F(Consultas, UnaConexionPerdidaSeAvisaUnaVezYSuVueltaOtra)
     EXPECT_EQ(mensajes().size(), 2);
 }
 
+// A connection made again whose request then fails: the return was never
+// real, so neither "Se recuperó" nor a second loss is told; the save that
+// fails is, and the return is told once a request goes through.
+TEST_F(Consultas, LaVueltaSoloSeAvisaSiSuPeticionLlega)
+{
+    vigila_conexion_servidor();
+    const VqError lectura(db::dberr::NetworkError, QStringLiteral("Se perdió la conexión con el servidor"),
+        QStringLiteral("server closed the connection unexpectedly"));
+    db::notifyServerEvent(db::ServerEvent::Lost);
+    muestra_error(lectura);
+    ASSERT_EQ(mensajes(), QStringList { texto_conexion_perdida() });
+    env.windows().clear();
+    // Connected again, and the request on it lost.
+    db::notifyServerEvent(db::ServerEvent::Back);
+    db::notifyServerEvent(db::ServerEvent::Lost);
+    muestra_error(lectura);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mensajes(), QStringList());
+    muestra_error_guardado(lectura);
+    EXPECT_EQ(mensajes(),
+        QStringList { QStringLiteral(
+            "Se ha producido el error nº 3043.\nNo se pudo guardar: se perdió la conexión con el servidor.") });
+    env.windows().clear();
+    db::notifyServerEvent(db::ServerEvent::Back);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mensajes(), QStringList { texto_conexion_recuperada() });
+}
+
 // With the company on a server that comes back while nobody works, its
 // return is told as soon as it answers, not at the next thing done; the
 // connection then made again tells nothing more.
