@@ -424,9 +424,9 @@ namespace {
             pie << Elemento { "Texto Fijo", "% R.E.", 10.5, 0.7, false, 10, true }
                 << Elemento { "Texto Fijo", "Cuota R.E.", 12.3, 0.7, false, 10, true };
         if (descuento)
-            pie << Elemento { "Texto Fijo", "Descuento", 15, 0.7, false, 10 }
-                << Elemento { "% Dto. PP.", "", 17.45, 0.7, true, 10 }
-                << Elemento { "Texto Fijo", "%", 17.5, 0.7, false, 10 }
+            pie << Elemento { "Texto Fijo", "Descuento", 14.6, 0.7, false, 10 }
+                << Elemento { "% Dto. PP.", "", 17.6, 0.7, true, 10 }
+                << Elemento { "Texto Fijo", "%", 17.65, 0.7, false, 10 }
                 << Elemento { "Importe Dto. PP.", "", 19.5, 0.7, true, 10 };
         static const char* const huecos[][5] = {
             { "Base Imponible 1", "IVA 1", "Importe IVA 1", "RE 1", "Importe RE 1" },

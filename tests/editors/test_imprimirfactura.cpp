@@ -522,7 +522,7 @@ TEST_F(ImprimirPrimerDocumento, LaFacturaA4EsLaMismaEnPapelPdfYHtml)
         // The discount's row beside the titles: without one only its name
         // and sign.
         { "Base imponible", 1.5, 24.4 }, { "% IVA", 6, 24.4 }, { "Cuota IVA", 8, 24.4 }, { "% R.E.", 10.5, 24.4 },
-        { "Cuota R.E.", 12.3, 24.4 }, { "Descuento", 15, 24.4 }, { "%", 17.5, 24.4 }, { "54,00", 4.5, 25, true },
+        { "Cuota R.E.", 12.3, 24.4 }, { "Descuento", 14.6, 24.4 }, { "%", 17.65, 24.4 }, { "54,00", 4.5, 25, true },
         { "10", 7, 25, true }, { "5,40", 10, 25, true },
         { "TOTAL", 15, 25 },
         { "59,40", 19.5, 25, true }, { "Forma de pago:", 1.5, 28.3 }, { "30 días", 4.5, 28.3 },

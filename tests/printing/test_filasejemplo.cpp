@@ -166,7 +166,7 @@ protected:
                 continue;
             if (l.y < titulos - 0.5 && l.x > 16)
                 f.lineas.push_back(v);
-            else if (cerca(l.y, y_descuento) && l.x > 17.6)
+            else if (cerca(l.y, y_descuento) && l.x > 17.7)
                 f.descuento = v;
             else if (cerca(l.y, y_total) && l.x > 16)
                 f.total = v;
