@@ -203,6 +203,8 @@ namespace {
         for (const Parte& p : a.partes)
             neto += p.neto;
         const Currency descuento = porcentaje_de(neto, por, decimales);
+        if (descuento == Currency())
+            return {}; // nothing comes off, whatever the rates' nets (lines that cancel out)
         const int64_t unidad = int64_t(potencia10(4 - std::clamp(decimales, 0, 4)));
         std::vector<SlotImpuesto> re_antes = a.re;
         std::vector<std::pair<double, Currency>> re_repartido;
@@ -211,10 +213,8 @@ namespace {
         Currency anterior;
         for (Parte& p : a.partes) {
             acumulado += p.neto.raw();
-            const Currency hasta = neto == Currency()
-                ? Currency()
-                : Currency::fromRaw(
-                      int64_t(divide_exacto(acumulado * queda.raw(), Exacto(neto.raw()) * unidad) * unidad));
+            const Currency hasta = Currency::fromRaw(
+                int64_t(divide_exacto(acumulado * queda.raw(), Exacto(neto.raw()) * unidad) * unidad));
             const Currency parte = p.neto - (hasta - anterior);
             anterior = hasta;
             if (p.en_iva)

@@ -346,6 +346,9 @@ TEST(Totales, FilasImpresasSumanElTotal)
         { "pronto pago redondeado una vez",
             documento(kTablaFacturas, 1, 2, { linea(1, 130.21, 0, 21), linea(1, 131.71, 0, 10) }), "256.68", "39.71",
             "0", "296.39" },
+        // Lines that cancel out take no discount, and each rate keeps its base.
+        { "pronto pago sobre lineas que se anulan",
+            documento(kTablaFacturas, 1, 5, { linea(1, 10, 0, 21), linea(-1, 10, 0, 10) }), "0", "1.1", "0", "1.1" },
         // The surcharge base loses the share its IVA base loses.
         { "pronto pago con recargo",
             documento(kTablaFacturas, 1, 2, { linea(1, 130.21, 0, 21, 5.2), linea(1, 131.71, 0, 10, 1.4) }), "256.68",
