@@ -110,6 +110,27 @@ namespace {
         lista.push_back({ tipo, base, Currency() });
     }
 
+    // The net of the lines of one IVA rate and one surcharge rate (or in no
+    // IVA slot): what a prompt-payment discount is spread over, so that each
+    // rate's base and surcharge base lose the same share.
+    struct Parte {
+        bool en_iva = true; // false: the lines are in no IVA slot
+        double iva = 0;
+        double re = 0;
+        Currency neto;
+    };
+
+    void suma_a_parte(std::vector<Parte>& partes, bool en_iva, double iva, double re, Currency neto)
+    {
+        for (Parte& p : partes) {
+            if (p.en_iva == en_iva && (!en_iva || p.iva == iva) && p.re == re) {
+                p.neto += neto;
+                return;
+            }
+        }
+        partes.push_back({ en_iva, en_iva ? iva : 0.0, re, neto });
+    }
+
     // Gross, line discounts and slot bases of the lines of one document,
     // before any prompt-payment discount of its own.
     struct Acumulado {
@@ -118,6 +139,9 @@ namespace {
         std::vector<SlotImpuesto> iva;
         std::vector<SlotImpuesto> re;
         Currency sin_iva; // the net of the lines in no IVA slot
+        // The same nets by IVA and surcharge rate, in the order they first
+        // occur (documents whose prices exclude tax only).
+        std::vector<Parte> partes;
         // What the delivery notes it refers to take off and add on their own.
         Currency dtopp_notas;
         Currency gastos_notas;
@@ -132,6 +156,93 @@ namespace {
 
     using EnCurso = std::set<std::pair<QString, int32_t>>;
 
+    // n / d rounded to a whole number, halves away from zero.
+    Exacto divide_exacto(Exacto n, Exacto d)
+    {
+        if (d < 0) {
+            n = -n;
+            d = -d;
+        }
+        const Exacto a = n < 0 ? -n : n;
+        const Exacto q = (2 * a + d) / (2 * d);
+        return n < 0 ? -q : q;
+    }
+
+    Currency base_de(const std::vector<SlotImpuesto>& lista, double tipo)
+    {
+        for (const SlotImpuesto& s : lista)
+            if (s.tipo == tipo)
+                return s.base;
+        return {};
+    }
+
+    void quita_de_slot(std::vector<SlotImpuesto>& lista, double tipo, Currency fuera)
+    {
+        for (SlotImpuesto& s : lista) {
+            if (s.tipo == tipo) {
+                s.base -= fuera;
+                return;
+            }
+        }
+    }
+
+    // A prompt-payment discount of a document whose prices exclude tax: the
+    // percentage of the net of its lines, rounded once to the document's
+    // cent, spread over its rates as the ticket spreads its discount, so
+    // that the shares add up to it: what is left of each rate is the running
+    // sum of the nets scaled to what is left of the whole and rounded, less
+    // the one before. Each IVA base, surcharge base and the net in no
+    // slot lose their share; a surcharge slot the shares do not account for
+    // (lines that came in without their rates) loses its own percentage.
+    // Gives what comes off.
+    Currency quita_pronto_pago(Acumulado& a, double por, int decimales)
+    {
+        if (por == 0)
+            return {};
+        Currency neto;
+        for (const Parte& p : a.partes)
+            neto += p.neto;
+        const Currency descuento = porcentaje_de(neto, por, decimales);
+        if (descuento == Currency())
+            return {}; // nothing comes off, whatever the rates' nets (lines that cancel out)
+        const int64_t unidad = int64_t(potencia10(4 - std::clamp(decimales, 0, 4)));
+        std::vector<SlotImpuesto> re_antes = a.re;
+        std::vector<std::pair<double, Currency>> re_repartido;
+        const Currency queda = neto - descuento;
+        Exacto acumulado = 0;
+        Currency anterior;
+        for (Parte& p : a.partes) {
+            acumulado += p.neto.raw();
+            const Currency hasta = Currency::fromRaw(
+                int64_t(divide_exacto(acumulado * queda.raw(), Exacto(neto.raw()) * unidad) * unidad));
+            const Currency parte = p.neto - (hasta - anterior);
+            anterior = hasta;
+            if (p.en_iva)
+                quita_de_slot(a.iva, p.iva, parte);
+            else
+                a.sin_iva -= parte;
+            if (p.re != 0) {
+                auto r = std::find_if(
+                    re_repartido.begin(), re_repartido.end(), [&](const auto& x) { return x.first == p.re; });
+                if (r == re_repartido.end())
+                    re_repartido.push_back({ p.re, p.neto });
+                else
+                    r->second += p.neto;
+                quita_de_slot(a.re, p.re, parte);
+            }
+            p.neto -= parte;
+        }
+        for (SlotImpuesto& s : a.re) {
+            auto r = std::find_if(
+                re_repartido.begin(), re_repartido.end(), [&](const auto& x) { return x.first == s.tipo; });
+            if (r == re_repartido.end() || r->second != base_de(re_antes, s.tipo)) {
+                const Currency antes = base_de(re_antes, s.tipo);
+                s.base = antes - porcentaje_de(antes, por, decimales);
+            }
+        }
+        return descuento;
+    }
+
     Currency quita_porcentaje(Currency base, double por, bool redondear, const ReglasRedondeo& reglas)
     {
         if (por == 0)
@@ -140,15 +251,6 @@ namespace {
         if (redondear)
             fuera = reglas.redondea(fuera, reglas.moneda_principal);
         return base - fuera;
-    }
-
-    // Prices without tax: what comes off a rate's base is rounded to the cent
-    // of the document, so the base prints as the net less what printed off.
-    Currency quita_porcentaje_documento(Currency base, double por, int decimales)
-    {
-        if (por == 0)
-            return base;
-        return base - porcentaje_de(base, por, decimales);
     }
 
     // regla_documento: totalled for a document whose prices exclude tax
@@ -178,8 +280,12 @@ namespace {
                 a.bruto += n.bruto;
                 a.dtoslin += n.dtoslin;
                 if (!regla_documento || nota_ticket) {
-                    for (const SlotImpuesto& s : n.iva)
-                        suma_a_slot(a.iva, s.tipo, quita_porcentaje(s.base, por_nota, nota_ticket, reglas));
+                    for (const SlotImpuesto& s : n.iva) {
+                        const Currency base = quita_porcentaje(s.base, por_nota, nota_ticket, reglas);
+                        suma_a_slot(a.iva, s.tipo, base);
+                        if (regla_documento)
+                            suma_a_parte(a.partes, true, s.tipo, 0, base);
+                    }
                     for (const SlotImpuesto& s : n.re)
                         suma_a_slot(a.re, s.tipo, quita_porcentaje(s.base, por_nota, false, reglas));
                     continue;
@@ -188,22 +294,16 @@ namespace {
                 // prompt-payment discount comes off its bases and off the
                 // net, and its charges and carriage count in the total.
                 const int dn = decimales_documento(*albaran, reglas);
+                a.dtopp_notas += n.dtopp_notas + quita_pronto_pago(n, por_nota, dn);
                 a.sin_iva += n.sin_iva;
-                a.dtopp_notas += n.dtopp_notas;
                 a.gastos_notas += n.gastos_notas;
                 a.portes_notas += n.portes_notas;
-                for (const SlotImpuesto& s : n.iva) {
-                    const Currency fuera = por_nota == 0 ? Currency() : porcentaje_de(s.base, por_nota, dn);
-                    a.dtopp_notas += fuera;
-                    suma_a_slot(a.iva, s.tipo, s.base - fuera);
-                }
-                if (por_nota != 0) {
-                    const Currency fuera = porcentaje_de(n.sin_iva, por_nota, dn);
-                    a.dtopp_notas += fuera;
-                    a.sin_iva -= fuera;
-                }
+                for (const SlotImpuesto& s : n.iva)
+                    suma_a_slot(a.iva, s.tipo, s.base);
                 for (const SlotImpuesto& s : n.re)
-                    suma_a_slot(a.re, s.tipo, quita_porcentaje_documento(s.base, por_nota, dn));
+                    suma_a_slot(a.re, s.tipo, s.base);
+                for (const Parte& p : n.partes)
+                    suma_a_parte(a.partes, p.en_iva, p.iva, p.re, p.neto);
                 const int moneda_nota = albaran->cabecera.moneda;
                 if (albaran->cabecera.gastos)
                     a.gastos_notas += reglas.redondea(*albaran->cabecera.gastos, moneda_nota);
@@ -226,6 +326,7 @@ namespace {
                     a.sin_iva += neto;
                 if (l.re != 0)
                     suma_a_slot(a.re, l.re, neto);
+                suma_a_parte(a.partes, l.iva != kSlotLibre, l.iva, l.re, neto);
                 continue;
             }
             const Currency bruto = Currency::fromDouble(l.cantidad * l.precio);
@@ -333,20 +434,13 @@ namespace {
     {
         const int moneda = c.moneda;
         const int d = std::clamp(reglas.decimales(moneda), 0, 4);
-        const double pp = t.por_dtopp;
-        t.imp_dtopp = Currency();
+        t.imp_dtopp = quita_pronto_pago(a, t.por_dtopp, d);
         for (SlotImpuesto& s : a.iva) {
-            const Currency fuera = pp == 0 ? Currency() : porcentaje_de(s.base, pp, d);
-            t.imp_dtopp += fuera;
-            s.base -= fuera;
             s.cuota = porcentaje_de(s.base, s.tipo, d);
             t.imp_baseim += s.base;
             t.imp_iva += s.cuota;
         }
-        if (pp != 0)
-            t.imp_dtopp += porcentaje_de(a.sin_iva, pp, d);
         for (SlotImpuesto& s : a.re) {
-            s.base = quita_porcentaje_documento(s.base, pp, d);
             s.cuota = porcentaje_de(s.base, s.tipo, d);
             t.imp_re += s.cuota;
         }

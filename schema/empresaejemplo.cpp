@@ -281,49 +281,51 @@ namespace {
         { "Importe", "", 40, 0, true },
     };
 
-    // The receipts: the lines, the ticket discount, the total, and the
-    // taxes it includes, so that the lines less the discount make the total.
+    // The feet of the receipt and the bill: the ticket discount, the total,
+    // and the taxes it includes, so that the lines less the discount make
+    // the total.
+    const QList<Elemento> kPieTicket {
+        { "Texto Fijo", kRaya, 1, 1 },
+        { "Texto Fijo", "Descuento", 1, 2 },
+        { "% Dto. PP.", "", 20, 2, true },
+        { "Texto Fijo", "%", 21, 2 },
+        { "Importe Dto. PP.", "", 40, 2, true },
+        { "Texto Fijo", "TOTAL", 1, 3, false, 8, true },
+        { "Total", "", 40, 3, true, 8, true },
+        { "Texto Fijo", "Entregado", 1, 4 },
+        { "Entrega", "", 40, 4, true },
+        { "Texto Fijo", "Cambio", 1, 5 },
+        { "Cambio", "", 40, 5, true },
+        { "Texto Fijo", "Base imponible", 1, 7 },
+        { "Total Base Imponible", "", 40, 7, true },
+        { "Texto Fijo", "IVA incluido", 1, 8 },
+        { "Total IVA", "", 40, 8, true },
+        { "Texto Fijo", "Gracias por su visita", 10, 10 },
+    };
+    const QList<Elemento> kPieComprobante {
+        { "Texto Fijo", kRaya, 1, 1 },
+        { "Texto Fijo", "Descuento", 1, 2 },
+        { "% Dto. PP.", "", 20, 2, true },
+        { "Texto Fijo", "%", 21, 2 },
+        { "Importe Dto. PP.", "", 40, 2, true },
+        { "Texto Fijo", "TOTAL", 1, 3, false, 8, true },
+        { "Total", "", 40, 3, true, 8, true },
+        { "Texto Fijo", "Base imponible", 1, 5 },
+        { "Total Base Imponible", "", 40, 5, true },
+        { "Texto Fijo", "IVA incluido", 1, 6 },
+        { "Total IVA", "", 40, 6, true },
+        { "Texto Fijo", "Pendiente de cobro", 12, 8 },
+    };
+
+    // The receipts, and the kitchen's order.
     void formatos_ticket(db::Database& base)
     {
         formato(base, kFormatoTicketEjemplo, QStringLiteral("Ticket"), kFicheroTickets, 20,
-            { { "Cabecera", cabecera_cliente(nullptr) }, { "Detalle", kDetalleCliente },
-                { "Pie",
-                    {
-                        { "Texto Fijo", kRaya, 1, 1 },
-                        { "Texto Fijo", "Descuento", 1, 2 },
-                        { "% Dto. PP.", "", 20, 2, true },
-                        { "Texto Fijo", "%", 21, 2 },
-                        { "Importe Dto. PP.", "", 40, 2, true },
-                        { "Texto Fijo", "TOTAL", 1, 3, false, 8, true },
-                        { "Total", "", 40, 3, true, 8, true },
-                        { "Texto Fijo", "Entregado", 1, 4 },
-                        { "Entrega", "", 40, 4, true },
-                        { "Texto Fijo", "Cambio", 1, 5 },
-                        { "Cambio", "", 40, 5, true },
-                        { "Texto Fijo", "Base imponible", 1, 7 },
-                        { "Total Base Imponible", "", 40, 7, true },
-                        { "Texto Fijo", "IVA incluido", 1, 8 },
-                        { "Total IVA", "", 40, 8, true },
-                        { "Texto Fijo", "Gracias por su visita", 10, 10 },
-                    } } });
+            { { "Cabecera", cabecera_cliente(nullptr) }, { "Detalle", kDetalleCliente }, { "Pie", kPieTicket } });
 
         formato(base, kFormatoComprobanteEjemplo, QStringLiteral("Comprobante"), kFicheroTickets, 20,
             { { "Cabecera", cabecera_cliente("*** COMPROBANTE ***") }, { "Detalle", kDetalleCliente },
-                { "Pie",
-                    {
-                        { "Texto Fijo", kRaya, 1, 1 },
-                        { "Texto Fijo", "Descuento", 1, 2 },
-                        { "% Dto. PP.", "", 20, 2, true },
-                        { "Texto Fijo", "%", 21, 2 },
-                        { "Importe Dto. PP.", "", 40, 2, true },
-                        { "Texto Fijo", "TOTAL", 1, 3, false, 8, true },
-                        { "Total", "", 40, 3, true, 8, true },
-                        { "Texto Fijo", "Base imponible", 1, 5 },
-                        { "Total Base Imponible", "", 40, 5, true },
-                        { "Texto Fijo", "IVA incluido", 1, 6 },
-                        { "Total IVA", "", 40, 6, true },
-                        { "Texto Fijo", "Pendiente de cobro", 12, 8 },
-                    } } });
+                { "Pie", kPieComprobante } });
 
         // The kitchen's copy: the table, the waiter and what to cook; the
         // foot ends the order, so the paper is cut after it.
@@ -348,18 +350,25 @@ namespace {
                 { "Pie", { { "Texto Fijo", kRaya, 1, 1 } } } });
     }
 
-    // The foot of the receipt invoice and note: the taxable base, the tax,
-    // the equivalence surcharge of a customer who pays it and the total.
+    // The foot of the receipt invoice and note: the discount the document
+    // takes off its lines (its prompt-payment discount, or on an invoice of
+    // a ticket what the ticket took off), the taxable base, the tax, the
+    // equivalence surcharge of a customer who pays it and the total, so
+    // that the lines less the discount make the base.
     const QList<Elemento> kPieDocumentoVenta {
         { "Texto Fijo", kRaya, 1, 1 },
-        { "Texto Fijo", "Base imponible", 1, 2 },
-        { "Total Base Imponible", "", 40, 2, true },
-        { "Texto Fijo", "IVA", 1, 3 },
-        { "Total IVA", "", 40, 3, true },
-        { "Texto Fijo", "R.E.", 1, 4 },
-        { "Total RE", "", 40, 4, true },
-        { "Texto Fijo", "TOTAL", 1, 5, false, 8, true },
-        { "Total", "", 40, 5, true, 8, true },
+        { "Texto Fijo", "Descuento", 1, 2 },
+        { "% Dto. PP.", "", 20, 2, true },
+        { "Texto Fijo", "%", 21, 2 },
+        { "Importe Dto. PP.", "", 40, 2, true },
+        { "Texto Fijo", "Base imponible", 1, 3 },
+        { "Total Base Imponible", "", 40, 3, true },
+        { "Texto Fijo", "IVA", 1, 4 },
+        { "Total IVA", "", 40, 4, true },
+        { "Texto Fijo", "R.E.", 1, 5 },
+        { "Total RE", "", 40, 5, true },
+        { "Texto Fijo", "TOTAL", 1, 6, false, 8, true },
+        { "Total", "", 40, 6, true, 8, true },
     };
 
     // An invoice or a sales note on the receipt printer: the company, the
@@ -398,8 +407,12 @@ namespace {
     // each of the five tax slots a document can hold with its tax and its
     // equivalence surcharge (a free slot, and a slot without surcharge,
     // print nothing there on a page), the total beside the first row and the
-    // payment method under the breakdown.
-    QList<Elemento> pie_pagina_venta(bool recargo = true)
+    // payment method under the breakdown. Beside the titles, above the
+    // total, the discount the document takes off its lines (see
+    // kPieDocumentoVenta), so that the lines less it make the bases.
+    // Earlier first starts wrote it without the surcharge's columns, and
+    // without the discount.
+    QList<Elemento> pie_pagina_venta(bool recargo = true, bool descuento = true)
     {
         QList<Elemento> pie {
             { "Línea", "", 1.5, 0.3, false, 10, false, 19.5, 0.3 },
@@ -410,6 +423,11 @@ namespace {
         if (recargo)
             pie << Elemento { "Texto Fijo", "% R.E.", 10.5, 0.7, false, 10, true }
                 << Elemento { "Texto Fijo", "Cuota R.E.", 12.3, 0.7, false, 10, true };
+        if (descuento)
+            pie << Elemento { "Texto Fijo", "Descuento", 14.6, 0.7, false, 10 }
+                << Elemento { "% Dto. PP.", "", 17.6, 0.7, true, 10 }
+                << Elemento { "Texto Fijo", "%", 17.65, 0.7, false, 10 }
+                << Elemento { "Importe Dto. PP.", "", 19.5, 0.7, true, 10 };
         static const char* const huecos[][5] = {
             { "Base Imponible 1", "IVA 1", "Importe IVA 1", "RE 1", "Importe RE 1" },
             { "Base Imponible 2", "IVA 2", "Importe IVA 2", "RE 2", "Importe RE 2" },
@@ -541,7 +559,19 @@ namespace {
     }
 
     // The foot of the receipt invoice and note as earlier first starts wrote
-    // it: no line for the surcharge.
+    // it: the surcharge's line without the discount's, and before that
+    // neither.
+    const QList<Elemento> kPieDocumentoVentaSinDescuento {
+        { "Texto Fijo", kRaya, 1, 1 },
+        { "Texto Fijo", "Base imponible", 1, 2 },
+        { "Total Base Imponible", "", 40, 2, true },
+        { "Texto Fijo", "IVA", 1, 3 },
+        { "Total IVA", "", 40, 3, true },
+        { "Texto Fijo", "R.E.", 1, 4 },
+        { "Total RE", "", 40, 4, true },
+        { "Texto Fijo", "TOTAL", 1, 5, false, 8, true },
+        { "Total", "", 40, 5, true, 8, true },
+    };
     const QList<Elemento> kPieDocumentoVentaSinRecargo {
         { "Texto Fijo", kRaya, 1, 1 },
         { "Texto Fijo", "Base imponible", 1, 2 },
@@ -573,6 +603,33 @@ namespace {
             { codigo, pie });
         inserta_elementos(base, codigo, pie, despues, fuente);
     }
+
+    // The receipt and the bill as earlier first starts wrote them: no line
+    // for the ticket discount.
+    const QList<Elemento> kPieTicketSinDescuento {
+        { "Texto Fijo", kRaya, 1, 1 },
+        { "Texto Fijo", "TOTAL", 1, 2, false, 8, true },
+        { "Total", "", 40, 2, true, 8, true },
+        { "Texto Fijo", "Entregado", 1, 3 },
+        { "Entrega", "", 40, 3, true },
+        { "Texto Fijo", "Cambio", 1, 4 },
+        { "Cambio", "", 40, 4, true },
+        { "Texto Fijo", "Base imponible", 1, 6 },
+        { "Total Base Imponible", "", 40, 6, true },
+        { "Texto Fijo", "IVA incluido", 1, 7 },
+        { "Total IVA", "", 40, 7, true },
+        { "Texto Fijo", "Gracias por su visita", 10, 9 },
+    };
+    const QList<Elemento> kPieComprobanteSinDescuento {
+        { "Texto Fijo", kRaya, 1, 1 },
+        { "Texto Fijo", "TOTAL", 1, 2, false, 8, true },
+        { "Total", "", 40, 2, true, 8, true },
+        { "Texto Fijo", "Base imponible", 1, 4 },
+        { "Total Base Imponible", "", 40, 4, true },
+        { "Texto Fijo", "IVA incluido", 1, 5 },
+        { "Total IVA", "", 40, 5, true },
+        { "Texto Fijo", "Pendiente de cobro", 12, 7 },
+    };
 
     bool hay_formatos(db::Database& base)
     {
@@ -659,7 +716,25 @@ void completa_recargo_formatos_ejemplo(db::Database& base)
             base, codigo, descripcion, kPieDocumentoVentaSinRecargo, kPieDocumentoVenta, Hoja {}.fuente);
     for (const auto& [codigo, descripcion] : { std::pair { kFormatoFacturaA4Ejemplo, "Factura A4" },
              std::pair { kFormatoNotaVentaA4Ejemplo, "Nota de Venta A4" } })
-        cambia_pie_ejemplo(base, codigo, descripcion, pie_pagina_venta(false), pie_pagina_venta(), "Arial");
+        cambia_pie_ejemplo(base, codigo, descripcion, pie_pagina_venta(false, false), pie_pagina_venta(), "Arial");
+    tx.commit();
+}
+
+void completa_descuento_formatos_ejemplo(db::Database& base)
+{
+    if (!hay_formatos(base))
+        return;
+    db::Transaction tx(base);
+    const char* const recibo = Hoja {}.fuente;
+    cambia_pie_ejemplo(base, kFormatoTicketEjemplo, "Ticket", kPieTicketSinDescuento, kPieTicket, recibo);
+    cambia_pie_ejemplo(
+        base, kFormatoComprobanteEjemplo, "Comprobante", kPieComprobanteSinDescuento, kPieComprobante, recibo);
+    for (const auto& [codigo, descripcion] : { std::pair { kFormatoFacturaEjemplo, "Factura" },
+             std::pair { kFormatoNotaVentaEjemplo, "Nota de Venta" } })
+        cambia_pie_ejemplo(base, codigo, descripcion, kPieDocumentoVentaSinDescuento, kPieDocumentoVenta, recibo);
+    for (const auto& [codigo, descripcion] : { std::pair { kFormatoFacturaA4Ejemplo, "Factura A4" },
+             std::pair { kFormatoNotaVentaA4Ejemplo, "Nota de Venta A4" } })
+        cambia_pie_ejemplo(base, codigo, descripcion, pie_pagina_venta(true, false), pie_pagina_venta(), "Arial");
     tx.commit();
 }
 

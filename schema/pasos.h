@@ -78,6 +78,11 @@ PasoActualizacion paso_huecos_iva_formatos_ejemplo();
 inline const QString kPasoRecargoFormatosEjemplo = QStringLiteral("RecargoFormatosEjemplo");
 PasoActualizacion paso_recargo_formatos_ejemplo();
 
+// Own step: the example receipts, invoices and notes, as an earlier first
+// start wrote them, print the discount the document takes off its lines.
+inline const QString kPasoDescuentoFormatosEjemplo = QStringLiteral("DescuentoFormatosEjemplo");
+PasoActualizacion paso_descuento_formatos_ejemplo();
+
 // Own step: a sales invoice says how its amounts are reckoned (column
 // Regla Totales): an invoice of a ticket as the ticket is, so it is of the
 // ticket's amount. The invoices already stored keep the earlier rule they

@@ -190,6 +190,7 @@ namespace {
 
     // The example invoices and notes print the surcharge.
     void actualiza_recargo_formatos_ejemplo(ContextoPaso& c) { completa_recargo_formatos_ejemplo(c.base()); }
+    void actualiza_descuento_formatos_ejemplo(ContextoPaso& c) { completa_descuento_formatos_ejemplo(c.base()); }
 
     // How an invoice's (and a rectifying invoice's) amounts are reckoned.
     // The rows already stored were
@@ -301,6 +302,12 @@ PasoActualizacion paso_regla_totales()
     return paso_propio(50, "actualiza_regla_totales", kPasoReglaTotales, actualiza_regla_totales);
 }
 
+PasoActualizacion paso_descuento_formatos_ejemplo()
+{
+    return paso_propio(51, "actualiza_descuento_formatos_ejemplo", kPasoDescuentoFormatosEjemplo,
+        actualiza_descuento_formatos_ejemplo);
+}
+
 PasoActualizacion paso_limites_factura_moneda()
 {
     return paso_propio(
@@ -319,6 +326,7 @@ void registra_pasos_propios()
     registra_paso(paso_huecos_iva_formatos_ejemplo());
     registra_paso(paso_recargo_formatos_ejemplo());
     registra_paso(paso_regla_totales());
+    registra_paso(paso_descuento_formatos_ejemplo());
     registra_paso(paso_limites_factura_moneda());
 }
 

@@ -334,12 +334,25 @@ TEST(Totales, FilasImpresasSumanElTotal)
         { "recargo de equivalencia",
             documento(kTablaFacturas, 1, 0, { linea(1, 100.10, 0, 21, 5.2), linea(1, 50.05, 0, 10, 1.4) }), "150.15",
             "26.03", "5.91", "182.09" },
-        // 2% prompt payment off 130.25 at 21 % and 20.25 at 10 %: 2.61 and
-        // 0.41 off, bases 127.64 and 19.84 (once 3.01 off the whole net and
-        // bases that printed 127.65 + 19.85 under a net of 147.49).
+        // 2% prompt payment off 130.25 at 21 % and 20.25 at 10 %: 3.01 off
+        // the whole net of 150.50, spread as 2.60 and 0.41, bases 127.65 and
+        // 19.84 under a net of 147.49 (once 2.61 + 0.41 = 3.02 off, a cent
+        // more than 2 % of the lines).
         { "pronto pago en dos tipos",
-            documento(kTablaFacturas, 1, 2, { linea(1, 130.25, 0, 21), linea(1, 20.25, 0, 10) }), "147.48", "28.78",
-            "0", "176.26" },
+            documento(kTablaFacturas, 1, 2, { linea(1, 130.25, 0, 21), linea(1, 20.25, 0, 10) }), "147.49", "28.79",
+            "0", "176.28" },
+        // 2 % of 261.92 is 5.24 (5.2384); each rate's own 2 % printed
+        // 2.60 + 2.63 = 5.23.
+        { "pronto pago redondeado una vez",
+            documento(kTablaFacturas, 1, 2, { linea(1, 130.21, 0, 21), linea(1, 131.71, 0, 10) }), "256.68", "39.71",
+            "0", "296.39" },
+        // Lines that cancel out take no discount, and each rate keeps its base.
+        { "pronto pago sobre lineas que se anulan",
+            documento(kTablaFacturas, 1, 5, { linea(1, 10, 0, 21), linea(-1, 10, 0, 10) }), "0", "1.1", "0", "1.1" },
+        // The surcharge base loses the share its IVA base loses.
+        { "pronto pago con recargo",
+            documento(kTablaFacturas, 1, 2, { linea(1, 130.21, 0, 21, 5.2), linea(1, 131.71, 0, 10, 1.4) }), "256.68",
+            "39.71", "8.45", "304.84" },
         // Lines print 0.50 each (1.5 x 0.33 = 0.495): "Suma Neto" is what
         // they print, 1.00, not the rounded sum 0.99.
         { "cantidades fraccionarias",
@@ -356,6 +369,14 @@ TEST(Totales, FilasImpresasSumanElTotal)
         EXPECT_EQ(t.imp_iva, c(f.iva));
         EXPECT_EQ(t.imp_re, c(f.re));
         EXPECT_EQ(t.imp_total, c(f.total));
+        EXPECT_EQ(t.imp_dtopp,
+            porcentaje_de(t.imp_bruto - t.imp_dtoslin, f.doc.cabecera.descuento_pp, 2)); // rounded once
+        Currency bases;
+        for (const SlotImpuesto& s : t.desglose.iva)
+            bases += s.base;
+        EXPECT_EQ(bases, t.imp_neto);
+        for (size_t i = 0; i < t.desglose.re.size() && i < t.desglose.iva.size(); ++i)
+            EXPECT_EQ(t.desglose.re[i].base, t.desglose.iva[i].base);
         Currency filas = t.imp_neto + t.imp_gastos + t.imp_portes;
         for (const SlotImpuesto& s : t.desglose.iva)
             filas += s.cuota;
@@ -382,6 +403,7 @@ TEST(Totales, FacturasGeneradasContraCalculoExacto)
     const int pps[4] = { 200, 300, 500, 750 };
     const int dtos[4] = { 500, 1000, 1250, 3300 };
     int sin_cuadrar_antes = 0;
+    int dtopp_por_tipo_distinto = 0;
     for (int caso = 0; caso < 20000; ++caso) {
         const int ntipos = entre(1, 3);
         const bool recargo = entre(0, 2) == 0;
@@ -390,6 +412,7 @@ TEST(Totales, FacturasGeneradasContraCalculoExacto)
         const int64_t gastos = entre(0, 4) == 0 ? entre(1, 5000) : 0;
         doc.cabecera.gastos = euros_de(gastos);
         std::map<int, int64_t> base_tipo; // cents by rate index
+        std::vector<int> orden; // the rates in the order they first occur
         int64_t bruto = 0, lineas = 0;
         const int nlineas = entre(1, 8);
         for (int i = 0; i < nlineas; ++i) {
@@ -404,17 +427,27 @@ TEST(Totales, FacturasGeneradasContraCalculoExacto)
             bruto += centimos(producto, 7);
             lineas += neto;
             base_tipo[k] += neto;
+            if (std::find(orden.begin(), orden.end(), k) == orden.end())
+                orden.push_back(k);
         }
-        int64_t dtopp = 0, iva = 0, re = 0;
+        // The discount: the percentage of the lines rounded once, spread
+        // over the rates in their order: what is left of each is the running
+        // sum of the lines scaled to what is left of the whole, rounded.
+        const int64_t dtopp = centimos(Entero(lineas) * pp, 6);
+        int64_t iva = 0, re = 0, acumulado = 0, hasta_antes = 0;
         std::map<int, int64_t> cuota_tipo, re_tipo, base_final;
-        for (auto& [k, b] : base_tipo) {
-            const int64_t fuera = centimos(Entero(b) * pp, 6);
-            dtopp += fuera;
-            base_final[k] = b - fuera;
-            cuota_tipo[k] = centimos(Entero(b - fuera) * tipos[k] * 100, 6);
+        for (int k : orden) {
+            const int64_t b = base_tipo[k];
+            acumulado += b;
+            const int64_t hasta = lineas == 0
+                ? 0
+                : int64_t((Entero(2) * acumulado * (lineas - dtopp) + lineas) / (Entero(2) * lineas));
+            base_final[k] = hasta - hasta_antes;
+            hasta_antes = hasta;
+            cuota_tipo[k] = centimos(Entero(base_final[k]) * tipos[k] * 100, 6);
             iva += cuota_tipo[k];
             if (recargo) {
-                re_tipo[k] = centimos(Entero(b - fuera) * recargos[k], 6);
+                re_tipo[k] = centimos(Entero(base_final[k]) * recargos[k], 6);
                 re += re_tipo[k];
             }
         }
@@ -440,7 +473,15 @@ TEST(Totales, FacturasGeneradasContraCalculoExacto)
         for (const SlotImpuesto& s : t.desglose.re) {
             const int k = int(std::find(std::begin(recargos), std::end(recargos), int(std::lround(s.tipo * 100)))
                 - std::begin(recargos));
+            ASSERT_EQ(s.base, euros_de(base_final[k])); // the surcharge base is its IVA base
             ASSERT_EQ(s.cuota, euros_de(re_tipo[k]));
+        }
+        if (pp != 0 && ntipos > 1) {
+            int64_t por_tipo = 0; // each rate's own percentage, as once printed
+            for (auto& [k, b] : base_tipo)
+                por_tipo += centimos(Entero(b) * pp, 6);
+            if (por_tipo != dtopp)
+                ++dtopp_por_tipo_distinto;
         }
         // The unrounded taxes of old missed the rows by a cent this often.
         int64_t sin_redondear = 0;
@@ -450,6 +491,7 @@ TEST(Totales, FacturasGeneradasContraCalculoExacto)
             ++sin_cuadrar_antes;
     }
     EXPECT_GT(sin_cuadrar_antes, 0); // the generator reaches the cases that broke
+    EXPECT_GT(dtopp_por_tipo_distinto, 0);
 }
 
 } // namespace

@@ -230,6 +230,7 @@ namespace {
                 const int64_t gastos = entre(0, 5) == 0 ? entre(1, 500) : 0;
                 std::vector<test::LineaGuardada> lineas;
                 std::map<int, int64_t> propia;
+                std::vector<int> orden; // the note's rates in the order they first occur
                 for (int i = 0, nl = entre(1, 4); i < nl; ++i) {
                     const int k = entre(0, ntipos - 1);
                     const int64_t cant = entre(0, 2) == 0 ? entre(1, 9999) : 1000 * entre(1, 6);
@@ -238,12 +239,27 @@ namespace {
                     lineas.push_back({ QStringLiteral("A"), cant / 1000.0, precio / 10000.0, dto / 100.0,
                         double(tipos[k]), recargo ? recargos[k] / 100.0 : 0.0 });
                     propia[k] += centimos(__int128(cant) * precio * (10000 - dto), 11);
+                    if (std::find(orden.begin(), orden.end(), k) == orden.end())
+                        orden.push_back(k);
                 }
-                for (auto& [k, b] : propia) {
-                    const int64_t queda = b - centimos(__int128(b) * pp, 6);
-                    base[k] += queda;
-                    neto += queda;
+                // The note's discount: its percentage of the note's lines,
+                // rounded once and spread over its rates in their order
+                // (what is left of each the running sum scaled to what is
+                // left of the whole, rounded).
+                int64_t lineas_nota = 0;
+                for (auto& [k, b] : propia)
+                    lineas_nota += b;
+                const int64_t queda_nota = lineas_nota - centimos(__int128(lineas_nota) * pp, 6);
+                int64_t acumulado = 0, hasta_antes = 0;
+                for (int k : orden) {
+                    acumulado += propia[k];
+                    const int64_t hasta = lineas_nota == 0 ? 0
+                                                           : int64_t((__int128(2) * acumulado * queda_nota + lineas_nota)
+                                                               / (__int128(2) * lineas_nota));
+                    base[k] += hasta - hasta_antes;
+                    hasta_antes = hasta;
                 }
+                neto += queda_nota;
                 cargos += gastos;
                 documento(kAlbaranes, ++nota,
                     test::fila_editor({ { "Cliente", 1 }, { "Moneda", 2 }, { "Descuento PP", pp / 100.0 },

@@ -239,7 +239,8 @@ TEST_F(ImprimirPrimerDocumento, UnaFacturaSaleEnteraConClienteLineaBaseIvaYTotal
     imprime(*f, QStringLiteral("4 - Factura"));
     EXPECT_EQ(impreso(),
         documento_esperado(QStringLiteral("FACTURA"), QStringLiteral("    12 Ración de patatas    4,50   54,00"),
-            { QStringLiteral("Base imponible                     54,00"),
+            { QStringLiteral("Descuento       0,00%               0,00"),
+                QStringLiteral("Base imponible                     54,00"),
                 QStringLiteral("IVA                                 5,40"),
                 QStringLiteral("R.E.                                0,00"),
                 QStringLiteral("TOTAL                              59,40") }));
@@ -269,7 +270,8 @@ TEST_F(ImprimirPrimerDocumento, UnaNotaDeVentaSaleConSuFormato)
     imprime(*f, QStringLiteral("5 - Nota de Venta"));
     EXPECT_EQ(impreso(),
         documento_esperado(QStringLiteral("NOTA DE VENTA"), QStringLiteral("     2 Café solo            1,00    2,00"),
-            { QStringLiteral("Base imponible                      2,00"),
+            { QStringLiteral("Descuento       0,00%               0,00"),
+                QStringLiteral("Base imponible                      2,00"),
                 QStringLiteral("IVA                                 0,20"),
                 QStringLiteral("R.E.                                0,00"),
                 QStringLiteral("TOTAL                               2,20") }));
@@ -288,8 +290,8 @@ TEST_F(ImprimirPrimerDocumento, UnaFacturaConRecargoSumaSuTotal)
         QStringLiteral("0,21"));
     imprime(*f, QStringLiteral("4 - Factura"));
     const QStringList r = impreso();
-    EXPECT_EQ(r.mid(r.size() - 5),
-        (QStringList { QString(40, u'-'), QStringLiteral("Base imponible                     15,00"), QStringLiteral("IVA                                 1,50"), QStringLiteral("R.E.                                0,21"),
+    EXPECT_EQ(r.mid(r.size() - 6),
+        (QStringList { QString(40, u'-'), QStringLiteral("Descuento       0,00%               0,00"), QStringLiteral("Base imponible                     15,00"), QStringLiteral("IVA                                 1,50"), QStringLiteral("R.E.                                0,21"),
             QStringLiteral("TOTAL                              16,71") }))
         << r.join(u'\n').toStdString();
 
@@ -303,8 +305,9 @@ TEST_F(ImprimirPrimerDocumento, UnaFacturaConRecargoSumaSuTotal)
         textos << c.texto;
     const qsizetype pie = textos.indexOf(QStringLiteral("Base imponible"));
     ASSERT_GE(pie, 0);
-    EXPECT_EQ(textos.mid(pie, 12),
-        (QStringList { "Base imponible", "% IVA", "Cuota IVA", "% R.E.", "Cuota R.E.", "15,00", "10", "1,50", "1,4",
+    EXPECT_EQ(textos.mid(pie, 14),
+        (QStringList { "Base imponible", "% IVA", "Cuota IVA", "% R.E.", "Cuota R.E.", "Descuento", "%", "15,00", "10",
+            "1,50", "1,4",
             "0,21", "TOTAL", "16,71" }))
         << textos.join(u'|').toStdString();
 }
@@ -516,8 +519,11 @@ TEST_F(ImprimirPrimerDocumento, LaFacturaA4EsLaMismaEnPapelPdfYHtml)
         { "54,00", 19.5, 9.5, true },
         // The foot band, 6 cm high: the free slots, and the surcharge of a
         // customer who pays none, print nothing.
+        // The discount's row beside the titles: without one only its name
+        // and sign.
         { "Base imponible", 1.5, 24.4 }, { "% IVA", 6, 24.4 }, { "Cuota IVA", 8, 24.4 }, { "% R.E.", 10.5, 24.4 },
-        { "Cuota R.E.", 12.3, 24.4 }, { "54,00", 4.5, 25, true }, { "10", 7, 25, true }, { "5,40", 10, 25, true },
+        { "Cuota R.E.", 12.3, 24.4 }, { "Descuento", 14.6, 24.4 }, { "%", 17.65, 24.4 }, { "54,00", 4.5, 25, true },
+        { "10", 7, 25, true }, { "5,40", 10, 25, true },
         { "TOTAL", 15, 25 },
         { "59,40", 19.5, 25, true }, { "Forma de pago:", 1.5, 28.3 }, { "30 días", 4.5, 28.3 },
     };
@@ -613,6 +619,7 @@ TEST_F(ImprimirPrimerDocumento, LosFormatosA4ImprimenCadaTipoDeIva)
     // From the breakdown's titles on: each slot's base, rate and tax, the
     // total and the payment method.
     const QStringList pie { QStringLiteral("Cuota IVA"), QStringLiteral("% R.E."), QStringLiteral("Cuota R.E."),
+        QStringLiteral("Descuento"), QStringLiteral("%"),
         QStringLiteral("10,00"), QStringLiteral("21"),
         QStringLiteral("2,10"), QStringLiteral("20,00"), QStringLiteral("10"), QStringLiteral("2,00"),
         QStringLiteral("30,00"), QStringLiteral("4"), QStringLiteral("1,20"), QStringLiteral("TOTAL"),

@@ -81,7 +81,7 @@ TEST_F(PasosPropios, YesNoNullsBecomeFalseOnAFileThatRecordedTheGuard)
     formato_antiguo();
     EXPECT_EQ(sin_facturar(*abre()), QList<int> {});
 
-    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoSiNoSinNulos, kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo, kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoLimitesFacturaMoneda }));
+    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoSiNoSinNulos, kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo, kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoDescuentoFormatosEjemplo, kPasoLimitesFacturaMoneda }));
     auto base = abre();
     EXPECT_EQ(nulos(*base), 0);
     EXPECT_EQ(sin_facturar(*base), (QList<int> { 1, 3 }));
@@ -114,7 +114,7 @@ TEST_F(PasosPropios, YesNoStepIsOneTransaction)
     // the step stays, the error shows, and the next opening tries again.
     abre()->connection().exec(
         QStringLiteral("CREATE TRIGGER prueba BEFORE UPDATE ON Articulos BEGIN SELECT RAISE(ABORT, 'no'); END"));
-    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo, kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoLimitesFacturaMoneda }));
+    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo, kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoDescuentoFormatosEjemplo, kPasoLimitesFacturaMoneda }));
     EXPECT_EQ(env.windows().shown().size(), 1);
     EXPECT_EQ(nulos(*abre()), 5);
     EXPECT_FALSE(abre()->upgradeTableStorage(QStringLiteral("Familias"))); // no Yes/No field: nothing to do
@@ -435,7 +435,7 @@ TEST_F(PasosPropios, ExampleA4FormatsPrintEveryTaxSlot)
         rellena_empresa_ejemplo(*base);
     }
     const Pie nuevo = pie(6);
-    ASSERT_EQ(nuevo.size(), 6 + 5 * 5 + 4);
+    ASSERT_EQ(nuevo.size(), 6 + 4 + 5 * 5 + 4);
     ASSERT_EQ(pie(7), nuevo);
 
     // The foot those first starts wrote: a rule, the titles, slots 1 and 2,
@@ -480,23 +480,42 @@ TEST_F(PasosPropios, ExampleA4FormatsPrintEveryTaxSlot)
     EXPECT_EQ(pie(7), de_la_persona);
 }
 
-// The example invoices and notes as earlier first starts wrote them, without
-// the equivalence surcharge: the receipt invoice and note get a line with the
-// surcharge's amount, the A4 invoice the surcharge's rate and amount for
-// every tax slot, each the foot a first start writes now; the A4 note, whose
-// foot the person changed, stays theirs; a second run changes nothing.
-TEST_F(PasosPropios, ExampleInvoicesPrintTheSurcharge)
+// One item of a format's foot as the tests of the example formats compare it.
+struct Item {
+    QString campo, texto;
+    double h, v;
+    QString alineacion, fuente;
+    double tamaño;
+    bool negrita;
+    bool operator==(const Item&) const = default;
+};
+using Pie = QList<Item>;
+
+// A foot without the discount row of the example formats: on a receipt
+// format (whole lines) what stood under it one line higher.
+Pie sin_descuento(const Pie& p)
 {
-    struct Item {
-        QString campo, texto;
-        double h, v;
-        QString alineacion, fuente;
-        double tamaño;
-        bool negrita;
-        bool operator==(const Item&) const = default;
-    };
-    using Pie = QList<Item>;
-    auto pie = [&](int codigo) {
+    Pie r;
+    double fila = -1;
+    for (const Item& i : p)
+        if (i.texto == u"Descuento")
+            fila = i.v;
+    for (const Item& i : p) {
+        if (i.campo == u"% Dto. PP." || i.campo == u"Importe Dto. PP." || i.texto == u"Descuento"
+            || i.texto == u"%")
+            continue;
+        Item j = i;
+        if (fila >= 1 && j.v > fila)
+            j.v -= 1;
+        r << j;
+    }
+    return r;
+}
+
+class PasosFormatos : public PasosPropios {
+protected:
+    Pie pie(int codigo)
+    {
         Pie r;
         auto base = abre();
         auto c = base->openCursor(QStringLiteral("SELECT Campo, Texto, Horizontal, Vertical, Alineacion, Fuente, "
@@ -508,8 +527,9 @@ TEST_F(PasosPropios, ExampleInvoicesPrintTheSurcharge)
                 std::round(c->number(3) * 100) / 100, c->value(4).toString(), c->value(5).toString(), c->number(6),
                 c->value(7).toBool() };
         return r;
-    };
-    auto escribe = [&](int codigo, const Pie& items) {
+    }
+    void escribe(int codigo, const Pie& items)
+    {
         auto base = abre();
         base->execute(
             QStringLiteral("DELETE FROM [Campos Impresion Documentos] WHERE Ubicacion = 'Pie' AND Codigo = ?"), { codigo });
@@ -519,7 +539,16 @@ TEST_F(PasosPropios, ExampleInvoicesPrintTheSurcharge)
                                          "Texto, Horizontal, Vertical, Alineacion, Fuente, [Tamaño], Negrita) "
                                          "VALUES (?, 'Pie', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 { codigo, ++linea, i.campo, i.texto, i.h, i.v, i.alineacion, i.fuente, i.tamaño, i.negrita });
-    };
+    }
+};
+
+// The example invoices and notes as earlier first starts wrote them, without
+// the equivalence surcharge: the receipt invoice and note get a line with the
+// surcharge's amount, the A4 invoice the surcharge's rate and amount for
+// every tax slot, each the foot a first start writes now; the A4 note, whose
+// foot the person changed, stays theirs; a second run changes nothing.
+TEST_F(PasosFormatos, ExampleInvoicesPrintTheSurcharge)
+{
     {
         auto base = abre();
         rellena_empresa_ejemplo(*base);
@@ -535,9 +564,9 @@ TEST_F(PasosPropios, ExampleInvoicesPrintTheSurcharge)
             r << i.campo + u'/' + i.texto;
         return r;
     };
-    EXPECT_EQ(campos(nuevos[4]).mid(3, 4),
+    EXPECT_EQ(campos(nuevos[4]).mid(7, 4),
         (QStringList { "Texto Fijo/IVA", "Total IVA/", "Texto Fijo/R.E.", "Total RE/" }));
-    EXPECT_EQ(campos(nuevos[6]).mid(6, 5),
+    EXPECT_EQ(campos(nuevos[6]).mid(10, 5),
         (QStringList { "Base Imponible 1/", "IVA 1/", "Importe IVA 1/", "RE 1/", "Importe RE 1/" }));
     EXPECT_TRUE(campos(nuevos[6]).contains(QStringLiteral("Importe RE 5/")));
     EXPECT_EQ(nuevos[5], nuevos[4]);
@@ -545,9 +574,9 @@ TEST_F(PasosPropios, ExampleInvoicesPrintTheSurcharge)
 
     // The feet those first starts wrote: the receipt's without the surcharge
     // line (the total one line higher), the page's without its columns (the
-    // total's title further left).
+    // total's title further left), neither with the discount.
     Pie recibo;
-    for (const Item& i : nuevos[4]) {
+    for (const Item& i : sin_descuento(nuevos[4])) {
         if (i.campo == u"Total RE" || i.texto == u"R.E.")
             continue;
         Item j = i;
@@ -556,7 +585,7 @@ TEST_F(PasosPropios, ExampleInvoicesPrintTheSurcharge)
         recibo << j;
     }
     Pie pagina;
-    for (const Item& i : nuevos[6]) {
+    for (const Item& i : sin_descuento(nuevos[6])) {
         if (i.campo.startsWith(QStringLiteral("RE ")) || i.campo.startsWith(QStringLiteral("Importe RE "))
             || i.texto.contains(QStringLiteral("R.E.")))
             continue;
@@ -585,6 +614,59 @@ TEST_F(PasosPropios, ExampleInvoicesPrintTheSurcharge)
     paso_recargo_formatos_ejemplo().ejecuta(c);
     base.reset();
     for (const int codigo : { 4, 5, 6 })
+        EXPECT_EQ(pie(codigo), nuevos[codigo]) << codigo;
+    EXPECT_EQ(pie(7), de_la_persona);
+}
+
+// The example receipts, invoices and notes as earlier first starts wrote
+// them, without a discount row: each gets the foot a first start writes now,
+// where the discount leads from the lines to the total or the base; the A4
+// note, whose foot the person changed, stays theirs; a second run changes
+// nothing.
+TEST_F(PasosFormatos, ExampleFormatsPrintTheDiscount)
+{
+    {
+        auto base = abre();
+        rellena_empresa_ejemplo(*base);
+    }
+    const std::vector<int> codigos { 1, 2, 4, 5, 6, 7 };
+    QMap<int, Pie> nuevos;
+    for (const int codigo : codigos) {
+        nuevos[codigo] = pie(codigo);
+        SCOPED_TRACE(codigo);
+        // Now: "Descuento", its percentage and its amount on one row, right
+        // under the lines' rule on a receipt, beside the breakdown's titles
+        // on a page.
+        const Pie& p = nuevos[codigo];
+        const auto d = std::find_if(p.begin(), p.end(), [](const Item& i) { return i.texto == u"Descuento"; });
+        ASSERT_NE(d, p.end());
+        QStringList fila;
+        for (const Item& i : p)
+            if (i.v == d->v && i.h >= d->h)
+                fila << i.campo + u'/' + i.texto;
+        EXPECT_EQ(fila, (QStringList { "Texto Fijo/Descuento", "% Dto. PP./", "Texto Fijo/%", "Importe Dto. PP./" }));
+        EXPECT_EQ(d->v, codigo >= 6 ? 0.7 : 2);
+    }
+    for (const int codigo : codigos)
+        escribe(codigo, sin_descuento(nuevos[codigo]));
+    Pie de_la_persona = sin_descuento(nuevos[7]);
+    de_la_persona.last().texto = QStringLiteral("Gracias");
+    escribe(7, de_la_persona);
+    de_la_persona = pie(7);
+    // The receipt's total two lines under the rule again, as then.
+    ASSERT_EQ(pie(1)[1].texto, QStringLiteral("TOTAL"));
+    ASSERT_EQ(pie(1)[1].v, 2);
+
+    EXPECT_TRUE(ejecuta_actualizaciones_bd(ruta).contains(kPasoDescuentoFormatosEjemplo));
+    for (const int codigo : { 1, 2, 4, 5, 6 })
+        EXPECT_EQ(pie(codigo), nuevos[codigo]) << codigo;
+    EXPECT_EQ(pie(7), de_la_persona);
+
+    auto base = abre();
+    ContextoPaso c(*base);
+    paso_descuento_formatos_ejemplo().ejecuta(c);
+    base.reset();
+    for (const int codigo : { 1, 2, 4, 5, 6 })
         EXPECT_EQ(pie(codigo), nuevos[codigo]) << codigo;
     EXPECT_EQ(pie(7), de_la_persona);
 }

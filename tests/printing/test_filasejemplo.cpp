@@ -1,0 +1,290 @@
+// The example company's invoices and notes as they print: on the receipt
+// formats ("4 - Factura", "5 - Nota de Venta") to the receipt printer's port
+// and on the A4 formats ("6 - Factura A4", "7 - Nota de Venta A4") on a page,
+// the printed lines less the printed discount make the printed bases, and
+// the bases, taxes and surcharges make the printed total.
+#include "core/empresa.h"
+#include "core/estado.h"
+#include "devices/impresoras.h"
+#include "platform/db/database.h"
+#include "printing/ticketformato.h"
+#include "tests/devices/ajustestpv.h"
+#include "tests/support/calculoexacto.h"
+#include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/testenv.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <random>
+
+using namespace vq;
+
+namespace {
+
+// A printed amount ("1.889,91") in cents.
+int64_t centimos_impresos(QString t)
+{
+    t = t.trimmed();
+    t.remove(u'.');
+    t.replace(u',', u'.');
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? std::llround(v * 100) : INT64_MIN;
+}
+
+// One line of a generated document: the price as the line stores it.
+struct LineaEjemplo {
+    double cantidad;
+    double precio;
+    double descuento;
+    double iva;
+    double re;
+};
+
+// The rows of one printout that lead from the lines to the total.
+struct FilasImpresas {
+    std::vector<int64_t> lineas;
+    int64_t descuento = INT64_MIN;
+    int64_t bases = 0, cuotas = 0, recargos = 0;
+    int64_t total = INT64_MIN;
+    QString texto; // what was printed, to show when a row is missing
+};
+
+class FilasEjemplo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        estado().CapturaErrores = true;
+        carpeta.abre();
+        abre_empresa();
+        estado().CarpetaTrabajo = entorno.path(QStringLiteral("trabajo"));
+        QDir().mkpath(estado().CarpetaTrabajo);
+        test::instala_impresoras_falsas({ QStringLiteral("Oficina") });
+        puerto = entorno.path(QStringLiteral("caja.prn"));
+        test::pon_tpv(entorno, QStringLiteral("TicketPuerto"), puerto);
+        test::pon_tpv(entorno, QStringLiteral("RetardoPuertoImpresion"), QStringLiteral("0"));
+    }
+    void TearDown() override { estado().BaseDatosEmpresa.reset(); }
+
+    // A document of that kind with these lines and prompt-payment discount;
+    // regla 1 for an invoice made of a ticket.
+    void documento(const QString& tipo, int numero, double pp, const std::vector<LineaEjemplo>& lineas, int regla = 0)
+    {
+        db::Database& b = *estado().BaseDatosEmpresa;
+        QString columnas = QStringLiteral("Numero, Fecha, Cliente, Moneda, [Forma de Pago], [Descuento PP]");
+        QString huecos = QStringLiteral("?, ?, 2, 2, 3, ?");
+        QVariantList p { numero, QDate(2026, 12, 30), pp };
+        if (b.fieldExists(QStringLiteral("Cabecera ") + tipo, QStringLiteral("Regla Totales"))) {
+            columnas += QStringLiteral(", [Regla Totales]");
+            huecos += QStringLiteral(", ?");
+            p << regla;
+        }
+        b.execute(QStringLiteral("INSERT INTO [Cabecera %1] (%2) VALUES (%3)").arg(tipo, columnas, huecos), p);
+        int n = 0;
+        for (const LineaEjemplo& l : lineas) {
+            ++n;
+            b.execute(QStringLiteral("INSERT INTO [Lineas %1] (Numero, Linea, Articulo, Descripcion, Cantidad, "
+                                     "Precio, Descuento, IVA, RE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                          .arg(tipo),
+                { numero, n, QStringLiteral("1"), QStringLiteral("Linea%1").arg(n), l.cantidad, l.precio, l.descuento,
+                    l.iva, l.re });
+        }
+    }
+
+    // The receipt format's printout from the port: the lines' amounts
+    // between the rules under the column titles and over the foot, then the
+    // foot's rows by their names, the amount last on each.
+    FilasImpresas en_recibo(int formato, int numero)
+    {
+        FilasImpresas f;
+        EXPECT_TRUE(impresion::imprime_documento_papel(formato, numero, false, false, false, false));
+        QFile fichero(puerto);
+        if (!fichero.open(QIODevice::ReadOnly))
+            return f;
+        f.texto = QString::fromLatin1(fichero.readAll());
+        fichero.close();
+        fichero.remove();
+        const QStringList lineas = f.texto.split(QStringLiteral("\r\n"));
+        int rayas = 0;
+        for (const QString& l : lineas) {
+            const QString t = l.trimmed();
+            if (t.startsWith(QStringLiteral("-----"))) {
+                ++rayas;
+                continue;
+            }
+            const QString ultimo = t.section(u' ', -1);
+            if (rayas == 2 && !t.isEmpty())
+                f.lineas.push_back(centimos_impresos(l.mid(32))); // the amount's columns, 33 to 40
+            else if (rayas == 3 && t.startsWith(QStringLiteral("Descuento")))
+                f.descuento = centimos_impresos(ultimo);
+            else if (rayas == 3 && t.startsWith(QStringLiteral("Base imponible")))
+                f.bases = centimos_impresos(ultimo);
+            else if (rayas == 3 && t.startsWith(QStringLiteral("IVA")))
+                f.cuotas = centimos_impresos(ultimo);
+            else if (rayas == 3 && t.startsWith(QStringLiteral("R.E.")))
+                f.recargos = centimos_impresos(ultimo);
+            else if (rayas == 3 && t.startsWith(QStringLiteral("TOTAL")))
+                f.total = centimos_impresos(ultimo);
+        }
+        return f;
+    }
+
+    // The A4 format's printout on a page: each figure by the column it
+    // starts in (right-aligned, it ends on the format's place): the lines'
+    // amounts right of 16 cm above the foot; under the breakdown's titles
+    // the bases left of 4.5, the taxes between 7.5 and 10, the surcharges
+    // between 12.3 and 14.2; the discount and the total right of their
+    // names and percentage.
+    FilasImpresas en_pagina(int formato, int numero)
+    {
+        FilasImpresas f;
+        ObjetoImpresoraFalso& papel = test::instala_objeto_falso();
+        EXPECT_TRUE(impresion::imprime_documento_papel(formato, numero, false, false, false, false));
+        if (papel.documentos.size() != 1)
+            return f;
+        const auto& lineas = papel.documentos.first().lineas;
+        double titulos = -1, y_descuento = -1, y_total = -1;
+        for (const auto& l : lineas) {
+            f.texto += QStringLiteral("%1 @%2,%3\n").arg(l.texto).arg(l.x).arg(l.y); // to show a missing row
+            if (l.texto == u"Base imponible")
+                titulos = l.y;
+            if (l.texto == u"Descuento")
+                y_descuento = l.y;
+            if (l.texto == u"TOTAL")
+                y_total = l.y;
+        }
+        // A page leaves a zero blank.
+        if (y_descuento >= 0)
+            f.descuento = 0;
+        auto cerca = [](double a, double b) { return std::abs(a - b) < 0.05; };
+        for (const auto& l : lineas) {
+            const int64_t v = centimos_impresos(l.texto);
+            if (v == INT64_MIN)
+                continue;
+            if (l.y < titulos - 0.5 && l.x > 16)
+                f.lineas.push_back(v);
+            else if (cerca(l.y, y_descuento) && l.x > 17.7)
+                f.descuento = v;
+            else if (cerca(l.y, y_total) && l.x > 16)
+                f.total = v;
+            else if (l.y > titulos + 0.1 && l.x < 4.5)
+                f.bases += v;
+            else if (l.y > titulos + 0.1 && l.x > 7.5 && l.x < 10)
+                f.cuotas += v;
+            else if (l.y > titulos + 0.1 && l.x > 12.3 && l.x < 14.2)
+                f.recargos += v;
+        }
+        return f;
+    }
+
+    test::TestEnvironment entorno;
+    test::CarpetaEmpresa carpeta { entorno, schema::DatosEjemplo::Con };
+    QString puerto;
+};
+
+// The rows of one printout add up: the lines less the discount make the
+// bases, and the bases, taxes and surcharges the total.
+void comprueba_suma_filas(const FilasImpresas& f, size_t lineas, const char* salida)
+{
+    SCOPED_TRACE(salida);
+    ASSERT_EQ(f.lineas.size(), lineas) << f.texto.toStdString();
+    ASSERT_NE(f.descuento, INT64_MIN) << "sin fila de descuento\n" << f.texto.toStdString();
+    ASSERT_NE(f.total, INT64_MIN) << f.texto.toStdString();
+    int64_t suma = 0;
+    for (int64_t l : f.lineas)
+        suma += l;
+    EXPECT_EQ(suma - f.descuento, f.bases) << f.texto.toStdString();
+    EXPECT_EQ(f.bases + f.cuotas + f.recargos, f.total) << f.texto.toStdString();
+}
+
+} // namespace
+
+// The cases people met: an invoice of a discounted ticket (lines of 10,70 at
+// their prices without tax, a base of 9,63), the invoice of a 50-line
+// ticket whose lines print 50 x 2,73 above a base of 136,36, and a 2 %
+// prompt-payment invoice of three rates whose lines print 1.889,91 above
+// bases of 1.852,11; each on both invoice formats.
+TEST_F(FilasEjemplo, FacturasQueNoLlevabanDeLasLineasALaBase)
+{
+    const QString facturas = QStringLiteral("Facturas de Venta");
+    // 3,50 + 2 x 2,20 + 3,87 with tax at 10 %, less 10 %: 10,59 charged, of
+    // which 9,63 base; the lines print 3,18 + 4,00 + 3,52 = 10,70, so 1,07
+    // came off them.
+    documento(facturas, 1, 10,
+        { { 1, float(3.50 / 1.1), 0, 10, 0 }, { 2, float(2.20 / 1.1), 0, 10, 0 }, { 1, float(3.87 / 1.1), 0, 10, 0 } },
+        1);
+    documento(facturas, 2, 0, std::vector<LineaEjemplo>(50, { 1, float(3.00 / 1.1), 0, 10, 0 }), 1);
+    documento(facturas, 3, 2,
+        { { 3, 251.97, 0, 21, 0 }, { 2, 301.15, 0, 10, 0 }, { 4, 127.87, 0, 4, 0 }, { 1, 20.22, 0, 21, 0 } });
+    const struct {
+        int numero;
+        size_t lineas;
+        int64_t descuento;
+    } casos[] = { { 1, 3, 107 }, { 2, 50, 14 }, { 3, 4, 3780 } };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.numero);
+        const FilasImpresas recibo = en_recibo(4, c.numero);
+        comprueba_suma_filas(recibo, c.lineas, "4 - Factura");
+        EXPECT_EQ(recibo.descuento, c.descuento);
+        const FilasImpresas pagina = en_pagina(6, c.numero);
+        comprueba_suma_filas(pagina, c.lineas, "6 - Factura A4");
+        EXPECT_EQ(pagina.descuento, c.descuento);
+        EXPECT_EQ(pagina.total, recibo.total);
+    }
+}
+
+// Generated invoices and notes (1 to 3 rates, fractional quantities, line and
+// prompt-payment discounts, the surcharge; invoices of tickets with their
+// discount) on the receipt and the A4 format of their kind: every printout's
+// rows add up, and an invoice's discount is its percentage of the printed
+// lines, worked out here in whole cents and rounded once.
+TEST_F(FilasEjemplo, DocumentosGeneradosSumanSusFilas)
+{
+    std::mt19937 azar(133);
+    auto entre = [&azar](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+    const double tipos[3] = { 21, 10, 4 };
+    const double recargos[3] = { 5.2, 1.4, 0.5 };
+    const int pps[4] = { 2, 3, 5, 10 };
+    int con_descuento = 0;
+    for (int caso = 1; caso <= 600; ++caso) {
+        const bool nota = caso % 4 == 0;
+        const bool de_ticket = !nota && caso % 4 == 1;
+        const QString tipo = nota ? QStringLiteral("Notas de Venta") : QStringLiteral("Facturas de Venta");
+        const int ntipos = entre(1, 3);
+        const bool recargo = !de_ticket && entre(0, 2) == 0;
+        const int pp = entre(0, 1) == 0 ? pps[entre(0, 3)] : 0;
+        std::vector<LineaEjemplo> lineas;
+        const int nlineas = entre(1, 12);
+        for (int i = 0; i < nlineas; ++i) {
+            const int k = entre(0, ntipos - 1);
+            const double cantidad = entre(0, 3) == 0 ? entre(100, 9999) / 1000.0 : entre(1, 12);
+            const int dto = de_ticket || entre(0, 3) ? 0 : entre(1, 30);
+            // An invoice of a ticket stores the ticket's price less its tax,
+            // as the single-precision column keeps it.
+            const double precio = de_ticket ? double(float(entre(10, 30000) / 100.0 / (1 + tipos[k] / 100)))
+                                            : entre(100, 30000) / 100.0;
+            lineas.push_back({ cantidad, precio, double(dto), tipos[k], recargo ? recargos[k] : 0 });
+        }
+        documento(tipo, caso, pp, lineas, de_ticket ? 1 : 0);
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(tipo).arg(caso).toStdString());
+        const FilasImpresas recibo = en_recibo(nota ? 5 : 4, caso);
+        comprueba_suma_filas(recibo, lineas.size(), "recibo");
+        const FilasImpresas pagina = en_pagina(nota ? 7 : 6, caso);
+        comprueba_suma_filas(pagina, lineas.size(), "A4");
+        EXPECT_EQ(pagina.lineas, recibo.lineas);
+        EXPECT_EQ(pagina.descuento, recibo.descuento);
+        EXPECT_EQ(pagina.total, recibo.total);
+        if (!de_ticket) {
+            int64_t suma = 0;
+            for (int64_t l : recibo.lineas)
+                suma += l;
+            EXPECT_EQ(recibo.descuento, test::centimos_exactos(__int128(suma) * pp, 4));
+        }
+        if (recibo.descuento != 0)
+            ++con_descuento;
+    }
+    EXPECT_GT(con_descuento, 200);
+}
