@@ -15,6 +15,7 @@
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
+#include "documents/totales.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
@@ -350,19 +351,43 @@ void TicketPantalla::cambiar_mesa()
                     if (!c->eof() && !db::isNull(c->value(0)))
                         ultima = c->value(0).toLongLong();
                 }
-                std::vector<qlonglong> lineas;
+                // The lines of a ticket of the other currency come in with
+                // their prices converted once into the one on screen's, to
+                // its decimals.
+                int moneda_n = 0;
+                int moneda_m = 0;
                 {
-                    auto c = base.openCursor(QStringLiteral("SELECT [Linea] FROM [Lineas Tickets de Venta] "
+                    auto c = base.openCursor(
+                        QStringLiteral("SELECT [Numero], [Moneda] FROM [Cabecera Tickets de Venta] WHERE [Numero] IN (?, ?)"),
+                        { *n, *m });
+                    for (; !c->eof(); c->moveNext())
+                        (db::toLong(c->value(0)) == *n ? moneda_n : moneda_m) = int(db::toLong(c->value(1)));
+                }
+                const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
+                const bool convierte = documentos::conversion_entre(moneda_n, moneda_m, reglas);
+                std::vector<std::pair<qlonglong, QVariant>> lineas;
+                {
+                    auto c = base.openCursor(QStringLiteral("SELECT [Linea], [Precio] FROM [Lineas Tickets de Venta] "
                                                             "WHERE [Numero] = ? ORDER BY [Linea] DESC"),
                         { *n });
                     for (; !c->eof(); c->moveNext())
-                        lineas.push_back(c->value(0).toLongLong());
+                        lineas.push_back({ c->value(0).toLongLong(), c->value(1) });
                 }
-                const std::unique_ptr<db::PreparedWrite> mueve = base.prepareWrite(QStringLiteral(
-                    "UPDATE [Lineas Tickets de Venta] SET [Numero] = ?, [Linea] = ? WHERE [Numero] = ? AND [Linea] = ?"));
+                const std::unique_ptr<db::PreparedWrite> mueve = base.prepareWrite(convierte
+                        ? QStringLiteral("UPDATE [Lineas Tickets de Venta] SET [Numero] = ?, [Linea] = ?, [Precio] = ? "
+                                         "WHERE [Numero] = ? AND [Linea] = ?")
+                        : QStringLiteral("UPDATE [Lineas Tickets de Venta] SET [Numero] = ?, [Linea] = ? WHERE "
+                                         "[Numero] = ? AND [Linea] = ?"));
                 for (size_t i = 0; i < lineas.size(); ++i) {
                     const qlonglong nueva = ultima + int64_t(i) + 1;
-                    mueve->run({ *m, nueva, *n, lineas[i] });
+                    if (convierte)
+                        mueve->run({ *m, nueva,
+                            documentos::convierte_entre(Currency::fromDouble(db::toDouble(lineas[i].second)), moneda_n,
+                                moneda_m, reglas.decimales(moneda_m == 1 ? 1 : 2), reglas)
+                                .toDouble(),
+                            *n, lineas[i].first });
+                    else
+                        mueve->run({ *m, nueva, *n, lineas[i].first });
                     if (tras_linea_incluida)
                         tras_linea_incluida(int(nueva));
                 }
