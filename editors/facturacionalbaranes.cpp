@@ -719,8 +719,7 @@ void FacturacionAlbaranes::carga_pendientes(int32_t cliente)
         a.numero = t.numero;
         a.fecha = documentos::dia_extra(t);
         a.moneda = t.moneda_documento;
-        a.importe = redondea_fac(documentos::importe_en_moneda_principal(t.imp_total, t.moneda_documento),
-            a.moneda == 1 ? 1 : 2);
+        a.importe = documentos::importe_a_moneda_principal(t.imp_total, t.moneda_documento);
         notas.push_back(a);
     }
     m_totalesLeidos->guarda(std::move(totales));
@@ -1160,8 +1159,7 @@ void FacturacionAlbaranes::avisa_cambiado(int32_t numero)
             if (t.numero != a.numero)
                 continue;
             a.moneda = t.moneda_documento;
-            a.importe = redondea_fac(documentos::importe_en_moneda_principal(t.imp_total, t.moneda_documento),
-                a.moneda == 1 ? 1 : 2);
+            a.importe = documentos::importe_a_moneda_principal(t.imp_total, t.moneda_documento);
         }
     }
     m_totalesLeidos->guarda(std::move(leidas));

@@ -307,6 +307,13 @@ namespace {
                           QStringLiteral("SELECT Sum(Importe) FROM [Recibos de Clientes] WHERE Factura=?"), { factura })),
                 Currency::fromInt(121));
         }
+        // The grid shows a note of 20.000 pesetas as 120,20 euros, not whole euros.
+        albaran(3, 2, { linea("A", 1, 20000) }, 1);
+        auto f = ventana();
+        cliente(*f, QStringLiteral("2"));
+        ASSERT_EQ(f->disponibles().size(), 1u);
+        EXPECT_EQ(f->disponibles()[0].importe, Currency::fromDouble(120.20));
+        EXPECT_EQ(*f->suma_disponibles(), Currency::fromDouble(120.20));
     }
 
     // Generated notes of either currency (line and prompt-payment
