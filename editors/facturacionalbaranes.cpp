@@ -251,9 +251,10 @@ namespace {
                 if (falta == Currency())
                     continue;
                 LineaFacturaTicket a;
-                a.descripcion = por != 0
-                    ? QStringLiteral("Dto. Ticket ") + formatea_valor(QVariant(por), 4) + QStringLiteral(" %")
-                    : QStringLiteral("Redondeo del cambio de moneda");
+                a.descripcion = por != 0 ? QStringLiteral("Dto. Ticket ") + formatea_valor(QVariant(por), 4)
+                        + QStringLiteral(" %")
+                    : convierte ? QStringLiteral("Redondeo del cambio de moneda")
+                                : QStringLiteral("Redondeo");
                 a.coste = 0.0;
                 a.cantidad = 1.0;
                 a.descuento = 0.0;
@@ -295,11 +296,12 @@ namespace {
     }
 
     // A part of an amount in proportion: the running sum's share of the
-    // whole, rounded once to the decimals.
+    // whole, rounded once to the decimals; weights that add up to nothing
+    // give it all to the first.
     Currency proporcion_fac(Currency importe, Currency acumulado, Currency suma, int decimales)
     {
         if (suma == Currency())
-            return acumulado == Currency() ? Currency() : importe;
+            return importe;
         using Ancho = __int128;
         int64_t unidad = 1;
         for (int i = decimales; i < 4; ++i)
