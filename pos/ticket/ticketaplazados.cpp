@@ -238,9 +238,17 @@ void TicketPantalla::anade_lineas_traidas(const std::vector<QStringList>& filas)
     while (ultima >= 1 && g.TextMatrix(ultima, col_ticket::Referencia).isEmpty() && g.TextMatrix(ultima, col_ticket::Descripcion).isEmpty())
         --ultima;
     g.setRows(ultima + 1 + int(filas.size()));
-    for (size_t i = 0; i < filas.size(); ++i)
-        for (int c = 0; c < g.Cols() && c < filas[i].size(); ++c)
-            g.setTextMatrix(ultima + 1 + int(i), c, filas[i].at(c));
+    // Rung on a new ticket, in the main currency: a ticket of the other
+    // currency takes their price and cost converted once into its own.
+    const bool convierte = moneda_ticket() != estado().MonedaPrincipal;
+    for (size_t i = 0; i < filas.size(); ++i) {
+        for (int c = 0; c < g.Cols() && c < filas[i].size(); ++c) {
+            QString texto = filas[i].at(c);
+            if (convierte && (c == col_ticket::Precio || c == col_ticket::Coste) && !texto.isEmpty())
+                texto = texto_precio(precio_en_moneda_ticket(Currency::fromDouble(valor_texto(texto))).toDouble());
+            g.setTextMatrix(ultima + 1 + int(i), c, texto);
+        }
+    }
     // Not stored yet: the ticket is changed, and its next save or park
     // stores them with it.
     TicketModificado = true;
@@ -363,6 +371,10 @@ void TicketPantalla::cambiar_mesa()
                     for (; !c->eof(); c->moveNext())
                         (db::toLong(c->value(0)) == *n ? moneda_n : moneda_m) = int(db::toLong(c->value(1)));
                 }
+                // As the screen reads a ticket's currency: 1 or 2, else the main one.
+                for (int* x : { &moneda_n, &moneda_m })
+                    if (*x != 1 && *x != 2)
+                        *x = estado().MonedaPrincipal;
                 const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
                 const bool convierte = documentos::conversion_entre(moneda_n, moneda_m, reglas);
                 std::vector<std::pair<qlonglong, QVariant>> lineas;

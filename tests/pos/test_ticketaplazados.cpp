@@ -255,6 +255,27 @@ TEST_F(TicketAplazados, MoverAUnaMesaSinAplazados)
     EXPECT_EQ(lineas(100002), QStringList { "1|AGUA|1|1" });
 }
 
+// A ticket of the other currency moved to the table takes the lines rung
+// on the new ticket with their prices converted once into its currency.
+TEST_F(TicketAplazados, MoverUnTicketDeLaOtraMonedaConvierteLasLineasTraidas)
+{
+    estado().MonedaPrincipal = 2;
+    estado().RelacionMonedas = 166.386;
+    estado().DecimalesPesetas = 0;
+    estado().DecimalesEuros = 2;
+    ticket_bd(100002, { { "Aplazado", true }, { "Mesa", 8 }, { "Moneda", 1 } }, { lin("AGUA", 1, 100) });
+    auto t = con_linea(); // CAFE at 1,10 euros
+    t->comMesa = QStringLiteral("7 - MESA 7");
+    dialogos.aplazados = { QStringLiteral("100002") };
+
+    t->btnAnadir_Click();
+
+    ASSERT_EQ(t->bdCampo[0], u"100002");
+    ASSERT_EQ(referencias_de(*t).mid(0, 2), (QStringList { "AGUA", "CAFE" }));
+    EXPECT_EQ(t->gridArticulos.TextMatrix(2, 6), u"183");
+    EXPECT_EQ(t->gridArticulos.TextMatrix(2, 8), u"183");
+}
+
 // The merged lines follow the highest line number of the ticket on screen,
 // in reverse order, even with gaps in its numbering.
 TEST_F(TicketAplazados, IncluirTrasLaUltimaLineaConHuecos)
