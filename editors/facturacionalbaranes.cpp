@@ -221,11 +221,10 @@ namespace {
                 const Currency precio = Currency::fromDouble(l.precio);
                 propias.push_back({ cantidad, precio, descuento, iva });
                 LineaFacturaTicket x { l.articulo, l.descripcion, l.coste, l.cantidad, l.descuento, l.iva, l.re };
-                x.precio = documentos::precio_sin_impuesto(
-                    convierte ? documentos::convierte_entre(
-                                    precio, moneda, mp, documentos::decimales_precio_con_impuesto(d_factura), reglas)
-                              : precio,
-                    iva);
+                const Currency en_factura = !convierte ? precio
+                                                       : documentos::convierte_entre(precio, moneda, mp,
+                                                           documentos::decimales_precio_con_impuesto(d_factura), reglas);
+                x.precio = documentos::precio_sin_impuesto(en_factura, iva);
                 x.clave = clave_tipo(iva);
                 copiadas.push_back({ cantidad, documentos::precio_con_impuesto(x.precio, iva, d_factura), descuento, iva });
                 b.lineas.push_back(std::move(x));
