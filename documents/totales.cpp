@@ -293,8 +293,8 @@ namespace {
                     m.gastos_notas += reglas.redondea(*albaran->cabecera.gastos, moneda_nota);
                 if (albaran->cabecera.portes)
                     m.portes_notas += reglas.redondea(*albaran->cabecera.portes, moneda_nota);
-                suma_nota(a,
-                    convierte_nota(m, moneda_nota, doc.cabecera.moneda, decimales_documento(doc, reglas), reglas));
+                suma_nota(
+                    a, convierte_nota(m, moneda_nota, doc.cabecera.moneda, decimales_documento(doc, reglas), reglas));
                 continue;
             }
             if (posicion == 1 && ticket_destacado)
@@ -520,7 +520,8 @@ int decimales_precio_con_impuesto(int decimales) { return decimales == 0 ? 0 : k
 Currency precio_con_impuesto(double precio_neto, double iva, int decimales)
 {
     const double tipo = iva == kSlotLibre ? 0.0 : iva;
-    return Currency::fromDouble(precio_neto * (1.0 + tipo / 100.0)).roundHalfUp(decimales_precio_con_impuesto(decimales));
+    return Currency::fromDouble(precio_neto * (1.0 + tipo / 100.0))
+        .roundHalfUp(decimales_precio_con_impuesto(decimales));
 }
 
 double precio_sin_impuesto(Currency precio, double iva)

@@ -198,8 +198,8 @@ namespace {
                     + QStringLiteral(") ORDER BY [Numero], [Linea]"),
                 db::Params(v));
             for (; !l->eof(); l->moveNext())
-                leidas[int32_t(db::toLong(l->value(0)))].push_back({ l->value(1), l->value(2), l->value(3),
-                    l->value(4), l->value(6), l->value(7), l->value(8), db::toDouble(l->value(5)) });
+                leidas[int32_t(db::toLong(l->value(0)))].push_back({ l->value(1), l->value(2), l->value(3), l->value(4),
+                    l->value(6), l->value(7), l->value(8), db::toDouble(l->value(5)) });
         }
         std::vector<BloqueTicket> r;
         r.reserve(numeros.size());
@@ -221,12 +221,14 @@ namespace {
                 const Currency precio = Currency::fromDouble(l.precio);
                 propias.push_back({ cantidad, precio, descuento, iva });
                 LineaFacturaTicket x { l.articulo, l.descripcion, l.coste, l.cantidad, l.descuento, l.iva, l.re };
-                const Currency en_factura = !convierte ? precio
-                                                       : documentos::convierte_entre(precio, moneda, mp,
-                                                           documentos::decimales_precio_con_impuesto(d_factura), reglas);
+                const Currency en_factura = !convierte
+                    ? precio
+                    : documentos::convierte_entre(
+                        precio, moneda, mp, documentos::decimales_precio_con_impuesto(d_factura), reglas);
                 x.precio = documentos::precio_sin_impuesto(en_factura, iva);
                 x.clave = clave_tipo(iva);
-                copiadas.push_back({ cantidad, documentos::precio_con_impuesto(x.precio, iva, d_factura), descuento, iva });
+                copiadas.push_back(
+                    { cantidad, documentos::precio_con_impuesto(x.precio, iva, d_factura), descuento, iva });
                 b.lineas.push_back(std::move(x));
             }
             // The ticket as it reckons itself, and its copies as the invoice does.
@@ -250,8 +252,8 @@ namespace {
                 if (falta == Currency())
                     continue;
                 LineaFacturaTicket a;
-                a.descripcion = por != 0 ? QStringLiteral("Dto. Ticket ") + formatea_valor(QVariant(por), 4)
-                        + QStringLiteral(" %")
+                a.descripcion = por != 0
+                    ? QStringLiteral("Dto. Ticket ") + formatea_valor(QVariant(por), 4) + QStringLiteral(" %")
                     : convierte ? QStringLiteral("Redondeo del cambio de moneda")
                                 : QStringLiteral("Redondeo");
                 a.coste = 0.0;

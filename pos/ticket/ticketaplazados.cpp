@@ -366,7 +366,8 @@ void TicketPantalla::cambiar_mesa()
                 int moneda_m = 0;
                 {
                     auto c = base.openCursor(
-                        QStringLiteral("SELECT [Numero], [Moneda] FROM [Cabecera Tickets de Venta] WHERE [Numero] IN (?, ?)"),
+                        QStringLiteral(
+                            "SELECT [Numero], [Moneda] FROM [Cabecera Tickets de Venta] WHERE [Numero] IN (?, ?)"),
                         { *n, *m });
                     for (; !c->eof(); c->moveNext())
                         (db::toLong(c->value(0)) == *n ? moneda_n : moneda_m) = int(db::toLong(c->value(1)));

@@ -303,8 +303,9 @@ namespace {
                 = documentos::calcula_documento(factura, QStringLiteral("Facturas de Venta"));
             EXPECT_EQ(t.imp_baseim, Currency::fromInt(100));
             EXPECT_EQ(t.imp_total, Currency::fromInt(121));
-            EXPECT_EQ(db::toCurrency(valor(
-                          QStringLiteral("SELECT Sum(Importe) FROM [Recibos de Clientes] WHERE Factura=?"), { factura })),
+            EXPECT_EQ(
+                db::toCurrency(valor(
+                    QStringLiteral("SELECT Sum(Importe) FROM [Recibos de Clientes] WHERE Factura=?"), { factura })),
                 Currency::fromInt(121));
         }
         // The grid shows a note of 20.000 pesetas as 120,20 euros, not whole euros.
@@ -340,7 +341,9 @@ namespace {
             estado().DecimalesTotal = mp == 1 ? 0 : 2;
             // Units of a currency: cents of a euro, whole pesetas.
             auto convierte = [&](int64_t v, int de) {
-                return de == mp ? v : mp == 1 ? divide(__int128(v) * 166386, 100000) : divide(__int128(v) * 100000, 166386);
+                return de == mp ? v
+                    : mp == 1   ? divide(__int128(v) * 166386, 100000)
+                                : divide(__int128(v) * 100000, 166386);
             };
             std::map<int, int64_t> bases; // by note: the invoice's bases by rate
             int64_t cargos = 0;
@@ -358,8 +361,8 @@ namespace {
                     const int64_t cant = entre(0, 2) == 0 ? entre(1, 9999) : 1000 * entre(1, 6);
                     const int64_t precio = moneda == 2 ? entre(1, 90000) : entre(1, 15000); // cents or pesetas
                     const int dto = entre(0, 3) == 0 ? 5 * entre(1, 4) : 0;
-                    lineas.push_back({ QString(QChar(art)), cant / 1000.0, moneda == 2 ? precio / 100.0 : double(precio),
-                        double(dto), double(tipos[k]) });
+                    lineas.push_back({ QString(QChar(art)), cant / 1000.0,
+                        moneda == 2 ? precio / 100.0 : double(precio), double(dto), double(tipos[k]) });
                     propia[k] += divide(__int128(cant) * precio * (100 - dto), 100000);
                     // By article the price enters converted to four decimals.
                     const int64_t p4 = moneda == mp ? precio * (mp == 2 ? 100 : 10000)

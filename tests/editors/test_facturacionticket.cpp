@@ -693,20 +693,21 @@ namespace {
         struct LineaD {
             double cantidad, precio, descuento, iva;
         };
-        void pendiente_d(int numero, int moneda, double descuento, const std::vector<LineaD>& lineas,
-            const char* articulo = "A")
+        void pendiente_d(
+            int numero, int moneda, double descuento, const std::vector<LineaD>& lineas, const char* articulo = "A")
         {
             carpeta.añade_fila(QStringLiteral("Cabecera Tickets de Venta"),
-                test::fila_editor({ { "Numero", numero }, { "Fecha", QDate(2024, 3, 5) }, { "Moneda", moneda },
-                    { "Cliente", 1 }, { "Caja", 1 }, { "Camarero", 2 }, { "Forma de Pago", QStringLiteral("Pendiente") },
-                    { "Aplazado", false }, { "Descuento PP", descuento } }));
+                test::fila_editor(
+                    { { "Numero", numero }, { "Fecha", QDate(2024, 3, 5) }, { "Moneda", moneda }, { "Cliente", 1 },
+                        { "Caja", 1 }, { "Camarero", 2 }, { "Forma de Pago", QStringLiteral("Pendiente") },
+                        { "Aplazado", false }, { "Descuento PP", descuento } }));
             int n = 0;
             for (const LineaD& l : lineas)
                 carpeta.añade_fila(QStringLiteral("Lineas Tickets de Venta"),
                     test::fila_editor({ { "Numero", numero }, { "Linea", ++n },
-                        { "Articulo", QString::fromUtf8(n % 2 ? articulo : "D") }, { "Descripcion", QStringLiteral("x") },
-                        { "Cantidad", l.cantidad }, { "Precio", l.precio }, { "Descuento", l.descuento },
-                        { "IVA", l.iva }, { "RE", 0 } }));
+                        { "Articulo", QString::fromUtf8(n % 2 ? articulo : "D") },
+                        { "Descripcion", QStringLiteral("x") }, { "Cantidad", l.cantidad }, { "Precio", l.precio },
+                        { "Descuento", l.descuento }, { "IVA", l.iva }, { "RE", 0 } }));
         }
         // Invoices the pending tickets, all chosen: the window's total, the
         // invoices' stored totals and their receipts.
@@ -725,8 +726,8 @@ namespace {
             f->por_articulo = por_articulo;
             EXPECT_TRUE(f->crea_factura_seleccion());
             for (const int32_t n : f->facturas_creadas()) {
-                c.facturas += documentos::importe_total(
-                    documentos::calcula_documento(n, QStringLiteral("Facturas de Venta")));
+                c.facturas
+                    += documentos::importe_total(documentos::calcula_documento(n, QStringLiteral("Facturas de Venta")));
                 c.recibos += db::toCurrency(
                     valor(QStringLiteral("SELECT Sum(Importe) FROM [Recibos de Clientes] WHERE Factura=?"), { n }));
                 ++c.numero_facturas;
@@ -773,13 +774,16 @@ namespace {
         principal(2);
         pendiente_d(++numero, 2, 10, { { 1, 10, 0, 10 } });
         factura_todos(false);
-        const int32_t factura = int32_t(db::toLong(valor(QStringLiteral("SELECT Max(Numero) FROM [Cabecera Facturas de Venta]"))));
+        const int32_t factura
+            = int32_t(db::toLong(valor(QStringLiteral("SELECT Max(Numero) FROM [Cabecera Facturas de Venta]"))));
         auto lin = filas(QStringLiteral("SELECT Descripcion, Cantidad, Precio, IVA FROM [Lineas Facturas de Venta] "
-                                        "WHERE Numero=? ORDER BY Linea").replace(u'?', QString::number(factura)));
+                                        "WHERE Numero=? ORDER BY Linea")
+                             .replace(u'?', QString::number(factura)));
         ASSERT_EQ(lin.size(), 3);
         EXPECT_EQ(lin[2][0].toString(), QStringLiteral("Dto. Ticket 10,00 %"));
         EXPECT_NEAR(lin[2][2].toDouble() * 1.1, -1.0, 1e-9);
-        const documentos::TotalesDocumento t = documentos::calcula_documento(factura, QStringLiteral("Facturas de Venta"));
+        const documentos::TotalesDocumento t
+            = documentos::calcula_documento(factura, QStringLiteral("Facturas de Venta"));
         EXPECT_EQ(t.imp_baseim, Currency::fromDouble(8.18));
         EXPECT_EQ(t.imp_iva, Currency::fromDouble(0.82));
     }

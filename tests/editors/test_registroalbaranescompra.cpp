@@ -33,8 +33,8 @@ namespace {
             nota(16, 5, true, { { QStringLiteral("A"), 1, 1 } });
             nota(20, 6, false, { { QStringLiteral("A"), 1, 1 } });
         }
-        void nota(int numero, int proveedor, bool facturado, const std::vector<test::LineaGuardada>& lineas,
-            int moneda = 2)
+        void nota(
+            int numero, int proveedor, bool facturado, const std::vector<test::LineaGuardada>& lineas, int moneda = 2)
         {
             carpeta.añade_fila(QStringLiteral("Cabecera Albaranes de Compra"),
                 test::fila_editor({ { "Numero", numero }, { "Fecha", QDate(2024, 3, 1) }, { "Proveedor", proveedor },
@@ -126,7 +126,8 @@ namespace {
         const documentos::TotalesDocumento t = documentos::calcula_documento(1, QStringLiteral("Facturas de Compra"));
         EXPECT_EQ(t.imp_baseim, Currency::fromInt(120));
         EXPECT_EQ(t.imp_total, Currency::fromDouble(145.20));
-        EXPECT_EQ(db::toCurrency(valor(QStringLiteral("SELECT Sum(Importe) FROM [Pagos a Proveedores] WHERE Factura=1"))),
+        EXPECT_EQ(
+            db::toCurrency(valor(QStringLiteral("SELECT Sum(Importe) FROM [Pagos a Proveedores] WHERE Factura=1"))),
             Currency::fromDouble(145.20));
     }
 
