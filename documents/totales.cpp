@@ -53,7 +53,39 @@ ReglasRedondeo reglas_empresa()
     r.decimales_euros = e.DecimalesEuros;
     r.decimales_descuento = e.DecimalesDescuento;
     r.moneda_principal = e.MonedaPrincipal;
+    r.relacion_monedas = e.RelacionMonedas;
     return r;
+}
+
+bool conversion_entre(int de, int a, const ReglasRedondeo& reglas)
+{
+    return (reglas.moneda_principal == 1 || reglas.moneda_principal == 2) && reglas.relacion_monedas != 0
+        && (de == 1) != (a == 1);
+}
+
+Currency convierte_entre(Currency v, int de, int a, int decimales, const ReglasRedondeo& reglas)
+{
+    if (!conversion_entre(de, a, reglas))
+        return v;
+    using Ancho = __int128;
+    decimales = std::clamp(decimales, 0, 4);
+    const Ancho relacion = Currency::fromDouble(reglas.relacion_monedas).raw();
+    Ancho escala = 1;
+    for (int i = 0; i < decimales; ++i)
+        escala *= 10;
+    // The result in units of 10^-decimales as num / den.
+    const bool dividir = de == 1;
+    const Ancho num = dividir ? Ancho(v.raw()) * escala : Ancho(v.raw()) * relacion * escala;
+    const Ancho den = dividir ? relacion : Ancho(Currency::Scale) * Currency::Scale;
+    Ancho q = num / den;
+    const Ancho r = num % den;
+    const Ancho d = den < 0 ? -den : den;
+    if ((r < 0 ? -r : r) * 2 >= d)
+        q += ((num < 0) != (den < 0)) ? -1 : 1;
+    q *= Currency::Scale / escala;
+    if (q > INT64_MAX || q < INT64_MIN)
+        return Currency::fromInt(INT64_MAX); // throws the overflow
+    return Currency::fromRaw(int64_t(q));
 }
 
 namespace {
@@ -147,6 +179,75 @@ namespace {
         Currency gastos_notas;
         Currency portes_notas;
     };
+
+    // A delivery note's whole part in a document of the currency a: each of
+    // its figures converted once from its own currency de. The net is what
+    // the converted bases make; what the conversion leaves between the
+    // converted gross and that net falls to the discounts the note has.
+    Acumulado convierte_nota(const Acumulado& m, int de, int a, int decimales, const ReglasRedondeo& reglas)
+    {
+        if (!conversion_entre(de, a, reglas))
+            return m;
+        const auto c = [&](Currency v) { return convierte_entre(v, de, a, decimales, reglas); };
+        Acumulado r;
+        Currency neto;
+        for (const SlotImpuesto& s : m.iva) {
+            r.iva.push_back({ s.tipo, c(s.base), Currency() });
+            neto += r.iva.back().base;
+        }
+        for (const SlotImpuesto& s : m.re)
+            r.re.push_back({ s.tipo, c(s.base), Currency() });
+        r.sin_iva = c(m.sin_iva);
+        neto += r.sin_iva;
+        // The nets by rate, converted, add up to the converted bases: what
+        // the conversion leaves falls to the first part of each base.
+        for (const Parte& p : m.partes)
+            r.partes.push_back({ p.en_iva, p.iva, p.re, c(p.neto) });
+        const auto cuadra = [&](bool en_iva, double iva, Currency base) {
+            Parte* primera = nullptr;
+            Currency suma;
+            for (Parte& p : r.partes)
+                if (p.en_iva == en_iva && (!en_iva || p.iva == iva)) {
+                    if (!primera)
+                        primera = &p;
+                    suma += p.neto;
+                }
+            if (primera)
+                primera->neto += base - suma;
+        };
+        for (const SlotImpuesto& s : r.iva)
+            cuadra(true, s.tipo, s.base);
+        cuadra(false, 0, r.sin_iva);
+        r.gastos_notas = c(m.gastos_notas);
+        r.portes_notas = c(m.portes_notas);
+        r.bruto = c(m.bruto);
+        if (m.dtopp_notas == Currency()) {
+            r.dtoslin = r.bruto - neto;
+        } else if (m.dtoslin == Currency()) {
+            r.dtopp_notas = r.bruto - neto;
+        } else {
+            r.dtopp_notas = c(m.dtopp_notas);
+            r.dtoslin = r.bruto - r.dtopp_notas - neto;
+        }
+        return r;
+    }
+
+    // A note's whole part added to the document's.
+    void suma_nota(Acumulado& a, const Acumulado& m)
+    {
+        a.bruto += m.bruto;
+        a.dtoslin += m.dtoslin;
+        a.sin_iva += m.sin_iva;
+        a.dtopp_notas += m.dtopp_notas;
+        a.gastos_notas += m.gastos_notas;
+        a.portes_notas += m.portes_notas;
+        for (const SlotImpuesto& s : m.iva)
+            suma_a_slot(a.iva, s.tipo, s.base);
+        for (const SlotImpuesto& s : m.re)
+            suma_a_slot(a.re, s.tipo, s.base);
+        for (const Parte& p : m.partes)
+            suma_a_parte(a.partes, p.en_iva, p.iva, p.re, p.neto);
+    }
 
     // The decimals of a document's own currency.
     int decimales_documento(const DocumentoEntrada& doc, const ReglasRedondeo& reglas)
@@ -277,9 +378,9 @@ namespace {
                 // The note's own prompt-payment discount comes off its own lines.
                 const double por_nota = reglas.redondea(albaran->cabecera.descuento_pp, 4);
                 const bool nota_ticket = albaran->tipo == kTickets;
-                a.bruto += n.bruto;
-                a.dtoslin += n.dtoslin;
                 if (!regla_documento || nota_ticket) {
+                    a.bruto += n.bruto;
+                    a.dtoslin += n.dtoslin;
                     for (const SlotImpuesto& s : n.iva) {
                         const Currency base = quita_porcentaje(s.base, por_nota, nota_ticket, reglas);
                         suma_a_slot(a.iva, s.tipo, base);
@@ -293,22 +394,18 @@ namespace {
                 // The note counts whole, as it totals on its own: its
                 // prompt-payment discount comes off its bases and off the
                 // net, and its charges and carriage count in the total.
+                // A note of the other currency enters converted.
                 const int dn = decimales_documento(*albaran, reglas);
-                a.dtopp_notas += n.dtopp_notas + quita_pronto_pago(n, por_nota, dn);
-                a.sin_iva += n.sin_iva;
-                a.gastos_notas += n.gastos_notas;
-                a.portes_notas += n.portes_notas;
-                for (const SlotImpuesto& s : n.iva)
-                    suma_a_slot(a.iva, s.tipo, s.base);
-                for (const SlotImpuesto& s : n.re)
-                    suma_a_slot(a.re, s.tipo, s.base);
-                for (const Parte& p : n.partes)
-                    suma_a_parte(a.partes, p.en_iva, p.iva, p.re, p.neto);
+                const Currency fuera_nota = quita_pronto_pago(n, por_nota, dn);
+                Acumulado m = n;
+                m.dtopp_notas = n.dtopp_notas + fuera_nota;
                 const int moneda_nota = albaran->cabecera.moneda;
                 if (albaran->cabecera.gastos)
-                    a.gastos_notas += reglas.redondea(*albaran->cabecera.gastos, moneda_nota);
+                    m.gastos_notas += reglas.redondea(*albaran->cabecera.gastos, moneda_nota);
                 if (albaran->cabecera.portes)
-                    a.portes_notas += reglas.redondea(*albaran->cabecera.portes, moneda_nota);
+                    m.portes_notas += reglas.redondea(*albaran->cabecera.portes, moneda_nota);
+                suma_nota(
+                    a, convierte_nota(m, moneda_nota, doc.cabecera.moneda, decimales_documento(doc, reglas), reglas));
                 continue;
             }
             if (posicion == 1 && ticket_destacado)
@@ -486,10 +583,7 @@ namespace {
         for (const LineaDocumento& l : doc.lineas) {
             if (++posicion == 1 && ticket_destacado)
                 continue;
-            const double iva = l.iva == kSlotLibre ? 0.0 : l.iva;
-            const Currency precio
-                = Currency::fromDouble(l.precio * (1.0 + iva / 100.0)).roundHalfUp(d == 0 ? 0 : kDecimalesPrecioIncluido);
-            lineas.push_back({ l.cantidad, precio, l.descuento, l.iva });
+            lineas.push_back({ l.cantidad, precio_con_impuesto(l.precio, l.iva, d), l.descuento, l.iva });
             const Currency b = bruto_linea(l.cantidad, l.precio, d);
             bruto += b;
             neto_lineas += importe_linea(l.cantidad, l.precio, l.descuento, d);
@@ -526,6 +620,21 @@ namespace {
 
 } // namespace
 
+int decimales_precio_con_impuesto(int decimales) { return decimales == 0 ? 0 : kDecimalesPrecioIncluido; }
+
+Currency precio_con_impuesto(double precio_neto, double iva, int decimales)
+{
+    const double tipo = iva == kSlotLibre ? 0.0 : iva;
+    return Currency::fromDouble(precio_neto * (1.0 + tipo / 100.0))
+        .roundHalfUp(decimales_precio_con_impuesto(decimales));
+}
+
+double precio_sin_impuesto(Currency precio, double iva)
+{
+    const double tipo = iva == kSlotLibre ? 0.0 : iva;
+    return precio.toDouble() / (1.0 + tipo / 100.0);
+}
+
 TotalesDocumento totales_factura_de_albaranes(
     const std::vector<const TotalesDocumento*>& albaranes, int moneda, const ReglasRedondeo& reglas)
 {
@@ -533,20 +642,23 @@ TotalesDocumento totales_factura_de_albaranes(
     // and discounts, its bases less its own prompt-payment discount, that
     // discount, its charges and carriage.
     Acumulado a;
+    const int decimales = std::clamp(reglas.decimales(moneda), 0, 4);
     for (const TotalesDocumento* n : albaranes) {
-        a.bruto += n->imp_bruto;
-        a.dtoslin += n->imp_dtoslin;
-        a.dtopp_notas += n->imp_dtopp;
-        a.gastos_notas += n->imp_gastos;
-        a.portes_notas += n->imp_portes;
+        Acumulado m;
+        m.bruto = n->imp_bruto;
+        m.dtoslin = n->imp_dtoslin;
+        m.dtopp_notas = n->imp_dtopp;
+        m.gastos_notas = n->imp_gastos;
+        m.portes_notas = n->imp_portes;
         Currency en_slots;
         for (const SlotImpuesto& s : n->desglose.iva) {
-            suma_a_slot(a.iva, s.tipo, s.base);
+            suma_a_slot(m.iva, s.tipo, s.base);
             en_slots += s.base;
         }
-        a.sin_iva += n->imp_neto - en_slots;
+        m.sin_iva = n->imp_neto - en_slots;
         for (const SlotImpuesto& s : n->desglose.re)
-            suma_a_slot(a.re, s.tipo, s.base);
+            suma_a_slot(m.re, s.tipo, s.base);
+        suma_nota(a, convierte_nota(m, n->moneda_documento, moneda, decimales, reglas));
     }
     TotalesDocumento t;
     t.encontrado = true;

@@ -36,6 +36,8 @@ struct ReglasRedondeo {
     int decimales_euros = 2; // kind 2
     int decimales_descuento = 2; // kind 4
     int moneda_principal = 2;
+    // Pesetas (currency 1) to one euro (any other code); 0: no conversion.
+    double relacion_monedas = 0;
 
     // The decimals of a formatea_valor kind; a code outside them (0) keeps whole units.
     int decimales(int tipo) const;
@@ -174,11 +176,29 @@ using ResolutorAlbaranes = std::function<std::optional<DocumentoEntrada>(const Q
 TotalesDocumento calcula_totales(const DocumentoEntrada& documento, const ReglasRedondeo& reglas,
     const ResolutorAlbaranes& resolutor = {}, bool ticket_destacado = false);
 
+// Whether an amount of a document kept in currency de enters a document of
+// currency a converted: one of them is in pesetas (1), the other in euros
+// (any other code), and the ratio is known.
+bool conversion_entre(int de, int a, const ReglasRedondeo& reglas);
+// That amount in currency a: divided by the ratio (pesetas into euros) or
+// multiplied by it once, exactly, and rounded once to the decimals given;
+// unchanged where conversion_entre says no.
+Currency convierte_entre(Currency v, int de, int a, int decimales, const ReglasRedondeo& reglas);
+
+// A document reckoned as a tax-included sale (ReglaTotales::ImpuestosIncluidos)
+// takes each line's price with its tax back from the net price it stores:
+// this is that price, in a currency of those decimals (a line in no IVA slot
+// has no tax). precio_sin_impuesto is the net price that gives it back.
+Currency precio_con_impuesto(double precio_neto, double iva, int decimales);
+int decimales_precio_con_impuesto(int decimales);
+double precio_sin_impuesto(Currency precio, double iva);
+
 // The totals of a new invoice of the currency moneda, without a discount,
 // charges or carriage of its own, made of one reference line for each of
 // these delivery notes, from their totals as calcula_totales gave them: the
 // figures calcula_totales gives that invoice once stored, its taxes rounded
-// per rate over all the notes.
+// per rate over all the notes. A note of the other currency counts with each
+// of its figures converted once into the invoice's.
 TotalesDocumento totales_factura_de_albaranes(
     const std::vector<const TotalesDocumento*>& albaranes, int moneda, const ReglasRedondeo& reglas);
 

@@ -10,6 +10,7 @@
 #include "documents/compras.h"
 #include "documents/documentos.h"
 #include "documents/totales.h"
+#include "documents/totalesticket.h"
 #include "editors/cabeceradocumento.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
@@ -36,12 +37,6 @@ namespace {
 
     // What a pending source carries: a note not invoiced, a ticket "Pendiente".
     QVariant pendiente_fac(const PerfilFacturacion& p) { return p.tickets ? QVariant(kTicketPendiente) : QVariant(false); }
-
-    // A ticket line's price without its tax.
-    QVariant neto_fac(const QVariant& precio, const QVariant& iva)
-    {
-        return QVariant(db::toDouble(precio) / (1.0 + db::toDouble(iva) / 100.0));
-    }
 
     QString opcion_facturacion(const QString& clave, const QString& defecto)
     {
@@ -135,6 +130,191 @@ namespace {
         return a.moneda_documento == b.moneda_documento && a.imp_total == b.imp_total && a.imp_neto == b.imp_neto
             && a.imp_baseim == b.imp_baseim && a.imp_iva == b.imp_iva && a.imp_re == b.imp_re
             && a.imp_gastos == b.imp_gastos && a.imp_portes == b.imp_portes;
+    }
+
+    // A line of an invoice of tickets as it is written: a copy of a ticket
+    // line at its price net of tax, or what takes one rate of a ticket to
+    // the ticket's own share of it (its discount, a conversion's rounding).
+    struct LineaFacturaTicket {
+        QVariant articulo; // Null on an adjustment
+        QVariant descripcion, coste, cantidad, descuento, iva, re;
+        double precio = 0; // net of tax, in the main currency
+        int64_t clave = 0; // the rate in ten-thousandths of a percent
+        Currency importe; // the line's amount with its tax, as the invoice reckons it
+    };
+
+    // One chosen ticket as its invoice block carries it.
+    struct BloqueTicket {
+        int32_t numero = 0;
+        bool existe = false;
+        QVariant fecha;
+        std::vector<LineaFacturaTicket> lineas;
+        std::vector<LineaFacturaTicket> ajustes; // one per rate that needs it
+    };
+
+    int64_t clave_tipo(double iva) { return std::llround(iva * 1e4); }
+
+    // The chosen tickets' blocks, in the order given, read in blocks of
+    // bound numbers. The invoice is in the main currency and reckoned as
+    // the tickets are: each line's price with its tax (a ticket of the
+    // other currency converted once, to the decimals the invoice takes
+    // prices back to) without the tax; then, per rate, a line of what the
+    // copies miss of the ticket's own share of that rate, its discount
+    // taken off: so each block adds up to what its ticket charged, a ticket
+    // of the other currency to that amount converted once.
+    std::vector<BloqueTicket> bloques_tickets(const PerfilFacturacion& p, const std::vector<int32_t>& numeros)
+    {
+        db::Database& base = base_empresa_abierta();
+        const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
+        const int mp = reglas.moneda_principal;
+        const int d_factura = std::clamp(reglas.decimales(mp), 0, 4);
+        struct Cabecera {
+            QVariant fecha;
+            int moneda = 0;
+            double descuento = 0;
+        };
+        struct Leida {
+            QVariant articulo, descripcion, coste, cantidad, descuento, iva, re;
+            double precio = 0;
+        };
+        QHash<int32_t, Cabecera> cabeceras;
+        QHash<int32_t, std::vector<Leida>> leidas;
+        constexpr size_t kBloque = 400;
+        for (size_t i = 0; i < numeros.size(); i += kBloque) {
+            const size_t n = std::min(kBloque, numeros.size() - i);
+            QVariantList v;
+            for (size_t k = 0; k < n; ++k)
+                v << largo_fac(numeros[i + k]);
+            auto c = base.openCursor(QStringLiteral("SELECT [Numero], [Fecha], [Moneda], [Descuento PP] FROM [")
+                    + p.tabla_cabecera_origen + QStringLiteral("] WHERE [Numero] IN (") + marcas_fac(n) + u')',
+                db::Params(v));
+            for (; !c->eof(); c->moveNext())
+                cabeceras.insert(int32_t(db::toLong(c->value(0))),
+                    { c->value(1), int(db::toLong(c->value(2))), db::toDouble(c->value(3)) });
+            c.reset();
+            auto l = base.openCursor(QStringLiteral("SELECT [Numero], [Articulo], [Descripcion], [Coste], [Cantidad], "
+                                                    "[Precio], [Descuento], [IVA], [RE] FROM [")
+                    + p.tabla_lineas_origen + QStringLiteral("] WHERE [Numero] IN (") + marcas_fac(n)
+                    + QStringLiteral(") ORDER BY [Numero], [Linea]"),
+                db::Params(v));
+            for (; !l->eof(); l->moveNext())
+                leidas[int32_t(db::toLong(l->value(0)))].push_back({ l->value(1), l->value(2), l->value(3), l->value(4),
+                    l->value(6), l->value(7), l->value(8), db::toDouble(l->value(5)) });
+        }
+        std::vector<BloqueTicket> r;
+        r.reserve(numeros.size());
+        for (const int32_t numero : numeros) {
+            BloqueTicket b;
+            b.numero = numero;
+            const auto cab = cabeceras.constFind(numero);
+            b.existe = cab != cabeceras.constEnd();
+            const int moneda = b.existe ? cab->moneda : mp;
+            const double por = b.existe ? reglas.redondea(cab->descuento, 4) : 0.0;
+            if (b.existe)
+                b.fecha = cab->fecha;
+            const bool convierte = documentos::conversion_entre(moneda, mp, reglas);
+            std::vector<documentos::LineaTicketPantalla> propias, copiadas;
+            for (const Leida& l : leidas.value(numero)) {
+                const double cantidad = db::toDouble(l.cantidad);
+                const double descuento = db::toDouble(l.descuento);
+                const double iva = db::toDouble(l.iva);
+                const Currency precio = Currency::fromDouble(l.precio);
+                propias.push_back({ cantidad, precio, descuento, iva });
+                LineaFacturaTicket x { l.articulo, l.descripcion, l.coste, l.cantidad, l.descuento, l.iva, l.re };
+                const Currency en_factura = !convierte
+                    ? precio
+                    : documentos::convierte_entre(
+                        precio, moneda, mp, documentos::decimales_precio_con_impuesto(d_factura), reglas);
+                x.precio = documentos::precio_sin_impuesto(en_factura, iva);
+                x.clave = clave_tipo(iva);
+                copiadas.push_back(
+                    { cantidad, documentos::precio_con_impuesto(x.precio, iva, d_factura), descuento, iva });
+                b.lineas.push_back(std::move(x));
+            }
+            // The ticket as it reckons itself, and its copies as the invoice does.
+            const documentos::CifrasTicket propio
+                = documentos::calcula_cifras_ticket(propias, por, std::clamp(reglas.decimales(moneda), 0, 4));
+            const documentos::CifrasTicket copia = documentos::calcula_cifras_ticket(copiadas, 0, d_factura);
+            for (size_t i = 0; i < b.lineas.size(); ++i)
+                b.lineas[i].importe = copia.importes[i];
+            Currency acumulado, anterior;
+            for (size_t i = 0; i < propio.bases.size() && i < copia.bases.size(); ++i) {
+                const documentos::BaseTicketPantalla& t = propio.bases[i];
+                Currency objetivo = t.base + t.cuota;
+                if (convierte) {
+                    // The ticket's amount converted once, spread over its rates.
+                    acumulado += objetivo;
+                    const Currency hasta = documentos::convierte_entre(acumulado, moneda, mp, d_factura, reglas);
+                    objetivo = hasta - anterior;
+                    anterior = hasta;
+                }
+                const Currency falta = objetivo - (copia.bases[i].base + copia.bases[i].cuota);
+                if (falta == Currency())
+                    continue;
+                LineaFacturaTicket a;
+                a.descripcion = por != 0
+                    ? QStringLiteral("Dto. Ticket ") + formatea_valor(QVariant(por), 4) + QStringLiteral(" %")
+                    : convierte ? QStringLiteral("Redondeo del cambio de moneda")
+                                : QStringLiteral("Redondeo");
+                a.coste = 0.0;
+                a.cantidad = 1.0;
+                a.descuento = 0.0;
+                a.iva = t.tipo;
+                a.re = 0.0;
+                a.precio = documentos::precio_sin_impuesto(falta, t.tipo);
+                a.clave = clave_tipo(t.tipo);
+                a.importe = falta;
+                b.ajustes.push_back(std::move(a));
+            }
+            r.push_back(std::move(b));
+        }
+        return r;
+    }
+
+    documentos::LineaDocumento linea_totales_fac(const LineaFacturaTicket& l)
+    {
+        documentos::LineaDocumento d;
+        d.articulo = db::isNull(l.articulo) ? QString() : db::toText(l.articulo);
+        d.cantidad = db::toDouble(l.cantidad);
+        d.precio = l.precio;
+        d.descuento = db::toDouble(l.descuento);
+        d.iva = db::toDouble(l.iva);
+        d.re = db::toDouble(l.re);
+        return d;
+    }
+
+    // An invoice of the main currency as its lines will be stored, for its totals.
+    documentos::DocumentoEntrada factura_en_memoria(const PerfilFacturacion& p, bool con_regla)
+    {
+        documentos::DocumentoEntrada d;
+        d.tipo = p.NombreDocumento;
+        d.cabecera.moneda = estado().MonedaPrincipal;
+        d.cabecera.gastos = Currency();
+        d.cabecera.portes = Currency();
+        if (con_regla)
+            d.cabecera.regla = documentos::ReglaTotales::ImpuestosIncluidos;
+        return d;
+    }
+
+    // A part of an amount in proportion: the running sum's share of the
+    // whole, rounded once to the decimals; weights that add up to nothing
+    // give it all to the first.
+    Currency proporcion_fac(Currency importe, Currency acumulado, Currency suma, int decimales)
+    {
+        if (suma == Currency())
+            return importe;
+        using Ancho = __int128;
+        int64_t unidad = 1;
+        for (int i = decimales; i < 4; ++i)
+            unidad *= 10;
+        const Ancho n = Ancho(importe.raw()) * acumulado.raw();
+        Ancho d = Ancho(suma.raw()) * unidad;
+        Ancho a = n < 0 ? -n : n;
+        const bool negativo = (n < 0) != (d < 0);
+        if (d < 0)
+            d = -d;
+        const Ancho q = (2 * a + d) / (2 * d);
+        return Currency::fromRaw(int64_t((negativo ? -q : q) * unidad));
     }
 
 } // namespace
@@ -542,8 +722,7 @@ void FacturacionAlbaranes::carga_pendientes(int32_t cliente)
         a.numero = t.numero;
         a.fecha = documentos::dia_extra(t);
         a.moneda = t.moneda_documento;
-        a.importe = redondea_fac(documentos::importe_en_moneda_principal(t.imp_total, t.moneda_documento),
-            a.moneda == 1 ? 1 : 2);
+        a.importe = documentos::importe_a_moneda_principal(t.imp_total, t.moneda_documento);
         notas.push_back(a);
     }
     m_totalesLeidos->guarda(std::move(totales));
@@ -662,15 +841,32 @@ void FacturacionAlbaranes::calcula_totales_seleccion()
         const int dec_mp = mp == 1 ? g.DecimalesPesetas : (mp == 2 ? g.DecimalesEuros : 0);
         const int dec_total = g.DecimalesTotal;
         ImportesSeleccion s;
-        // Notes in the main currency: the figures are those of the invoice
-        // their reference lines make, as it will print and be charged (its
-        // taxes rounded per rate over all the notes, not note by note).
-        const bool como_factura = !m_perfil.tickets
-            && std::all_of(m_seleccionados.begin(), m_seleccionados.end(), [&](const AlbaranPendiente& a) {
-                   const documentos::TotalesDocumento* t = leidos.busca(a.numero);
-                   return t && t->moneda_documento == mp;
-               });
-        if (como_factura) {
+        // The figures are those of the invoice the choice makes, as it will
+        // print and be charged: of notes, the invoice their reference lines
+        // make (its taxes rounded per rate over all the notes, not note by
+        // note; a note of the other currency converted); of tickets, the
+        // invoice their blocks make.
+        const bool como_factura = m_perfil.tickets
+            || std::all_of(m_seleccionados.begin(), m_seleccionados.end(),
+                [&](const AlbaranPendiente& a) { return leidos.busca(a.numero) != nullptr; });
+        if (m_perfil.tickets) {
+            documentos::DocumentoEntrada d = factura_en_memoria(m_perfil,
+                base_empresa_abierta().fieldExists(m_perfil.tabla_cabecera, documentos::kColumnaReglaTotales));
+            for (const BloqueTicket& b : bloques_tickets(m_perfil, numeros_elegidos())) {
+                d.lineas.push_back({});
+                for (const auto* grupo : { &b.lineas, &b.ajustes })
+                    for (const LineaFacturaTicket& l : *grupo)
+                        d.lineas.push_back(linea_totales_fac(l));
+            }
+            const documentos::TotalesDocumento t = documentos::calcula_totales(d, documentos::reglas_empresa());
+            s.neto = t.imp_neto.roundHalfUp(dec_mp);
+            s.base = t.imp_baseim.roundHalfUp(dec_mp);
+            s.iva = t.imp_iva.roundHalfUp(dec_mp);
+            s.re = t.imp_re.roundHalfUp(dec_mp);
+            s.gastos = t.imp_gastos.roundHalfUp(dec_mp);
+            s.portes = t.imp_portes.roundHalfUp(dec_mp);
+            s.total = t.imp_total.roundHalfUp(dec_total);
+        } else if (como_factura) {
             std::vector<const documentos::TotalesDocumento*> notas;
             for (const AlbaranPendiente& a : m_seleccionados)
                 notas.push_back(leidos.busca(a.numero));
@@ -966,8 +1162,7 @@ void FacturacionAlbaranes::avisa_cambiado(int32_t numero)
             if (t.numero != a.numero)
                 continue;
             a.moneda = t.moneda_documento;
-            a.importe = redondea_fac(documentos::importe_en_moneda_principal(t.imp_total, t.moneda_documento),
-                a.moneda == 1 ? 1 : 2);
+            a.importe = documentos::importe_a_moneda_principal(t.imp_total, t.moneda_documento);
         }
     }
     m_totalesLeidos->guarda(std::move(leidas));
@@ -1120,44 +1315,30 @@ FacturacionAlbaranes::FacturaEscrita FacturacionAlbaranes::escribe_factura_por_a
 }
 
 // One block per chosen ticket: a heading line that names it, then its lines
-// at prices net of tax, numbered on across the blocks. The tickets' dates are
-// read in blocks of bound numbers; a ticket's lines are copied by one bound
-// statement, each numbered after the lines before it.
+// at prices net of tax and what takes each of its rates to the ticket's own
+// amount (bloques_tickets), numbered on across the blocks.
 void FacturacionAlbaranes::escribe_bloques_tickets(int32_t numero)
 {
     db::Database& base = base_empresa_abierta();
-    QHash<int32_t, QVariant> fechas;
-    constexpr size_t kBloque = 400;
-    for (size_t i = 0; i < m_seleccionados.size(); i += kBloque) {
-        const size_t n = std::min(kBloque, m_seleccionados.size() - i);
-        QVariantList v;
-        for (size_t k = 0; k < n; ++k)
-            v << largo_fac(m_seleccionados[i + k].numero);
-        auto c = base.openCursor(QStringLiteral("SELECT [Numero], [Fecha] FROM [") + m_perfil.tabla_cabecera_origen
-                + QStringLiteral("] WHERE [Numero] IN (") + marcas_fac(n) + u')',
-            db::Params(v));
-        for (; !c->eof(); c->moveNext())
-            fechas.insert(int32_t(db::toLong(c->value(0))), c->value(1));
-    }
     const QString encabezado = QStringLiteral("INSERT INTO [") + m_perfil.tabla_lineas
         + QStringLiteral("] ([Numero], [Linea], [Descripcion]) VALUES (?, ?, ?)");
     const QString copia = QStringLiteral("INSERT INTO [") + m_perfil.tabla_lineas
         + QStringLiteral("] ([Numero], [Linea], [Articulo], [Descripcion], [Coste], [Cantidad], [Precio], [Descuento], "
-                         "[IVA], [RE]) SELECT ?, ? + (SELECT Count(*) FROM [Lineas Tickets de Venta] AS X WHERE "
-                         "X.[Numero] = L.[Numero] AND X.[Linea] <= L.[Linea]), L.[Articulo], L.[Descripcion], "
-                         "L.[Coste], L.[Cantidad], Nz(L.[Precio], 0) / (1 + Nz(L.[IVA], 0) / 100), L.[Descuento], "
-                         "L.[IVA], L.[RE] FROM [Lineas Tickets de Venta] AS L WHERE L.[Numero] = ?");
+                         "[IVA], [RE]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const QVariant factura = largo_fac(numero);
     int64_t linea = 0;
-    for (const AlbaranPendiente& a : m_seleccionados) {
-        const auto f = fechas.constFind(a.numero);
-        const QString fecha = f != fechas.constEnd()
-            ? formatea_valor(*f)
-            : dime_campo_tabla(m_perfil.tabla_cabecera_origen, largo_fac(a.numero), QStringLiteral("Fecha"), false, true);
+    for (const BloqueTicket& b : bloques_tickets(m_perfil, numeros_elegidos())) {
+        const QString fecha = b.existe ? formatea_valor(b.fecha)
+                                       : dime_campo_tabla(m_perfil.tabla_cabecera_origen, largo_fac(b.numero),
+                                           QStringLiteral("Fecha"), false, true);
         base.execute(encabezado,
             { factura, QVariant(qlonglong(++linea)),
-                QStringLiteral("Fecha: ") + fecha + QStringLiteral(" Fac. Simp. Nº: ") + QString::number(a.numero) });
-        linea += base.execute(copia, { factura, QVariant(qlonglong(linea)), largo_fac(a.numero) });
+                QStringLiteral("Fecha: ") + fecha + QStringLiteral(" Fac. Simp. Nº: ") + QString::number(b.numero) });
+        for (const auto* grupo : { &b.lineas, &b.ajustes })
+            for (const LineaFacturaTicket& l : *grupo)
+                base.execute(copia,
+                    { factura, QVariant(qlonglong(++linea)), l.articulo, l.descripcion, l.coste, l.cantidad,
+                        QVariant(l.precio), l.descuento, l.iva, l.re });
     }
 }
 
@@ -1172,12 +1353,70 @@ std::vector<FacturacionAlbaranes::FacturaEscrita> FacturacionAlbaranes::escribe_
     for (const AlbaranPendiente& a : m_seleccionados)
         numeros.push_back(a.numero);
     std::map<QString, std::vector<LineaOrigen>> por_articulo;
+    const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
+    const int mp = reglas.moneda_principal;
+    if (m_perfil.tickets) {
+        // Each ticket's lines as its block would carry them; what takes a
+        // rate of the ticket to its own share goes to the articles of that
+        // rate in proportion to their amounts, so the invoices together
+        // charge what the tickets did.
+        const int d = std::clamp(reglas.decimales(mp), 0, 4);
+        for (const BloqueTicket& b : bloques_tickets(m_perfil, numeros)) {
+            auto origen = [&b](const LineaFacturaTicket& x) {
+                LineaOrigen l;
+                l.albaran = b.numero;
+                l.articulo = db::toText(x.articulo);
+                l.descripcion = x.descripcion;
+                l.coste = x.coste;
+                l.cantidad = x.cantidad;
+                l.precio = QVariant(x.precio);
+                l.descuento = x.descuento;
+                l.iva = x.iva;
+                l.re = x.re;
+                return l;
+            };
+            for (const LineaFacturaTicket& x : b.lineas)
+                por_articulo[db::toText(x.articulo)].push_back(origen(x));
+            for (const LineaFacturaTicket& a : b.ajustes) {
+                std::map<QString, Currency> pesos;
+                Currency suma;
+                for (const LineaFacturaTicket& x : b.lineas) {
+                    if (x.clave != a.clave)
+                        continue;
+                    pesos[db::toText(x.articulo)] += x.importe;
+                    suma += x.importe;
+                }
+                Currency acumulado, anterior;
+                for (const auto& [articulo, peso] : pesos) {
+                    acumulado += peso;
+                    const Currency hasta = proporcion_fac(a.importe, acumulado, suma, d);
+                    const Currency parte = hasta - anterior;
+                    anterior = hasta;
+                    if (parte == Currency())
+                        continue;
+                    LineaFacturaTicket x = a;
+                    x.articulo = articulo;
+                    x.precio = documentos::precio_sin_impuesto(parte, db::toDouble(a.iva));
+                    por_articulo[articulo].push_back(origen(x));
+                }
+            }
+        }
+    }
     constexpr size_t kBloque = 400;
-    for (size_t i = 0; i < numeros.size(); i += kBloque) {
+    for (size_t i = 0; i < numeros.size() && !m_perfil.tickets; i += kBloque) {
         const size_t n = std::min(kBloque, numeros.size() - i);
         QVariantList v;
         for (size_t k = 0; k < n; ++k)
             v << largo_fac(numeros[i + k]);
+        // A note of the other currency gives its prices converted once.
+        QHash<int32_t, int> monedas;
+        {
+            auto c = base.openCursor(QStringLiteral("SELECT [Numero], [Moneda] FROM [") + m_perfil.tabla_cabecera_origen
+                    + QStringLiteral("] WHERE [Numero] IN (") + marcas_fac(n) + u')',
+                db::Params(v));
+            for (; !c->eof(); c->moveNext())
+                monedas.insert(int32_t(db::toLong(c->value(0))), int(db::toLong(c->value(1))));
+        }
         auto c = base.openCursor(
             QStringLiteral("SELECT [Numero], [Articulo], [Descripcion], [Coste], [Cantidad], [Precio], [Descuento], "
                            "[IVA], [RE] FROM [")
@@ -1192,6 +1431,11 @@ std::vector<FacturacionAlbaranes::FacturaEscrita> FacturacionAlbaranes::escribe_
             l.coste = c->value(3);
             l.cantidad = c->value(4);
             l.precio = c->value(5);
+            const int moneda = monedas.value(l.albaran, mp);
+            if (documentos::conversion_entre(moneda, mp, reglas))
+                l.precio = QVariant(
+                    documentos::convierte_entre(Currency::fromDouble(db::toDouble(l.precio)), moneda, mp, 4, reglas)
+                        .toDouble());
             l.descuento = c->value(6);
             l.iva = c->value(7);
             l.re = c->value(8);
@@ -1224,7 +1468,7 @@ std::vector<FacturacionAlbaranes::FacturaEscrita> FacturacionAlbaranes::escribe_
             lin->setValue(QStringLiteral("Descripcion"), l.descripcion);
             lin->setValue(QStringLiteral("Coste"), l.coste);
             lin->setValue(QStringLiteral("Cantidad"), l.cantidad);
-            lin->setValue(QStringLiteral("Precio"), m_perfil.tickets ? neto_fac(l.precio, l.iva) : l.precio);
+            lin->setValue(QStringLiteral("Precio"), l.precio);
             lin->setValue(QStringLiteral("Descuento"), l.descuento);
             lin->setValue(QStringLiteral("IVA"), l.iva);
             lin->setValue(QStringLiteral("RE"), l.re);

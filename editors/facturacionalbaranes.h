@@ -98,8 +98,8 @@ const PerfilFacturacion& perfil_facturar_cliente_ticket(); // frmFacturarCliente
 // (frmFacturarProveedor, "Registrar Albaranes de un Proveedor").
 const PerfilFacturacion& perfil_facturar_proveedor();
 
-// A pending note as the grids show it: its total in the main currency,
-// rounded to the decimals of the note's own currency.
+// A pending note as the grids show it: its total in the main currency, a
+// note of the other currency converted once to the main currency's decimals.
 struct AlbaranPendiente {
     int32_t numero = 0;
     QDate fecha;

@@ -769,8 +769,10 @@ void frmFacturarAlbaranes::rellena_rejilla(QTableWidget* g, bool disponibles)
     g->setRowCount(int(notas.size()));
     for (int r = 0; r < int(notas.size()); ++r) {
         const AlbaranPendiente& a = notas[size_t(r)];
+        // The amount is in the main currency, with its decimals, whatever
+        // the currency the note or ticket was kept in.
         const QString textos[] = { QString::number(a.numero), formatea_valor(QVariant(a.fecha)), QString(), QString(),
-            formatea_valor(QVariant::fromValue(a.importe), a.moneda == 1 ? 1 : 2) };
+            formatea_valor(QVariant::fromValue(a.importe), estado().MonedaPrincipal) };
         for (int c = 0; c < 5; ++c) {
             QTableWidgetItem* it = g->item(r, c);
             if (!it) {

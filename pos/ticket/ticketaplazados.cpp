@@ -15,6 +15,7 @@
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
+#include "documents/totales.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
@@ -237,9 +238,17 @@ void TicketPantalla::anade_lineas_traidas(const std::vector<QStringList>& filas)
     while (ultima >= 1 && g.TextMatrix(ultima, col_ticket::Referencia).isEmpty() && g.TextMatrix(ultima, col_ticket::Descripcion).isEmpty())
         --ultima;
     g.setRows(ultima + 1 + int(filas.size()));
-    for (size_t i = 0; i < filas.size(); ++i)
-        for (int c = 0; c < g.Cols() && c < filas[i].size(); ++c)
-            g.setTextMatrix(ultima + 1 + int(i), c, filas[i].at(c));
+    // Rung on a new ticket, in the main currency: a ticket of the other
+    // currency takes their price and cost converted once into its own.
+    const bool convierte = moneda_ticket() != estado().MonedaPrincipal;
+    for (size_t i = 0; i < filas.size(); ++i) {
+        for (int c = 0; c < g.Cols() && c < filas[i].size(); ++c) {
+            QString texto = filas[i].at(c);
+            if (convierte && (c == col_ticket::Precio || c == col_ticket::Coste) && !texto.isEmpty())
+                texto = texto_precio(precio_en_moneda_ticket(Currency::fromDouble(valor_texto(texto))).toDouble());
+            g.setTextMatrix(ultima + 1 + int(i), c, texto);
+        }
+    }
     // Not stored yet: the ticket is changed, and its next save or park
     // stores them with it.
     TicketModificado = true;
@@ -350,19 +359,48 @@ void TicketPantalla::cambiar_mesa()
                     if (!c->eof() && !db::isNull(c->value(0)))
                         ultima = c->value(0).toLongLong();
                 }
-                std::vector<qlonglong> lineas;
+                // The lines of a ticket of the other currency come in with
+                // their prices converted once into the one on screen's, to
+                // its decimals.
+                int moneda_n = 0;
+                int moneda_m = 0;
                 {
-                    auto c = base.openCursor(QStringLiteral("SELECT [Linea] FROM [Lineas Tickets de Venta] "
+                    auto c = base.openCursor(
+                        QStringLiteral(
+                            "SELECT [Numero], [Moneda] FROM [Cabecera Tickets de Venta] WHERE [Numero] IN (?, ?)"),
+                        { *n, *m });
+                    for (; !c->eof(); c->moveNext())
+                        (db::toLong(c->value(0)) == *n ? moneda_n : moneda_m) = int(db::toLong(c->value(1)));
+                }
+                // As the screen reads a ticket's currency: 1 or 2, else the main one.
+                for (int* x : { &moneda_n, &moneda_m })
+                    if (*x != 1 && *x != 2)
+                        *x = estado().MonedaPrincipal;
+                const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
+                const bool convierte = documentos::conversion_entre(moneda_n, moneda_m, reglas);
+                std::vector<std::pair<qlonglong, QVariant>> lineas;
+                {
+                    auto c = base.openCursor(QStringLiteral("SELECT [Linea], [Precio] FROM [Lineas Tickets de Venta] "
                                                             "WHERE [Numero] = ? ORDER BY [Linea] DESC"),
                         { *n });
                     for (; !c->eof(); c->moveNext())
-                        lineas.push_back(c->value(0).toLongLong());
+                        lineas.push_back({ c->value(0).toLongLong(), c->value(1) });
                 }
-                const std::unique_ptr<db::PreparedWrite> mueve = base.prepareWrite(QStringLiteral(
-                    "UPDATE [Lineas Tickets de Venta] SET [Numero] = ?, [Linea] = ? WHERE [Numero] = ? AND [Linea] = ?"));
+                const std::unique_ptr<db::PreparedWrite> mueve = base.prepareWrite(convierte
+                        ? QStringLiteral("UPDATE [Lineas Tickets de Venta] SET [Numero] = ?, [Linea] = ?, [Precio] = ? "
+                                         "WHERE [Numero] = ? AND [Linea] = ?")
+                        : QStringLiteral("UPDATE [Lineas Tickets de Venta] SET [Numero] = ?, [Linea] = ? WHERE "
+                                         "[Numero] = ? AND [Linea] = ?"));
                 for (size_t i = 0; i < lineas.size(); ++i) {
                     const qlonglong nueva = ultima + int64_t(i) + 1;
-                    mueve->run({ *m, nueva, *n, lineas[i] });
+                    if (convierte)
+                        mueve->run({ *m, nueva,
+                            documentos::convierte_entre(Currency::fromDouble(db::toDouble(lineas[i].second)), moneda_n,
+                                moneda_m, reglas.decimales(moneda_m == 1 ? 1 : 2), reglas)
+                                .toDouble(),
+                            *n, lineas[i].first });
+                    else
+                        mueve->run({ *m, nueva, *n, lineas[i].first });
                     if (tras_linea_incluida)
                         tras_linea_incluida(int(nueva));
                 }

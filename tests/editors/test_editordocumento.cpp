@@ -201,7 +201,8 @@ namespace {
         }
         // Heading rows reckon 0; the totals count the notes' lines through the engine.
         EXPECT_EQ(e->texto_celda(0, ColImporte), QStringLiteral("0,00"));
-        EXPECT_EQ(e->texto_importe(1), QStringLiteral("316,00")); // 10 + 2 + 300 + 4
+        // 10 + 2 + 4, and note 9's 300 pesetas converted once: 1,80.
+        EXPECT_EQ(e->texto_importe(1), QStringLiteral("17,80"));
         EXPECT_FALSE(e->linea(1).editable());
     }
 

@@ -295,6 +295,137 @@ namespace {
         }
     }
 
+    // A note of 121,00 euros kept in pesetas (20.133 pesetas) invoiced under
+    // euros, by note and by article: the window, the invoice and its receipt
+    // say 121,00.
+    TEST_F(Facturacion, ANoteOfTheOtherCurrencyIsInvoicedConverted)
+    {
+        for (const bool por_articulo : { false, true }) {
+            SCOPED_TRACE(por_articulo ? "by article" : "by note");
+            base().execute(QStringLiteral("DELETE FROM [Recibos de Clientes]"));
+            const int nota = por_articulo ? 2 : 1;
+            albaran(nota, 1, { linea("A", 1, 16639, 21) }, 1);
+            auto f = ventana();
+            cliente(*f, QStringLiteral("1"));
+            f->agrega_todos();
+            ASSERT_TRUE(f->importes());
+            EXPECT_EQ(f->importes()->total, Currency::fromInt(121));
+            f->por_articulo = por_articulo;
+            ventanas().answerMessage(MsgResult::No);
+            ASSERT_TRUE(f->crea_factura_seleccion());
+            ASSERT_EQ(f->facturas_creadas().size(), 1);
+            const int32_t factura = f->facturas_creadas()[0];
+            const documentos::TotalesDocumento t
+                = documentos::calcula_documento(factura, QStringLiteral("Facturas de Venta"));
+            EXPECT_EQ(t.imp_baseim, Currency::fromInt(100));
+            EXPECT_EQ(t.imp_total, Currency::fromInt(121));
+            EXPECT_EQ(
+                db::toCurrency(valor(
+                    QStringLiteral("SELECT Sum(Importe) FROM [Recibos de Clientes] WHERE Factura=?"), { factura })),
+                Currency::fromInt(121));
+        }
+        // The grid shows a note of 20.000 pesetas as 120,20 euros, not whole euros.
+        albaran(3, 2, { linea("A", 1, 20000) }, 1);
+        auto f = ventana();
+        cliente(*f, QStringLiteral("2"));
+        ASSERT_EQ(f->disponibles().size(), 1u);
+        EXPECT_EQ(f->disponibles()[0].importe, Currency::fromDouble(120.20));
+        EXPECT_EQ(*f->suma_disponibles(), Currency::fromDouble(120.20));
+    }
+
+    // Generated notes of either currency (line and prompt-payment
+    // discounts, charges, one to three rates) under either main currency,
+    // invoiced by note and by article: each note's figures enter converted
+    // once, and the invoices and their receipts state the exact figure; by
+    // note the window's too.
+    TEST_F(Facturacion, GeneratedNotesOfBothCurrenciesInvoiceConvertedOnce)
+    {
+        std::mt19937 azar(1340);
+        auto entre = [&azar](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+        auto divide = [](__int128 n, __int128 d) {
+            const __int128 a = n < 0 ? -n : n;
+            const __int128 q = (2 * a + d) / (2 * d);
+            return int64_t(n < 0 ? -q : q);
+        };
+        const int tipos[3] = { 21, 10, 4 };
+        int nota = 0;
+        for (int ronda = 0; ronda < 32; ++ronda) {
+            SCOPED_TRACE(ronda);
+            const int mp = ronda % 4 < 2 ? 2 : 1;
+            const bool por_articulo = ronda % 2 == 1;
+            estado().MonedaPrincipal = mp;
+            estado().DecimalesTotal = mp == 1 ? 0 : 2;
+            // Units of a currency: cents of a euro, whole pesetas.
+            auto convierte = [&](int64_t v, int de) {
+                return de == mp ? v
+                    : mp == 1   ? divide(__int128(v) * 166386, 100000)
+                                : divide(__int128(v) * 100000, 166386);
+            };
+            std::map<int, int64_t> bases; // by note: the invoice's bases by rate
+            int64_t cargos = 0;
+            std::map<std::pair<char, int>, int64_t> por_art; // by article: (article, rate) bases
+            base().execute(QStringLiteral("DELETE FROM [Recibos de Clientes]"));
+            for (int a = 0, na = entre(1, 4); a < na; ++a) {
+                const int moneda = entre(0, 1) == 0 ? 3 - mp : mp;
+                const int pp = !por_articulo && entre(0, 2) == 0 ? entre(1, 5) : 0;
+                const int64_t gastos = !por_articulo && entre(0, 4) == 0 ? entre(1, 900) : 0;
+                std::vector<test::LineaGuardada> lineas;
+                std::map<int, int64_t> propia;
+                for (int i = 0, nl = entre(1, 4); i < nl; ++i) {
+                    const int k = entre(0, 2);
+                    const char art = entre(0, 1) ? 'A' : 'B';
+                    const int64_t cant = entre(0, 2) == 0 ? entre(1, 9999) : 1000 * entre(1, 6);
+                    const int64_t precio = moneda == 2 ? entre(1, 90000) : entre(1, 15000); // cents or pesetas
+                    const int dto = entre(0, 3) == 0 ? 5 * entre(1, 4) : 0;
+                    lineas.push_back({ QString(QChar(art)), cant / 1000.0,
+                        moneda == 2 ? precio / 100.0 : double(precio), double(dto), double(tipos[k]) });
+                    propia[k] += divide(__int128(cant) * precio * (100 - dto), 100000);
+                    // By article the price enters converted to four decimals.
+                    const int64_t p4 = moneda == mp ? precio * (mp == 2 ? 100 : 10000)
+                        : mp == 1                   ? divide(__int128(precio) * 166386, 10)
+                                                    : divide(__int128(precio) * 10000000, 166386);
+                    por_art[{ art, k }] += divide(__int128(cant) * p4 * (100 - dto), mp == 2 ? 10000000 : 1000000000);
+                }
+                for (auto& [k, b] : propia)
+                    bases[k] += convierte(b - divide(__int128(b) * pp, 100), moneda);
+                cargos += convierte(gastos, moneda);
+                documento(kAlbaranes, ++nota,
+                    test::fila_editor({ { "Cliente", 1 }, { "Moneda", moneda }, { "Descuento PP", pp },
+                        { "Gastos", moneda == 2 ? gastos / 100.0 : double(gastos) } }),
+                    lineas);
+            }
+            int64_t total = 0;
+            if (!por_articulo) {
+                total = cargos;
+                for (auto& [k, b] : bases)
+                    total += b + divide(__int128(b) * tipos[k], 100);
+            } else {
+                for (auto& [ak, b] : por_art)
+                    total += b + divide(__int128(b) * tipos[ak.second], 100);
+            }
+            const Currency esperado = Currency::fromRaw(total * (mp == 1 ? 10000 : 100));
+            auto f = ventana();
+            cliente(*f, QStringLiteral("1"));
+            f->agrega_todos();
+            ASSERT_TRUE(f->importes());
+            if (!por_articulo)
+                EXPECT_EQ(f->importes()->total, esperado);
+            f->por_articulo = por_articulo;
+            f->opcion_impresion = QStringLiteral("No");
+            ASSERT_TRUE(f->crea_factura_seleccion());
+            Currency facturas, recibos;
+            for (const int32_t n : f->facturas_creadas()) {
+                facturas += documentos::calcula_documento(n, QStringLiteral("Facturas de Venta")).imp_total;
+                recibos += db::toCurrency(
+                    valor(QStringLiteral("SELECT Sum(Importe) FROM [Recibos de Clientes] WHERE Factura=?"), { n }));
+            }
+            EXPECT_EQ(facturas, esperado);
+            EXPECT_EQ(recibos, esperado);
+        }
+        estado().MonedaPrincipal = 2;
+        estado().DecimalesTotal = 2;
+    }
+
     TEST_F(Facturacion, TheScheduleSpreadsTheTotalOverTheInstalments)
     {
         struct Caso {

@@ -13,12 +13,14 @@
 #include "platform/paths.h"
 #include "printing/documentospapel.h"
 #include "tests/editors/empresa_editor.h"
+#include "tests/support/calculoexacto.h"
 #include "tests/support/hijomatado.h"
 
 #include <QFileInfo>
 #include <QTextStream>
 #include <QThread>
 #include <cmath>
+#include <map>
 #include <random>
 
 namespace vq::editores {
@@ -665,6 +667,182 @@ namespace {
                           { facturas[0] })),
                 suma);
         }
+    }
+
+    // A customer's pending tickets with their discounts and currencies.
+    class FacturaTicketsMonedas : public FacturaClienteTickets {
+    protected:
+        void SetUp() override
+        {
+            FacturaClienteTickets::SetUp();
+            carpeta.añade_fila(QStringLiteral("Formas de Pago"),
+                test::fila_editor({ { "Codigo", 5 }, { "Nombre", QStringLiteral("30 días") }, { "Numero Pagos", 1 },
+                    { "Dias Pago 1", 30 }, { "Porcentaje Pago 1", 100 } }));
+        }
+        void TearDown() override
+        {
+            principal(2);
+            FacturaClienteTickets::TearDown();
+        }
+        static void principal(int moneda)
+        {
+            estado().MonedaPrincipal = moneda;
+            estado().DecimalesTotal = moneda == 1 ? 0 : 2;
+        }
+        // A line: quantity, price with tax, line discount and rate.
+        struct LineaD {
+            double cantidad, precio, descuento, iva;
+        };
+        void pendiente_d(
+            int numero, int moneda, double descuento, const std::vector<LineaD>& lineas, const char* articulo = "A")
+        {
+            carpeta.añade_fila(QStringLiteral("Cabecera Tickets de Venta"),
+                test::fila_editor(
+                    { { "Numero", numero }, { "Fecha", QDate(2024, 3, 5) }, { "Moneda", moneda }, { "Cliente", 1 },
+                        { "Caja", 1 }, { "Camarero", 2 }, { "Forma de Pago", QStringLiteral("Pendiente") },
+                        { "Aplazado", false }, { "Descuento PP", descuento } }));
+            int n = 0;
+            for (const LineaD& l : lineas)
+                carpeta.añade_fila(QStringLiteral("Lineas Tickets de Venta"),
+                    test::fila_editor({ { "Numero", numero }, { "Linea", ++n },
+                        { "Articulo", QString::fromUtf8(n % 2 ? articulo : "D") },
+                        { "Descripcion", QStringLiteral("x") }, { "Cantidad", l.cantidad }, { "Precio", l.precio },
+                        { "Descuento", l.descuento }, { "IVA", l.iva }, { "RE", 0 } }));
+        }
+        // Invoices the pending tickets, all chosen: the window's total, the
+        // invoices' stored totals and their receipts.
+        struct Cifras {
+            Currency ventana, facturas, recibos;
+            int numero_facturas = 0;
+        };
+        Cifras factura_todos(bool por_articulo)
+        {
+            auto f = ventana_cliente();
+            f->cambia_campo(8, QStringLiteral("5"));
+            f->agrega_todos();
+            Cifras c;
+            if (f->importes())
+                c.ventana = f->importes()->total;
+            f->por_articulo = por_articulo;
+            EXPECT_TRUE(f->crea_factura_seleccion());
+            for (const int32_t n : f->facturas_creadas()) {
+                c.facturas
+                    += documentos::importe_total(documentos::calcula_documento(n, QStringLiteral("Facturas de Venta")));
+                c.recibos += db::toCurrency(
+                    valor(QStringLiteral("SELECT Sum(Importe) FROM [Recibos de Clientes] WHERE Factura=?"), { n }));
+                ++c.numero_facturas;
+            }
+            return c;
+        }
+    };
+
+    // Tickets of 9,00 (10,00 less 10 %) and 5,00: the invoice, the window
+    // and the receipt say 14,00, and the rates' rows add up to it; under
+    // pesetas a euro ticket of 3,30 is an invoice of 549 pesetas.
+    TEST_F(FacturaTicketsMonedas, TheInvoiceOfTicketsStatesWhatTheyOwe)
+    {
+        struct Caso {
+            const char* que;
+            int principal;
+            bool por_articulo;
+            std::vector<std::pair<int, double>> tickets; // currency, discount
+            std::vector<std::vector<LineaD>> lineas;
+            double total;
+        };
+        const Caso casos[] = {
+            { "discounted ticket", 2, false, { { 2, 10 }, { 2, 0 } }, { { { 1, 10, 0, 10 } }, { { 1, 5, 0, 10 } } },
+                14 },
+            { "discounted ticket by article", 2, true, { { 2, 10 }, { 2, 0 } },
+                { { { 1, 10, 0, 10 }, { 2, 1.5, 0, 21 } }, { { 1, 5, 0, 10 } } }, 16.70 },
+            { "euro ticket under pesetas", 1, false, { { 2, 0 } }, { { { 1, 3.30, 0, 10 } } }, 549 },
+            { "euro ticket under pesetas by article", 1, true, { { 2, 0 } }, { { { 1, 3.30, 0, 10 } } }, 549 },
+            { "peseta ticket under euros", 2, false, { { 1, 0 } }, { { { 2, 10066.5, 0, 21 } } }, 121 },
+        };
+        int numero = 100000;
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.que);
+            principal(c.principal);
+            for (size_t i = 0; i < c.tickets.size(); ++i)
+                pendiente_d(++numero, c.tickets[i].first, c.tickets[i].second, c.lineas[i]);
+            const Cifras r = factura_todos(c.por_articulo);
+            const Currency total = Currency::fromDouble(c.total);
+            EXPECT_EQ(r.ventana, total);
+            EXPECT_EQ(r.facturas, total);
+            EXPECT_EQ(r.recibos, total);
+        }
+        // The discounted ticket's block: its line, then its discount at its rate.
+        principal(2);
+        pendiente_d(++numero, 2, 10, { { 1, 10, 0, 10 } });
+        factura_todos(false);
+        const int32_t factura
+            = int32_t(db::toLong(valor(QStringLiteral("SELECT Max(Numero) FROM [Cabecera Facturas de Venta]"))));
+        auto lin = filas(QStringLiteral("SELECT Descripcion, Cantidad, Precio, IVA FROM [Lineas Facturas de Venta] "
+                                        "WHERE Numero=? ORDER BY Linea")
+                             .replace(u'?', QString::number(factura)));
+        ASSERT_EQ(lin.size(), 3);
+        EXPECT_EQ(lin[2][0].toString(), QStringLiteral("Dto. Ticket 10,00 %"));
+        EXPECT_NEAR(lin[2][2].toDouble() * 1.1, -1.0, 1e-9);
+        const documentos::TotalesDocumento t
+            = documentos::calcula_documento(factura, QStringLiteral("Facturas de Venta"));
+        EXPECT_EQ(t.imp_baseim, Currency::fromDouble(8.18));
+        EXPECT_EQ(t.imp_iva, Currency::fromDouble(0.82));
+    }
+
+    // Generated tickets (one to three rates, line and ticket discounts,
+    // fractional quantities) of either currency under either main currency,
+    // invoiced in one invoice and by article: the window, the invoices and
+    // their receipts are one figure, what the tickets owe, each ticket's
+    // amount converted once where it is of the other currency.
+    TEST_F(FacturaTicketsMonedas, GeneratedTicketsInvoiceToWhatTheyOwe)
+    {
+        std::mt19937 azar(134);
+        auto entre = [&azar](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+        // n / d rounded once, halves away from zero.
+        auto divide = [](__int128 n, __int128 d) {
+            const __int128 a = n < 0 ? -n : n;
+            const __int128 q = (2 * a + d) / (2 * d);
+            return int64_t(n < 0 ? -q : q);
+        };
+        const int tipos[3] = { 10, 21, 4 };
+        const char* articulos[3] = { "A", "C", "T" };
+        int numero = 200000;
+        int con_descuento = 0;
+        for (int ronda = 0; ronda < 40; ++ronda) {
+            SCOPED_TRACE(ronda);
+            const int mp = ronda % 4 < 2 ? 2 : 1;
+            const bool por_articulo = ronda % 2 == 1;
+            principal(mp);
+            // What the tickets owe, in units of the main currency's last decimal.
+            int64_t debe = 0;
+            for (int k = 0, nk = entre(1, 4); k < nk; ++k) {
+                const int moneda = entre(0, 2) == 0 ? 3 - mp : mp;
+                const int dto = entre(0, 1) == 0 ? entre(1, 25) : 0;
+                con_descuento += dto != 0;
+                std::vector<LineaD> lineas;
+                int64_t suma = 0; // the ticket's own units: cents or pesetas
+                for (int i = 0, nl = entre(1, 5); i < nl; ++i) {
+                    const int64_t cant = entre(0, 3) == 0 ? entre(1, 2999) : 1000 * entre(1, 4); // thousandths
+                    // A price with tax: cents of a euro, or whole pesetas.
+                    const int64_t precio = moneda == 2 ? entre(5, 4000) : entre(10, 6000);
+                    const int dlin = entre(0, 4) == 0 ? 5 * entre(1, 4) : 0;
+                    lineas.push_back({ cant / 1000.0, moneda == 2 ? precio / 100.0 : double(precio), double(dlin),
+                        double(tipos[entre(0, 2)]) });
+                    suma += divide(__int128(cant) * precio * (100 - dlin), 100000);
+                }
+                const int64_t neto = suma - divide(__int128(suma) * dto, 100);
+                // Converted once: euro cents to pesetas, or pesetas to cents.
+                debe += moneda == mp ? neto
+                    : mp == 1        ? divide(__int128(neto) * 166386, 100000)
+                                     : divide(__int128(neto) * 100000, 166386);
+                pendiente_d(++numero, moneda, dto, lineas, articulos[entre(0, 2)]);
+            }
+            const Currency esperado = Currency::fromRaw(debe * (mp == 1 ? 10000 : 100));
+            const Cifras r = factura_todos(por_articulo);
+            EXPECT_EQ(r.ventana, esperado);
+            EXPECT_EQ(r.facturas, esperado);
+            EXPECT_EQ(r.recibos, esperado);
+        }
+        EXPECT_GT(con_descuento, 20);
     }
 
     // Run by AWriteKilledHalfWayLeavesTheFileAsBefore in a child process:

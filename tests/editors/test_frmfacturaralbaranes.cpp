@@ -98,6 +98,21 @@ namespace {
             QStringLiteral("Guarda los datos del Factura de Venta actual en disco."));
     }
 
+    // A note kept in pesetas shows in the grid as the euros it is worth,
+    // with their cents (20.000 pesetas: 120,20), never as whole euros.
+    TEST_F(VentanaFacturar, ANoteOfTheOtherCurrencyShowsItsAmountInTheMainCurrency)
+    {
+        documento(QStringLiteral("Albaranes de Venta"), 3, test::fila_editor({ { "Cliente", 1 }, { "Moneda", 1 } }),
+            { { QStringLiteral("A"), 1, 20000, 0, 0 } });
+        auto f = abre(QStringLiteral("frmFacturarCliente"));
+        f->logica()->cambia_campo(4, QStringLiteral("1"));
+        f->logica()->sale_campo(4);
+        ASSERT_EQ(f->gridAlbaranesDisponibles->rowCount(), 3);
+        EXPECT_EQ(f->gridAlbaranesDisponibles->item(2, 4)->text(), QStringLiteral("120,20"));
+        EXPECT_EQ(f->gridAlbaranesDisponibles->item(0, 4)->text(), QStringLiteral("12,10"));
+        f->logica()->cancela_factura();
+    }
+
     TEST_F(VentanaFacturar, TheSecondCurrencyShowsOnlyWhenTheCompanyKeepsTwo)
     {
         {

@@ -5,6 +5,7 @@
 
 #include "core/estado.h"
 #include "core/mdlglobal.h"
+#include "documents/documentos.h"
 #include "editors/facturacionalbaranes.h"
 #include "tests/editors/empresa_editor.h"
 
@@ -32,11 +33,12 @@ namespace {
             nota(16, 5, true, { { QStringLiteral("A"), 1, 1 } });
             nota(20, 6, false, { { QStringLiteral("A"), 1, 1 } });
         }
-        void nota(int numero, int proveedor, bool facturado, const std::vector<test::LineaGuardada>& lineas)
+        void nota(
+            int numero, int proveedor, bool facturado, const std::vector<test::LineaGuardada>& lineas, int moneda = 2)
         {
             carpeta.añade_fila(QStringLiteral("Cabecera Albaranes de Compra"),
                 test::fila_editor({ { "Numero", numero }, { "Fecha", QDate(2024, 3, 1) }, { "Proveedor", proveedor },
-                    { "Moneda", 2 }, { "Facturado", facturado } }));
+                    { "Moneda", moneda }, { "Facturado", facturado } }));
             int n = 0;
             for (const test::LineaGuardada& l : lineas)
                 carpeta.añade_fila(QStringLiteral("Lineas Albaranes de Compra"),
@@ -108,6 +110,25 @@ namespace {
         // Registering moves no stock: it moved when the notes were entered.
         EXPECT_EQ(db::toDouble(valor(QStringLiteral("SELECT Stock FROM Articulos WHERE Referencia='A'"))), stock_a);
         EXPECT_FALSE(f->AnadiendoFactura());
+    }
+
+    // A note of 121,00 euros kept in pesetas (20.133) beside one of 24,20
+    // euros: the window, the registered invoice and its payments say 145,20.
+    TEST_F(RegistroCompras, ANoteInPesetasIsRegisteredConverted)
+    {
+        base().execute(QStringLiteral("DELETE FROM [Cabecera Albaranes de Compra] WHERE Numero=156"));
+        nota(157, 5, false, { { QStringLiteral("D"), 1, 16639, 0, 21 } }, 1);
+        auto f = ventana();
+        f->agrega_todos();
+        ASSERT_TRUE(f->importes());
+        EXPECT_EQ(f->importes()->total, Currency::fromDouble(145.20));
+        ASSERT_TRUE(f->crea_factura_seleccion()) << ventanas().messages().join(u'\n').toStdString();
+        const documentos::TotalesDocumento t = documentos::calcula_documento(1, QStringLiteral("Facturas de Compra"));
+        EXPECT_EQ(t.imp_baseim, Currency::fromInt(120));
+        EXPECT_EQ(t.imp_total, Currency::fromDouble(145.20));
+        EXPECT_EQ(
+            db::toCurrency(valor(QStringLiteral("SELECT Sum(Importe) FROM [Pagos a Proveedores] WHERE Factura=1"))),
+            Currency::fromDouble(145.20));
     }
 
     TEST_F(RegistroCompras, ANoteTakenMeanwhileRefusesTheInvoiceNamingIt)

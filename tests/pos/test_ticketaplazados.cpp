@@ -3,6 +3,7 @@
 // (moving it, or merging its lines into the ticket on screen).
 #include "tests/pos/empresa_registro.h"
 
+#include "core/estado.h"
 #include "core/formato.h"
 #include "platform/error.h"
 
@@ -254,6 +255,27 @@ TEST_F(TicketAplazados, MoverAUnaMesaSinAplazados)
     EXPECT_EQ(lineas(100002), QStringList { "1|AGUA|1|1" });
 }
 
+// A ticket of the other currency moved to the table takes the lines rung
+// on the new ticket with their prices converted once into its currency.
+TEST_F(TicketAplazados, MoverUnTicketDeLaOtraMonedaConvierteLasLineasTraidas)
+{
+    estado().MonedaPrincipal = 2;
+    estado().RelacionMonedas = 166.386;
+    estado().DecimalesPesetas = 0;
+    estado().DecimalesEuros = 2;
+    ticket_bd(100002, { { "Aplazado", true }, { "Mesa", 8 }, { "Moneda", 1 } }, { lin("AGUA", 1, 100) });
+    auto t = con_linea(); // CAFE at 1,10 euros
+    t->comMesa = QStringLiteral("7 - MESA 7");
+    dialogos.aplazados = { QStringLiteral("100002") };
+
+    t->btnAnadir_Click();
+
+    ASSERT_EQ(t->bdCampo[0], u"100002");
+    ASSERT_EQ(referencias_de(*t).mid(0, 2), (QStringList { "AGUA", "CAFE" }));
+    EXPECT_EQ(t->gridArticulos.TextMatrix(2, 6), u"183");
+    EXPECT_EQ(t->gridArticulos.TextMatrix(2, 8), u"183");
+}
+
 // The merged lines follow the highest line number of the ticket on screen,
 // in reverse order, even with gaps in its numbering.
 TEST_F(TicketAplazados, IncluirTrasLaUltimaLineaConHuecos)
@@ -277,6 +299,46 @@ TEST_F(TicketAplazados, IncluirTrasLaUltimaLineaConHuecos)
     EXPECT_TRUE(lineas(100002).isEmpty());
     EXPECT_EQ(t->bdCampo[0], u"100001");
     EXPECT_EQ(referencias_de(*t).mid(0, 5), (QStringList { "CAFE", "AGUA", "STK", "MIN", "BOCA" }));
+}
+
+// A ticket of the other currency brings its prices converted once into the
+// currency of the ticket on screen, to its decimals, either way.
+TEST_F(TicketAplazados, IncluirUnTicketDeLaOtraMonedaConvierteSusPrecios)
+{
+    struct Caso {
+        int pantalla, incluido;
+        double precios[2];
+        const char* esperadas[2];
+    };
+    const Caso casos[] = {
+        { 2, 1, { 499, 166 }, { "3|MIN|2|1", "4|BOCA|1|3" } },
+        { 1, 2, { 3.30, 0.01 }, { "3|MIN|2|2", "4|BOCA|1|549" } },
+        { 2, 2, { 3.30, 0.01 }, { "3|MIN|2|0,01", "4|BOCA|1|3,3" } },
+    };
+    estado().MonedaPrincipal = 2;
+    estado().RelacionMonedas = 166.386;
+    estado().DecimalesPesetas = 0;
+    estado().DecimalesEuros = 2;
+    int numero = 100000;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.pantalla * 10 + c.incluido);
+        const int m = ++numero;
+        const int n = ++numero;
+        ticket_bd(m, { { "Aplazado", true }, { "Mesa", 7 }, { "flag", "3" }, { "Moneda", c.pantalla } },
+            { lin("CAFE", 1, 1), lin("AGUA", 1, 1) });
+        ticket_bd(n, { { "Aplazado", true }, { "Mesa", 8 }, { "Moneda", c.incluido } },
+            { lin("BOCA", 1, c.precios[0]), lin("MIN", 2, c.precios[1]) });
+        auto t = con_linea();
+        muestra(*t, m);
+        t->comMesa = QStringLiteral("7 - MESA 7");
+        dialogos.aplazados = { QString::number(n) };
+
+        t->cambiar_mesa();
+
+        EXPECT_EQ(lineas(m), (QStringList { "1|CAFE|1|1", "2|AGUA|1|1", c.esperadas[0], c.esperadas[1] }));
+        EXPECT_TRUE(cabecera(n).isEmpty());
+        base->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta] WHERE Mesa=7"));
+    }
 }
 
 TEST_F(TicketAplazados, IncluirQueFallaAMitadNoDejaNada)
