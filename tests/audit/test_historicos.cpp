@@ -403,7 +403,8 @@ TEST(VisorTotales, GeneratedInvoicesAsWorkedOutExactly)
 }
 
 // The version of an invoice is shown with the figures it was printed with:
-// 22,07 for 10,05 at 21 % and 10,05 at 10 % less 5 % prompt payment; one
+// 22,05 for 10,05 at 21 % and 10,05 at 10 % less 5 % prompt payment (the
+// discount of 1,01 rounded once and shared 0,50 + 0,51 over the rates); one
 // made of a ticket by the ticket's reckoning; one in pesetas with the
 // pesetas' decimals.
 TEST_F(Historicos, ViewerShowsTheInvoiceAsPrinted)
@@ -418,7 +419,7 @@ TEST_F(Historicos, ViewerShowsTheInvoiceAsPrinted)
         const char* total;
     };
     const std::vector<Caso> casos = {
-        { "pronto pago entre dos tipos", 2001, 2, 5, 0, { { 1, 10.05, 0, 21 }, { 1, 10.05, 0, 10 } }, "22,07" },
+        { "pronto pago entre dos tipos", 2001, 2, 5, 0, { { 1, 10.05, 0, 21 }, { 1, 10.05, 0, 10 } }, "22,05" },
         { "tres líneas con descuento", 2002, 2, 0, 0, { { 1.5, 0.33, 10, 21 }, { 1.5, 0.33, 10, 21 }, { 1.5, 0.33, 10, 21 } },
             "1,63" },
         // Made of a ticket of 3 x 1,20 less 10 %: charged 3,24.

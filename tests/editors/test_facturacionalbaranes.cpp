@@ -371,8 +371,11 @@ namespace {
                 const int64_t gastos = !por_articulo && entre(0, 4) == 0 ? entre(1, 900) : 0;
                 std::vector<test::LineaGuardada> lineas;
                 std::map<int, int64_t> propia;
+                std::vector<int> orden; // the note's rates in the order they first occur
                 for (int i = 0, nl = entre(1, 4); i < nl; ++i) {
                     const int k = entre(0, 2);
+                    if (std::find(orden.begin(), orden.end(), k) == orden.end())
+                        orden.push_back(k);
                     const char art = entre(0, 1) ? 'A' : 'B';
                     const int64_t cant = entre(0, 2) == 0 ? entre(1, 9999) : 1000 * entre(1, 6);
                     const int64_t precio = moneda == 2 ? entre(1, 90000) : entre(1, 15000); // cents or pesetas
@@ -386,8 +389,21 @@ namespace {
                                                     : divide(__int128(precio) * 10000000, 166386);
                     por_art[{ art, k }] += divide(__int128(cant) * p4 * (100 - dto), mp == 2 ? 10000000 : 1000000000);
                 }
+                // The note's discount: its percentage of its lines, rounded
+                // once and spread over its rates in their order; each rate's
+                // share converted once.
+                int64_t lineas_nota = 0;
                 for (auto& [k, b] : propia)
-                    bases[k] += convierte(b - divide(__int128(b) * pp, 100), moneda);
+                    lineas_nota += b;
+                const int64_t queda_nota = lineas_nota - divide(__int128(lineas_nota) * pp, 100);
+                int64_t acumulado = 0, hasta_antes = 0;
+                for (int k : orden) {
+                    acumulado += propia[k];
+                    const int64_t hasta
+                        = lineas_nota == 0 ? 0 : divide(__int128(acumulado) * queda_nota, lineas_nota);
+                    bases[k] += convierte(hasta - hasta_antes, moneda);
+                    hasta_antes = hasta;
+                }
                 cargos += convierte(gastos, moneda);
                 documento(kAlbaranes, ++nota,
                     test::fila_editor({ { "Cliente", 1 }, { "Moneda", moneda }, { "Descuento PP", pp },
