@@ -473,7 +473,8 @@ void frmDividirTicket::muestra()
     muestra_rejilla(m_gridArticulos, m_division.origen);
     m_txtCantidad->setText(m_division.cantidad());
     for (int n = 1; n <= kPartesDivision; ++n) {
-        const RejillaDivision& r = m_division.parte[size_t(n)];
+        // Each part as it will be written and charged.
+        const RejillaDivision r = m_division.parte_mostrada(n);
         muestra_rejilla(m_gridTicket[size_t(n)], r);
         m_etiTotal[size_t(n)]->setText(r.sin_lineas()
                 ? QString()
