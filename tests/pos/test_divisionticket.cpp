@@ -69,7 +69,7 @@ namespace {
         bool acepta = false;
         QVariantMap resultados;
         // What happens while the window is up (the link cut).
-        std::function<void()> mientras;
+        std::function<void()> mientras {};
     };
 
     // The payment window as the split sees it: it answers from the script
