@@ -349,8 +349,10 @@ void frmDividirTicket::Form_Activate()
             m_etiMesa->setText(m_division.mesa());
         }
     } catch (const std::exception& e) {
-        // A window that could not load closes itself.
-        muestra_error(e);
+        // A window that could not load closes itself. Opening takes the
+        // ticket for this terminal, a write: its failure is told even when
+        // the loss of the server was told already.
+        muestra_error_guardado(e);
         rehusa_apertura(this);
         return;
     }
@@ -365,7 +367,7 @@ void frmDividirTicket::done(int r)
         try {
             libera_ticket_division(m_division.numero(), m_terminal);
         } catch (const std::exception& e) {
-            muestra_error(e);
+            muestra_error_guardado(e);
         }
     }
     QDialog::done(r);

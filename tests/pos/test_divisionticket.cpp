@@ -1270,4 +1270,27 @@ TEST_F(DivisionTrasEnlace, UnCobroQueNoSeGuardaSeDice)
     }
 }
 
+// The split window opened after the loss of the server was told: the press
+// takes the ticket for this terminal (a write), so it is told, and the
+// window does not open.
+TEST_F(DivisionTrasEnlace, LaVentanaSinServidorLoDice)
+{
+    entorno.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"), QStringLiteral("3 - Barra"));
+    ticket_bd(100001, { { "Aplazado", true } }, { linc("CAFE", 5, 2) });
+    enlace().corta();
+    try {
+        base_empresa_abierta().openCursor(QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta]"));
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    ASSERT_EQ(textos(), QStringList { texto_conexion_perdida() });
+    pos::frmDividirTicket w;
+    w.CodigoBusqueda = QStringLiteral("100001");
+    EXPECT_EQ(abre_como_modal(w), QDialog::Rejected);
+    ASSERT_EQ(textos().size(), 2);
+    EXPECT_TRUE(textos().last().contains(QStringLiteral("No se pudo guardar"))) << textos().last().toStdString();
+    enlace().repara();
+}
+
 } // namespace vq::test
