@@ -390,26 +390,34 @@ std::optional<DivisionTicket::AjusteResto> DivisionTicket::ajuste_resto() const
     if (std::abs(queda) < kCeroDivision)
         return std::nullopt;
     const int64_t falta = std::llround(double((resto - tiene).raw() / unidad) / queda);
+    // A price in whole cents (the receipt's quantity × price then reads as
+    // its amount) is looked for on every row before one to the
+    // ten-thousandth.
     const std::vector<std::pair<int, LineaDivision>> enGrid = filas_parte(ultima);
     const RejillaDivision& g = parte[size_t(ultima)];
-    for (size_t i = enGrid.size(); i-- > 0;) {
-        const size_t fila = size_t(enGrid[i].first - 1);
-        if (fila >= g.filas.size())
-            continue;
-        LineaDivision& l = suya[i].second;
-        const LineaDivision original = l;
-        const Currency importe = importe_linea_division(l.Cantidad, l.Precio, l.Descuento, m_moneda);
-        for (const int64_t desvio : { 0, -1, 1, -2, 2, -3, 3 }) {
-            const std::optional<Currency> precio
-                = precio_para_importe(original, importe + Currency::fromRaw((falta + desvio) * unidad));
-            if (!precio)
-                break;
-            l.Precio = *precio;
-            if (neto_division(suya, m_descuento, m_moneda) == resto)
-                return AjusteResto { ultima, fila, *precio };
+    for (const bool enteros : { true, false })
+        for (size_t i = enGrid.size(); i-- > 0;) {
+            const size_t fila = size_t(enGrid[i].first - 1);
+            if (fila >= g.filas.size())
+                continue;
+            LineaDivision& l = suya[i].second;
+            const LineaDivision original = l;
+            const Currency importe = importe_linea_division(l.Cantidad, l.Precio, l.Descuento, m_moneda);
+            for (const int64_t desvio : { 0, -1, 1, -2, 2, -3, 3 }) {
+                std::optional<Currency> precio
+                    = precio_para_importe(original, importe + Currency::fromRaw((falta + desvio) * unidad));
+                if (!precio)
+                    break;
+                if (enteros)
+                    precio = precio->roundHalfUp(decimales);
+                l.Precio = *precio;
+                if (l.Precio != original.Precio && neto_division(suya, m_descuento, m_moneda) == resto) {
+                    l = original;
+                    return AjusteResto { ultima, fila, *precio };
+                }
+            }
+            l = original;
         }
-        l = original;
-    }
     return std::nullopt;
 }
 

@@ -421,10 +421,15 @@ TEST_F(DivisionTicketPrueba, LasPartesCobranLoQueDebeElTicket)
         int partes;
         std::function<void(DivisionTicket&)> reparte;
         QStringList totales; // stored: the parked ticket, then the new ones
+        QStringList ultima {}; // the stored lines of the last part
     };
     const auto automatica = [](DivisionTicket& d) { d.division_automatica(); };
     const Caso casos[] = {
-        { "11,77 menos 10 % en tres", { linc("CAFE", 1, 11.77) }, 10, 3, automatica, { "3.53", "3.53", "3.53" } },
+        // The last part's price in whole cents where one does.
+        { "11,77 menos 10 % en tres", { linc("CAFE", 1, 11.77) }, 10, 3, automatica, { "3.53", "3.53", "3.53" },
+            { "1|CAFE|1|3,92" } },
+        { "dos de 1,32 menos 10 % en tres", { linc("CAFE", 2, 1.32) }, 10, 3, automatica, { "0.79", "0.79", "0.8" },
+            { "1|CAFE|2|0,445" } },
         { "3 × 12,00 menos 10 % en dos", { linc("MENU", 3, 12) }, 10, 2, automatica, { "16.2", "16.2" } },
         { "6,00 menos 5 % en seis", { linc("CAFE", 1, 6) }, 5, 6, automatica,
             { "0.95", "0.95", "0.95", "0.95", "0.95", "0.95" } },
@@ -459,6 +464,8 @@ TEST_F(DivisionTicketPrueba, LasPartesCobranLoQueDebeElTicket)
         }
         EXPECT_EQ(totales, c.totales);
         EXPECT_EQ(suma, ticket);
+        if (!c.ultima.isEmpty())
+            EXPECT_EQ(lineas(nuevos.back()), c.ultima);
         // Each payment window was given what its stored ticket comes to.
         EXPECT_EQ(cobros, cobrados);
     }
