@@ -345,11 +345,34 @@ RejillaDivision DivisionTicket::parte_mostrada(int n) const
 {
     RejillaDivision r = parte[size_t(n)];
     if (const std::optional<AjusteResto> a = ajuste_resto(); a && a->parte == n && a->fila < r.filas.size()) {
-        LineaDivision& l = r.filas[a->fila];
-        l.Precio = a->precio;
-        l.Importe = importe_linea_division(l.Cantidad, l.Precio, l.Descuento, m_moneda);
+        auto [fila, aparte] = ajusta_fila(r.filas[a->fila], *a);
+        r.filas[a->fila] = fila;
+        // Shown last, where it is written.
+        if (aparte)
+            r.filas.push_back(*aparte);
     }
     return r;
+}
+
+std::pair<LineaDivision, std::optional<LineaDivision>> DivisionTicket::ajusta_fila(
+    const LineaDivision& l, const AjusteResto& a) const
+{
+    LineaDivision fila = l;
+    if (!a.separa) {
+        fila.Precio = a.precio;
+        fila.Importe = importe_linea_division(fila.Cantidad, fila.Precio, fila.Descuento, m_moneda);
+        return { fila, std::nullopt };
+    }
+    LineaDivision unidad = l;
+    fila.Cantidad -= 1;
+    // The units sent to the kitchen stay with the row first.
+    fila.Enviada = std::clamp(l.Enviada, 0.0, fila.Cantidad);
+    unidad.Cantidad = 1;
+    unidad.Enviada = l.Enviada - fila.Enviada;
+    unidad.Precio = a.precio;
+    fila.Importe = importe_linea_division(fila.Cantidad, fila.Precio, fila.Descuento, m_moneda);
+    unidad.Importe = importe_linea_division(unidad.Cantidad, unidad.Precio, unidad.Descuento, m_moneda);
+    return { fila, unidad };
 }
 
 std::optional<DivisionTicket::AjusteResto> DivisionTicket::ajuste_resto() const
@@ -391,32 +414,53 @@ std::optional<DivisionTicket::AjusteResto> DivisionTicket::ajuste_resto() const
         return std::nullopt;
     const int64_t falta = std::llround(double((resto - tiene).raw() / unidad) / queda);
     // A price in whole cents (the receipt's quantity × price then reads as
-    // its amount) is looked for on every row before one to the
-    // ten-thousandth.
+    // its amount) on a whole row is looked for first, then on one unit of a
+    // row set apart (a unit in whole cents reaches every cent), and only
+    // then a price to the ten-thousandth.
     const std::vector<std::pair<int, LineaDivision>> enGrid = filas_parte(ultima);
     const RejillaDivision& g = parte[size_t(ultima)];
-    for (const bool enteros : { true, false })
+    enum class Modo { Entera, Unidad, Diezmilesimas };
+    for (const Modo modo : { Modo::Entera, Modo::Unidad, Modo::Diezmilesimas })
         for (size_t i = enGrid.size(); i-- > 0;) {
             const size_t fila = size_t(enGrid[i].first - 1);
+            const LineaDivision& original = enGrid[i].second;
             if (fila >= g.filas.size())
                 continue;
-            LineaDivision& l = suya[i].second;
-            const LineaDivision original = l;
-            const Currency importe = importe_linea_division(l.Cantidad, l.Precio, l.Descuento, m_moneda);
+            const bool separa = modo == Modo::Unidad;
+            if (separa && (original.Cantidad < 2 || !es_cero(original.Cantidad - std::round(original.Cantidad))))
+                continue;
+            LineaDivision base = original;
+            // What is still missing once the unit is apart at its own price
+            // (the two rows round on their own).
+            int64_t le_falta = falta;
+            if (separa) {
+                base.Cantidad = 1;
+                std::vector<std::pair<int, LineaDivision>> aparte = suya;
+                auto [resto_fila, suelta] = ajusta_fila(original, { ultima, fila, original.Precio, true });
+                aparte[i].second = resto_fila;
+                aparte.emplace_back(0, *suelta);
+                le_falta = std::llround(
+                    double((resto - neto_division(aparte, m_descuento, m_moneda)).raw() / unidad) / queda);
+            }
+            const Currency importe = importe_linea_division(base.Cantidad, base.Precio, base.Descuento, m_moneda);
             for (const int64_t desvio : { 0, -1, 1, -2, 2, -3, 3 }) {
                 std::optional<Currency> precio
-                    = precio_para_importe(original, importe + Currency::fromRaw((falta + desvio) * unidad));
+                    = precio_para_importe(base, importe + Currency::fromRaw((le_falta + desvio) * unidad));
                 if (!precio)
                     break;
-                if (enteros)
+                if (modo != Modo::Diezmilesimas)
                     precio = precio->roundHalfUp(decimales);
-                l.Precio = *precio;
-                if (l.Precio != original.Precio && neto_division(suya, m_descuento, m_moneda) == resto) {
-                    l = original;
-                    return AjusteResto { ultima, fila, *precio };
-                }
+                if (!separa && *precio == original.Precio)
+                    continue;
+                const AjusteResto a { ultima, fila, *precio, separa };
+                std::vector<std::pair<int, LineaDivision>> prueba = suya;
+                auto [nueva, aparte] = ajusta_fila(original, a);
+                prueba[i].second = nueva;
+                if (aparte)
+                    prueba.emplace_back(0, *aparte);
+                if (neto_division(prueba, m_descuento, m_moneda) == resto)
+                    return a;
             }
-            l = original;
         }
     return std::nullopt;
 }
@@ -426,10 +470,16 @@ void DivisionTicket::aplica(std::vector<std::pair<int, LineaDivision>>& lineas, 
     const std::optional<AjusteResto> a = ajuste_resto();
     if (!a || a->parte != n)
         return;
+    int ultima = 0;
+    for (const auto& l : lineas)
+        ultima = std::max(ultima, l.first);
     for (auto& [linea, l] : lineas)
         if (size_t(linea - 1) == a->fila) {
-            l.Precio = a->precio;
-            l.Importe = importe_linea_division(l.Cantidad, l.Precio, l.Descuento, m_moneda);
+            auto [fila, aparte] = ajusta_fila(l, *a);
+            l = fila;
+            // The unit set apart takes the next free line number.
+            if (aparte)
+                lineas.emplace_back(ultima + 1, *aparte);
             return;
         }
 }

@@ -130,9 +130,11 @@ public:
     // What part n comes to: its rows as shown, less the ticket's discount.
     Currency total_parte(int n) const;
     // Part n as it is shown and written: the last part with rows takes what
-    // the others leave of the ticket (one of its prices, to the
-    // ten-thousandth, made up for the cents that the rounding of each part
-    // loses or gains), so that the parts add up to the ticket to the cent.
+    // the others leave of the ticket (one of its prices made up for the
+    // cents that the rounding of each part loses or gains: in whole cents,
+    // on one unit of a row set apart when no whole row can take it, to the
+    // ten-thousandth only when neither can), so that the parts add up to the
+    // ticket to the cent.
     RejillaDivision parte_mostrada(int n) const;
 
     // The rows parked ticket keeps when the split is finished: part 1, then
@@ -161,12 +163,19 @@ public:
 private:
     bool mueve_linea(int n, bool avisa);
     // The price that makes the last part with rows take what the others
-    // leave: its part, its row in that part's grid and the price.
+    // leave: its part, its row in that part's grid and the price; with
+    // separa, the row keeps its price less one unit, and that unit follows
+    // it as a row of its own at the price.
     struct AjusteResto {
         int parte = 0;
         size_t fila = 0;
         Currency precio;
+        bool separa = false;
     };
+    // A row as the adjustment leaves it: itself and, when a unit goes apart,
+    // that unit.
+    std::pair<LineaDivision, std::optional<LineaDivision>> ajusta_fila(
+        const LineaDivision& l, const AjusteResto& a) const;
     std::optional<AjusteResto> ajuste_resto() const;
     std::vector<std::pair<int, LineaDivision>> filas_parte(int n) const;
     std::vector<std::pair<int, LineaDivision>> filas_aparcadas() const;

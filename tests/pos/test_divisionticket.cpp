@@ -425,11 +425,12 @@ TEST_F(DivisionTicketPrueba, LasPartesCobranLoQueDebeElTicket)
     };
     const auto automatica = [](DivisionTicket& d) { d.division_automatica(); };
     const Caso casos[] = {
-        // The last part's price in whole cents where one does.
+        // The last part's price in whole cents where one does; else one unit
+        // of a row set apart at a price in whole cents.
         { "11,77 menos 10 % en tres", { linc("CAFE", 1, 11.77) }, 10, 3, automatica, { "3.53", "3.53", "3.53" },
             { "1|CAFE|1|3,92" } },
         { "dos de 1,32 menos 10 % en tres", { linc("CAFE", 2, 1.32) }, 10, 3, automatica, { "0.79", "0.79", "0.8" },
-            { "1|CAFE|2|0,445" } },
+            { "1|CAFE|1|0,44", "2|CAFE|1|0,45" } },
         { "3 × 12,00 menos 10 % en dos", { linc("MENU", 3, 12) }, 10, 2, automatica, { "16.2", "16.2" } },
         { "6,00 menos 5 % en seis", { linc("CAFE", 1, 6) }, 5, 6, automatica,
             { "0.95", "0.95", "0.95", "0.95", "0.95", "0.95" } },
@@ -464,8 +465,9 @@ TEST_F(DivisionTicketPrueba, LasPartesCobranLoQueDebeElTicket)
         }
         EXPECT_EQ(totales, c.totales);
         EXPECT_EQ(suma, ticket);
-        if (!c.ultima.isEmpty())
+        if (!c.ultima.isEmpty()) {
             EXPECT_EQ(lineas(nuevos.back()), c.ultima);
+        }
         // Each payment window was given what its stored ticket comes to.
         EXPECT_EQ(cobros, cobrados);
     }
@@ -540,6 +542,23 @@ TEST_F(DivisionTicketPrueba, PropiedadLasPartesSumanElTicket)
                               << ", stored " << t.toString().toStdString();
         }
         EXPECT_EQ(cobros, cobrados);
+        // The receipt prints quantity × price beside each amount: a price
+        // made up stays in whole cents where the quantities are whole.
+        std::vector<int32_t> todos { 100001 };
+        todos.insert(todos.end(), nuevos.begin(), nuevos.end());
+        for (int32_t n : todos) {
+            auto c = base->openCursor(
+                QStringLiteral("SELECT [Cantidad], [Precio] FROM [Lineas Tickets de Venta] WHERE [Numero] = ?"), { n });
+            bool enteras = true;
+            QStringList precios;
+            for (; !c->eof(); c->moveNext()) {
+                enteras = enteras && c->number(0) == std::round(c->number(0));
+                precios << Currency::fromDouble(c->number(1)).toString();
+            }
+            if (enteras)
+                for (const QString& p : precios)
+                    EXPECT_EQ(Currency::fromDouble(p.toDouble()).roundHalfUp(2).toString(), p) << n;
+        }
         if (suma.raw() != exacto * 100) {
             ++fallos;
             ADD_FAILURE() << "parts " << suma.toString().toStdString() << ", ticket " << exacto << " cents";
