@@ -7,6 +7,7 @@
 #include "devices/segundaimpresora.h"
 #include "documents/documentos.h"
 #include "documents/totales.h"
+#include "documents/totalesticket.h"
 #include "platform/db/cursor.h"
 #include "platform/db/dberrors.h"
 #include "platform/db/database.h"
@@ -56,6 +57,41 @@ namespace {
 
     bool es_cero(double v) { return std::abs(v) < kCeroDivision; }
 
+    // What rows come to less the ticket's discount, by the ticket's own
+    // reckoning.
+    Currency neto_division(const std::vector<std::pair<int, LineaDivision>>& filas, double descuento, int moneda)
+    {
+        std::vector<documentos::LineaTicketPantalla> lineas;
+        lineas.reserve(filas.size());
+        for (const auto& f : filas)
+            lineas.push_back({ f.second.Cantidad, f.second.Precio, f.second.Descuento, f.second.IVA });
+        return documentos::calcula_cifras_ticket(lineas, descuento, decimales_moneda_division(moneda)).neto;
+    }
+
+    // The unit price, to the ten-thousandth and as the file keeps it (single
+    // precision), whose line amount is importe; nothing for a line whose
+    // amount does not follow its price.
+    std::optional<Currency> precio_para_importe(const LineaDivision& l, Currency importe)
+    {
+        using Ancho = __int128;
+        const int64_t cantidad = std::llround(l.Cantidad * 1e6);
+        const int64_t queda = 1000000 - std::llround(l.Descuento * 1e4);
+        if (cantidad == 0 || queda == 0)
+            return std::nullopt;
+        Ancho n = Ancho(importe.raw()) * 1000000 * 1000000;
+        Ancho d = Ancho(cantidad) * queda;
+        if (d < 0) {
+            n = -n;
+            d = -d;
+        }
+        const Ancho a = n < 0 ? -n : n;
+        const Ancho q = (2 * a + d) / (2 * d);
+        const Ancho precio = n < 0 ? -q : q;
+        if (precio > Ancho(INT64_MAX / 2) || precio < -Ancho(INT64_MAX / 2))
+            return std::nullopt;
+        return Currency::fromDouble(double(float(Currency::fromRaw(int64_t(precio)).toDouble())));
+    }
+
     struct CierraMovimiento {
         bool& ocupado;
         ~CierraMovimiento() { ocupado = false; }
@@ -65,9 +101,9 @@ namespace {
 
 Currency importe_linea_division(double cantidad, Currency precio, double descuento, int moneda)
 {
-    const Currency bruto = precio.mulDouble(cantidad);
-    const Currency rebaja = bruto.mulDouble(descuento) / Currency::fromInt(100);
-    return (bruto - rebaja).roundHalfUp(decimales_moneda_division(moneda));
+    const documentos::CifrasTicket c
+        = documentos::calcula_cifras_ticket({ { cantidad, precio, descuento, 0 } }, 0, decimales_moneda_division(moneda));
+    return c.importes.front();
 }
 
 Currency parte_precio_division(Currency precio, int partes, int moneda)
@@ -107,14 +143,18 @@ bool DivisionTicket::carga(int32_t numero)
     limpia();
     m_numero = 0;
     m_mesa.clear();
+    m_descuento = 0;
+    m_cargadas.clear();
     db::Database& base = base_empresa_abierta();
     {
         auto c = base.openCursor(
-            QStringLiteral("SELECT [Mesa], [Moneda] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { numero });
+            QStringLiteral("SELECT [Mesa], [Moneda], [Descuento PP] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+            { numero });
         if (c->eof())
             return false;
         m_mesa = formatea_valor(c->value(0));
         m_moneda = int16_t(db::toLong(c->value(1)));
+        m_descuento = c->number(2);
     }
     m_numero = numero;
     auto c = base.openCursor(
@@ -143,6 +183,7 @@ bool DivisionTicket::carga(int32_t numero)
         l.Importe = importe_linea_division(l.Cantidad, l.Precio, l.Descuento, m_moneda);
         filas.push_back(l);
     }
+    m_cargadas = filas;
     if (!filas.empty())
         origen.filas = std::move(filas);
     origen.seleccionada = 0;
@@ -283,15 +324,181 @@ void DivisionTicket::division_automatica()
     origen.vacia();
 }
 
+Currency DivisionTicket::total_ticket() const
+{
+    std::vector<std::pair<int, LineaDivision>> filas;
+    for (const LineaDivision& l : m_cargadas)
+        filas.emplace_back(0, l);
+    return neto_division(filas, m_descuento, m_moneda);
+}
+
 Currency DivisionTicket::total_parte(int n) const
 {
-    Currency t;
-    for (const LineaDivision& l : parte[size_t(n)].filas)
-        t += l.Importe;
-    return t;
+    if (n < 1 || n > kPartesDivision)
+        return Currency();
+    std::vector<std::pair<int, LineaDivision>> filas = filas_parte(n);
+    aplica(filas, n);
+    return neto_division(filas, m_descuento, m_moneda);
+}
+
+RejillaDivision DivisionTicket::parte_mostrada(int n) const
+{
+    RejillaDivision r = parte[size_t(n)];
+    if (const std::optional<AjusteResto> a = ajuste_resto(); a && a->parte == n && a->fila < r.filas.size()) {
+        auto [fila, aparte] = ajusta_fila(r.filas[a->fila], *a);
+        r.filas[a->fila] = fila;
+        // Shown last, where it is written.
+        if (aparte)
+            r.filas.push_back(*aparte);
+    }
+    return r;
+}
+
+std::pair<LineaDivision, std::optional<LineaDivision>> DivisionTicket::ajusta_fila(
+    const LineaDivision& l, const AjusteResto& a) const
+{
+    LineaDivision fila = l;
+    if (!a.separa) {
+        fila.Precio = a.precio;
+        fila.Importe = importe_linea_division(fila.Cantidad, fila.Precio, fila.Descuento, m_moneda);
+        return { fila, std::nullopt };
+    }
+    LineaDivision unidad = l;
+    fila.Cantidad -= 1;
+    // The units sent to the kitchen stay with the row first.
+    fila.Enviada = std::clamp(l.Enviada, 0.0, fila.Cantidad);
+    unidad.Cantidad = 1;
+    unidad.Enviada = l.Enviada - fila.Enviada;
+    unidad.Precio = a.precio;
+    fila.Importe = importe_linea_division(fila.Cantidad, fila.Precio, fila.Descuento, m_moneda);
+    unidad.Importe = importe_linea_division(unidad.Cantidad, unidad.Precio, unidad.Descuento, m_moneda);
+    return { fila, unidad };
+}
+
+std::optional<DivisionTicket::AjusteResto> DivisionTicket::ajuste_resto() const
+{
+    if (m_numero == 0)
+        return std::nullopt;
+    // Part 1 holds what stays on the table; the last shown part with rows
+    // (part 1 when no other has any) takes the remainder.
+    const int n = m_partes;
+    std::array<std::vector<std::pair<int, LineaDivision>>, kPartesDivision + 1> filas;
+    filas[1] = filas_aparcadas();
+    int ultima = 1;
+    for (int p = 2; p <= n; ++p) {
+        filas[size_t(p)] = filas_parte(p);
+        if (!filas[size_t(p)].empty())
+            ultima = p;
+    }
+    std::vector<std::pair<int, LineaDivision>>& suya = filas[size_t(ultima)];
+    if (suya.empty())
+        return std::nullopt;
+    Currency otras;
+    for (int p = 1; p <= n; ++p)
+        if (p != ultima)
+            otras += neto_division(filas[size_t(p)], m_descuento, m_moneda);
+    const Currency resto = total_ticket() - otras;
+    const Currency tiene = neto_division(suya, m_descuento, m_moneda);
+    if (tiene == resto)
+        return std::nullopt;
+
+    // One of its rows shown in its grid (the last that can) changes its
+    // price by what the line amount must gain, the ticket's discount taken
+    // into account; the cents round about that are tried too.
+    const int decimales = decimales_moneda_division(m_moneda);
+    int64_t unidad = 1;
+    for (int i = std::clamp(decimales, 0, 4); i < 4; ++i)
+        unidad *= 10;
+    const double queda = 1.0 - m_descuento / 100.0;
+    if (std::abs(queda) < kCeroDivision)
+        return std::nullopt;
+    const int64_t falta = std::llround(double((resto - tiene).raw() / unidad) / queda);
+    // A price in whole cents (the receipt's quantity × price then reads as
+    // its amount) on a whole row is looked for first, then on one unit of a
+    // row set apart (a unit in whole cents reaches every cent), and only
+    // then a price to the ten-thousandth.
+    const std::vector<std::pair<int, LineaDivision>> enGrid = filas_parte(ultima);
+    const RejillaDivision& g = parte[size_t(ultima)];
+    enum class Modo { Entera, Unidad, Diezmilesimas };
+    for (const Modo modo : { Modo::Entera, Modo::Unidad, Modo::Diezmilesimas })
+        for (size_t i = enGrid.size(); i-- > 0;) {
+            const size_t fila = size_t(enGrid[i].first - 1);
+            const LineaDivision& original = enGrid[i].second;
+            if (fila >= g.filas.size())
+                continue;
+            const bool separa = modo == Modo::Unidad;
+            if (separa && (original.Cantidad < 2 || !es_cero(original.Cantidad - std::round(original.Cantidad))))
+                continue;
+            LineaDivision base = original;
+            // What is still missing once the unit is apart at its own price
+            // (the two rows round on their own).
+            int64_t le_falta = falta;
+            if (separa) {
+                base.Cantidad = 1;
+                std::vector<std::pair<int, LineaDivision>> aparte = suya;
+                auto [resto_fila, suelta] = ajusta_fila(original, { ultima, fila, original.Precio, true });
+                aparte[i].second = resto_fila;
+                aparte.emplace_back(0, *suelta);
+                le_falta = std::llround(
+                    double((resto - neto_division(aparte, m_descuento, m_moneda)).raw() / unidad) / queda);
+            }
+            const Currency importe = importe_linea_division(base.Cantidad, base.Precio, base.Descuento, m_moneda);
+            for (const int64_t desvio : { 0, -1, 1, -2, 2, -3, 3 }) {
+                std::optional<Currency> precio
+                    = precio_para_importe(base, importe + Currency::fromRaw((le_falta + desvio) * unidad));
+                if (!precio)
+                    break;
+                if (modo != Modo::Diezmilesimas)
+                    precio = precio->roundHalfUp(decimales);
+                if (!separa && *precio == original.Precio)
+                    continue;
+                const AjusteResto a { ultima, fila, *precio, separa };
+                std::vector<std::pair<int, LineaDivision>> prueba = suya;
+                auto [nueva, aparte] = ajusta_fila(original, a);
+                prueba[i].second = nueva;
+                if (aparte)
+                    prueba.emplace_back(0, *aparte);
+                if (neto_division(prueba, m_descuento, m_moneda) == resto)
+                    return a;
+            }
+        }
+    return std::nullopt;
+}
+
+void DivisionTicket::aplica(std::vector<std::pair<int, LineaDivision>>& lineas, int n) const
+{
+    const std::optional<AjusteResto> a = ajuste_resto();
+    if (!a || a->parte != n)
+        return;
+    int ultima = 0;
+    for (const auto& l : lineas)
+        ultima = std::max(ultima, l.first);
+    for (auto& [linea, l] : lineas)
+        if (size_t(linea - 1) == a->fila) {
+            auto [fila, aparte] = ajusta_fila(l, *a);
+            l = fila;
+            // The unit set apart takes the next free line number.
+            if (aparte)
+                lineas.emplace_back(ultima + 1, *aparte);
+            return;
+        }
 }
 
 std::vector<std::pair<int, LineaDivision>> DivisionTicket::lineas_parte(int n) const
+{
+    std::vector<std::pair<int, LineaDivision>> r = filas_parte(n);
+    aplica(r, n);
+    return r;
+}
+
+std::vector<std::pair<int, LineaDivision>> DivisionTicket::lineas_aparcadas() const
+{
+    std::vector<std::pair<int, LineaDivision>> r = filas_aparcadas();
+    aplica(r, 1);
+    return r;
+}
+
+std::vector<std::pair<int, LineaDivision>> DivisionTicket::filas_parte(int n) const
 {
     std::vector<std::pair<int, LineaDivision>> r;
     const auto& filas = parte[size_t(n)].filas;
@@ -301,9 +508,9 @@ std::vector<std::pair<int, LineaDivision>> DivisionTicket::lineas_parte(int n) c
     return r;
 }
 
-std::vector<std::pair<int, LineaDivision>> DivisionTicket::lineas_aparcadas() const
+std::vector<std::pair<int, LineaDivision>> DivisionTicket::filas_aparcadas() const
 {
-    std::vector<std::pair<int, LineaDivision>> r = lineas_parte(1);
+    std::vector<std::pair<int, LineaDivision>> r = filas_parte(1);
     int siguiente = r.empty() ? 0 : r.back().first;
     auto anade = [&](const RejillaDivision& g) {
         for (const LineaDivision& l : g.filas)
@@ -363,7 +570,8 @@ std::optional<Currency> importe_texto_cobro(const QString& texto)
 
 namespace {
 
-    // The header row of a new ticket, from the parked one's.
+    // The header row of a new ticket, from the parked one's: each part keeps
+    // the ticket's discount.
     struct CabeceraAparcada {
         QVariantMap valores;
         int16_t personas = 0;
@@ -374,15 +582,15 @@ namespace {
     {
         auto c
             = base.openCursor(QStringLiteral("SELECT [Fecha], [Hora], [Cliente], [Caja], [Camarero], [Mesa], [Cuenta], "
-                                             "[Notas], [Personas] FROM [Cabecera Tickets de Venta] WHERE "
-                                             "[Numero] = ?"),
+                                             "[Notas], [Descuento PP], [Personas] FROM [Cabecera Tickets de Venta] "
+                                             "WHERE [Numero] = ?"),
                 { numero });
         if (c->eof())
             return std::nullopt;
         CabeceraAparcada r;
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < 9; ++i)
             r.valores.insert(c->fieldName(i), c->value(i));
-        const double personas = c->number(8);
+        const double personas = c->number(9);
         r.personas = int16_t(std::clamp(personas, -32768.0, 32767.0));
         r.caja = int32_t(db::toLong(r.valores.value(QStringLiteral("Caja"))));
         return r;
@@ -462,7 +670,6 @@ namespace {
                 rs.setValue(QStringLiteral("Forma de Pago"), QString());
                 rs.setValue(QStringLiteral("Entrega"), 0);
                 rs.setValue(QStringLiteral("Observaciones"), QString());
-                rs.setValue(QStringLiteral("Descuento PP"), 0);
                 rs.setValue(QStringLiteral("Aplazado"), true);
             });
             escribe_lineas_division(base, ins, numero, d.lineas_parte(p), servicios);
@@ -492,6 +699,33 @@ namespace {
             return principal;
         const documentos::TotalesDocumento t = documentos::calcula_documento(numero, documentos::kTickets);
         return formatea_valor(QVariant(t.imp_total.roundHalfUp(decimales_moneda_division(moneda)).toDouble()), moneda);
+    }
+
+    // A charge of a new ticket that was not stored, in words that say so: the
+    // ticket stays parked on its table, to be charged from there.
+    VqError error_cobro_division(int32_t numero, const std::exception& e)
+    {
+        const auto* v = dynamic_cast<const VqError*>(&e);
+        const int n = v ? v->numero() : err::Generic;
+        const QString detalle = v ? v->detalle() : QString::fromUtf8(e.what());
+        const QString queda = QStringLiteral("El ticket %1 no se ha cobrado y sigue aplazado en la mesa: cóbrelo desde "
+                                             "su mesa")
+                                  .arg(numero);
+        if (n == db::dberr::NetworkError)
+            return VqError(n,
+                QStringLiteral("No se pudo guardar el cobro: se perdió la conexión con el servidor. %1 cuando vuelva la "
+                               "conexión")
+                    .arg(queda),
+                detalle);
+        if (n == db::dberr::CommitUnknown)
+            return VqError(n,
+                QStringLiteral("No se sabe si se guardó el cobro del ticket %1: se perdió la conexión con el servidor "
+                               "mientras se confirmaba. Cuando vuelva la conexión ábralo desde su mesa: si sigue "
+                               "aplazado, no se ha cobrado")
+                    .arg(numero),
+                detalle);
+        return VqError(n, QStringLiteral("No se pudo guardar el cobro (%1). %2").arg(v ? v->descripcion() : detalle, queda),
+            detalle);
     }
 
     // Stores an accepted payment as the ticket screen's charge does.
@@ -635,7 +869,14 @@ FinDivision termina_division(
         return FinDivision::Hecho;
 
     // A failure with one ticket is told and the next one is still charged:
-    // what was written stays written.
+    // what was written stays written. A ticket whose charge was not stored
+    // is told by its number, however the failure came (the loss of the
+    // server told before included): it stays parked on the table.
+    bool sin_cobrar = false;
+    const auto no_cobrado = [&sin_cobrar](int32_t numero, const std::exception& e) {
+        sin_cobrar = true;
+        muestra_error_guardado(error_cobro_division(numero, e));
+    };
     int32_t formato1 = 0;
     std::optional<ResultadoCobro> ultimo;
     for (size_t i = 0; i < nuevos.size(); ++i) {
@@ -643,26 +884,46 @@ FinDivision termina_division(
         // The new tickets are parts 2 on, in order.
         const QString forma = i + 2 < d.FormaPago.size() ? d.FormaPago[i + 2] : QString();
         ultimo.reset();
+        QString total;
         try {
             estado().CobroEnCurso = true;
-            const QString total = total_cobro_parte(numero, d.moneda());
+            total = total_cobro_parte(numero, d.moneda());
+        } catch (const std::exception& e) {
+            no_cobrado(numero, e);
+            continue;
+        }
+        try {
             ultimo = servicios.cobra ? servicios.cobra(numero, total, forma) : std::nullopt;
-            if (!ultimo || !ultimo->Eleccion)
-                continue;
-            if (formato1 == 0) {
-                // The printer the first window chose prints every receipt of
-                // the split, as a charge's does: its system printer, or the
-                // port for a receipt printer model.
-                // A list left as it opened is no choice of the person's:
-                // the settings already say where it prints.
+        } catch (const std::exception& e) {
+            muestra_error(e);
+            continue;
+        }
+        if (!ultimo || !ultimo->Eleccion)
+            continue;
+        if (formato1 == 0) {
+            // The printer the first window chose prints every receipt of
+            // the split, as a charge's does: its system printer, or the
+            // port for a receipt printer model.
+            // A list left as it opened is no choice of the person's:
+            // the settings already say where it prints.
+            try {
                 if (ultimo->CambiaModelo1) {
                     guarda_impresora_division(QStringLiteral("TicketModelo"), ultimo->ImprimirModelo1);
                     guarda_impresora_division(
                         QStringLiteral("ConexionTicket1"), conexion_de_modelo(ultimo->ImprimirModelo1));
                 }
-                formato1 = extrae_codigo_texto(ultimo->ImprimirFormato1);
+            } catch (const std::exception& e) {
+                muestra_error(e);
             }
+            formato1 = extrae_codigo_texto(ultimo->ImprimirFormato1);
+        }
+        try {
             guarda_cobro_division(numero, *ultimo);
+        } catch (const std::exception& e) {
+            no_cobrado(numero, e);
+            continue;
+        }
+        try {
             if (ultimo->ImprimirTicket1 && servicios.imprime_ticket1)
                 servicios.imprime_ticket1(formato1, numero);
         } catch (const std::exception& e) {
@@ -684,7 +945,7 @@ FinDivision termina_division(
         muestra_error(e);
     }
     estado().CobroEnCurso = false;
-    return FinDivision::Hecho;
+    return sin_cobrar ? FinDivision::SinCobrar : FinDivision::Hecho;
 }
 
 } // namespace vq::pos

@@ -51,9 +51,9 @@ struct LineaDivision {
     bool vacia() const { return Articulo.isEmpty() && Descripcion.isEmpty(); }
 };
 
-// Quantity × price less the discount percent, rounded to the decimals of the
-// ticket's currency (1 pesetas, 2 euros; any other, the main currency's),
-// halves away from zero.
+// Quantity × price less the discount percent, rounded once to the decimals
+// of the ticket's currency (1 pesetas, 2 euros; any other, the main
+// currency's), halves away from zero, as the ticket's own reckoning does.
 Currency importe_linea_division(double cantidad, Currency precio, double descuento, int moneda = 0);
 // The share of a price among n parts for parts 1 to n − 1: price / n rounded
 // to the decimals of the ticket's currency, as above.
@@ -90,6 +90,11 @@ public:
     int32_t numero() const { return m_numero; }
     const QString& mesa() const { return m_mesa; }
     int16_t moneda() const { return m_moneda; }
+    // The ticket's discount (percent), which every part keeps.
+    double descuento() const { return m_descuento; }
+    // What the ticket came to when it was loaded: its lines less its
+    // discount. The parts add up to it.
+    Currency total_ticket() const;
 
     // Parts shown (2 to 6). Parts above it keep their rows.
     int partes() const { return m_partes; }
@@ -122,7 +127,15 @@ public:
     // remainder. The source ends empty.
     void division_automatica();
 
+    // What part n comes to: its rows as shown, less the ticket's discount.
     Currency total_parte(int n) const;
+    // Part n as it is shown and written: the last part with rows takes what
+    // the others leave of the ticket (one of its prices made up for the
+    // cents that the rounding of each part loses or gains: in whole cents,
+    // on one unit of a row set apart when no whole row can take it, to the
+    // ten-thousandth only when neither can), so that the parts add up to the
+    // ticket to the cent.
+    RejillaDivision parte_mostrada(int n) const;
 
     // The rows parked ticket keeps when the split is finished: part 1, then
     // what is still in the source and in hidden parts; each with its line
@@ -149,10 +162,30 @@ public:
 
 private:
     bool mueve_linea(int n, bool avisa);
+    // The price that makes the last part with rows take what the others
+    // leave: its part, its row in that part's grid and the price; with
+    // separa, the row keeps its price less one unit, and that unit follows
+    // it as a row of its own at the price.
+    struct AjusteResto {
+        int parte = 0;
+        size_t fila = 0;
+        Currency precio;
+        bool separa = false;
+    };
+    // A row as the adjustment leaves it: itself and, when a unit goes apart,
+    // that unit.
+    std::pair<LineaDivision, std::optional<LineaDivision>> ajusta_fila(
+        const LineaDivision& l, const AjusteResto& a) const;
+    std::optional<AjusteResto> ajuste_resto() const;
+    std::vector<std::pair<int, LineaDivision>> filas_parte(int n) const;
+    std::vector<std::pair<int, LineaDivision>> filas_aparcadas() const;
+    void aplica(std::vector<std::pair<int, LineaDivision>>& lineas, int n) const;
 
     int32_t m_numero = 0;
     QString m_mesa;
     int16_t m_moneda = 0;
+    double m_descuento = 0;
+    std::vector<LineaDivision> m_cargadas;
     int m_partes = 2;
     QString m_cantidad;
 };
@@ -201,6 +234,8 @@ enum class FinDivision {
     NoConfirmado, // answered No: nothing written
     Fallido, // nothing written; the user was told why
     Hecho, // written (and charged as the payment windows said)
+    SinCobrar, // written, but a charge the payment window took was not
+               // stored: the user was told which ticket stays parked
 };
 
 // "Terminar": the remaining source lines stay with part 1, "¿Finalizar el

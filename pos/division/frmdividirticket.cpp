@@ -349,8 +349,10 @@ void frmDividirTicket::Form_Activate()
             m_etiMesa->setText(m_division.mesa());
         }
     } catch (const std::exception& e) {
-        // A window that could not load closes itself.
-        muestra_error(e);
+        // A window that could not load closes itself. Opening takes the
+        // ticket for this terminal, a write: its failure is told even when
+        // the loss of the server was told already.
+        muestra_error_guardado(e);
         rehusa_apertura(this);
         return;
     }
@@ -365,7 +367,7 @@ void frmDividirTicket::done(int r)
         try {
             libera_ticket_division(m_division.numero(), m_terminal);
         } catch (const std::exception& e) {
-            muestra_error(e);
+            muestra_error_guardado(e);
         }
     }
     QDialog::done(r);
@@ -473,7 +475,8 @@ void frmDividirTicket::muestra()
     muestra_rejilla(m_gridArticulos, m_division.origen);
     m_txtCantidad->setText(m_division.cantidad());
     for (int n = 1; n <= kPartesDivision; ++n) {
-        const RejillaDivision& r = m_division.parte[size_t(n)];
+        // Each part as it will be written and charged.
+        const RejillaDivision r = m_division.parte_mostrada(n);
         muestra_rejilla(m_gridTicket[size_t(n)], r);
         m_etiTotal[size_t(n)]->setText(r.sin_lineas()
                 ? QString()

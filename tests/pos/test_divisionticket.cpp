@@ -5,13 +5,16 @@
 
 #include "core/errores.h"
 #include "core/estado.h"
+#include "core/formato.h"
 #include "forms/formularios.h"
 #include "platform/currency.h"
 #include "platform/error.h"
 #include "platform/ui/screenarea.h"
 #include "pos/division/divisionticket.h"
 #include "pos/division/frmdividirticket.h"
+#include "documents/documentos.h"
 #include "pos/cobro/ventanacobro.h"
+#include "tests/support/calculoexacto.h"
 #include "tests/support/enlacecortable.h"
 
 #include <QComboBox>
@@ -29,6 +32,8 @@
 #include <QThread>
 #include <QTimer>
 #include <deque>
+#include <functional>
+#include <random>
 
 namespace vq::test {
 
@@ -63,6 +68,8 @@ namespace {
     struct GuionCobro {
         bool acepta = false;
         QVariantMap resultados;
+        // What happens while the window is up (the link cut).
+        std::function<void()> mientras {};
     };
 
     // The payment window as the split sees it: it answers from the script
@@ -90,6 +97,8 @@ namespace {
                     g = m_guion.front();
                     m_guion.pop_front();
                 }
+                if (g.mientras)
+                    g.mientras();
                 for (auto it = g.resultados.cbegin(); it != g.resultados.cend(); ++it)
                     setProperty(it.key().toLatin1(), it.value());
                 setProperty("Eleccion", g.acepta);
@@ -183,6 +192,24 @@ protected:
     FinDivision termina(DivisionTicket& d, std::vector<int32_t>* nuevos = nullptr)
     {
         return pos::termina_division(d, QStringLiteral("3"), servicios, nuevos);
+    }
+
+    // What a stored ticket comes to, by the reckoning that charges and
+    // prints it.
+    static Currency total_guardado(int numero)
+    {
+        return documentos::calcula_documento(numero, documentos::kTickets).imp_total;
+    }
+    // Every payment window accepted in cash.
+    void acepta_cobros(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            guion.push_back({ true, { { "FormaPago", "Efectivo" }, { "NombreFP1", "Efectivo" } } });
+    }
+    void vacia_tickets()
+    {
+        base->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        base->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
     }
 
     std::deque<GuionCobro> guion;
@@ -376,6 +403,167 @@ TEST_F(DivisionTicketPrueba, DivisionAutomaticaSumaAlLoMovidoYRespetaLaCocina)
     EXPECT_EQ(d.parte[1].filas[0].Enviada, 1);
     EXPECT_EQ(d.parte[1].filas[1].Enviada, 0);
     EXPECT_EQ(d.parte[2].filas[1].Enviada, 2);
+}
+
+// ---------------------------------------------------------------- the parts add up to the ticket
+
+// Each part keeps the ticket's discount, is charged what its stored ticket
+// comes to, and the parts add up to what the ticket came to, to the cent:
+// the last part with lines takes what the others leave.
+TEST_F(DivisionTicketPrueba, LasPartesCobranLoQueDebeElTicket)
+{
+    entorno.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("NoPreguntarFinalizarTickets"), QStringLiteral("Si"));
+    struct Caso {
+        const char* nombre;
+        QList<QVariantMap> lineas;
+        double descuento; // the ticket's
+        int partes;
+        std::function<void(DivisionTicket&)> reparte;
+        QStringList totales; // stored: the parked ticket, then the new ones
+        QStringList ultima {}; // the stored lines of the last part
+    };
+    const auto automatica = [](DivisionTicket& d) { d.division_automatica(); };
+    const Caso casos[] = {
+        // The last part's price in whole cents where one does; else one unit
+        // of a row set apart at a price in whole cents.
+        { "11,77 menos 10 % en tres", { linc("CAFE", 1, 11.77) }, 10, 3, automatica, { "3.53", "3.53", "3.53" },
+            { "1|CAFE|1|3,92" } },
+        { "dos de 1,32 menos 10 % en tres", { linc("CAFE", 2, 1.32) }, 10, 3, automatica, { "0.79", "0.79", "0.8" },
+            { "1|CAFE|1|0,44", "2|CAFE|1|0,45" } },
+        { "3 × 12,00 menos 10 % en dos", { linc("MENU", 3, 12) }, 10, 2, automatica, { "16.2", "16.2" } },
+        { "6,00 menos 5 % en seis", { linc("CAFE", 1, 6) }, 5, 6, automatica,
+            { "0.95", "0.95", "0.95", "0.95", "0.95", "0.95" } },
+        { "4 × 2,20 menos 10 % de línea en cinco", { linc("CANA", 4, 2.2, 10) }, 0, 5, automatica,
+            { "1.58", "1.58", "1.58", "1.58", "1.6" } },
+        { "a mano, dos líneas de 1,05 menos 10 %", { linc("CAFE", 1, 1.05), linc("AGUA", 1, 1.05) }, 10, 2,
+            [](DivisionTicket& d) { d.mueve_a_parte(2); }, { "0.94", "0.95" } },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vacia_tickets();
+        cobros.clear();
+        ticket_bd(100001, { { "Aplazado", true }, { "Descuento PP", c.descuento } }, c.lineas);
+        const Currency ticket = total_guardado(100001);
+        DivisionTicket d = abre(100001);
+        d.pon_partes(c.partes);
+        c.reparte(d);
+        acepta_cobros(c.partes - 1);
+        std::vector<int32_t> nuevos;
+        ASSERT_EQ(termina(d, &nuevos), FinDivision::Hecho);
+        ASSERT_EQ(int(nuevos.size()), c.partes - 1);
+        QStringList totales { total_guardado(100001).toString() };
+        QStringList cobrados;
+        Currency suma = total_guardado(100001);
+        for (int32_t n : nuevos) {
+            const Currency t = total_guardado(n);
+            totales << t.toString();
+            suma += t;
+            cobrados << QStringLiteral("%1|%2|1").arg(n).arg(formatea_valor(QVariant(t.toDouble()), 2));
+            EXPECT_DOUBLE_EQ(cabecera(n)["Descuento PP"].toDouble(), c.descuento) << n;
+            EXPECT_FALSE(cabecera(n)["Aplazado"].toBool()) << n;
+        }
+        EXPECT_EQ(totales, c.totales);
+        EXPECT_EQ(suma, ticket);
+        if (!c.ultima.isEmpty()) {
+            EXPECT_EQ(lineas(nuevos.back()), c.ultima);
+        }
+        // Each payment window was given what its stored ticket comes to.
+        EXPECT_EQ(cobros, cobrados);
+    }
+}
+
+// Many generated tickets, split automatically, by lines or both, with and
+// without line and ticket discounts, each charged through its payment
+// window: what the window shows is what its part stores, and the stored
+// parts add up to the ticket as an exact calculation in cents gives it.
+TEST_F(DivisionTicketPrueba, PropiedadLasPartesSumanElTicket)
+{
+    entorno.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("NoPreguntarFinalizarTickets"), QStringLiteral("Si"));
+    std::mt19937 azar(133);
+    const auto entre = [&azar](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+    const int dtos_linea[] = { 0, 0, 0, 500, 1000, 1250, 1500, 3300 }; // hundredths of a percent
+    const int dtos_ticket[] = { 0, 0, 500, 750, 1000, 1500 };
+    int fallos = 0;
+    for (int caso = 0; caso < 1000 && fallos < 5; ++caso) {
+        vacia_tickets();
+        cobros.clear();
+        guion.clear();
+        const int dto = dtos_ticket[entre(0, 5)];
+        QList<QVariantMap> lineas;
+        int64_t suma_lineas = 0; // cents
+        QString descripcion;
+        const int nlineas = entre(1, 5);
+        for (int i = 0; i < nlineas; ++i) {
+            const int medios = entre(0, 9) == 0 ? 1 : 2 * entre(1, 6); // quantity in halves
+            const int centimos = entre(5, 3000);
+            const int dl = dtos_linea[entre(0, 7)];
+            QVariantMap l = linc("ART", medios / 2.0, centimos / 100.0, dl / 100.0);
+            l.insert(QStringLiteral("IVA"), entre(0, 1) ? 10 : 21);
+            lineas << l;
+            // quantity × price × (1 − discount), in 10^-7 of the currency
+            suma_lineas += centimos_exactos(__int128(medios) * centimos * (10000 - dl) * 5, 7);
+            descripcion += QStringLiteral("%1 × %2 − %3 %; ").arg(medios / 2.0).arg(centimos).arg(dl / 100.0);
+        }
+        const int64_t exacto = suma_lineas - centimos_exactos(__int128(suma_lineas) * dto, 6);
+        ticket_bd(100001, { { "Aplazado", true }, { "Descuento PP", dto / 100.0 } }, lineas);
+        DivisionTicket d = abre(100001);
+        const int partes = entre(2, 6);
+        d.pon_partes(partes);
+        const int modo = entre(0, 2); // automatic, by lines, both
+        if (modo != 0)
+            for (int paso = entre(0, 6); paso > 0 && !d.origen.sin_lineas(); --paso) {
+                d.origen.seleccionada = entre(0, int(d.origen.filas.size()) - 1);
+                const double queda = d.origen.actual().Cantidad;
+                if (queda >= 2 && entre(0, 1))
+                    d.pulsa_digito(entre(1, int(queda)));
+                d.mueve_a_parte(entre(1, partes));
+            }
+        if (modo != 1)
+            d.division_automatica();
+        descripcion += QStringLiteral("dto %1 %, %2 partes, modo %3").arg(dto / 100.0).arg(partes).arg(modo);
+        SCOPED_TRACE(descripcion.toStdString());
+        std::vector<Currency> mostrados;
+        for (int p = 2; p <= partes; ++p)
+            mostrados.push_back(d.total_parte(p));
+        acepta_cobros(partes - 1);
+        std::vector<int32_t> nuevos;
+        ASSERT_EQ(termina(d, &nuevos), FinDivision::Hecho);
+        ASSERT_EQ(int(nuevos.size()), partes - 1);
+        Currency suma = total_guardado(100001);
+        QStringList cobrados;
+        for (size_t i = 0; i < nuevos.size(); ++i) {
+            const Currency t = total_guardado(nuevos[i]);
+            suma += t;
+            cobrados << QStringLiteral("%1|%2|1").arg(nuevos[i]).arg(formatea_valor(QVariant(t.toDouble()), 2));
+            if (t != mostrados[i])
+                ADD_FAILURE() << "part " << i + 2 << " shown " << mostrados[i].toString().toStdString()
+                              << ", stored " << t.toString().toStdString();
+        }
+        EXPECT_EQ(cobros, cobrados);
+        // The receipt prints quantity × price beside each amount: a price
+        // made up stays in whole cents where the quantities are whole.
+        std::vector<int32_t> todos { 100001 };
+        todos.insert(todos.end(), nuevos.begin(), nuevos.end());
+        for (int32_t n : todos) {
+            auto c = base->openCursor(
+                QStringLiteral("SELECT [Cantidad], [Precio] FROM [Lineas Tickets de Venta] WHERE [Numero] = ?"), { n });
+            bool enteras = true;
+            QStringList precios;
+            for (; !c->eof(); c->moveNext()) {
+                enteras = enteras && c->number(0) == std::round(c->number(0));
+                precios << Currency::fromDouble(c->number(1)).toString();
+            }
+            if (enteras)
+                for (const QString& p : precios)
+                    EXPECT_EQ(Currency::fromDouble(p.toDouble()).roundHalfUp(2).toString(), p) << n;
+        }
+        if (suma.raw() != exacto * 100) {
+            ++fallos;
+            ADD_FAILURE() << "parts " << suma.toString().toStdString() << ", ticket " << exacto << " cents";
+        }
+    }
 }
 
 // ---------------------------------------------------------------- finishing
@@ -1054,6 +1242,81 @@ TEST_F(DivisionTrasEnlace, UnaDivisionDeGuardadoInciertoSeHaceUnaVez)
         EXPECT_EQ(lineas(100003), QStringList { "1|AGUA|1|20" });
         EXPECT_EQ(cobros, (QStringList { "100002|10,00|1", "100003|20,00|1" }));
     }
+}
+
+// A part's payment window takes the money while the link dies: the person is
+// told that ticket was not charged (also when a read had told the loss
+// already), the next part is told likewise, and the split is not called done.
+// Both tickets stay parked on the table, to be charged from there.
+TEST_F(DivisionTrasEnlace, UnCobroQueNoSeGuardaSeDice)
+{
+    for (const bool leido : { false, true }) {
+        SCOPED_TRACE(leido ? "la pérdida dicha por una lectura" : "la pérdida sin decir");
+        enlace().repara();
+        vacia_tickets();
+        DivisionTicket d = dos_cuentas_sin_preguntar();
+        entorno.windows().clear();
+        cobros.clear();
+        guion.clear();
+        guion.push_back({ true, { { "FormaPago", "Efectivo" }, { "NombreFP1", "Efectivo" }, { "ImporteFP1", "10,00" } },
+            [&] {
+                enlace().corta();
+                if (!leido)
+                    return;
+                try {
+                    base_empresa_abierta().openCursor(QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta]"));
+                } catch (const std::exception& e) {
+                    muestra_error(e);
+                }
+            } });
+        acepta_cobros(1);
+        std::vector<int32_t> nuevos;
+        EXPECT_EQ(termina(d, &nuevos), FinDivision::SinCobrar);
+        ASSERT_EQ(nuevos, (std::vector<int32_t> { 100002, 100003 }));
+        QStringList dichos = textos();
+        // The return of the link mended for the case before.
+        dichos.removeAll(texto_conexion_recuperada());
+        if (leido) {
+            ASSERT_FALSE(dichos.isEmpty());
+            EXPECT_EQ(dichos.takeFirst(), texto_conexion_perdida());
+        }
+        ASSERT_EQ(dichos.size(), 2) << textos().join(u'|').toStdString();
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(dichos[i].contains(QStringLiteral("No se pudo guardar el cobro"))) << dichos[i].toStdString();
+            EXPECT_TRUE(dichos[i].contains(
+                QStringLiteral("El ticket %1 no se ha cobrado y sigue aplazado en la mesa").arg(nuevos[size_t(i)])))
+                << dichos[i].toStdString();
+        }
+        // Part 3's window never opened: its total could not be read.
+        EXPECT_EQ(cobros.size(), 1);
+        EXPECT_FALSE(estado().CobroEnCurso);
+        enlace().repara();
+        for (int32_t n : nuevos)
+            EXPECT_TRUE(cabecera(n)["Aplazado"].toBool()) << n;
+    }
+}
+
+// The split window opened after the loss of the server was told: the press
+// takes the ticket for this terminal (a write), so it is told, and the
+// window does not open.
+TEST_F(DivisionTrasEnlace, LaVentanaSinServidorLoDice)
+{
+    entorno.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"), QStringLiteral("3 - Barra"));
+    ticket_bd(100001, { { "Aplazado", true } }, { linc("CAFE", 5, 2) });
+    enlace().corta();
+    try {
+        base_empresa_abierta().openCursor(QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta]"));
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    ASSERT_EQ(textos(), QStringList { texto_conexion_perdida() });
+    pos::frmDividirTicket w;
+    w.CodigoBusqueda = QStringLiteral("100001");
+    EXPECT_EQ(abre_como_modal(w), QDialog::Rejected);
+    ASSERT_EQ(textos().size(), 2);
+    EXPECT_TRUE(textos().last().contains(QStringLiteral("No se pudo guardar"))) << textos().last().toStdString();
+    enlace().repara();
 }
 
 } // namespace vq::test
