@@ -414,6 +414,12 @@ struct EditorDocumento::Estado {
     // out for what that save wrote, so the next save checks and writes them
     // as a new document's, in place of those.
     bool recibos_de_nuevo = false;
+    // The receipts that save wrote (by their order): only those still
+    // pending as it wrote them are replaced; what was collected stays.
+    std::vector<ReciboEditor> recibos_inciertos;
+    // The last write left the receipts as they were: what was collected
+    // leaves the new total no room (told once it is committed).
+    bool recibos_conservados = false;
     // The last delete lost the server inside its commit: the document it
     // deleted. The next delete asks the server first.
     std::optional<int32_t> borrado_incierto;
@@ -1796,6 +1802,7 @@ bool EditorDocumento::guarda_documento()
             m_hayDocumentos = true;
             m_e->mostrado = n;
             m_e->hay_mostrado = true;
+            m_e->recibos_inciertos.clear();
             hecho = true;
         } else {
             if (!m_modificado)
@@ -1849,14 +1856,19 @@ bool EditorDocumento::guarda_documento()
             actualiza_item_documento();
             m_modificado = false;
             m_e->recibos_de_nuevo = false;
+            m_e->recibos_inciertos.clear();
             grupo_botones(2, false);
             hecho = true;
+            if (std::exchange(m_e->recibos_conservados, false))
+                avisa_recibos_conservados();
         }
     } catch (const VqError& e) {
         if (e.numero() == db::dberr::CommitUnknown) {
             m_e->guardado_incierto = true;
             m_e->cambios_tras_incierto = false;
             m_e->incierto_creando = m_creando;
+            if (m_creando)
+                m_e->recibos_inciertos = m_recibos;
         }
         muestra_error_guardado(e);
         hecho = false;
@@ -1878,6 +1890,29 @@ bool EditorDocumento::guarda_documento()
 
 bool EditorDocumento::RecibosComoNuevo() const { return m_e->recibos_de_nuevo; }
 
+const std::vector<ReciboEditor>& EditorDocumento::RecibosGuardadoIncierto() const { return m_e->recibos_inciertos; }
+
+std::vector<documentos::PlazoRecibo> plazos_recibos(const std::vector<ReciboEditor>& recibos)
+{
+    std::vector<documentos::PlazoRecibo> r;
+    r.reserve(recibos.size());
+    for (const ReciboEditor& x : recibos) {
+        documentos::PlazoRecibo p;
+        p.vencimiento = x.vencimiento;
+        p.importe = x.importe;
+        p.estado = x.estado;
+        p.banco = x.banco;
+        p.domicilio_banco = x.domicilio_banco;
+        p.entidad = x.entidad;
+        p.sucursal = x.sucursal;
+        p.dc = x.dc;
+        p.cuenta = x.cuenta;
+        p.iban = x.iban;
+        r.push_back(std::move(p));
+    }
+    return r;
+}
+
 void EditorDocumento::huella_antes_de_confirmar(db::Database& base, int32_t numero)
 {
     m_e->huella_incierta.clear();
@@ -1898,10 +1933,24 @@ void EditorDocumento::huella_antes_de_confirmar(db::Database& base, int32_t nume
     m_e->huella_incierta = m_e->huella;
 }
 
+void EditorDocumento::avisa_recibos_conservados()
+{
+    // "&5.Recibos", "&5.Cobros", "&2. Pagos": the word the tab uses.
+    const QString palabra = m_perfil.titulo_pestaña_recibos.section(u'.', -1).trimmed().toLower();
+    const bool compra = m_perfil.cabecera_proveedor;
+    msgBox(textos().TextoEl.left(1).toUpper() + textos().TextoEl.mid(1) + textos().NombreSingular
+            + QStringLiteral(" se ha guardado, pero sus ") + palabra
+            + QStringLiteral(" no se han cambiado: alguno ya está ")
+            + (compra ? QStringLiteral("pagado") : QStringLiteral("cobrado"))
+            + QStringLiteral(" o lo cambió otro puesto, y el nuevo total no cabe en los demás. Revíselos."),
+        MsgIcon::Information, MsgButtons::Ok, titulo());
+}
+
 void EditorDocumento::escribe_documento(db::Database& base)
 {
+    m_e->recibos_conservados = false;
     if (m_perfil.escribe) {
-        m_perfil.escribe(*this, m_creando, m_creando ? numero() : m_e->mostrado);
+        m_e->recibos_conservados = !m_perfil.escribe(*this, m_creando, m_creando ? numero() : m_e->mostrado);
         return;
     }
     const EstadoGlobal& g = estado();
@@ -2092,14 +2141,10 @@ void EditorDocumento::escribe_documento(db::Database& base)
                 QStringLiteral("UPDATE [Articulos] SET [ventaLocal]=? WHERE [Referencia]=?"), db::Params { true, art });
 
     // 4. A new document's receipts, numbered under the write lock (in
-    // place of those its first save wrote, when that save's end was unknown).
+    // place of those its first save wrote, when that save's end was
+    // unknown: those still pending as it wrote them; what was collected
+    // stays).
     if ((nuevo || m_e->recibos_de_nuevo) && !tx.TablaRecibos.isEmpty()) {
-        if (!nuevo) {
-            db::Params p { largo(n) };
-            base.execute(
-                QStringLiteral("DELETE FROM [") + tx.TablaRecibos + QStringLiteral("] WHERE [Factura]=?") + filtro_recibos(p),
-                p);
-        }
         QString lugar;
         {
             auto de = base.openRecordset(
@@ -2113,9 +2158,7 @@ void EditorDocumento::escribe_documento(db::Database& base)
             + texto_campo(0) + QStringLiteral(" del ") + texto_campo(1);
         const QVariant fecha_libramiento = fecha(texto_campo(1));
         const int32_t cliente = texto_a_long(texto_campo(4));
-        int orden = 0;
-        for (const ReciboEditor& r : m_recibos) {
-            ++orden;
+        auto alta = [&](int orden, const ReciboEditor& r) {
             alta_con_siguiente_codigo(tx.TablaRecibos, [&](db::Recordset& rs) {
                 rs.setValue(QStringLiteral("Factura"), largo(n));
                 rs.setValue(QStringLiteral("Orden"), QVariant(orden));
@@ -2141,6 +2184,29 @@ void EditorDocumento::escribe_documento(db::Database& base)
                 if (marca)
                     rs.setValue(QStringLiteral("Rectificativa"), *marca);
             });
+        };
+        if (nuevo) {
+            int orden = 0;
+            for (const ReciboEditor& r : m_recibos)
+                alta(++orden, r);
+        } else {
+            documentos::TablaRecibos t { tx.TablaRecibos, tx.CampoClaveRecibos, QStringLiteral("Cliente"), marca };
+            const documentos::CabeceraRecibos c { n, cliente, fecha_libramiento, descripcion };
+            m_e->recibos_conservados = !documentos::rehace_recibos(base, t, c, plazos_recibos(m_e->recibos_inciertos),
+                plazos_recibos(m_recibos), [&](int orden, const documentos::PlazoRecibo& p) {
+                    ReciboEditor r;
+                    r.vencimiento = p.vencimiento;
+                    r.importe = p.importe;
+                    r.estado = p.estado;
+                    r.banco = p.banco;
+                    r.domicilio_banco = p.domicilio_banco;
+                    r.entidad = p.entidad;
+                    r.sucursal = p.sucursal;
+                    r.dc = p.dc;
+                    r.cuenta = p.cuenta;
+                    r.iban = p.iban;
+                    alta(orden, r);
+                });
         }
     }
 }

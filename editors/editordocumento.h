@@ -14,6 +14,7 @@
 // (texto_campo, texto_celda, texto_importe...) so that screen, print and
 // listings agree.
 
+#include "documents/reciboscobrados.h"
 #include "documents/totales.h"
 #include "editors/perfildocumento.h"
 #include "platform/currency.h"
@@ -147,6 +148,9 @@ struct ReciboEditor {
     }
 };
 
+// The receipts as a save writes them.
+std::vector<documentos::PlazoRecibo> plazos_recibos(const std::vector<ReciboEditor>& recibos);
+
 // A ticket that a cash-closing invoice gathers.
 struct TicketEnlazado {
     int32_t numero = 0;
@@ -208,6 +212,8 @@ public:
     // document's, in place of the stored ones (a document created by a save
     // whose end was unknown, changed since).
     bool RecibosComoNuevo() const;
+    // With RecibosComoNuevo, the receipts the save of unknown end wrote.
+    const std::vector<ReciboEditor>& RecibosGuardadoIncierto() const;
     bool HayDocumentos() const { return m_hayDocumentos; }
     bool ListaCargada() const { return m_listaCargada; }
     bool FormularioCargado() const { return m_cargado; }
@@ -367,6 +373,8 @@ private:
     void muestra_documento();
     void muestra_vacio();
     void escribe_documento(db::Database& base);
+    // The last write kept the stored receipts: said once it is committed.
+    void avisa_recibos_conservados();
     // Whether the stored header or lines differ from those shown; renueva
     // takes the stored ones as shown from now on.
     // con_articulos: the stored lines' articles are read with them, for the
