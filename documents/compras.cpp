@@ -310,7 +310,8 @@ void guarda_datos_pago_compra(
         throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo"));
 }
 
-std::vector<PagoCompra> vencimientos_compra(int32_t forma_pago, const QDate& fecha, int32_t proveedor, Currency total)
+std::vector<PagoCompra> vencimientos_compra(
+    int32_t forma_pago, const QDate& fecha, int32_t proveedor, Currency total, int moneda)
 {
     db::Database& base = base_empresa_abierta();
     {
@@ -334,7 +335,9 @@ std::vector<PagoCompra> vencimientos_compra(int32_t forma_pago, const QDate& fec
     }
     const std::optional<DiasPago> dias = lee_dias_pago(QStringLiteral("Proveedores"), proveedor);
     std::vector<PagoCompra> r;
-    for (const Plazo& p : calcula_plazos(forma_pago, fecha, dias.value_or(DiasPago {}), total, compra::decimales_moneda())) {
+    const EstadoGlobal& g = estado();
+    const int decimales = moneda == 1 ? g.DecimalesPesetas : moneda == 2 ? g.DecimalesEuros : compra::decimales_moneda();
+    for (const Plazo& p : calcula_plazos(forma_pago, fecha, dias.value_or(DiasPago {}), total, decimales)) {
         PagoCompra x;
         x.vencimiento = p.vencimiento;
         x.importe = p.importe;

@@ -84,7 +84,10 @@ struct DocumentoCompra {
 // moved onto the supplier's payment days, the last one taking what the others
 // leave; each with the company's initial state and the supplier's bank data
 // (empty, and dates unmoved, for a supplier not on file).
-std::vector<PagoCompra> vencimientos_compra(int32_t forma_pago, const QDate& fecha, int32_t proveedor, Currency total);
+// The amounts with the decimals of the document's currency (moneda 1 or 2;
+// 0: the main one).
+std::vector<PagoCompra> vencimientos_compra(
+    int32_t forma_pago, const QDate& fecha, int32_t proveedor, Currency total, int moneda = 0);
 
 // The net unit price of a line: price less its discount; no tax, no header discount.
 Currency precio_neto_compra(Currency precio, double descuento);

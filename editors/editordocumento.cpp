@@ -370,8 +370,9 @@ namespace {
         d.fecha = e.valor_campo(1).toDate();
         d.cliente = int32_t(db::toLong(e.valor_campo(4)));
         d.total = redondea_total(e.totales().total);
+        d.moneda = e.moneda();
         for (const ReciboPropuesto& p : calcula_vencimientos(d))
-            r.push_back(ReciboEditor::propuesto(p, p.numero, estado().MonedaPrincipal));
+            r.push_back(ReciboEditor::propuesto(p, p.numero, e.moneda()));
         return r;
     }
 
@@ -705,7 +706,7 @@ QString EditorDocumento::texto_celda(int fila, int columna) const
         return {};
     const LineaEditor& l = m_lineas[size_t(fila)];
     if (columna == ColImporte)
-        return m_totales.calculado ? texto_moneda(l.importe, estado().MonedaPrincipal) : QString();
+        return m_totales.calculado ? texto_moneda(l.importe, moneda_linea(l)) : QString();
     if (l.tipo == LineaEditor::Tipo::Albaran)
         return columna == ColDescripcion ? l.descripcion : QString();
     if (!(l.celdas & (1u << columna)))
@@ -769,9 +770,10 @@ void EditorDocumento::cambia_celda(int fila, int columna, const QString& texto)
         l.texto_cantidad.clear();
         break;
     case ColPrecio:
-        // The typed price, with the main currency's decimals, is the one stored.
-        l.precio = redondea_a(Currency::fromDouble(lee_numero(texto)), estado().MonedaPrincipal);
-        l.moneda = estado().MonedaPrincipal;
+        // The typed price, with the decimals of the document's currency, is
+        // the one stored.
+        l.precio = redondea_a(Currency::fromDouble(lee_numero(texto)), m_moneda);
+        l.moneda = m_moneda;
         l.celdas |= 1u << ColPVP;
         break;
     case ColDescuento:
@@ -827,6 +829,11 @@ void EditorDocumento::pon_linea(int fila, const LineaEditor& linea)
         l.celdas = kTodasLasCeldas;
     if (l.moneda == 0)
         l.moneda = estado().MonedaPrincipal;
+    // A line of this document is in its currency: an article's price and
+    // cost (in the main currency) enter a document of the other one
+    // converted once.
+    if (l.tipo == LineaEditor::Tipo::Normal)
+        a_moneda_documento(l);
     // A kind that stores the price as shown keeps it with the currency's decimals.
     if (m_perfil.columna_precio_guardado == ColPrecio && l.tipo == LineaEditor::Tipo::Normal)
         l.precio = redondea_a(l.precio, l.moneda);
@@ -834,6 +841,30 @@ void EditorDocumento::pon_linea(int fila, const LineaEditor& linea)
     marca_cambio(false);
     calcula_totales_documento();
     emit cambiado();
+}
+
+int EditorDocumento::moneda_linea(const LineaEditor& l) const
+{
+    return l.tipo == LineaEditor::Tipo::LineaAlbaran && l.moneda != 0 ? l.moneda : m_moneda;
+}
+
+void EditorDocumento::a_moneda_documento(LineaEditor& l) const
+{
+    const bool convertible = (l.moneda == 1 || l.moneda == 2) && (m_moneda == 1 || m_moneda == 2);
+    if (!convertible || l.moneda == m_moneda || estado().RelacionMonedas == 0) {
+        if (m_moneda == 1 || m_moneda == 2)
+            l.moneda = m_moneda;
+        return;
+    }
+    // Currency 1 is RelacionMonedas units to one of currency 2. A kind that
+    // stores the price as shown gets it with the document's decimals, the
+    // others with all the digits an amount keeps: rounded once either way.
+    const bool dividir = l.moneda == 1;
+    const int decimales_precio
+        = m_perfil.columna_precio_guardado == ColPrecio ? documentos::reglas_empresa().decimales(m_moneda) : 4;
+    l.precio = convierte_moneda(l.precio, dividir, std::clamp(decimales_precio, 0, 4));
+    l.coste = convierte_moneda(l.coste, dividir, 4);
+    l.moneda = m_moneda;
 }
 
 void EditorDocumento::añade_linea()
@@ -908,8 +939,10 @@ void EditorDocumento::calcula_totales_documento()
             doc.lineas.push_back({ l.articulo, 0, 0, 0, 0, 0 });
             continue;
         }
-        // As the line prints, rounded once to the document's cent.
-        l.importe = documentos::importe_linea(l.cantidad, l.precio.toDouble(), l.descuento, reglas.decimales(m_moneda));
+        // As the line prints, rounded once to the cent of its currency (the
+        // document's; a delivery note's line, its note's).
+        l.importe
+            = documentos::importe_linea(l.cantidad, l.precio.toDouble(), l.descuento, reglas.decimales(moneda_linea(l)));
         if (l.tipo == LineaEditor::Tipo::Normal && !linea_vacia(l))
             doc.lineas.push_back({ l.articulo, l.cantidad, l.precio.toDouble(), l.descuento, l.iva, l.re });
     }
@@ -922,7 +955,8 @@ void EditorDocumento::calcula_totales_documento()
         return it->second;
     };
     const documentos::TotalesDocumento t = documentos::calcula_totales(doc, reglas, resolutor);
-    const int mp = g.MonedaPrincipal;
+    // Every figure in the document's own currency, as the engine reckons it.
+    const int mp = m_moneda;
     TotalesEditor& r = m_totales;
     r.bruto = redondea_a(t.imp_bruto, mp);
     r.dtos_lineales = redondea_a(t.imp_dtoslin, mp);
@@ -981,14 +1015,14 @@ void EditorDocumento::actualiza_comision()
 {
     if (!m_totales.calculado)
         return;
-    const int mp = estado().MonedaPrincipal;
+    const int mp = m_moneda;
     const Currency base = m_aplicar == 0 ? redondea_total(m_totales.total) : m_totales.suma_bases;
     m_totales.comision = redondea_a(Currency::fromDouble(base.toDouble() * lee_numero(texto_campo(7)) / 100.0), mp);
 }
 
 QString EditorDocumento::texto_importe(int i) const
 {
-    const int mp = estado().MonedaPrincipal;
+    const int mp = m_moneda;
     const TotalesEditor& t = m_totales;
     if (i == 9 || i == 10) {
         if (!m_e->recibos_calculados)
@@ -1048,7 +1082,7 @@ QString EditorDocumento::texto_base(int fila, int columna) const
     if (fila < 0 || size_t(fila) >= m_totales.bases.size())
         return {};
     const FilaBase& f = m_totales.bases[size_t(fila)];
-    const int mp = estado().MonedaPrincipal;
+    const int mp = m_moneda;
     switch (columna) {
     case 0:
         return texto_moneda(f.base, mp);
@@ -1074,8 +1108,8 @@ void EditorDocumento::pon_recibos(std::vector<ReciboEditor> recibos)
     std::vector<Currency> importes;
     for (const ReciboEditor& r : m_recibos)
         importes.push_back(r.importe);
-    const SumasRecibos s
-        = calcula_total_recibos(importes, m_totales.calculado ? redondea_total(m_totales.total) : Currency());
+    const SumasRecibos s = calcula_total_recibos(
+        importes, m_totales.calculado ? redondea_total(m_totales.total) : Currency(), m_moneda);
     m_totales.suma_recibos = s.suma;
     m_totales.pendiente = s.pendiente;
     m_e->recibos_calculados = true;
@@ -2733,8 +2767,16 @@ void EditorDocumento::aplica_tarifa(const QString& tarifa)
             auto c = base.openCursor(sql, db::Params { l.articulo });
             if (c->eof())
                 continue;
-            l.precio = redondea_a(db::toCurrency(c->value(0)), moneda);
+            // The tariff's price is in the main currency: into the
+            // document's converted once.
+            const Currency coste = l.coste;
+            l.precio = db::toCurrency(c->value(0));
             l.moneda = moneda;
+            if (l.moneda == m_moneda)
+                l.precio = redondea_a(l.precio, moneda);
+            else
+                a_moneda_documento(l);
+            l.coste = coste;
             l.celdas |= uint16_t((1u << ColPrecio) | (1u << ColPVP));
             cambio = true;
         }

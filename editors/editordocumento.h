@@ -267,6 +267,12 @@ public:
     QStringList destinos_conversion() const;
     // The currency of the shown document (its Moneda; the main one for a new one).
     int moneda() const { return m_moneda; }
+    // The currency a line's amounts are shown in: the document's; a
+    // delivery note's line, its note's.
+    int moneda_linea(const LineaEditor& l) const;
+    // A line's price and cost (in the currency its moneda names) brought
+    // into the document's currency, converted once.
+    void a_moneda_documento(LineaEditor& l) const;
 
     // ---- Lines (the rows under the grid's title row; always at least one)
     int num_lineas() const { return int(m_lineas.size()); }

@@ -2559,8 +2559,14 @@ void frmFacVentas::procesa_cantidad(int fila, const QString& texto)
         cambia = true;
     }
     if (c.precio) {
-        linea.precio = *c.precio;
-        linea.moneda = estado().MonedaPrincipal;
+        // The offer's price is in the main currency; the line's cost is
+        // already in the document's.
+        LineaEditor precio;
+        precio.precio = *c.precio;
+        precio.moneda = estado().MonedaPrincipal;
+        l.a_moneda_documento(precio);
+        linea.precio = precio.precio;
+        linea.moneda = precio.moneda;
         linea.celdas |= uint16_t((1u << 6) | (1u << 11));
         cambia = true;
     }

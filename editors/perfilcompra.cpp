@@ -62,14 +62,14 @@ namespace {
         const Currency total = e.totales().total.roundHalfUp(std::clamp(int(estado().DecimalesTotal), 0, 4));
         const std::vector<documentos::PagoCompra> pagos
             = documentos::vencimientos_compra(int32_t(db::toLong(e.valor_campo(8))), e.valor_campo(1).toDate(),
-                int32_t(db::toLong(e.valor_campo(4))), total);
+                int32_t(db::toLong(e.valor_campo(4))), total, e.moneda());
         if (pagos.empty())
             return r;
         // Shown with the payments table's next numbers; saving numbers them
         // again from the table.
         int32_t numero = texto_a_long(siguiente_codigo(e.textos().TablaRecibos));
         for (const documentos::PagoCompra& p : pagos)
-            r.push_back(ReciboEditor::propuesto(p, numero++, estado().MonedaPrincipal));
+            r.push_back(ReciboEditor::propuesto(p, numero++, e.moneda()));
         return r;
     }
 
