@@ -14,6 +14,7 @@
 #include "documents/enlaceconversion.h"
 #include "documents/historicodocumentos.h"
 #include "documents/totales.h"
+#include "documents/valores.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "platform/db/database.h"
@@ -781,9 +782,19 @@ void EditorDocumento::cambia_celda(int fila, int columna, const QString& texto)
         break;
     case ColImpuesto1:
         l.iva = lee_numero(texto);
+        // A line that bears the surcharge (its own, or the party's regime)
+        // takes the one its new IVA rate carries, unless the person typed one.
+        if (!l.re_tecleado && (l.re != 0 || ImpuestosCliente == u"R")) {
+            if (l.iva == 0)
+                l.re = 0;
+            else if (const std::optional<double> re = recargo_de_iva(l.iva))
+                l.re = *re;
+            l.celdas |= uint16_t(1u << ColImpuesto2);
+        }
         break;
     case ColImpuesto2:
         l.re = lee_numero(texto);
+        l.re_tecleado = true;
         break;
     case ColPVP:
         if (m_perfil.columna_almacen) {
@@ -865,6 +876,28 @@ void EditorDocumento::a_moneda_documento(LineaEditor& l) const
     l.precio = convierte_moneda(l.precio, dividir, std::clamp(decimales_precio, 0, 4));
     l.coste = convierte_moneda(l.coste, dividir, 4);
     l.moneda = m_moneda;
+}
+
+std::optional<double> EditorDocumento::recargo_de_iva(double iva) const
+{
+    try {
+        db::Database& base = base_empresa_abierta();
+        const db::TableDef def = base.tableDef(QStringLiteral("Tipos de Impuestos"));
+        QString orden;
+        if (!def.indexes.isEmpty() && !def.indexes.first().fields.isEmpty())
+            orden = QStringLiteral(" ORDER BY [") + def.indexes.first().fields.first() + u']';
+        auto c = base.openCursor(QStringLiteral("SELECT [IVA], [Recargo] FROM [Tipos de Impuestos]") + orden);
+        // Rates compared as they show, to four decimals.
+        const Currency buscado = Currency::fromDouble(iva);
+        for (; !c->eof(); c->moveNext()) {
+            const double re = documentos::numero_de(c->value(1));
+            if (re != 0 && Currency::fromDouble(documentos::numero_de(c->value(0))) == buscado)
+                return re;
+        }
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    return std::nullopt;
 }
 
 void EditorDocumento::añade_linea()

@@ -77,6 +77,9 @@ bool linea_vacia(const LineaEditor& l);
     // The serial number a stored line carries (the conversion copies it from
     // the source): not shown, kept when the lines are written again.
     QString numero_serie;
+    // The person typed the surcharge rate (column 10): it no longer follows
+    // the IVA rate typed on the line.
+    bool re_tecleado = false;
 
     bool negrita() const { return tipo == Tipo::Albaran; }
     bool editable() const { return tipo == Tipo::Normal; }
@@ -273,6 +276,10 @@ public:
     // A line's price and cost (in the currency its moneda names) brought
     // into the document's currency, converted once.
     void a_moneda_documento(LineaEditor& l) const;
+    // The surcharge rate the tax types pair with an IVA rate (the first type
+    // of that IVA with a surcharge, in the table's order); none when no type
+    // has that IVA with a surcharge.
+    std::optional<double> recargo_de_iva(double iva) const;
 
     // ---- Lines (the rows under the grid's title row; always at least one)
     int num_lineas() const { return int(m_lineas.size()); }
