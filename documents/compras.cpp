@@ -201,53 +201,83 @@ namespace {
                     db::Params { largo(numero) });
         }
 
+        // Writes payments of one document, each under the next number after
+        // the highest stored one, read once: the save's transaction holds the
+        // write lock, so no other terminal can take them meanwhile.
+        class EscritorPagos {
+        public:
+            EscritorPagos(db::Database& base, const QString& tabla, int32_t numero, int32_t proveedor,
+                const QDate& fecha_doc, const QString& descripcion, bool rectificativa)
+                : m_base(base)
+                , m_numero(numero)
+                , m_proveedor(proveedor)
+                , m_libramiento(fecha(fecha_doc))
+                , m_descripcion(descripcion)
+                , m_rectificativa(rectificativa)
+            {
+                {
+                    auto c = base.openCursor(QStringLiteral("SELECT [Poblacion] FROM [Datos Empresa]"));
+                    if (!c->eof())
+                        m_lugar = formatea_valor(c->value(0));
+                }
+                m_con_iban = base.fieldExists(tabla, QStringLiteral("IBAN"));
+                m_con_marca = base.fieldExists(tabla, QStringLiteral("Rectificativa"));
+                m_sql = QStringLiteral("INSERT INTO [") + tabla
+                    + QStringLiteral("] ([Numero Pago], [Factura], [Orden], [Proveedor], [Caja], [Lugar Libramiento], "
+                                     "[Fecha Libramiento], [Descripcion], [Clausulas], [Vencimiento], [Importe], "
+                                     "[Estado], [Banco], [Domicilio Banco], [Entidad], [Sucursal], [DC], [Cuenta], "
+                                     "[Moneda]");
+                QString marcas = QStringLiteral("?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?");
+                if (m_con_iban) {
+                    m_sql += QStringLiteral(", [IBAN]");
+                    marcas += QStringLiteral(",?");
+                }
+                if (m_con_marca) {
+                    m_sql += QStringLiteral(", [Rectificativa]");
+                    marcas += QStringLiteral(",?");
+                }
+                m_sql += QStringLiteral(") VALUES (") + marcas + QStringLiteral(")");
+                m_siguiente = siguiente_codigo_en_transaccion(base, tabla);
+            }
+            QVariant libramiento() const { return m_libramiento; }
+            void escribe(int orden, const PagoCompra& p)
+            {
+                const EstadoGlobal& g = estado();
+                db::Params v { largo(m_siguiente++), largo(m_numero), QVariant(orden), largo(m_proveedor),
+                    largo(g.CajaPagos), m_lugar, m_libramiento, m_descripcion, QStringLiteral(" "),
+                    fecha(p.vencimiento), QVariant::fromValue(p.importe), p.estado, p.banco, p.domicilio_banco,
+                    p.entidad, p.sucursal, p.dc, p.cuenta, QVariant(int(g.MonedaPrincipal)) };
+                if (m_con_iban)
+                    v.positional << p.iban;
+                if (m_con_marca)
+                    v.positional << m_rectificativa;
+                m_base.execute(m_sql, v);
+            }
+
+        private:
+            db::Database& m_base;
+            int32_t m_numero;
+            int32_t m_proveedor;
+            QVariant m_libramiento;
+            QString m_descripcion;
+            bool m_rectificativa;
+            QString m_lugar;
+            bool m_con_iban = false;
+            bool m_con_marca = false;
+            QString m_sql;
+            int64_t m_siguiente = 1;
+        };
+
         void escribe_pagos(db::Database& base, const QString& tabla, int32_t numero, int32_t proveedor,
             const QDate& fecha_doc, const QString& descripcion, const std::vector<PagoCompra>& pagos,
             bool rectificativa = false)
         {
             if (pagos.empty())
                 return;
-            const EstadoGlobal& g = estado();
-            QString lugar;
-            {
-                auto c = base.openCursor(QStringLiteral("SELECT [Poblacion] FROM [Datos Empresa]"));
-                if (!c->eof())
-                    lugar = formatea_valor(c->value(0));
-            }
-            const bool con_iban = base.fieldExists(tabla, QStringLiteral("IBAN"));
-            const bool con_marca = base.fieldExists(tabla, QStringLiteral("Rectificativa"));
-            QString sql = QStringLiteral("INSERT INTO [") + tabla
-                + QStringLiteral("] ([Numero Pago], [Factura], [Orden], [Proveedor], [Caja], [Lugar Libramiento], "
-                                 "[Fecha Libramiento], [Descripcion], [Clausulas], [Vencimiento], [Importe], [Estado], "
-                                 "[Banco], [Domicilio Banco], [Entidad], [Sucursal], [DC], [Cuenta], [Moneda]");
-            QString marcas = QStringLiteral("?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?");
-            if (con_iban) {
-                sql += QStringLiteral(", [IBAN]");
-                marcas += QStringLiteral(",?");
-            }
-            if (con_marca) {
-                sql += QStringLiteral(", [Rectificativa]");
-                marcas += QStringLiteral(",?");
-            }
-            sql += QStringLiteral(") VALUES (") + marcas + QStringLiteral(")");
-            // The payments take the numbers after the highest stored one, read
-            // once: the save's transaction holds the write lock, so no other
-            // terminal can take them meanwhile.
-            int64_t siguiente = siguiente_codigo_en_transaccion(base, tabla);
-            const QVariant libramiento = fecha(fecha_doc);
+            EscritorPagos e(base, tabla, numero, proveedor, fecha_doc, descripcion, rectificativa);
             int orden = 0;
-            for (const PagoCompra& p : pagos) {
-                ++orden;
-                db::Params v { largo(siguiente++), largo(numero), QVariant(orden), largo(proveedor), largo(g.CajaPagos),
-                    lugar, libramiento, descripcion, QStringLiteral(" "), fecha(p.vencimiento),
-                    QVariant::fromValue(p.importe), p.estado, p.banco, p.domicilio_banco, p.entidad, p.sucursal, p.dc,
-                    p.cuenta, QVariant(int(g.MonedaPrincipal)) };
-                if (con_iban)
-                    v.positional << p.iban;
-                if (con_marca)
-                    v.positional << rectificativa;
-                base.execute(sql, v);
-            }
+            for (const PagoCompra& p : pagos)
+                e.escribe(++orden, p);
         }
     } // namespace compra
 } // namespace
@@ -280,7 +310,8 @@ void guarda_datos_pago_compra(
         throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo"));
 }
 
-std::vector<PagoCompra> vencimientos_compra(int32_t forma_pago, const QDate& fecha, int32_t proveedor, Currency total)
+std::vector<PagoCompra> vencimientos_compra(
+    int32_t forma_pago, const QDate& fecha, int32_t proveedor, Currency total, int moneda)
 {
     db::Database& base = base_empresa_abierta();
     {
@@ -304,7 +335,9 @@ std::vector<PagoCompra> vencimientos_compra(int32_t forma_pago, const QDate& fec
     }
     const std::optional<DiasPago> dias = lee_dias_pago(QStringLiteral("Proveedores"), proveedor);
     std::vector<PagoCompra> r;
-    for (const Plazo& p : calcula_plazos(forma_pago, fecha, dias.value_or(DiasPago {}), total, compra::decimales_moneda())) {
+    const EstadoGlobal& g = estado();
+    const int decimales = moneda == 1 ? g.DecimalesPesetas : moneda == 2 ? g.DecimalesEuros : compra::decimales_moneda();
+    for (const Plazo& p : calcula_plazos(forma_pago, fecha, dias.value_or(DiasPago {}), total, decimales)) {
         PagoCompra x;
         x.vencimiento = p.vencimiento;
         x.importe = p.importe;
@@ -501,8 +534,8 @@ void escribe_lineas_compra(db::Database& base, const QString& tipo, int32_t nume
         entra_lineas_compra(base, tipo, numero, escritas, proveedor);
 }
 
-void guarda_documento_compra(const DocumentoCompra& d, bool nuevo, const std::vector<PagoCompra>& pagos,
-    const std::function<void()>& antes_de_confirmar, bool rehace_pagos)
+bool guarda_documento_compra(const DocumentoCompra& d, bool nuevo, const std::vector<PagoCompra>& pagos,
+    const std::function<void()>& antes_de_confirmar, const std::vector<PagoCompra>* pagos_escritos)
 {
     compra::comprueba_tipo(d.tipo);
     db::Database& base = base_empresa_abierta();
@@ -545,17 +578,30 @@ void guarda_documento_compra(const DocumentoCompra& d, bool nuevo, const std::ve
 
     escribe_lineas_compra(base, d.tipo, d.numero, d.proveedor, d.lineas);
 
-    if (!nuevo && rehace_pagos)
-        compra::borra_pagos(base, d.tipo, d.numero);
-    if (nuevo || rehace_pagos)
-        compra::escribe_pagos(base, tabla_pagos_compra(d.tipo), d.numero, d.proveedor, d.fecha,
-            QStringLiteral("Pago ") + (d.tipo == kNotasDeCompra ? QStringLiteral("Nota") : QStringLiteral("Factura"))
-                + QStringLiteral(" nº ") + QString::number(d.numero) + QStringLiteral(" del ")
-                + d.fecha.toString(QStringLiteral("dd-MM-yyyy")),
-            pagos, d.tipo == kFacturasRectificativasDeCompra);
+    const QString descripcion = QStringLiteral("Pago ")
+        + (d.tipo == kNotasDeCompra ? QStringLiteral("Nota") : QStringLiteral("Factura")) + QStringLiteral(" nº ")
+        + QString::number(d.numero) + QStringLiteral(" del ") + d.fecha.toString(QStringLiteral("dd-MM-yyyy"));
+    const QString tabla_pagos = tabla_pagos_compra(d.tipo);
+    const bool rectificativa = d.tipo == kFacturasRectificativasDeCompra;
+    bool como_se_pidio = true;
+    if (nuevo) {
+        compra::escribe_pagos(base, tabla_pagos, d.numero, d.proveedor, d.fecha, descripcion, pagos, rectificativa);
+    } else if (pagos_escritos) {
+        TablaRecibos tr { tabla_pagos, QStringLiteral("Numero Pago"), QStringLiteral("Proveedor"), std::nullopt };
+        if (base.fieldExists(tabla_pagos, QStringLiteral("Rectificativa")))
+            tr.rectificativa = rectificativa;
+        std::optional<compra::EscritorPagos> escritor;
+        const CabeceraRecibos cr { d.numero, d.proveedor, compra::fecha(d.fecha), descripcion };
+        como_se_pidio = rehace_recibos(base, tr, cr, *pagos_escritos, pagos, [&](int orden, const PlazoRecibo& p) {
+            if (!escritor)
+                escritor.emplace(base, tabla_pagos, d.numero, d.proveedor, d.fecha, descripcion, rectificativa);
+            escritor->escribe(orden, p);
+        });
+    }
     if (antes_de_confirmar)
         antes_de_confirmar();
     t.commit();
+    return como_se_pidio;
 }
 
 bool tiene_referencias_albaran(db::Database& base, const QString& tipo, int32_t numero)

@@ -10,6 +10,7 @@
 // the stored values, so two terminals buying the same article at once never
 // overwrite each other.
 
+#include "documents/reciboscobrados.h"
 #include "platform/currency.h"
 
 #include <QDate>
@@ -60,18 +61,7 @@ struct LineaDocumentoCompra {
 };
 
 // One payment of a new document.
-struct PagoCompra {
-    QDate vencimiento;
-    Currency importe;
-    QString estado;
-    QString banco;
-    QString domicilio_banco;
-    QString entidad;
-    QString sucursal;
-    QString dc;
-    QString cuenta;
-    QString iban;
-};
+using PagoCompra = PlazoRecibo;
 
 struct DocumentoCompra {
     QString tipo = kFacturasDeCompra;
@@ -94,7 +84,10 @@ struct DocumentoCompra {
 // moved onto the supplier's payment days, the last one taking what the others
 // leave; each with the company's initial state and the supplier's bank data
 // (empty, and dates unmoved, for a supplier not on file).
-std::vector<PagoCompra> vencimientos_compra(int32_t forma_pago, const QDate& fecha, int32_t proveedor, Currency total);
+// The amounts with the decimals of the document's currency (moneda 1 or 2;
+// 0: the main one).
+std::vector<PagoCompra> vencimientos_compra(
+    int32_t forma_pago, const QDate& fecha, int32_t proveedor, Currency total, int moneda = 0);
 
 // The net unit price of a line: price less its discount; no tax, no header discount.
 Currency precio_neto_compra(Currency precio, double descuento);
@@ -133,11 +126,14 @@ void escribe_lineas_compra(db::Database& base, const QString& tipo, int32_t nume
 // and, for a new one, its payments numbered under the write lock. A new
 // document whose number is taken throws VqError(err::DuplicateKey, "Este
 // número ya existe.") and writes nothing; a stored one that is gone throws
-// err::NoCurrentRecord. antes_de_confirmar runs before the commit. With
-// rehace_pagos a stored document's payments are written again from pagos,
-// in place of those it holds.
-void guarda_documento_compra(const DocumentoCompra& documento, bool nuevo, const std::vector<PagoCompra>& pagos,
-    const std::function<void()>& antes_de_confirmar = {}, bool rehace_pagos = false);
+// err::NoCurrentRecord. antes_de_confirmar runs before the commit. Given
+// what an earlier save of a stored document wrote as its payments
+// (pagos_escritos), its payments are written again from pagos in place of
+// those (rehace_recibos): what is paid or was changed since stays. False
+// when what stays leaves pagos no room: then its payments are left as they
+// are, the rest saved.
+bool guarda_documento_compra(const DocumentoCompra& documento, bool nuevo, const std::vector<PagoCompra>& pagos,
+    const std::function<void()>& antes_de_confirmar = {}, const std::vector<PagoCompra>* pagos_escritos = nullptr);
 
 // Whether a stored document holds a delivery-note reference line.
 bool tiene_referencias_albaran(db::Database& base, const QString& tipo, int32_t numero);

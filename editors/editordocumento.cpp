@@ -14,6 +14,7 @@
 #include "documents/enlaceconversion.h"
 #include "documents/historicodocumentos.h"
 #include "documents/totales.h"
+#include "documents/valores.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "platform/db/database.h"
@@ -370,8 +371,9 @@ namespace {
         d.fecha = e.valor_campo(1).toDate();
         d.cliente = int32_t(db::toLong(e.valor_campo(4)));
         d.total = redondea_total(e.totales().total);
+        d.moneda = e.moneda();
         for (const ReciboPropuesto& p : calcula_vencimientos(d))
-            r.push_back(ReciboEditor::propuesto(p, p.numero, estado().MonedaPrincipal));
+            r.push_back(ReciboEditor::propuesto(p, p.numero, e.moneda()));
         return r;
     }
 
@@ -414,6 +416,12 @@ struct EditorDocumento::Estado {
     // out for what that save wrote, so the next save checks and writes them
     // as a new document's, in place of those.
     bool recibos_de_nuevo = false;
+    // The receipts that save wrote (by their order): only those still
+    // pending as it wrote them are replaced; what was collected stays.
+    std::vector<ReciboEditor> recibos_inciertos;
+    // The last write left the receipts as they were: what was collected
+    // leaves the new total no room (told once it is committed).
+    bool recibos_conservados = false;
     // The last delete lost the server inside its commit: the document it
     // deleted. The next delete asks the server first.
     std::optional<int32_t> borrado_incierto;
@@ -699,7 +707,7 @@ QString EditorDocumento::texto_celda(int fila, int columna) const
         return {};
     const LineaEditor& l = m_lineas[size_t(fila)];
     if (columna == ColImporte)
-        return m_totales.calculado ? texto_moneda(l.importe, estado().MonedaPrincipal) : QString();
+        return m_totales.calculado ? texto_moneda(l.importe, moneda_linea(l)) : QString();
     if (l.tipo == LineaEditor::Tipo::Albaran)
         return columna == ColDescripcion ? l.descripcion : QString();
     if (!(l.celdas & (1u << columna)))
@@ -763,9 +771,10 @@ void EditorDocumento::cambia_celda(int fila, int columna, const QString& texto)
         l.texto_cantidad.clear();
         break;
     case ColPrecio:
-        // The typed price, with the main currency's decimals, is the one stored.
-        l.precio = redondea_a(Currency::fromDouble(lee_numero(texto)), estado().MonedaPrincipal);
-        l.moneda = estado().MonedaPrincipal;
+        // The typed price, with the decimals of the document's currency, is
+        // the one stored.
+        l.precio = redondea_a(Currency::fromDouble(lee_numero(texto)), m_moneda);
+        l.moneda = m_moneda;
         l.celdas |= 1u << ColPVP;
         break;
     case ColDescuento:
@@ -773,9 +782,19 @@ void EditorDocumento::cambia_celda(int fila, int columna, const QString& texto)
         break;
     case ColImpuesto1:
         l.iva = lee_numero(texto);
+        // A line that bears the surcharge (its own, or the party's regime)
+        // takes the one its new IVA rate carries, unless the person typed one.
+        if (!l.re_tecleado && (l.re != 0 || ImpuestosCliente == u"R")) {
+            if (l.iva == 0)
+                l.re = 0;
+            else if (const std::optional<double> re = recargo_de_iva(l.iva))
+                l.re = *re;
+            l.celdas |= uint16_t(1u << ColImpuesto2);
+        }
         break;
     case ColImpuesto2:
         l.re = lee_numero(texto);
+        l.re_tecleado = true;
         break;
     case ColPVP:
         if (m_perfil.columna_almacen) {
@@ -821,6 +840,11 @@ void EditorDocumento::pon_linea(int fila, const LineaEditor& linea)
         l.celdas = kTodasLasCeldas;
     if (l.moneda == 0)
         l.moneda = estado().MonedaPrincipal;
+    // A line of this document is in its currency: an article's price and
+    // cost (in the main currency) enter a document of the other one
+    // converted once.
+    if (l.tipo == LineaEditor::Tipo::Normal)
+        a_moneda_documento(l);
     // A kind that stores the price as shown keeps it with the currency's decimals.
     if (m_perfil.columna_precio_guardado == ColPrecio && l.tipo == LineaEditor::Tipo::Normal)
         l.precio = redondea_a(l.precio, l.moneda);
@@ -828,6 +852,52 @@ void EditorDocumento::pon_linea(int fila, const LineaEditor& linea)
     marca_cambio(false);
     calcula_totales_documento();
     emit cambiado();
+}
+
+int EditorDocumento::moneda_linea(const LineaEditor& l) const
+{
+    return l.tipo == LineaEditor::Tipo::LineaAlbaran && l.moneda != 0 ? l.moneda : m_moneda;
+}
+
+void EditorDocumento::a_moneda_documento(LineaEditor& l) const
+{
+    const bool convertible = (l.moneda == 1 || l.moneda == 2) && (m_moneda == 1 || m_moneda == 2);
+    if (!convertible || l.moneda == m_moneda || estado().RelacionMonedas == 0) {
+        if (m_moneda == 1 || m_moneda == 2)
+            l.moneda = m_moneda;
+        return;
+    }
+    // Currency 1 is RelacionMonedas units to one of currency 2. A kind that
+    // stores the price as shown gets it with the document's decimals, the
+    // others with all the digits an amount keeps: rounded once either way.
+    const bool dividir = l.moneda == 1;
+    const int decimales_precio
+        = m_perfil.columna_precio_guardado == ColPrecio ? documentos::reglas_empresa().decimales(m_moneda) : 4;
+    l.precio = convierte_moneda(l.precio, dividir, std::clamp(decimales_precio, 0, 4));
+    l.coste = convierte_moneda(l.coste, dividir, 4);
+    l.moneda = m_moneda;
+}
+
+std::optional<double> EditorDocumento::recargo_de_iva(double iva) const
+{
+    try {
+        db::Database& base = base_empresa_abierta();
+        const db::TableDef def = base.tableDef(QStringLiteral("Tipos de Impuestos"));
+        QString orden;
+        if (!def.indexes.isEmpty() && !def.indexes.first().fields.isEmpty())
+            orden = QStringLiteral(" ORDER BY [") + def.indexes.first().fields.first() + u']';
+        auto c = base.openCursor(QStringLiteral("SELECT [IVA], [Recargo] FROM [Tipos de Impuestos]") + orden);
+        // Rates compared as they show, to four decimals.
+        const Currency buscado = Currency::fromDouble(iva);
+        for (; !c->eof(); c->moveNext()) {
+            const double re = documentos::numero_de(c->value(1));
+            if (re != 0 && Currency::fromDouble(documentos::numero_de(c->value(0))) == buscado)
+                return re;
+        }
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+    return std::nullopt;
 }
 
 void EditorDocumento::añade_linea()
@@ -902,8 +972,10 @@ void EditorDocumento::calcula_totales_documento()
             doc.lineas.push_back({ l.articulo, 0, 0, 0, 0, 0 });
             continue;
         }
-        // As the line prints, rounded once to the document's cent.
-        l.importe = documentos::importe_linea(l.cantidad, l.precio.toDouble(), l.descuento, reglas.decimales(m_moneda));
+        // As the line prints, rounded once to the cent of its currency (the
+        // document's; a delivery note's line, its note's).
+        l.importe
+            = documentos::importe_linea(l.cantidad, l.precio.toDouble(), l.descuento, reglas.decimales(moneda_linea(l)));
         if (l.tipo == LineaEditor::Tipo::Normal && !linea_vacia(l))
             doc.lineas.push_back({ l.articulo, l.cantidad, l.precio.toDouble(), l.descuento, l.iva, l.re });
     }
@@ -916,7 +988,8 @@ void EditorDocumento::calcula_totales_documento()
         return it->second;
     };
     const documentos::TotalesDocumento t = documentos::calcula_totales(doc, reglas, resolutor);
-    const int mp = g.MonedaPrincipal;
+    // Every figure in the document's own currency, as the engine reckons it.
+    const int mp = m_moneda;
     TotalesEditor& r = m_totales;
     r.bruto = redondea_a(t.imp_bruto, mp);
     r.dtos_lineales = redondea_a(t.imp_dtoslin, mp);
@@ -975,14 +1048,14 @@ void EditorDocumento::actualiza_comision()
 {
     if (!m_totales.calculado)
         return;
-    const int mp = estado().MonedaPrincipal;
+    const int mp = m_moneda;
     const Currency base = m_aplicar == 0 ? redondea_total(m_totales.total) : m_totales.suma_bases;
     m_totales.comision = redondea_a(Currency::fromDouble(base.toDouble() * lee_numero(texto_campo(7)) / 100.0), mp);
 }
 
 QString EditorDocumento::texto_importe(int i) const
 {
-    const int mp = estado().MonedaPrincipal;
+    const int mp = m_moneda;
     const TotalesEditor& t = m_totales;
     if (i == 9 || i == 10) {
         if (!m_e->recibos_calculados)
@@ -1042,7 +1115,7 @@ QString EditorDocumento::texto_base(int fila, int columna) const
     if (fila < 0 || size_t(fila) >= m_totales.bases.size())
         return {};
     const FilaBase& f = m_totales.bases[size_t(fila)];
-    const int mp = estado().MonedaPrincipal;
+    const int mp = m_moneda;
     switch (columna) {
     case 0:
         return texto_moneda(f.base, mp);
@@ -1068,8 +1141,8 @@ void EditorDocumento::pon_recibos(std::vector<ReciboEditor> recibos)
     std::vector<Currency> importes;
     for (const ReciboEditor& r : m_recibos)
         importes.push_back(r.importe);
-    const SumasRecibos s
-        = calcula_total_recibos(importes, m_totales.calculado ? redondea_total(m_totales.total) : Currency());
+    const SumasRecibos s = calcula_total_recibos(
+        importes, m_totales.calculado ? redondea_total(m_totales.total) : Currency(), m_moneda);
     m_totales.suma_recibos = s.suma;
     m_totales.pendiente = s.pendiente;
     m_e->recibos_calculados = true;
@@ -1796,6 +1869,7 @@ bool EditorDocumento::guarda_documento()
             m_hayDocumentos = true;
             m_e->mostrado = n;
             m_e->hay_mostrado = true;
+            m_e->recibos_inciertos.clear();
             hecho = true;
         } else {
             if (!m_modificado)
@@ -1849,14 +1923,19 @@ bool EditorDocumento::guarda_documento()
             actualiza_item_documento();
             m_modificado = false;
             m_e->recibos_de_nuevo = false;
+            m_e->recibos_inciertos.clear();
             grupo_botones(2, false);
             hecho = true;
+            if (std::exchange(m_e->recibos_conservados, false))
+                avisa_recibos_conservados();
         }
     } catch (const VqError& e) {
         if (e.numero() == db::dberr::CommitUnknown) {
             m_e->guardado_incierto = true;
             m_e->cambios_tras_incierto = false;
             m_e->incierto_creando = m_creando;
+            if (m_creando)
+                m_e->recibos_inciertos = m_recibos;
         }
         muestra_error_guardado(e);
         hecho = false;
@@ -1878,6 +1957,29 @@ bool EditorDocumento::guarda_documento()
 
 bool EditorDocumento::RecibosComoNuevo() const { return m_e->recibos_de_nuevo; }
 
+const std::vector<ReciboEditor>& EditorDocumento::RecibosGuardadoIncierto() const { return m_e->recibos_inciertos; }
+
+std::vector<documentos::PlazoRecibo> plazos_recibos(const std::vector<ReciboEditor>& recibos)
+{
+    std::vector<documentos::PlazoRecibo> r;
+    r.reserve(recibos.size());
+    for (const ReciboEditor& x : recibos) {
+        documentos::PlazoRecibo p;
+        p.vencimiento = x.vencimiento;
+        p.importe = x.importe;
+        p.estado = x.estado;
+        p.banco = x.banco;
+        p.domicilio_banco = x.domicilio_banco;
+        p.entidad = x.entidad;
+        p.sucursal = x.sucursal;
+        p.dc = x.dc;
+        p.cuenta = x.cuenta;
+        p.iban = x.iban;
+        r.push_back(std::move(p));
+    }
+    return r;
+}
+
 void EditorDocumento::huella_antes_de_confirmar(db::Database& base, int32_t numero)
 {
     m_e->huella_incierta.clear();
@@ -1898,10 +2000,24 @@ void EditorDocumento::huella_antes_de_confirmar(db::Database& base, int32_t nume
     m_e->huella_incierta = m_e->huella;
 }
 
+void EditorDocumento::avisa_recibos_conservados()
+{
+    // "&5.Recibos", "&5.Cobros", "&2. Pagos": the word the tab uses.
+    const QString palabra = m_perfil.titulo_pestaña_recibos.section(u'.', -1).trimmed().toLower();
+    const bool compra = m_perfil.cabecera_proveedor;
+    msgBox(textos().TextoEl.left(1).toUpper() + textos().TextoEl.mid(1) + textos().NombreSingular
+            + QStringLiteral(" se ha guardado, pero sus ") + palabra
+            + QStringLiteral(" no se han cambiado: alguno ya está ")
+            + (compra ? QStringLiteral("pagado") : QStringLiteral("cobrado"))
+            + QStringLiteral(" o lo cambió otro puesto, y el nuevo total no cabe en los demás. Revíselos."),
+        MsgIcon::Information, MsgButtons::Ok, titulo());
+}
+
 void EditorDocumento::escribe_documento(db::Database& base)
 {
+    m_e->recibos_conservados = false;
     if (m_perfil.escribe) {
-        m_perfil.escribe(*this, m_creando, m_creando ? numero() : m_e->mostrado);
+        m_e->recibos_conservados = !m_perfil.escribe(*this, m_creando, m_creando ? numero() : m_e->mostrado);
         return;
     }
     const EstadoGlobal& g = estado();
@@ -2092,14 +2208,10 @@ void EditorDocumento::escribe_documento(db::Database& base)
                 QStringLiteral("UPDATE [Articulos] SET [ventaLocal]=? WHERE [Referencia]=?"), db::Params { true, art });
 
     // 4. A new document's receipts, numbered under the write lock (in
-    // place of those its first save wrote, when that save's end was unknown).
+    // place of those its first save wrote, when that save's end was
+    // unknown: those still pending as it wrote them; what was collected
+    // stays).
     if ((nuevo || m_e->recibos_de_nuevo) && !tx.TablaRecibos.isEmpty()) {
-        if (!nuevo) {
-            db::Params p { largo(n) };
-            base.execute(
-                QStringLiteral("DELETE FROM [") + tx.TablaRecibos + QStringLiteral("] WHERE [Factura]=?") + filtro_recibos(p),
-                p);
-        }
         QString lugar;
         {
             auto de = base.openRecordset(
@@ -2113,9 +2225,7 @@ void EditorDocumento::escribe_documento(db::Database& base)
             + texto_campo(0) + QStringLiteral(" del ") + texto_campo(1);
         const QVariant fecha_libramiento = fecha(texto_campo(1));
         const int32_t cliente = texto_a_long(texto_campo(4));
-        int orden = 0;
-        for (const ReciboEditor& r : m_recibos) {
-            ++orden;
+        auto alta = [&](int orden, const ReciboEditor& r) {
             alta_con_siguiente_codigo(tx.TablaRecibos, [&](db::Recordset& rs) {
                 rs.setValue(QStringLiteral("Factura"), largo(n));
                 rs.setValue(QStringLiteral("Orden"), QVariant(orden));
@@ -2141,6 +2251,29 @@ void EditorDocumento::escribe_documento(db::Database& base)
                 if (marca)
                     rs.setValue(QStringLiteral("Rectificativa"), *marca);
             });
+        };
+        if (nuevo) {
+            int orden = 0;
+            for (const ReciboEditor& r : m_recibos)
+                alta(++orden, r);
+        } else {
+            documentos::TablaRecibos t { tx.TablaRecibos, tx.CampoClaveRecibos, QStringLiteral("Cliente"), marca };
+            const documentos::CabeceraRecibos c { n, cliente, fecha_libramiento, descripcion };
+            m_e->recibos_conservados = !documentos::rehace_recibos(base, t, c, plazos_recibos(m_e->recibos_inciertos),
+                plazos_recibos(m_recibos), [&](int orden, const documentos::PlazoRecibo& p) {
+                    ReciboEditor r;
+                    r.vencimiento = p.vencimiento;
+                    r.importe = p.importe;
+                    r.estado = p.estado;
+                    r.banco = p.banco;
+                    r.domicilio_banco = p.domicilio_banco;
+                    r.entidad = p.entidad;
+                    r.sucursal = p.sucursal;
+                    r.dc = p.dc;
+                    r.cuenta = p.cuenta;
+                    r.iban = p.iban;
+                    alta(orden, r);
+                });
         }
     }
 }
@@ -2667,8 +2800,16 @@ void EditorDocumento::aplica_tarifa(const QString& tarifa)
             auto c = base.openCursor(sql, db::Params { l.articulo });
             if (c->eof())
                 continue;
-            l.precio = redondea_a(db::toCurrency(c->value(0)), moneda);
+            // The tariff's price is in the main currency: into the
+            // document's converted once.
+            const Currency coste = l.coste;
+            l.precio = db::toCurrency(c->value(0));
             l.moneda = moneda;
+            if (l.moneda == m_moneda)
+                l.precio = redondea_a(l.precio, moneda);
+            else
+                a_moneda_documento(l);
+            l.coste = coste;
             l.celdas |= uint16_t((1u << ColPrecio) | (1u << ColPVP));
             cambio = true;
         }

@@ -14,6 +14,7 @@
 // (texto_campo, texto_celda, texto_importe...) so that screen, print and
 // listings agree.
 
+#include "documents/reciboscobrados.h"
 #include "documents/totales.h"
 #include "editors/perfildocumento.h"
 #include "platform/currency.h"
@@ -76,6 +77,9 @@ bool linea_vacia(const LineaEditor& l);
     // The serial number a stored line carries (the conversion copies it from
     // the source): not shown, kept when the lines are written again.
     QString numero_serie;
+    // The person typed the surcharge rate (column 10): it no longer follows
+    // the IVA rate typed on the line.
+    bool re_tecleado = false;
 
     bool negrita() const { return tipo == Tipo::Albaran; }
     bool editable() const { return tipo == Tipo::Normal; }
@@ -147,6 +151,9 @@ struct ReciboEditor {
     }
 };
 
+// The receipts as a save writes them.
+std::vector<documentos::PlazoRecibo> plazos_recibos(const std::vector<ReciboEditor>& recibos);
+
 // A ticket that a cash-closing invoice gathers.
 struct TicketEnlazado {
     int32_t numero = 0;
@@ -208,6 +215,8 @@ public:
     // document's, in place of the stored ones (a document created by a save
     // whose end was unknown, changed since).
     bool RecibosComoNuevo() const;
+    // With RecibosComoNuevo, the receipts the save of unknown end wrote.
+    const std::vector<ReciboEditor>& RecibosGuardadoIncierto() const;
     bool HayDocumentos() const { return m_hayDocumentos; }
     bool ListaCargada() const { return m_listaCargada; }
     bool FormularioCargado() const { return m_cargado; }
@@ -261,6 +270,16 @@ public:
     QStringList destinos_conversion() const;
     // The currency of the shown document (its Moneda; the main one for a new one).
     int moneda() const { return m_moneda; }
+    // The currency a line's amounts are shown in: the document's; a
+    // delivery note's line, its note's.
+    int moneda_linea(const LineaEditor& l) const;
+    // A line's price and cost (in the currency its moneda names) brought
+    // into the document's currency, converted once.
+    void a_moneda_documento(LineaEditor& l) const;
+    // The surcharge rate the tax types pair with an IVA rate (the first type
+    // of that IVA with a surcharge, in the table's order); none when no type
+    // has that IVA with a surcharge.
+    std::optional<double> recargo_de_iva(double iva) const;
 
     // ---- Lines (the rows under the grid's title row; always at least one)
     int num_lineas() const { return int(m_lineas.size()); }
@@ -367,6 +386,8 @@ private:
     void muestra_documento();
     void muestra_vacio();
     void escribe_documento(db::Database& base);
+    // The last write kept the stored receipts: said once it is committed.
+    void avisa_recibos_conservados();
     // Whether the stored header or lines differ from those shown; renueva
     // takes the stored ones as shown from now on.
     // con_articulos: the stored lines' articles are read with them, for the

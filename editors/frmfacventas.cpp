@@ -2097,8 +2097,13 @@ bool frmFacVentas::gridArticulos_KeyPress(QKeyEvent* e)
             pon_celda_actual(gridArticulos->currentRow(), columna + 1);
         return true;
     case 10:
-        if (intro)
+        // The surcharge rate is typed like the IVA rate; Enter goes on to a
+        // new line.
+        if (intro) {
             btnArtNuevo->setFocus();
+            return true;
+        }
+        abre_editor(columna, codigo > 32 ? filtra_tecla_decimal(codigo, true) : codigo);
         return true;
     default:
         return true;
@@ -2532,6 +2537,7 @@ void frmFacVentas::procesa_articulo(int fila, const QString& texto)
     linea.descuento = a.descuento;
     linea.iva = a.iva;
     linea.re = a.re;
+    linea.re_tecleado = false;
     linea.moneda = estado().MonedaPrincipal;
     // The cells the article fills show from now on.
     for (int c : { 0, 1, 2, 5, 6, 7, 9, 10, 11 })
@@ -2559,8 +2565,14 @@ void frmFacVentas::procesa_cantidad(int fila, const QString& texto)
         cambia = true;
     }
     if (c.precio) {
-        linea.precio = *c.precio;
-        linea.moneda = estado().MonedaPrincipal;
+        // The offer's price is in the main currency; the line's cost is
+        // already in the document's.
+        LineaEditor precio;
+        precio.precio = *c.precio;
+        precio.moneda = estado().MonedaPrincipal;
+        l.a_moneda_documento(precio);
+        linea.precio = precio.precio;
+        linea.moneda = precio.moneda;
         linea.celdas |= uint16_t((1u << 6) | (1u << 11));
         cambia = true;
     }

@@ -55,26 +55,6 @@ namespace {
         return d;
     }
 
-    std::vector<documentos::PagoCompra> pagos_en_pantalla(const EditorDocumento& e)
-    {
-        std::vector<documentos::PagoCompra> r;
-        for (const ReciboEditor& x : e.recibos()) {
-            documentos::PagoCompra p;
-            p.vencimiento = x.vencimiento;
-            p.importe = x.importe;
-            p.estado = x.estado;
-            p.banco = x.banco;
-            p.domicilio_banco = x.domicilio_banco;
-            p.entidad = x.entidad;
-            p.sucursal = x.sucursal;
-            p.dc = x.dc;
-            p.cuenta = x.cuenta;
-            p.iban = x.iban;
-            r.push_back(p);
-        }
-        return r;
-    }
-
     // The supplier's payments proposed for the document on screen.
     std::vector<ReciboEditor> vencimientos_en_pantalla(const EditorDocumento& e)
     {
@@ -82,14 +62,14 @@ namespace {
         const Currency total = e.totales().total.roundHalfUp(std::clamp(int(estado().DecimalesTotal), 0, 4));
         const std::vector<documentos::PagoCompra> pagos
             = documentos::vencimientos_compra(int32_t(db::toLong(e.valor_campo(8))), e.valor_campo(1).toDate(),
-                int32_t(db::toLong(e.valor_campo(4))), total);
+                int32_t(db::toLong(e.valor_campo(4))), total, e.moneda());
         if (pagos.empty())
             return r;
         // Shown with the payments table's next numbers; saving numbers them
         // again from the table.
         int32_t numero = texto_a_long(siguiente_codigo(e.textos().TablaRecibos));
         for (const documentos::PagoCompra& p : pagos)
-            r.push_back(ReciboEditor::propuesto(p, numero++, estado().MonedaPrincipal));
+            r.push_back(ReciboEditor::propuesto(p, numero++, e.moneda()));
         return r;
     }
 
@@ -218,8 +198,10 @@ PerfilDocumento perfil_compra(const QString& tipo)
 
     p.escribe = [](const EditorDocumento& e, bool nuevo, int32_t numero) {
         const bool con_pagos = nuevo || e.RecibosComoNuevo();
-        documentos::guarda_documento_compra(documento_en_pantalla(e, numero), nuevo,
-            con_pagos ? pagos_en_pantalla(e) : std::vector<documentos::PagoCompra> {}, {}, con_pagos);
+        const std::vector<documentos::PagoCompra> escritos = plazos_recibos(e.RecibosGuardadoIncierto());
+        return documentos::guarda_documento_compra(documento_en_pantalla(e, numero), nuevo,
+            con_pagos ? plazos_recibos(e.recibos()) : std::vector<documentos::PagoCompra> {}, {},
+            !nuevo && con_pagos ? &escritos : nullptr);
     };
     p.elimina = [tipo](int32_t numero, bool con_pagos) { documentos::elimina_documento_compra(tipo, numero, con_pagos); };
     p.carga_articulo = [](const EditorDocumento& e, const QString& codigo) {

@@ -92,6 +92,7 @@ PerfilDocumento perfil_documento_compra(const QString& tipo)
 
     p.escribe = [](const EditorDocumento& e, bool nuevo, int32_t numero) {
         documentos::guarda_doc_compra(doc_compra_en_pantalla(e, numero), nuevo);
+        return true;
     };
     p.elimina = [tipo](int32_t numero, bool) { documentos::elimina_doc_compra(tipo, numero); };
     return p;

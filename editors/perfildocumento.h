@@ -228,7 +228,9 @@ struct PerfilDocumento {
     // the editor's writing of header, lines, stock and receipts (run inside
     // the save's transaction, with the number being saved) and its delete
     // (its own transaction; con_recibos the answer to the second question).
-    std::function<void(const EditorDocumento& editor, bool nuevo, int32_t numero)> escribe;
+    // The writer answers false when it left the stored receipts as they were
+    // (what was collected leaves the new ones no room).
+    std::function<bool(const EditorDocumento& editor, bool nuevo, int32_t numero)> escribe;
     std::function<void(int32_t numero, bool con_recibos)> elimina;
     // A change refused for its delivery-note lines still stores what this
     // writes (the payment data of a purchase); unset, nothing is stored.

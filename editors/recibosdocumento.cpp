@@ -19,10 +19,11 @@ namespace vq::editores {
 namespace {
 
     // The decimals of the main currency, with which the receipts are shown.
-    int decimales_moneda_principal()
+    // The decimals of a document's currency; 0: the main one.
+    int decimales_moneda(int moneda)
     {
         const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
-        return std::clamp(reglas.decimales(reglas.moneda_principal), 0, 4);
+        return std::clamp(reglas.decimales(moneda == 1 || moneda == 2 ? moneda : reglas.moneda_principal), 0, 4);
     }
 
     // What a receipt takes from its customer.
@@ -74,7 +75,7 @@ std::vector<ReciboPropuesto> calcula_vencimientos(const DatosVencimientos& datos
     const int32_t primero = texto_a_long(siguiente_codigo(datos.tabla_recibos));
     const std::optional<ClienteRecibos> cliente = lee_cliente_recibos(datos.tabla_cliente, datos.cliente);
     const auto plazos = documentos::reparte_plazos(*tramos, datos.fecha,
-        cliente ? cliente->dias : documentos::DiasPago {}, datos.total, decimales_moneda_principal());
+        cliente ? cliente->dias : documentos::DiasPago {}, datos.total, decimales_moneda(datos.moneda));
     int32_t numero = primero;
     for (const documentos::Plazo& p : plazos) {
         ReciboPropuesto r;
@@ -96,9 +97,9 @@ std::vector<ReciboPropuesto> calcula_vencimientos(const DatosVencimientos& datos
     return recibos;
 }
 
-SumasRecibos calcula_total_recibos(const std::vector<Currency>& importes, Currency total)
+SumasRecibos calcula_total_recibos(const std::vector<Currency>& importes, Currency total, int moneda)
 {
-    const int decimales = decimales_moneda_principal();
+    const int decimales = decimales_moneda(moneda);
     SumasRecibos s;
     for (const Currency& i : importes)
         s.suma += i.roundHalfUp(decimales);

@@ -40,14 +40,16 @@ struct DatosVencimientos {
     std::optional<int32_t> forma_pago; // the payment method; empty when the field is
     QDate fecha; // the document date; an empty one counts as the zero date
     int32_t cliente = 0;
-    Currency total; // the document total in the main currency
+    Currency total; // the document total, in its currency
+    int moneda = 0; // the document's currency (1 or 2); 0: the main one
     // The party table the customer's payment days and bank data come from.
     QString tabla_cliente = QStringLiteral("Clientes");
 };
 
 // calcula_vencimientos: one receipt per instalment of the payment method,
 // numbered from the receipts table's next code on; the due dates on the
-// customer's payment days; the amounts with the main currency's decimals, the
+// customer's payment days; the amounts with the decimals of the document's
+// currency (the main one unless given), the
 // last one taking what is left to the total. A customer that does not exist
 // moves no date and leaves state and bank data empty. No payment method, one
 // that does not exist or one of 0 instalments: no receipts. A database
@@ -55,12 +57,13 @@ struct DatosVencimientos {
 std::vector<ReciboPropuesto> calcula_vencimientos(const DatosVencimientos& datos);
 
 // calcula_total_recibos: the sum of the receipts as they are shown (each
-// amount with the main currency's decimals) and what the total still lacks.
+// amount with the decimals of the document's currency, the main one unless
+// given) and what the total still lacks.
 struct SumasRecibos {
     Currency suma; // "Suma Recibos:"
     Currency pendiente; // "Pendiente Cobro:"
 };
-SumasRecibos calcula_total_recibos(const std::vector<Currency>& importes, Currency total);
+SumasRecibos calcula_total_recibos(const std::vector<Currency>& importes, Currency total, int moneda = 0);
 SumasRecibos calcula_total_recibos(const std::vector<ReciboPropuesto>& recibos, Currency total);
 
 // lvRecibos_DblClick: opens the receipt (or collection) with that number in

@@ -14,6 +14,7 @@
 #include "tests/support/enlacecortable.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 namespace vq::editores {
 namespace {
@@ -208,6 +209,119 @@ namespace {
                           { numero }))
                           .toDouble(),
                 total.toDouble());
+        }
+    }
+
+    // The same, while another terminal (a second connection to the server)
+    // collected receipts of that document, or numbered a receipt of another
+    // one, between the save of unknown end and the next: what it collected
+    // stays as it was, under its number; the pending receipts keep their
+    // numbers and carry the rest of the new total; where nothing is left to
+    // carry it, the person is told and no receipt is touched.
+    TEST_F(EditorTrasEnlace, UnDocumentoNuevoDeGuardadoInciertoNoTocaLoCobradoPorOtroPuesto)
+    {
+        estado().CajaPagos = 4;
+        // New receipts "Pendiente", as the company's setting gives them.
+        const QString estado_empresa = std::exchange(estado().EstadoEmpresa, QStringLiteral("Pendiente"));
+        const auto repone = qScopeGuard([&] { estado().EstadoEmpresa = estado_empresa; });
+        carpeta.añade_fila(QStringLiteral("Proveedores"),
+            test::fila_editor({ { "Codigo", 5 }, { "Razon Social", QStringLiteral("Mayorista") } }));
+        carpeta.añade_fila(QStringLiteral("Formas de Pago"),
+            test::fila_editor({ { "Codigo", 2 }, { "Nombre", QStringLiteral("30-60") }, { "Numero Pagos", 2 },
+                { "Dias Pago 1", 30 }, { "Dias Pago 2", 60 }, { "Porcentaje Pago 1", 50 },
+                { "Porcentaje Pago 2", 50 } }));
+        struct Caso {
+            const char* nombre;
+            std::vector<int> cobrados; // orders marked "Pagado" by the other terminal
+            bool ajeno; // the other terminal numbers a receipt of another document
+            std::vector<Currency> importes; // by order, after the second save
+            bool avisa;
+        };
+        const Caso casos[] = {
+            { "uno cobrado", { 1 }, false, { Currency::fromDouble(6.05), Currency::fromDouble(187.55) }, false },
+            { "los dos cobrados", { 1, 2 }, false, { Currency::fromDouble(6.05), Currency::fromDouble(6.05) }, true },
+            { "ninguno, otro recibo entre tanto", {}, true,
+                { Currency::fromDouble(96.80), Currency::fromDouble(96.80) }, false },
+            { "uno cobrado, otro recibo entre tanto", { 2 }, true,
+                { Currency::fromDouble(187.55), Currency::fromDouble(6.05) }, false },
+        };
+        for (const char* tipo_c : { "Facturas de Venta", "Notas de Venta", "Facturas de Compra", "Notas de Compra" }) {
+            const QString tipo = QString::fromLatin1(tipo_c);
+            const bool compra = tipo.endsWith(QLatin1String("Compra"));
+            for (const Caso& c : casos) {
+                SCOPED_TRACE(testing::Message() << tipo_c << ", " << c.nombre);
+                for (const QString& t : { QStringLiteral("Cabecera ") + tipo, QStringLiteral("Lineas ") + tipo })
+                    base().execute(QStringLiteral("DELETE FROM [%1]").arg(t));
+                auto e = editor(tipo);
+                const QString recibos = e->textos().TablaRecibos;
+                const QString clave = e->textos().CampoClaveRecibos;
+                base().execute(QStringLiteral("DELETE FROM [%1]").arg(recibos));
+                e->nuevo_documento();
+                const int numero = e->texto_campo(0).toInt();
+                e->cambia_campo(1, QStringLiteral("05-03-2024"));
+                e->cambia_campo(4, QString::fromLatin1(compra ? "5" : "1"));
+                e->cambia_campo(8, QStringLiteral("2"));
+                e->cambia_celda(0, ColArticulo, QStringLiteral("A"));
+                e->cambia_celda(0, ColCantidad, QStringLiteral("1"));
+                e->cambia_celda(0, ColPrecio, QStringLiteral("10"));
+                e->cambia_celda(0, ColImpuesto1, QStringLiteral("21"));
+                ASSERT_EQ(e->recibos().size(), 2u);
+                enlace().arma(test::EnlaceCortable::Commit::Llega);
+                EXPECT_FALSE(e->guarda_documento());
+                enlace().repara();
+
+                // The other terminal, on its own connection.
+                auto otro = db::Database::open(carpeta.ruta(test::kEmpresa01));
+                auto claves = [&] {
+                    QList<qlonglong> r;
+                    auto rs = base().openRecordset(QStringLiteral("SELECT [%1] FROM [%2] WHERE Factura = ? ORDER BY Orden")
+                                                       .arg(clave, recibos),
+                        db::RecordsetType::Snapshot, { numero });
+                    for (; !rs->eof(); rs->moveNext())
+                        r << db::toLong(rs->value(0));
+                    return r;
+                };
+                const QList<qlonglong> antes = claves();
+                ASSERT_EQ(antes.size(), 2);
+                for (const int orden : c.cobrados)
+                    otro->execute(QStringLiteral("UPDATE [%1] SET Estado = ? WHERE Factura = ? AND Orden = ?").arg(recibos),
+                        { QStringLiteral("Pagado"), numero, orden });
+                if (c.ajeno)
+                    otro->execute(QStringLiteral("INSERT INTO [%1] ([%2], Factura, Orden, Importe, Estado) VALUES (?, ?, 1, 3, ?)")
+                                      .arg(recibos, clave),
+                        { antes.last() + 1, numero + 100, QStringLiteral("Pendiente") });
+                otro.reset();
+
+                e->cambia_celda(0, ColCantidad, QStringLiteral("16"));
+                ventanas().clear();
+                EXPECT_TRUE(e->guarda_documento()) << avisos().join(u'|').toStdString();
+                const QStringList dichos = avisos();
+                EXPECT_EQ(dichos.filter(QStringLiteral("no se han cambiado")).size(), c.avisa ? 1 : 0)
+                    << dichos.join(u'|').toStdString();
+                EXPECT_FALSE(e->DocumentoModificado());
+                EXPECT_EQ(db::toDouble(valor(QStringLiteral("SELECT Cantidad FROM [Lineas %1] WHERE Numero = ?").arg(tipo),
+                              { numero })),
+                    16);
+                EXPECT_EQ(e->totales().total.roundHalfUp(2), Currency::fromDouble(193.60));
+                // Under the numbers the first save gave them, no gap left.
+                EXPECT_EQ(claves(), antes);
+                auto rs = base().openRecordset(
+                    QStringLiteral("SELECT Orden, Importe, Estado FROM [%1] WHERE Factura = ? ORDER BY Orden").arg(recibos),
+                    db::RecordsetType::Snapshot, { numero });
+                std::vector<Currency> importes;
+                for (; !rs->eof(); rs->moveNext()) {
+                    const int orden = int(db::toLong(rs->value(0)));
+                    importes.push_back(db::toCurrency(rs->value(1)));
+                    const bool cobrado = std::find(c.cobrados.begin(), c.cobrados.end(), orden) != c.cobrados.end();
+                    EXPECT_EQ(db::toText(rs->value(2)), cobrado ? QStringLiteral("Pagado") : QStringLiteral("Pendiente"))
+                        << orden;
+                }
+                EXPECT_EQ(importes, c.importes);
+                // What the editor shows is what is stored.
+                ASSERT_EQ(e->recibos().size(), c.importes.size());
+                for (size_t i = 0; i < c.importes.size(); ++i)
+                    EXPECT_EQ(e->recibos()[i].importe, c.importes[i]) << i;
+            }
         }
     }
 

@@ -788,3 +788,25 @@ TEST_F(VentanaFacVentasClientes, F4EnLosCodigosBuscaYElCampoSeValidaAlSalir)
     }
     EXPECT_EQ(f->bdCampo[7]->text(), QStringLiteral("12,50")) << env.windows().messages().join(u'|').toStdString();
 }
+
+// The surcharge rate of a line is typed as its IVA rate is: a key opens the
+// cell editor on column 10, Enter stores it on the line and the totals
+// follow it.
+TEST_F(VentanaFacVentas, ElRecargoDeUnaLineaSeTeclea)
+{
+    factura(7);
+    auto f = abre(QStringLiteral("Facturas de Venta"));
+    editores::EditorDocumento& l = *f->logica();
+    f->gridArticulos->setFocus();
+    f->gridArticulos->setCurrentCell(0, 10);
+    QTest::keyClick(f->gridArticulos, Qt::Key_1);
+    ASSERT_TRUE(f->txtEdit->isVisible());
+    QTest::keyClicks(f->txtEdit, QStringLiteral(",4"));
+    EXPECT_EQ(f->txtEdit->text(), QStringLiteral("1,4"));
+    QTest::keyClick(f->txtEdit, Qt::Key_Return);
+    EXPECT_FALSE(f->txtEdit->isVisible());
+    EXPECT_EQ(l.linea(0).re, 1.4);
+    EXPECT_EQ(f->gridArticulos->item(0, 10)->text(), QStringLiteral("1,4"));
+    EXPECT_EQ(l.texto_base(0, 3), QStringLiteral("1,4"));
+    EXPECT_TRUE(l.DocumentoModificado());
+}
