@@ -110,6 +110,29 @@ namespace {
         lista.push_back({ tipo, base, Currency() });
     }
 
+    // Adds a surcharge base to the slot of its rate, noting the IVA rate of
+    // the lines it comes from.
+    void suma_a_slot_re(std::vector<SlotImpuesto>& lista, const SlotImpuesto& de)
+    {
+        for (SlotImpuesto& s : lista) {
+            if (s.tipo == de.tipo) {
+                s.base += de.base;
+                s.varios_iva = s.varios_iva || de.varios_iva || s.tipo_iva != de.tipo_iva;
+                return;
+            }
+        }
+        lista.push_back({ de.tipo, de.base, Currency(), de.tipo_iva, de.varios_iva });
+    }
+    void suma_a_slot_re(std::vector<SlotImpuesto>& lista, double tipo, Currency base, double tipo_iva)
+    {
+        suma_a_slot_re(lista, SlotImpuesto { tipo, base, Currency(), tipo_iva, false });
+    }
+    SlotImpuesto con_base(SlotImpuesto s, Currency base)
+    {
+        s.base = base;
+        return s;
+    }
+
     // Gross, line discounts and slot bases of the lines of one document,
     // before any prompt-payment discount of its own.
     struct Acumulado {
@@ -181,7 +204,7 @@ namespace {
                     for (const SlotImpuesto& s : n.iva)
                         suma_a_slot(a.iva, s.tipo, quita_porcentaje(s.base, por_nota, nota_ticket, reglas));
                     for (const SlotImpuesto& s : n.re)
-                        suma_a_slot(a.re, s.tipo, quita_porcentaje(s.base, por_nota, false, reglas));
+                        suma_a_slot_re(a.re, con_base(s, quita_porcentaje(s.base, por_nota, false, reglas)));
                     continue;
                 }
                 // The note counts whole, as it totals on its own: its
@@ -203,7 +226,7 @@ namespace {
                     a.sin_iva -= fuera;
                 }
                 for (const SlotImpuesto& s : n.re)
-                    suma_a_slot(a.re, s.tipo, quita_porcentaje_documento(s.base, por_nota, dn));
+                    suma_a_slot_re(a.re, con_base(s, quita_porcentaje_documento(s.base, por_nota, dn)));
                 const int moneda_nota = albaran->cabecera.moneda;
                 if (albaran->cabecera.gastos)
                     a.gastos_notas += reglas.redondea(*albaran->cabecera.gastos, moneda_nota);
@@ -225,7 +248,7 @@ namespace {
                 else
                     a.sin_iva += neto;
                 if (l.re != 0)
-                    suma_a_slot(a.re, l.re, neto);
+                    suma_a_slot_re(a.re, l.re, neto, l.iva);
                 continue;
             }
             const Currency bruto = Currency::fromDouble(l.cantidad * l.precio);
@@ -239,7 +262,7 @@ namespace {
                 suma_a_slot(a.iva, l.iva, base);
             }
             if (l.re != 0)
-                suma_a_slot(a.re, l.re, neto);
+                suma_a_slot_re(a.re, l.re, neto, l.iva);
         }
         return a;
     }
@@ -275,6 +298,73 @@ Currency Desglose::cuota_re(int i) const
 {
     const SlotImpuesto* s = slot_en(re, i);
     return s ? s->cuota : Currency();
+}
+
+FilasImpuesto filas_impuesto(const TotalesDocumento& t, int decimales)
+{
+    const Desglose& d = t.desglose;
+    FilasImpuesto r;
+    for (const SlotImpuesto& s : d.iva)
+        r.filas.push_back({ s, std::nullopt });
+    std::vector<int> recargos(r.filas.size(), 0);
+    std::vector<int> de_fila(d.re.size(), -1);
+    for (size_t k = 0; k < d.re.size(); ++k) {
+        if (d.re[k].varios_iva)
+            continue;
+        for (size_t i = 0; i < r.filas.size(); ++i)
+            if (r.filas[i].iva.tipo == d.re[k].tipo_iva) {
+                de_fila[k] = int(i);
+                ++recargos[i];
+                break;
+            }
+    }
+    for (size_t k = 0; k < d.re.size(); ++k) {
+        if (de_fila[k] >= 0 && recargos[size_t(de_fila[k])] == 1)
+            r.filas[size_t(de_fila[k])].re = d.re[k];
+        else
+            r.sueltos.push_back(d.re[k]);
+    }
+
+    // Every amount to the unit of the last decimal: each down first, then
+    // the units the exact sum rounds to go one each to the amounts that lost
+    // the most.
+    decimales = std::clamp(decimales, 0, 4);
+    const int64_t unidad = int64_t(potencia10(4 - decimales));
+    std::vector<Currency*> importes;
+    for (FilaImpuesto& f : r.filas) {
+        importes.push_back(&f.iva.cuota);
+        if (f.re)
+            importes.push_back(&f.re->cuota);
+    }
+    for (SlotImpuesto& s : r.sueltos)
+        importes.push_back(&s.cuota);
+    Currency exacta;
+    for (const Currency* c : importes)
+        exacta += *c;
+    const int64_t objetivo = exacta.roundHalfUp(decimales).raw() / unidad;
+    std::vector<std::pair<int64_t, size_t>> restos; // what each lost, and which
+    int64_t abajo = 0;
+    for (size_t i = 0; i < importes.size(); ++i) {
+        const int64_t v = importes[i]->raw();
+        int64_t q = v / unidad;
+        if (v % unidad < 0)
+            --q;
+        restos.push_back({ v - q * unidad, i });
+        *importes[i] = Currency::fromRaw(q * unidad);
+        abajo += q;
+    }
+    std::stable_sort(restos.begin(), restos.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (int64_t k = 0; k < objetivo - abajo && size_t(k) < restos.size(); ++k)
+        if (restos[size_t(k)].first != 0)
+            *importes[restos[size_t(k)].second] += Currency::fromRaw(unidad);
+    for (FilaImpuesto& f : r.filas) {
+        f.iva.base = f.iva.base.roundHalfUp(decimales);
+        if (f.re)
+            f.re->base = f.re->base.roundHalfUp(decimales);
+    }
+    for (SlotImpuesto& s : r.sueltos)
+        s.base = s.base.roundHalfUp(decimales);
+    return r;
 }
 
 Currency bruto_linea(double cantidad, double precio, int decimales)
@@ -452,7 +542,7 @@ TotalesDocumento totales_factura_de_albaranes(
         }
         a.sin_iva += n->imp_neto - en_slots;
         for (const SlotImpuesto& s : n->desglose.re)
-            suma_a_slot(a.re, s.tipo, s.base);
+            suma_a_slot_re(a.re, s);
     }
     TotalesDocumento t;
     t.encontrado = true;

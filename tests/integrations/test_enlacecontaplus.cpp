@@ -196,7 +196,9 @@ namespace {
                 { 0, "PTADEBE", "18302.00" }, { 0, "EURODEBE", "110.00" }, { 0, "PTAHABER", "0.00" },
                 { 0, "EUROHABER", "0.00" }, { 0, "FACTURA", "0" }, { 0, "CONCEPTO", "Mi Factura n. 125" },
                 { 0, "DOCUMENTO", "F.125" }, { 0, "MONEDAUSO", "2" }, { 0, "PUNTEO", "" },
-                { 1, "SUBCTA", "7000001" }, { 1, "CONTRA", "4300007" }, { 1, "PTAHABER", "16639.00" },
+                // The VAT row keeps its 1664 pesetas: the sales line takes
+                // what the total's 18302 leave.
+                { 1, "SUBCTA", "7000001" }, { 1, "CONTRA", "4300007" }, { 1, "PTAHABER", "16638.00" },
                 { 1, "EUROHABER", "100.00" }, { 1, "PTADEBE", "0.00" },
                 { 2, "SUBCTA", "4770010" }, { 2, "CONTRA", "4300007" }, { 2, "PTAHABER", "1664.00" },
                 { 2, "EUROHABER", "10.00" }, { 2, "FACTURA", "125" }, { 2, "IVA", "10.00" }, { 2, "RECEQUIV", "0.00" },
@@ -294,10 +296,11 @@ namespace {
             {
                 { 0, "SUBCTA", "4000012" }, { 0, "CONTRA", "6000001" }, { 0, "PTAHABER", "18302.00" },
                 { 0, "EUROHABER", "110.00" }, { 0, "CONCEPTO", "Entrada n. 125" }, { 0, "DOCUMENTO", "E.125" },
-                { 1, "SUBCTA", "6000001" }, { 1, "PTADEBE", "16639.00" }, { 1, "EURODEBE", "100.00" },
-                // The peseta surplus comes off the last line; its euros stay
-                // those of the invoice, so the euro columns balance too.
-                { 2, "SUBCTA", "4720010" }, { 2, "PTADEBE", "1663.00" }, { 2, "EURODEBE", "10.00" },
+                // The VAT line carries its 10.00 as 1664 pesetas; the peseta
+                // surplus comes off the purchases line, whose euros stay
+                // those of the invoice, so both columns balance.
+                { 1, "SUBCTA", "6000001" }, { 1, "PTADEBE", "16638.00" }, { 1, "EURODEBE", "100.00" },
+                { 2, "SUBCTA", "4720010" }, { 2, "PTADEBE", "1664.00" }, { 2, "EURODEBE", "10.00" },
                 { 2, "BASEIMPO", "16639.00" }, { 2, "BASEEURO", "100.00" }, { 2, "FACTURA", "125" },
                 { 3, "PTAHABER", "20133.00" }, { 4, "PTADEBE", "16639.00" }, { 5, "PTADEBE", "3494.00" },
                 { 5, "EURODEBE", "21.00" }, { 5, "SUBCTA", "4720021" },
@@ -308,28 +311,26 @@ namespace {
     }
 
     // The amount columns as dbfread reads them, one line of the journal a
-    // row: the main currency's (the euro columns), then under euros the
-    // peseta ones; last whether each entry's debits and credits match in
-    // both.
-    QStringList importes_con_dbfread(const QString& ruta, int principal)
+    // row: the euro columns, then the peseta ones; last whether each entry's
+    // debits and credits match in both.
+    QStringList importes_con_dbfread(const QString& ruta)
     {
         return test::salida_python(
             QStringLiteral(
                 "import sys, dbfread, collections\n"
                 "t = dbfread.DBF(sys.argv[1])\n"
-                "euros = sys.argv[2] == '2'\n"
                 "s = collections.defaultdict(lambda: [0, 0, 0, 0])\n"
                 "def n(v): return 0 if v is None else round(v * 100)\n"
                 "def f(*c): return ['-' if v is None else '%.2f' % v for v in c]\n"
                 "for r in t:\n"
                 "  c = [r['SUBCTA'].strip()] + f(r['EURODEBE'], r['EUROHABER'], r['BASEEURO'])\n"
-                "  if euros: c += f(r['PTADEBE'], r['PTAHABER'], r['BASEIMPO'])\n"
+                "  c += f(r['PTADEBE'], r['PTAHABER'], r['BASEIMPO'])\n"
                 "  print(' '.join(c))\n"
                 "  a = s[r['ASIEN']]\n"
                 "  for i, k in enumerate(('EURODEBE', 'EUROHABER', 'PTADEBE', 'PTAHABER')): a[i] += n(r[k])\n"
-                "ok = all(a[0] == a[1] and (not euros or a[2] == a[3]) for a in s.values())\n"
+                "ok = all(a[0] == a[1] and a[2] == a[3] for a in s.values())\n"
                 "print('cuadra' if ok else 'descuadra')\n"),
-            { ruta, QString::number(principal) })
+            { ruta })
             .split(u'\n', Qt::SkipEmptyParts);
     }
 
@@ -344,7 +345,7 @@ namespace {
             bool compra;
             int moneda;
             std::vector<test::LineaPrueba> lineas;
-            QStringList filas; // SUBCTA EURODEBE EUROHABER BASEEURO, under euros PTADEBE PTAHABER BASEIMPO
+            QStringList filas; // SUBCTA EURODEBE EUROHABER BASEEURO PTADEBE PTAHABER BASEIMPO
         };
         const std::vector<Caso> casos {
             { "euros under euros, two rates", 2, false, 2, { { "A", 1, 100, 0, 21 }, { "B", 1, 50, 0, 10 } },
@@ -358,15 +359,18 @@ namespace {
                 { "4300007 176.00 0.00 0.00 29284.00 0.00 0.00", "7000001 0.00 150.00 0.00 0.00 24958.00 0.00",
                     "4770021 0.00 21.00 100.00 0.00 3494.00 16639.00",
                     "4770010 0.00 5.00 50.00 0.00 832.00 8319.00" } },
-            // Under pesetas the euro columns carry the main currency, as
-            // for every invoice of such a company.
+            // Under pesetas too the euro columns hold euros and the peseta
+            // ones pesetas, each converted once from the invoice's figure.
             { "pesetas under pesetas, one rate", 1, false, 1, { { "A", 1, 16639, 0, 21 } },
-                { "4300007 20133.00 0.00 0.00", "7000001 0.00 16639.00 0.00", "4770021 0.00 3494.00 16639.00" } },
+                { "4300007 121.00 0.00 0.00 20133.00 0.00 0.00", "7000001 0.00 100.00 0.00 0.00 16639.00 0.00",
+                    "4770021 0.00 21.00 100.00 0.00 3494.00 16639.00" } },
             { "euros under pesetas, one rate", 1, false, 2, { { "A", 1, 100, 0, 21 } },
-                { "4300007 20133.00 0.00 0.00", "7000001 0.00 16639.00 0.00", "4770021 0.00 3494.00 16639.00" } },
+                { "4300007 121.00 0.00 0.00 20133.00 0.00 0.00", "7000001 0.00 100.00 0.00 0.00 16639.00 0.00",
+                    "4770021 0.00 21.00 100.00 0.00 3494.00 16639.00" } },
             { "euros under pesetas, two rates", 1, false, 2, { { "A", 1, 100, 0, 21 }, { "B", 1, 50, 0, 10 } },
-                { "4300007 29284.00 0.00 0.00", "7000001 0.00 24958.00 0.00", "4770021 0.00 3494.00 16639.00",
-                    "4770010 0.00 832.00 8319.00" } },
+                { "4300007 176.00 0.00 0.00 29284.00 0.00 0.00", "7000001 0.00 150.00 0.00 0.00 24958.00 0.00",
+                    "4770021 0.00 21.00 100.00 0.00 3494.00 16639.00",
+                    "4770010 0.00 5.00 50.00 0.00 832.00 8319.00" } },
             { "purchase in euros under euros", 2, true, 2, { { "A", 1, 100, 0, 21 }, { "B", 1, 50, 0, 10 } },
                 { "4000012 0.00 176.00 0.00 0.00 29284.00 0.00", "6000001 150.00 0.00 0.00 24958.00 0.00 0.00",
                     "4720021 21.00 0.00 100.00 3494.00 0.00 16639.00",
@@ -376,7 +380,8 @@ namespace {
                     "4720021 21.00 0.00 100.00 3494.00 0.00 16639.00",
                     "4720010 5.00 0.00 50.00 832.00 0.00 8319.00" } },
             { "purchase in euros under pesetas", 1, true, 2, { { "A", 1, 100, 0, 21 } },
-                { "4000012 0.00 20133.00 0.00", "6000001 16639.00 0.00 0.00", "4720021 3494.00 0.00 16639.00" } },
+                { "4000012 0.00 121.00 0.00 0.00 20133.00 0.00", "6000001 100.00 0.00 0.00 16639.00 0.00 0.00",
+                    "4720021 21.00 0.00 100.00 3494.00 0.00 16639.00" } },
         };
         int numero = 0;
         for (const Caso& c : casos) {
@@ -390,8 +395,100 @@ namespace {
             ASSERT_EQ(exporta(tipo, QString::number(numero), QString::number(numero)), 1);
             QStringList esperado = c.filas;
             esperado << QStringLiteral("cuadra");
-            EXPECT_EQ(importes_con_dbfread(ruta_diario(), c.principal).join(u'|').toStdString(),
+            EXPECT_EQ(importes_con_dbfread(ruta_diario()).join(u'|').toStdString(),
                 esperado.join(u'|').toStdString());
+        }
+    }
+
+    // Every journal line as dbfread reads it: SUBCTA, the euro debit, credit
+    // and base, the peseta debit, credit and base, IVA and RECEQUIV; last
+    // whether each entry balances in both currencies.
+    QStringList asiento_con_dbfread(const QString& ruta)
+    {
+        return test::salida_python(
+            QStringLiteral(
+                "import sys, dbfread, collections\n"
+                "s = collections.defaultdict(lambda: [0, 0, 0, 0])\n"
+                "def n(v): return 0 if v is None else round(v * 100)\n"
+                "def f(*c): return ['-' if v is None else '%.2f' % v for v in c]\n"
+                "for r in dbfread.DBF(sys.argv[1]):\n"
+                "  print(' '.join([r['SUBCTA'].strip()] + f(r['EURODEBE'], r['EUROHABER'], r['BASEEURO'], "
+                "r['PTADEBE'], r['PTAHABER'], r['BASEIMPO'], r['IVA'], r['RECEQUIV'])))\n"
+                "  a = s[r['ASIEN']]\n"
+                "  for i, k in enumerate(('EURODEBE', 'EUROHABER', 'PTADEBE', 'PTAHABER')): a[i] += n(r[k])\n"
+                "print('cuadra' if all(a[0] == a[1] and a[2] == a[3] for a in s.values()) else 'descuadra')\n"),
+            { ruta })
+            .split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    // Each VAT and surcharge line carries the base, rate and amount the
+    // invoice printed on that row, in euros and in pesetas each converted
+    // once from the invoice's own figure, under either main currency; the
+    // sales line takes what the total leaves, so the entry balances.
+    TEST_F(EnlaceContaplusTest, EachTaxLineCarriesThePrintedRowInBothCurrencies)
+    {
+        carpeta.añade_fila(QStringLiteral("Tipos de Impuestos"), test::m({ { "Codigo", 3 }, { "IVA", 4 }, { "Recargo", 0.5 } }));
+        struct Caso {
+            const char* nombre;
+            int principal;
+            int moneda;
+            double pp;
+            std::vector<test::LineaPrueba> lineas;
+            QStringList filas; // SUBCTA EURODEBE EUROHABER BASEEURO PTADEBE PTAHABER BASEIMPO IVA RECEQUIV
+        };
+        const std::vector<Caso> casos {
+            // 2 % off 628,16 / 1.256,80 / 4,95: bases 615,60 / 1.231,66 / 4,85, each
+            // surcharge on its own rate's base at its own rate.
+            { "prompt-payment discount with surcharge", 2, 2, 2,
+                { { "A", 1, 628.16, 0, 21, 5.2 }, { "B", 1, 1256.80, 0, 4, 0.5 }, { "C", 1, 4.95, 0, 10, 1.4 } },
+                { "4300007 2069.39 0.00 0.00 344318.00 0.00 0.00 0.00 0.00",
+                    "7000001 0.00 1852.11 0.00 0.00 308165.00 0.00 0.00 0.00",
+                    "4770001 0.00 129.28 615.60 0.00 21510.00 102427.00 21.00 5.20",
+                    "4750001 0.00 32.01 615.60 0.00 5326.00 102427.00 0.00 5.20",
+                    "4770002 0.00 0.49 4.85 0.00 82.00 807.00 10.00 1.40",
+                    "4750002 0.00 0.07 4.85 0.00 12.00 807.00 0.00 1.40",
+                    "4770003 0.00 49.27 1231.66 0.00 8198.00 204931.00 4.00 0.50",
+                    "4750003 0.00 6.16 1231.66 0.00 1025.00 204931.00 0.00 0.50" } },
+            // A line without surcharge first: the surcharge of the second
+            // goes with its own rate, not with the first rate's slot.
+            { "surcharge on the second rate only", 2, 2, 0, { { "A", 1, 100, 0, 21, 0 }, { "B", 1, 50, 0, 10, 1.4 } },
+                { "4300007 176.70 0.00 0.00 29400.00 0.00 0.00 0.00 0.00",
+                    "7000001 0.00 150.00 0.00 0.00 24958.00 0.00 0.00 0.00",
+                    "4770021 0.00 21.00 100.00 0.00 3494.00 16639.00 21.00 0.00",
+                    "4770002 0.00 5.00 50.00 0.00 832.00 8319.00 10.00 1.40",
+                    "4750002 0.00 0.70 50.00 0.00 116.00 8319.00 0.00 1.40" } },
+            // 47,85 euros under pesetas: euros in the euro columns.
+            { "euro invoice under pesetas", 1, 2, 0, { { "A", 1, 43.50, 0, 10 } },
+                { "4300007 47.85 0.00 0.00 7962.00 0.00 0.00 0.00 0.00",
+                    "7000001 0.00 43.50 0.00 0.00 7238.00 0.00 0.00 0.00",
+                    "4770010 0.00 4.35 43.50 0.00 724.00 7238.00 10.00 0.00" } },
+            // A peseta invoice keeps its own 3.713 / 3.375 / 338 pesetas.
+            { "peseta invoice under euros", 2, 1, 0, { { "A", 1, 3375, 0, 10 } },
+                { "4300007 22.32 0.00 0.00 3713.00 0.00 0.00 0.00 0.00",
+                    "7000001 0.00 20.29 0.00 0.00 3375.00 0.00 0.00 0.00",
+                    "4770010 0.00 2.03 20.28 0.00 338.00 3375.00 10.00 0.00" } },
+            { "peseta invoice under pesetas", 1, 1, 0, { { "A", 1, 3375, 0, 10 } },
+                { "4300007 22.32 0.00 0.00 3713.00 0.00 0.00 0.00 0.00",
+                    "7000001 0.00 20.29 0.00 0.00 3375.00 0.00 0.00 0.00",
+                    "4770010 0.00 2.03 20.28 0.00 338.00 3375.00 10.00 0.00" } },
+            // 130,83 euros: the 4 % row's 0,34 is 57 pesetas under either currency.
+            { "4 % row of a euro invoice under pesetas", 1, 2, 0, { { "A", 1, 100.82, 0, 21 }, { "B", 1, 8.50, 0, 4 } },
+                { "4300007 130.83 0.00 0.00 21768.00 0.00 0.00 0.00 0.00",
+                    "7000001 0.00 109.32 0.00 0.00 18189.00 0.00 0.00 0.00",
+                    "4770021 0.00 21.17 100.82 0.00 3522.00 16775.00 21.00 0.00",
+                    "4770004 0.00 0.34 8.50 0.00 57.00 1414.00 4.00 0.00" } },
+        };
+        int numero = 200;
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            estado().MonedaPrincipal = c.principal;
+            ++numero;
+            documento(kFacturasVenta, numero,
+                test::m({ { "Cliente", 7 }, { "Moneda", c.moneda }, { "Descuento PP", c.pp } }), c.lineas);
+            ASSERT_EQ(exporta(kFacturasVenta, QString::number(numero), QString::number(numero)), 1);
+            QStringList esperado = c.filas;
+            esperado << QStringLiteral("cuadra");
+            EXPECT_EQ(asiento_con_dbfread(ruta_diario()).join(u'\n').toStdString(), esperado.join(u'\n').toStdString());
         }
     }
 
@@ -409,8 +506,8 @@ namespace {
         const Caso casos[] {
             { "euros under euros", 2, 2, 100, "100.00", "16639.00", "100,00" },
             { "pesetas under euros", 2, 1, 16639, "100.00", "16639.00", "100,00" },
-            { "pesetas under pesetas", 1, 1, 16639, "16639.00", "2768497.00", "16.639" },
-            { "euros under pesetas", 1, 2, 100, "16639.00", "2768497.00", "16.639" },
+            { "pesetas under pesetas", 1, 1, 16639, "100.00", "16639.00", "16.639" },
+            { "euros under pesetas", 1, 2, 100, "100.00", "16639.00", "16.639" },
         };
         int numero = 0;
         for (const Caso& c : casos) {
