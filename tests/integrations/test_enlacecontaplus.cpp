@@ -12,6 +12,7 @@
 #include "platform/error.h"
 #include "tests/documents/empresa_documentos.h"
 #include "tests/support/hijomatado.h"
+#include "documents/documentos.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,7 @@
 #include <QTextStream>
 #include <QThread>
 #include <clocale>
+#include <random>
 #include <shapefil.h>
 
 namespace vq::integraciones {
@@ -489,6 +491,130 @@ namespace {
             QStringList esperado = c.filas;
             esperado << QStringLiteral("cuadra");
             EXPECT_EQ(asiento_con_dbfread(ruta_diario()).join(u'\n').toStdString(), esperado.join(u'\n').toStdString());
+        }
+    }
+
+    // Generated sales and purchase invoices (1 to 3 rates, prompt-payment
+    // discounts, the surcharge, charges and carriage, in pesetas or euros,
+    // under either main currency), their entries read back by dbfread: each
+    // entry balances in euros and in pesetas; the party's line holds the
+    // invoice's total and each VAT and surcharge line the base, rate and
+    // amount of the row the invoice prints, each converted once and exactly
+    // from the invoice's own figure; each row's tax is its rate of its base,
+    // and the rows with the charges make up the total.
+    TEST_F(EnlaceContaplusTest, GeneratedInvoicesGiveEntriesOfTheirPrintedRows)
+    {
+        carpeta.añade_fila(
+            QStringLiteral("Tipos de Impuestos"), test::m({ { "Codigo", 3 }, { "IVA", 4 }, { "Recargo", 0.5 } }));
+        std::mt19937 azar(136);
+        auto entre = [&azar](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+        // num / den to the unit, halves away from zero.
+        const auto redondea = [](__int128 num, __int128 den) {
+            const __int128 q = (2 * (num < 0 ? -num : num) + den) / (2 * den);
+            return int64_t(num < 0 ? -q : q);
+        };
+        // An amount in units of its currency (cents, whole pesetas) in euro cents and in pesetas.
+        const auto centimos = [&](int64_t u, bool pesetas) { return pesetas ? redondea(__int128(u) * 100000, 166386) : u; };
+        const auto pesetas_de = [&](int64_t u, bool pesetas) { return pesetas ? u : redondea(__int128(u) * 166386, 100000); };
+        const double tipos[3] = { 21, 10, 4 };
+        const double recargos[3] = { 5.2, 1.4, 0.5 };
+        const auto unidades = [](double v, bool pesetas) { return int64_t(std::llround(v * (pesetas ? 1 : 100))); };
+        int numero = 1000;
+        for (const int principal : { 2, 1 }) {
+            estado().MonedaPrincipal = principal;
+            for (const bool venta : { true, false }) {
+                SCOPED_TRACE(testing::Message() << "main currency " << principal << (venta ? " sales" : " purchases"));
+                const QString tipo = venta ? kFacturasVenta : kFacturasCompra;
+                const int primera = numero + 1;
+                std::map<int, int> monedas;
+                for (int k = 0; k < 24; ++k) {
+                    const int moneda = 1 + entre(0, 1);
+                    const bool pesetas = moneda == 1;
+                    const bool recargo = entre(0, 1) == 1;
+                    const double pp = entre(0, 2) == 0 ? entre(1, 5) : 0;
+                    const double gastos = entre(0, 3) == 0 ? entre(1, 900) / (pesetas ? 1.0 : 100.0) : 0;
+                    const double portes = entre(0, 3) == 0 ? entre(1, 900) / (pesetas ? 1.0 : 100.0) : 0;
+                    std::vector<test::LineaPrueba> lineas;
+                    const int ntipos = entre(1, 3);
+                    for (int i = 0, nl = entre(1, 5); i < nl; ++i) {
+                        const int t = i < ntipos ? i : entre(0, ntipos - 1);
+                        lineas.push_back({ QStringLiteral("A"), double(entre(1, 9)),
+                            entre(5, 200000) / (pesetas ? 1.0 : 100.0), entre(0, 3) == 0 ? 10.0 : 0.0, tipos[t],
+                            recargo ? recargos[t] : 0.0 });
+                    }
+                    documento(tipo, ++numero,
+                        test::m({ { venta ? "Cliente" : "Proveedor", 7 }, { "Moneda", moneda }, { "Descuento PP", pp },
+                            { "Gastos", gastos }, { "Portes", portes } }),
+                        lineas);
+                    monedas[numero] = moneda;
+                }
+                ASSERT_EQ(exporta(tipo, QString::number(primera), QString::number(numero)), 24);
+                const QStringList leidas = asiento_con_dbfread(ruta_diario());
+                ASSERT_FALSE(leidas.isEmpty());
+                EXPECT_EQ(leidas.last(), QStringLiteral("cuadra"));
+                // The lines of each entry, in order.
+                std::map<int, std::vector<QStringList>> asientos;
+                int asiento = 0;
+                for (qsizetype i = 0; i + 1 < leidas.size(); ++i) {
+                    const QStringList c = leidas[i].split(u' ');
+                    ASSERT_EQ(c.size(), 9) << leidas[i].toStdString();
+                    if (c[0].startsWith(venta ? QStringLiteral("430") : QStringLiteral("400")))
+                        ++asiento;
+                    asientos[asiento].push_back(c);
+                }
+                ASSERT_EQ(asientos.size(), 24u);
+                const auto cifra = [](const QString& t) { return int64_t(std::llround(t.toDouble() * 100)); };
+                int n = primera;
+                for (const auto& [a, filas] : asientos) {
+                    SCOPED_TRACE(n);
+                    const bool pesetas = monedas[n] == 1;
+                    const documentos::TotalesDocumento t = documentos::calcula_documento(n, tipo);
+                    const int64_t total = unidades(t.imp_total.toDouble(), pesetas);
+                    // The party's line: the total.
+                    const int d = venta ? 1 : 2; // column of the party's euro amount
+                    EXPECT_EQ(cifra(filas[0][d]), centimos(total, pesetas));
+                    EXPECT_EQ(cifra(filas[0][d + 3]), pesetas_de(total, pesetas) * 100);
+                    // The tax lines: what the invoice prints on each row.
+                    int64_t suma = unidades((t.imp_gastos + t.imp_portes).toDouble(), pesetas);
+                    size_t fila = 2;
+                    for (const documentos::SlotImpuesto& s : t.desglose.iva) {
+                        const int64_t base = unidades(s.base.toDouble(), pesetas);
+                        const int64_t cuota = unidades(s.cuota.toDouble(), pesetas);
+                        EXPECT_EQ(cuota, redondea(__int128(base) * std::llround(s.tipo * 100), 10000)) << s.tipo;
+                        suma += base + cuota;
+                        const documentos::SlotImpuesto* re = nullptr;
+                        for (const documentos::SlotImpuesto& r : t.desglose.re)
+                            if (r.tipo_iva == s.tipo)
+                                re = &r;
+                        ASSERT_LT(fila, filas.size());
+                        const QStringList& v = filas[fila++];
+                        const int h = venta ? 2 : 1; // column of a tax line's euro amount
+                        EXPECT_EQ(cifra(v[h]), centimos(cuota, pesetas)) << s.tipo;
+                        EXPECT_EQ(cifra(v[h + 3]), pesetas_de(cuota, pesetas) * 100) << s.tipo;
+                        EXPECT_EQ(cifra(v[3]), centimos(base, pesetas)) << s.tipo;
+                        EXPECT_EQ(cifra(v[6]), pesetas_de(base, pesetas) * 100) << s.tipo;
+                        EXPECT_EQ(cifra(v[7]), std::llround(s.tipo * 100));
+                        EXPECT_EQ(cifra(v[8]), re ? std::llround(re->tipo * 100) : 0);
+                        if (!re)
+                            continue;
+                        const int64_t base_re = unidades(re->base.toDouble(), pesetas);
+                        const int64_t cuota_re = unidades(re->cuota.toDouble(), pesetas);
+                        EXPECT_EQ(base_re, base);
+                        EXPECT_EQ(cuota_re, redondea(__int128(base_re) * std::llround(re->tipo * 100), 10000));
+                        suma += cuota_re;
+                        ASSERT_LT(fila, filas.size());
+                        const QStringList& w = filas[fila++];
+                        EXPECT_EQ(cifra(w[h]), centimos(cuota_re, pesetas));
+                        EXPECT_EQ(cifra(w[h + 3]), pesetas_de(cuota_re, pesetas) * 100);
+                        EXPECT_EQ(cifra(w[3]), centimos(base_re, pesetas));
+                        EXPECT_EQ(cifra(w[6]), pesetas_de(base_re, pesetas) * 100);
+                        EXPECT_EQ(cifra(w[8]), std::llround(re->tipo * 100));
+                    }
+                    EXPECT_EQ(fila, filas.size());
+                    EXPECT_EQ(suma, total);
+                    ++n;
+                }
+            }
         }
     }
 
