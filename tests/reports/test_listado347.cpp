@@ -1,4 +1,5 @@
 #include "core/estado.h"
+#include "documents/documentos.h"
 #include "forms/formularios.h"
 #include "reports/frmlistados347.h"
 #include "reports/listado347.h"
@@ -12,6 +13,8 @@
 #include <QLocale>
 #include <QTableWidget>
 #include <gtest/gtest.h>
+#include <map>
+#include <random>
 
 using namespace vq;
 using namespace vq::informes;
@@ -244,6 +247,77 @@ TEST_F(Listado347, EachInvoiceCountsWithItsStatedTotal)
         ASSERT_EQ(filas.size(), 1);
         EXPECT_EQ(filas[0].total, euros(c.total));
         EXPECT_EQ(filas[0].trimestres[0], euros(c.total));
+    }
+}
+
+// Generated invoices of three customers (1 to 3 rates, the surcharge,
+// prompt-payment discounts, charges and carriage, in pesetas or euros) under
+// either main currency: each customer's quarters are the sums of the totals
+// its invoices print, each converted once, exactly, into the main currency.
+TEST_F(Listado347, EachPartysQuartersAreTheSumsOfItsPrintedTotals)
+{
+    estado().RelacionMonedas = 166.386;
+    estado().DecimalesPesetas = 0;
+    std::mt19937 azar(347);
+    auto entre = [&azar](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+    const auto redondea = [](__int128 num, __int128 den) {
+        const __int128 q = (2 * (num < 0 ? -num : num) + den) / (2 * den);
+        return int64_t(num < 0 ? -q : q);
+    };
+    const double tipos[3] = { 21, 10, 4 };
+    const double recargos[3] = { 5.2, 1.4, 0.5 };
+    int numero = 2000;
+    int anyo = 2060;
+    for (const int principal : { 2, 1, 2, 1 }) {
+        SCOPED_TRACE(principal);
+        estado().MonedaPrincipal = principal;
+        ++anyo;
+        // Per customer and quarter, in units of the main currency.
+        std::map<int, std::array<int64_t, 4>> esperado;
+        for (int k = 0; k < 30; ++k) {
+            const int cliente = 20 + entre(0, 2);
+            const int moneda = 1 + entre(0, 1);
+            const bool pesetas = moneda == 1;
+            const int mes = entre(1, 12);
+            const bool recargo = entre(0, 1) == 1;
+            ++numero;
+            carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Venta"),
+                fila({ { "Numero", numero }, { "Fecha", QDateTime(QDate(anyo, mes, 1), QTime(0, 0)) },
+                    { "Cliente", cliente }, { "Moneda", moneda },
+                    { "Descuento PP", entre(0, 2) == 0 ? entre(1, 5) : 0 },
+                    { "Gastos", entre(0, 3) == 0 ? entre(1, 900) / (pesetas ? 1.0 : 100.0) : 0.0 },
+                    { "Portes", entre(0, 3) == 0 ? entre(1, 900) / (pesetas ? 1.0 : 100.0) : 0.0 } }));
+            for (int i = 0, nl = entre(1, 4); i < nl; ++i) {
+                const int t = entre(0, 2);
+                carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"),
+                    fila({ { "Numero", numero }, { "Linea", i + 1 }, { "Articulo", QStringLiteral("X") },
+                        { "Cantidad", entre(1, 9) }, { "Precio", entre(5, 200000) / (pesetas ? 1.0 : 100.0) },
+                        { "IVA", tipos[t] }, { "RE", recargo ? recargos[t] : 0.0 } }));
+            }
+            // The total the invoice prints, in its own currency, then converted once.
+            const documentos::TotalesDocumento t = documentos::calcula_documento(numero, QStringLiteral("Facturas de Venta"));
+            QString impreso = documentos::texto_total_propio(t, QStringLiteral("Total"));
+            impreso.remove(u'.').replace(u',', u'.');
+            const int64_t propio = std::llround(impreso.toDouble() * (pesetas ? 1 : 100));
+            int64_t principal_u = propio;
+            if (pesetas && principal == 2)
+                principal_u = redondea(__int128(propio) * 100000, 166386);
+            else if (!pesetas && principal == 1)
+                principal_u = redondea(__int128(propio) * 166386, 100000);
+            esperado[cliente][size_t((mes - 1) / 3)] += principal_u;
+        }
+        const QList<Fila347> filas = calcula_listado_347(*estado().BaseDatosEmpresa, clientes, anyo, Currency());
+        ASSERT_EQ(size_t(filas.size()), esperado.size());
+        for (const Fila347& f : filas) {
+            const auto& e = esperado[f.codigo.toInt()];
+            int64_t suma = 0;
+            for (size_t q = 0; q < 4; ++q) {
+                EXPECT_EQ(std::llround(f.trimestres[q].toDouble() * (principal == 1 ? 1 : 100)), e[q])
+                    << "customer " << f.codigo.toStdString() << " quarter " << q + 1;
+                suma += e[q];
+            }
+            EXPECT_EQ(std::llround(f.total.toDouble() * (principal == 1 ? 1 : 100)), suma);
+        }
     }
 }
 
