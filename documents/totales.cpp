@@ -325,38 +325,16 @@ FilasImpuesto filas_impuesto(const TotalesDocumento& t, int decimales)
             r.sueltos.push_back(d.re[k]);
     }
 
-    // Every amount to the unit of the last decimal: each down first, then
-    // the units the exact sum rounds to go one each to the amounts that lost
-    // the most.
+    // Each row as it prints: its base and amount rounded once, halves away
+    // from zero (a document of the earlier rule keeps them unrounded).
     decimales = std::clamp(decimales, 0, 4);
-    const int64_t unidad = int64_t(potencia10(4 - decimales));
-    std::vector<Currency*> importes;
     for (FilaImpuesto& f : r.filas) {
-        importes.push_back(&f.iva.cuota);
+        f.iva.cuota = f.iva.cuota.roundHalfUp(decimales);
         if (f.re)
-            importes.push_back(&f.re->cuota);
+            f.re->cuota = f.re->cuota.roundHalfUp(decimales);
     }
     for (SlotImpuesto& s : r.sueltos)
-        importes.push_back(&s.cuota);
-    Currency exacta;
-    for (const Currency* c : importes)
-        exacta += *c;
-    const int64_t objetivo = exacta.roundHalfUp(decimales).raw() / unidad;
-    std::vector<std::pair<int64_t, size_t>> restos; // what each lost, and which
-    int64_t abajo = 0;
-    for (size_t i = 0; i < importes.size(); ++i) {
-        const int64_t v = importes[i]->raw();
-        int64_t q = v / unidad;
-        if (v % unidad < 0)
-            --q;
-        restos.push_back({ v - q * unidad, i });
-        *importes[i] = Currency::fromRaw(q * unidad);
-        abajo += q;
-    }
-    std::stable_sort(restos.begin(), restos.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (int64_t k = 0; k < objetivo - abajo && size_t(k) < restos.size(); ++k)
-        if (restos[size_t(k)].first != 0)
-            *importes[restos[size_t(k)].second] += Currency::fromRaw(unidad);
+        s.cuota = s.cuota.roundHalfUp(decimales);
     for (FilaImpuesto& f : r.filas) {
         f.iva.base = f.iva.base.roundHalfUp(decimales);
         if (f.re)

@@ -150,9 +150,9 @@ struct TotalesDocumento {
 // rate its lines carry (never by an equal base), when lines of that one rate
 // alone carry it and that rate carries no other surcharge; the surcharges
 // that go with no single IVA row are left in sueltos. Bases and amounts are
-// rounded to the decimals given; amounts reckoned unrounded (a document of
-// the earlier rule) are rounded so that together they make the taxes its
-// total holds, each within a unit of the last decimal of its own figure.
+// rounded to the decimals given, each on its own as the document prints it
+// (a document of the earlier rule, reckoned unrounded and rounded once in
+// its total, can then print rows a cent away from the taxes its total holds).
 struct FilaImpuesto {
     SlotImpuesto iva;
     std::optional<SlotImpuesto> re;

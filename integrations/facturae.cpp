@@ -473,11 +473,27 @@ namespace {
         // unrounded lines: what the listed lines, each to the cent, leave of
         // it (or go past it) is a rounding, so that the lines, the gross
         // amount and the total reconcile.
-        const Currency sobra = m_neto_lineas - bruto;
-        const Currency tope = Currency::fromRaw(50 * (m_lineas + 1)); // half a cent a line, and the net's
-        if (regla == documentos::ReglaTotales::Anterior && sobra <= tope && -sobra <= tope) {
-            redondeo += sobra;
-            bruto = m_neto_lineas;
+        // Its tax rows, each printed to the cent, can likewise leave a cent of
+        // the taxes its total holds: a rounding charge (or discount) before
+        // taxes, so that every row stays the one printed and the file still
+        // reaches the invoice's total.
+        Currency desfase;
+        if (regla == documentos::ReglaTotales::Anterior) {
+            const Currency sobra = m_neto_lineas - bruto;
+            const Currency tope = Currency::fromRaw(50 * (m_lineas + 1)); // half a cent a line, and the net's
+            if (sobra <= tope && -sobra <= tope) {
+                redondeo += sobra;
+                bruto = m_neto_lineas;
+            }
+            Currency total_factura;
+            if (Currency::parse(m_total, total_factura)) {
+                const Currency falta = total_factura - (neto + gastos + portes + impuestos_repercutidos);
+                const Currency tope_impuestos = Currency::fromRaw(50 * int64_t(2 * filas.filas.size() + 1));
+                if (falta <= tope_impuestos && -falta <= tope_impuestos) {
+                    desfase = falta;
+                    redondeo -= falta;
+                }
+            }
         }
         const Currency rebaja_redondeo = redondeo > Currency() ? redondeo : Currency();
         const Currency ajuste = redondeo < Currency() ? -redondeo : Currency();
@@ -512,7 +528,7 @@ namespace {
         }
         hijo(totales, "TotalGeneralDiscounts", hay_pp || rebaja != Currency() ? dos_decimales(rebaja) : cero);
         hijo(totales, "TotalGeneralSurcharges", hay_cargos ? dos_decimales(gastos + portes + ajuste) : cero);
-        hijo(totales, "TotalGrossAmountBeforeTaxes", dos_decimales(neto + gastos + portes));
+        hijo(totales, "TotalGrossAmountBeforeTaxes", dos_decimales(neto + gastos + portes + desfase));
         hijo(totales, "TotalTaxOutputs", dos_decimales(impuestos_repercutidos));
         hijo(totales, "TotalTaxesWithheld", cero);
         hijo(totales, "InvoiceTotal", m_total);

@@ -838,8 +838,10 @@ namespace {
             const char* refusal; // part of the refusal, or nothing when a file is written
         };
         const std::vector<Caso> casos {
-            // Stored before the upgrade: 131,9136 and 50,272, whose sum 182,19 the total holds.
-            { "earlier rule", 2, { { 628.16, 21, 0 }, { 1256.80, 4, 0 } }, { "21", "4" }, "182.19", nullptr },
+            // Stored before the upgrade: 131,9136 and 50,272 print 131,91 and 50,27,
+            // while the total holds their sum rounded once, 182,19: the cent
+            // goes on as a rounding charge and the rows stay as printed.
+            { "earlier rule", 2, { { 628.16, 21, 0 }, { 1256.80, 4, 0 } }, { "21", "4" }, "182.18", nullptr },
             { "six rates", 0,
                 { { 10, 21, 0 }, { 10, 10, 0 }, { 10, 4, 0 }, { 10, 5, 0 }, { 10, 2, 0 }, { 10, 7.5, 0 } },
                 { "21", "10", "4", "5", "2", "7.5" }, "4.95", nullptr },
