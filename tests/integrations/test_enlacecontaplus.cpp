@@ -438,7 +438,7 @@ namespace {
             std::vector<test::LineaPrueba> lineas;
             QStringList filas; // SUBCTA EURODEBE EUROHABER BASEEURO PTADEBE PTAHABER BASEIMPO IVA RECEQUIV
         };
-        const std::vector<Caso> casos {
+        std::vector<Caso> casos {
             // 2 % off 628,16 / 1.256,80 / 4,95: bases 615,60 / 1.231,66 / 4,85, each
             // surcharge on its own rate's base at its own rate.
             { "prompt-payment discount with surcharge", 2, 2, 2,
@@ -480,13 +480,22 @@ namespace {
                     "4770021 0.00 21.17 100.82 0.00 3522.00 16775.00 21.00 0.00",
                     "4770004 0.00 0.34 8.50 0.00 57.00 1414.00 4.00 0.00" } },
         };
+        // Stored before the upgrade: rows of 131,9136 and 50,272 print 131,91 and
+        // 50,27 under a total of 2.067,15; the sales line takes the cent.
+        casos.push_back({ "earlier rule", 2, 2, 0, { { "A", 1, 628.16, 0, 21 }, { "B", 1, 1256.80, 0, 4 } },
+            { "4300007 2067.15 0.00 0.00 343945.00 0.00 0.00 0.00 0.00",
+                "7000001 0.00 1884.97 0.00 0.00 313633.00 0.00 0.00 0.00",
+                "4770021 0.00 131.91 628.16 0.00 21948.00 104517.00 21.00 0.00",
+                "4770004 0.00 50.27 1256.80 0.00 8364.00 209114.00 4.00 0.00" } });
         int numero = 200;
         for (const Caso& c : casos) {
             SCOPED_TRACE(c.nombre);
             estado().MonedaPrincipal = c.principal;
             ++numero;
             documento(kFacturasVenta, numero,
-                test::m({ { "Cliente", 7 }, { "Moneda", c.moneda }, { "Descuento PP", c.pp } }), c.lineas);
+                test::m({ { "Cliente", 7 }, { "Moneda", c.moneda }, { "Descuento PP", c.pp },
+                    { "Regla Totales", std::string_view(c.nombre) == "earlier rule" ? 2 : 0 } }),
+                c.lineas);
             ASSERT_EQ(exporta(kFacturasVenta, QString::number(numero), QString::number(numero)), 1);
             QStringList esperado = c.filas;
             esperado << QStringLiteral("cuadra");
