@@ -304,14 +304,12 @@ Currency importe_a_moneda_principal(Currency v, int moneda)
 
 Currency importe_en_euros(Currency v, int moneda)
 {
-    const EstadoGlobal& e = estado();
+    // Pesetas divided once by the ratio and rounded once to the cent, under
+    // either main currency: a conversion to four decimals first would round
+    // 6.463,76498 up to 6.463,77.
     if (moneda != 1)
         return v;
-    if (e.MonedaPrincipal == 2)
-        return importe_en_moneda_principal(v, 1).roundHalfUp(2);
-    if (e.RelacionMonedas == 0)
-        throw VqError(err::DivisionByZero, QStringLiteral("División por cero"));
-    return Currency::fromDouble(v.toDouble() / e.RelacionMonedas).roundHalfUp(2);
+    return convierte_moneda(v, true, 2);
 }
 
 namespace {

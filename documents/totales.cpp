@@ -163,6 +163,29 @@ namespace {
         partes.push_back({ en_iva, en_iva ? iva : 0.0, re, neto });
     }
 
+    // Adds a surcharge base to the slot of its rate, noting the IVA rate of
+    // the lines it comes from.
+    void suma_a_slot_re(std::vector<SlotImpuesto>& lista, const SlotImpuesto& de)
+    {
+        for (SlotImpuesto& s : lista) {
+            if (s.tipo == de.tipo) {
+                s.base += de.base;
+                s.varios_iva = s.varios_iva || de.varios_iva || s.tipo_iva != de.tipo_iva;
+                return;
+            }
+        }
+        lista.push_back({ de.tipo, de.base, Currency(), de.tipo_iva, de.varios_iva });
+    }
+    void suma_a_slot_re(std::vector<SlotImpuesto>& lista, double tipo, Currency base, double tipo_iva)
+    {
+        suma_a_slot_re(lista, SlotImpuesto { tipo, base, Currency(), tipo_iva, false });
+    }
+    SlotImpuesto con_base(SlotImpuesto s, Currency base)
+    {
+        s.base = base;
+        return s;
+    }
+
     // Gross, line discounts and slot bases of the lines of one document,
     // before any prompt-payment discount of its own.
     struct Acumulado {
@@ -196,7 +219,7 @@ namespace {
             neto += r.iva.back().base;
         }
         for (const SlotImpuesto& s : m.re)
-            r.re.push_back({ s.tipo, c(s.base), Currency() });
+            r.re.push_back(con_base(s, c(s.base)));
         r.sin_iva = c(m.sin_iva);
         neto += r.sin_iva;
         // The nets by rate, converted, add up to the converted bases: what
@@ -244,7 +267,7 @@ namespace {
         for (const SlotImpuesto& s : m.iva)
             suma_a_slot(a.iva, s.tipo, s.base);
         for (const SlotImpuesto& s : m.re)
-            suma_a_slot(a.re, s.tipo, s.base);
+            suma_a_slot_re(a.re, s);
         for (const Parte& p : m.partes)
             suma_a_parte(a.partes, p.en_iva, p.iva, p.re, p.neto);
     }
@@ -388,7 +411,7 @@ namespace {
                             suma_a_parte(a.partes, true, s.tipo, 0, base);
                     }
                     for (const SlotImpuesto& s : n.re)
-                        suma_a_slot(a.re, s.tipo, quita_porcentaje(s.base, por_nota, false, reglas));
+                        suma_a_slot_re(a.re, con_base(s, quita_porcentaje(s.base, por_nota, false, reglas)));
                     continue;
                 }
                 // The note counts whole, as it totals on its own: its
@@ -422,7 +445,7 @@ namespace {
                 else
                     a.sin_iva += neto;
                 if (l.re != 0)
-                    suma_a_slot(a.re, l.re, neto);
+                    suma_a_slot_re(a.re, l.re, neto, l.iva);
                 suma_a_parte(a.partes, l.iva != kSlotLibre, l.iva, l.re, neto);
                 continue;
             }
@@ -437,7 +460,7 @@ namespace {
                 suma_a_slot(a.iva, l.iva, base);
             }
             if (l.re != 0)
-                suma_a_slot(a.re, l.re, neto);
+                suma_a_slot_re(a.re, l.re, neto, l.iva);
         }
         return a;
     }
@@ -473,6 +496,51 @@ Currency Desglose::cuota_re(int i) const
 {
     const SlotImpuesto* s = slot_en(re, i);
     return s ? s->cuota : Currency();
+}
+
+FilasImpuesto filas_impuesto(const TotalesDocumento& t, int decimales)
+{
+    const Desglose& d = t.desglose;
+    FilasImpuesto r;
+    for (const SlotImpuesto& s : d.iva)
+        r.filas.push_back({ s, std::nullopt });
+    std::vector<int> recargos(r.filas.size(), 0);
+    std::vector<int> de_fila(d.re.size(), -1);
+    for (size_t k = 0; k < d.re.size(); ++k) {
+        if (d.re[k].varios_iva)
+            continue;
+        for (size_t i = 0; i < r.filas.size(); ++i)
+            if (r.filas[i].iva.tipo == d.re[k].tipo_iva) {
+                de_fila[k] = int(i);
+                ++recargos[i];
+                break;
+            }
+    }
+    for (size_t k = 0; k < d.re.size(); ++k) {
+        if (de_fila[k] >= 0 && recargos[size_t(de_fila[k])] == 1)
+            r.filas[size_t(de_fila[k])].re = d.re[k];
+        else
+            r.sueltos.push_back(d.re[k]);
+    }
+
+    // Each row as it prints: its base and amount rounded once, halves away
+    // from zero (a document of the earlier rule keeps them unrounded).
+    decimales = std::clamp(decimales, 0, 4);
+    for (FilaImpuesto& f : r.filas) {
+        f.iva.cuota = f.iva.cuota.roundHalfUp(decimales);
+        if (f.re)
+            f.re->cuota = f.re->cuota.roundHalfUp(decimales);
+    }
+    for (SlotImpuesto& s : r.sueltos)
+        s.cuota = s.cuota.roundHalfUp(decimales);
+    for (FilaImpuesto& f : r.filas) {
+        f.iva.base = f.iva.base.roundHalfUp(decimales);
+        if (f.re)
+            f.re->base = f.re->base.roundHalfUp(decimales);
+    }
+    for (SlotImpuesto& s : r.sueltos)
+        s.base = s.base.roundHalfUp(decimales);
+    return r;
 }
 
 Currency bruto_linea(double cantidad, double precio, int decimales)
@@ -657,7 +725,7 @@ TotalesDocumento totales_factura_de_albaranes(
         }
         m.sin_iva = n->imp_neto - en_slots;
         for (const SlotImpuesto& s : n->desglose.re)
-            suma_a_slot(m.re, s.tipo, s.base);
+            suma_a_slot_re(m.re, s);
         suma_nota(a, convierte_nota(m, n->moneda_documento, moneda, decimales, reglas));
     }
     TotalesDocumento t;

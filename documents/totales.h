@@ -102,6 +102,11 @@ struct SlotImpuesto {
     double tipo = 0;
     Currency base;
     Currency cuota;
+    // A surcharge slot: the IVA rate of the lines that carry it, and whether
+    // lines of more than one IVA rate carry it (its row then belongs to no
+    // single IVA row).
+    double tipo_iva = kSlotLibre;
+    bool varios_iva = false;
 };
 
 // IVA and surcharge slots, each in the order in which their rates first occur
@@ -140,6 +145,25 @@ struct TotalesDocumento {
     Desglose desglose;
     QVariant extra; // the header's value of FiltroDocumentos::columna, when the caller asked for one
 };
+
+// The tax rows of a document as a file hands them on, in its own currency:
+// each IVA rate of the breakdown (every one, not only five) with the
+// surcharge its lines carry. A surcharge slot goes with the IVA row of the
+// rate its lines carry (never by an equal base), when lines of that one rate
+// alone carry it and that rate carries no other surcharge; the surcharges
+// that go with no single IVA row are left in sueltos. Bases and amounts are
+// rounded to the decimals given, each on its own as the document prints it
+// (a document of the earlier rule, reckoned unrounded and rounded once in
+// its total, can then print rows a cent away from the taxes its total holds).
+struct FilaImpuesto {
+    SlotImpuesto iva;
+    std::optional<SlotImpuesto> re;
+};
+struct FilasImpuesto {
+    std::vector<FilaImpuesto> filas;
+    std::vector<SlotImpuesto> sueltos;
+};
+FilasImpuesto filas_impuesto(const TotalesDocumento& t, int decimales);
 
 // "albaran" for a line that stands for a whole delivery note (a code longer
 // than five characters beginning with exactly "ALBARA" or "Albara"),

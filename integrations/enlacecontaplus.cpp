@@ -91,12 +91,6 @@ namespace {
     // A rate stored in single precision, back to the decimals it was typed with.
     double tipo_de(const QVariant& v) { return std::round(v.toDouble() * 10000.0) / 10000.0; }
 
-    int decimales_principal()
-    {
-        const EstadoGlobal& e = estado();
-        return std::clamp(int(e.MonedaPrincipal == 1 ? e.DecimalesPesetas : e.DecimalesEuros), 0, 4);
-    }
-
     db::Database& empresa()
     {
         if (!estado().BaseDatosEmpresa)
@@ -122,23 +116,39 @@ QString subcuenta_contaplus(const QString& prefijo, const QString& nivel, const 
 
 Currency pesetas_contaplus(Currency x)
 {
-    const EstadoGlobal& e = estado();
-    return x.mulDouble(e.RelacionMonedas).roundHalfUp(std::clamp(int(e.DecimalesPesetas), 0, 4));
+    return convierte_moneda(x, false, decimales_importe(tipo_valor::Pesetas));
 }
 
 namespace {
-    // An amount in pesetas for the journal field campo; an amount too large
-    // names the field.
-    Currency pesetas_campo(const QString& campo, Currency x)
+    // A figure a document states in its own currency (pesetas when its
+    // currency is 1, euros otherwise), for the journal field campo: its peseta
+    // value and its euro value, each converted once from that figure, never
+    // one from the other. An amount too large names the field.
+    bool en_pesetas(int moneda) { return moneda == 1; }
+    template <typename Haz>
+    Currency importe_campo(const QString& campo, Currency x, const Haz& haz)
     {
         try {
-            return pesetas_contaplus(x);
+            return haz();
         } catch (const VqError& e) {
             if (e.numero() != err::Overflow)
                 throw;
             throw VqError(err::Overflow,
                 QStringLiteral("el importe %1 es demasiado grande para el campo %2").arg(x.toString(), campo));
         }
+    }
+    Currency pesetas_campo(const QString& campo, Currency x, int moneda)
+    {
+        return importe_campo(campo, x, [&] {
+            return en_pesetas(moneda) ? x.roundHalfUp(std::clamp(decimales_importe(tipo_valor::Pesetas), 0, 4))
+                                      : pesetas_contaplus(x);
+        });
+    }
+    Currency euros_campo(const QString& campo, Currency x, int moneda)
+    {
+        return importe_campo(campo, x, [&] {
+            return en_pesetas(moneda) ? convierte_moneda(x, true, decimales_importe(tipo_valor::Euros)) : x;
+        });
     }
 } // namespace
 
@@ -269,20 +279,7 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
     }
     if (tipo == kFacturasVenta || tipo == kFacturasCompra)
         carga_tipos_impuesto();
-    m_sumas_tipo.clear();
     m_partes.clear();
-    if (tipo == kFacturasVenta) {
-        // The per-rate line sums of every invoice of the range at once.
-        auto c
-            = base.openCursor(QStringLiteral("SELECT [Numero], [IVA], Sum([Cantidad]*[Precio]*(1-[Descuento]/100)) AS "
-                                             "Calcu FROM [Lineas Facturas de Venta] WHERE [Numero] >= ? AND [Numero] "
-                                             "<= ? GROUP BY [Numero], [IVA]"),
-                { d, h });
-        for (; !c->eof(); c->moveNext())
-            if (!c->value(2).isNull())
-                m_sumas_tipo.insert({ c->value(0).toInt(), qint64(std::llround(tipo_de(c->value(1)) * 10000.0)) },
-                    c->value(2).toDouble());
-    }
 
     int asiento = 0;
     for (const FilaDocumento& fila : filas) {
@@ -448,27 +445,19 @@ namespace {
 
     Currency suma_campo(const FilaDbf& f, const QString& campo) { return f.valor(campo).value<Currency>(); }
 
-    // The totals of an invoice in the main currency: the total with the
-    // total's decimals, the base with those of the main currency; the
-    // breakdown goes to the global slots, in the invoice's own currency,
-    // which comes third.
+    // An invoice as it printed, from the one reckoning of the document: its
+    // total and its tax rows in its own currency, and that currency.
     struct TotalesFactura {
         Currency total;
-        Currency base;
+        documentos::FilasImpuesto filas;
         int moneda = 0;
     };
     TotalesFactura totales_factura(int32_t numero, const QString& tipo)
     {
         const documentos::TotalesDocumento t = documentos::calcula_documento(numero, tipo);
         documentos::publica_desglose(t.desglose);
-        // The other currency's total is converted once and rounded to the
-        // main currency's decimals, like every other amount of its entry.
-        const Currency total = documentos::es_otra_moneda(t.moneda_documento)
-            ? documentos::importe_a_moneda_principal(t.imp_total, t.moneda_documento)
-            : documentos::importe_total(t);
-        const Currency base = documentos::importe_en_moneda_principal(t.imp_baseim, t.moneda_documento)
-                                  .roundHalfUp(decimales_principal());
-        return { total, base, t.moneda_documento };
+        const int decimales = std::clamp(documentos::reglas_empresa().decimales(t.moneda_documento), 0, 4);
+        return { t.imp_total, documentos::filas_impuesto(t, decimales), t.moneda_documento };
     }
 
     // What the lines of one entry share: its number, date, concept and
@@ -504,216 +493,159 @@ namespace {
 
 } // namespace
 
-void EnlaceContaplus::traspasa_factura_venta(const FilaDocumento& fila, int asiento)
+namespace {
+
+    // One VAT row of an invoice with its surcharge, or a surcharge of lines
+    // of several rates on its own, and the tax type whose sub-accounts and
+    // title it takes; rows in the order of the tax types.
+    struct ImpuestoAsiento {
+        size_t tipo = 0; // index into the run's tax types
+        std::optional<documentos::SlotImpuesto> iva;
+        std::optional<documentos::SlotImpuesto> re;
+    };
+    template <typename Tipos>
+    std::vector<ImpuestoAsiento> impuestos_asiento(const documentos::FilasImpuesto& filas, const Tipos& tipos)
+    {
+        std::vector<ImpuestoAsiento> r;
+        // A rate takes the tax type of its rate and surcharge, else the first of its rate.
+        for (const documentos::FilaImpuesto& f : filas.filas) {
+            std::optional<size_t> elegido;
+            for (size_t i = 0; i < tipos.size() && !elegido; ++i)
+                if (mismo_tipo(tipos[i].iva, f.iva.tipo) && f.re && mismo_tipo(tipos[i].recargo, f.re->tipo))
+                    elegido = i;
+            for (size_t i = 0; i < tipos.size() && !elegido; ++i)
+                if (mismo_tipo(tipos[i].iva, f.iva.tipo))
+                    elegido = i;
+            if (elegido)
+                r.push_back({ *elegido, f.iva, f.re });
+        }
+        for (const documentos::SlotImpuesto& re : filas.sueltos)
+            for (size_t i = 0; i < tipos.size(); ++i)
+                if (tipos[i].recargo != 0 && mismo_tipo(tipos[i].recargo, re.tipo)) {
+                    r.push_back({ i, std::nullopt, re });
+                    break;
+                }
+        std::stable_sort(r.begin(), r.end(), [](const ImpuestoAsiento& a, const ImpuestoAsiento& b) { return a.tipo < b.tipo; });
+        return r;
+    }
+
+} // namespace
+
+// The entry of an invoice states it as it printed: the total, each VAT row's
+// base, rate and amount, each surcharge row's base, rate and amount, every
+// figure in euros and in pesetas converted once from the invoice's own
+// currency. The sales or purchases line takes what the total leaves of the
+// tax rows (the base, with the charges and carriage), in each currency, so
+// the entry balances on those figures.
+void EnlaceContaplus::traspasa_factura(const FilaDocumento& fila, int asiento, bool venta)
 {
     const QVariant numero = fila.value(QStringLiteral("Numero"));
     const int32_t n = numero.toInt();
     const QString texto_n = formatea_valor(numero);
-    const QString documento = QStringLiteral("F.") + texto_n;
-    const auto [total, base, moneda] = totales_factura(n, kFacturasVenta);
-    const QString cliente
-        = subcuenta_contaplus(m_o.clientes(), m_o.nivel(), formatea_valor(fila.value(QStringLiteral("Cliente"))));
+    const QString documento = (venta ? QStringLiteral("F.") : QStringLiteral("E.")) + texto_n;
+    const auto [total, filas, moneda] = totales_factura(n, venta ? kFacturasVenta : kFacturasCompra);
+    const QString columna_parte = venta ? QStringLiteral("Cliente") : QStringLiteral("Proveedor");
+    const QString parte = subcuenta_contaplus(
+        venta ? m_o.clientes() : m_o.proveedores(), m_o.nivel(), formatea_valor(fila.value(columna_parte)));
+    const QString cuenta = venta ? m_o.ventas() : m_o.compras();
+    // The party's side and the other one, by field.
+    const QString pta_parte = venta ? QStringLiteral("PTADEBE") : QStringLiteral("PTAHABER");
+    const QString pta_otro = venta ? QStringLiteral("PTAHABER") : QStringLiteral("PTADEBE");
+    const QString euro_otro = venta ? QStringLiteral("EUROHABER") : QStringLiteral("EURODEBE");
 
-    const CamposLinea c = campos_asiento(
-        asiento, fila.value(QStringLiteral("Fecha")), QStringLiteral("Mi Factura n. ") + texto_n, documento, true);
+    const CamposLinea c = campos_asiento(asiento, fila.value(QStringLiteral("Fecha")),
+        (venta ? QStringLiteral("Mi Factura n. ") : QStringLiteral("Entrada n. ")) + texto_n, documento, true);
+    const auto pon_importe = [&](CamposLinea& l, bool del_lado_parte, Currency euros, Currency pesetas) {
+        if (del_lado_parte == venta) {
+            l.eurodebe = euros;
+            l.ptadebe = pesetas;
+        } else {
+            l.eurohaber = euros;
+            l.ptahaber = pesetas;
+        }
+    };
 
+    const Currency total_euros = euros_campo(venta ? QStringLiteral("EURODEBE") : QStringLiteral("EUROHABER"), total, moneda);
+    const Currency total_pesetas = pesetas_campo(pta_parte, total, moneda);
     CamposLinea l = c;
-    l.subcta = cliente;
-    l.contra = m_o.ventas();
-    l.ptadebe = pesetas_campo(QStringLiteral("PTADEBE"), total);
-    l.eurodebe = total;
+    l.subcta = parte;
+    l.contra = cuenta;
+    pon_importe(l, true, total_euros, total_pesetas);
     pon_linea_factura(linea(documento), l);
-    Currency diferencia = total;
-    fila_parte(documento, cliente, QStringLiteral("Clientes"), fila.value(QStringLiteral("Cliente")));
+    fila_parte(documento, parte, venta ? QStringLiteral("Clientes") : QStringLiteral("Proveedores"),
+        fila.value(columna_parte));
 
-    l = c;
-    l.subcta = m_o.ventas();
-    l.contra = cliente;
-    l.ptahaber = pesetas_campo(QStringLiteral("PTAHABER"), base);
-    l.eurohaber = base;
-    pon_linea_factura(linea(documento), l);
-    diferencia -= base;
-    fila_titulo(documento, m_o.ventas(), QStringLiteral("VENTAS"));
-
-    const EstadoGlobal& e = estado();
-    for (const TipoImpuesto& t : m_tipos) {
-        for (size_t k = 0; k < 5; ++k) {
-            if (!mismo_tipo(e.TiposIvaDesglose[k], t.iva))
-                continue;
-            // The breakdown is in the invoice's currency, like its line sums.
-            const Currency q = documentos::importe_a_moneda_principal(e.CuotasIvaDesglose[k], moneda);
-            const Currency r = documentos::importe_a_moneda_principal(e.CuotasReDesglose[k], moneda);
-            if (q != Currency() || r != Currency()) {
-                const QString& titulo = una_vez(t.titulo_venta, [&] {
-                    return QStringLiteral("IVA REPERCUTIDO AL ") + formatea_valor(t.iva_valor) + QStringLiteral(" %");
-                });
-                const QString& iva = r != Currency()
-                    ? una_vez(t.iva_recargo_venta,
-                          [&] {
-                              return subcuenta_contaplus(
-                                  m_o.iva_repercutido(), m_o.nivel(), formatea_valor(t.codigo_valor));
-                          })
-                    : una_vez(t.iva_venta, [&] {
-                          return subcuenta_contaplus(m_o.iva_repercutido(), m_o.nivel(), formatea_valor(t.iva_valor));
-                      });
-                // The rate's base as the invoice prints it (after its line
-                // roundings and its prompt-payment discount), in the
-                // invoice's currency, then converted once; none where the
-                // invoice has no line of the rate.
-                const bool hay_suma
-                    = m_sumas_tipo.constFind({ n, qint64(std::llround(t.iva * 10000.0)) }) != m_sumas_tipo.constEnd();
-                const Currency base_documento = e.BasesIvaDesglose[k];
-                const Currency base_tipo = !hay_suma ? Currency()
-                    : documentos::es_otra_moneda(moneda)
-                    ? documentos::importe_a_moneda_principal(base_documento, moneda)
-                    : base_documento.roundHalfUp(decimales_principal());
-                l = c;
-                l.subcta = iva;
-                l.contra = cliente;
-                l.ptahaber = pesetas_campo(QStringLiteral("PTAHABER"), q);
-                l.eurohaber = q;
-                l.factura = n;
-                l.baseimpo = euros(pesetas_campo(QStringLiteral("BASEIMPO"), base_tipo));
-                l.iva = t.iva_valor;
-                l.recequiv = r != Currency() ? t.recargo_valor : QVariant(0);
-                l.baseeuro = hay_suma ? euros(base_tipo) : QVariant();
-                pon_linea_factura(linea(documento), l);
-                diferencia -= q;
-                fila_titulo(documento, iva, titulo);
-            }
-            if (r != Currency()) {
-                const QString& titulo = una_vez(t.titulo_venta, [&] {
-                    return QStringLiteral("IVA REPERCUTIDO AL ") + formatea_valor(t.iva_valor) + QStringLiteral(" %");
-                });
-                const QString& recargo = una_vez(t.recargo_venta,
-                    [&] { return subcuenta_contaplus(m_o.recargo(), m_o.nivel(), formatea_valor(t.codigo_valor)); });
-                l = c;
-                l.subcta = recargo;
-                l.contra = cliente;
-                l.ptahaber = pesetas_campo(QStringLiteral("PTAHABER"), r);
-                l.eurohaber = r;
-                l.factura = n;
-                l.baseimpo = euros(pesetas_campo(QStringLiteral("BASEIMPO"), base));
-                l.iva = 0;
-                l.recequiv = t.recargo_valor;
-                l.baseeuro = euros(base);
-                pon_linea_factura(linea(documento), l);
-                diferencia -= r;
-                fila_titulo(documento, recargo, titulo);
-            }
+    // The tax lines first worked out, then written after the sales or
+    // purchases line that takes what they leave.
+    struct Escrita {
+        CamposLinea campos;
+        QString cod, titulo;
+    };
+    std::vector<Escrita> impuestos;
+    Currency resto_euros = total_euros;
+    Currency resto_pesetas = total_pesetas;
+    for (const ImpuestoAsiento& a : impuestos_asiento(filas, m_tipos)) {
+        const TipoImpuesto& t = m_tipos[a.tipo];
+        const bool con_recargo = a.re && a.re->cuota != Currency();
+        const QString titulo = (venta ? QStringLiteral("IVA REPERCUTIDO AL ") : QStringLiteral("IVA SOPORTADO AL "))
+            + formatea_valor(t.iva_valor) + QStringLiteral(" %");
+        if (a.iva && (a.iva->cuota != Currency() || con_recargo)) {
+            const QString iva = subcuenta_contaplus(venta ? m_o.iva_repercutido() : m_o.iva_soportado(), m_o.nivel(),
+                formatea_valor(con_recargo ? t.codigo_valor : t.iva_valor));
+            l = c;
+            l.subcta = iva;
+            l.contra = parte;
+            pon_importe(l, false, euros_campo(euro_otro, a.iva->cuota, moneda),
+                pesetas_campo(pta_otro, a.iva->cuota, moneda));
+            l.factura = n;
+            l.baseimpo = euros(pesetas_campo(QStringLiteral("BASEIMPO"), a.iva->base, moneda));
+            l.iva = t.iva_valor;
+            l.recequiv = con_recargo ? QVariant(a.re->tipo) : QVariant(0);
+            l.baseeuro = euros(euros_campo(QStringLiteral("BASEEURO"), a.iva->base, moneda));
+            impuestos.push_back({ l, iva, titulo });
+        }
+        if (con_recargo) {
+            const QString recargo = subcuenta_contaplus(m_o.recargo(), m_o.nivel(), formatea_valor(t.codigo_valor));
+            l = c;
+            l.subcta = recargo;
+            l.contra = parte;
+            pon_importe(l, false, euros_campo(euro_otro, a.re->cuota, moneda),
+                pesetas_campo(pta_otro, a.re->cuota, moneda));
+            l.factura = n;
+            l.baseimpo = euros(pesetas_campo(QStringLiteral("BASEIMPO"), a.re->base, moneda));
+            l.iva = 0;
+            l.recequiv = a.re->tipo;
+            l.baseeuro = euros(euros_campo(QStringLiteral("BASEEURO"), a.re->base, moneda));
+            impuestos.push_back({ l, recargo, titulo });
         }
     }
+    for (const Escrita& e : impuestos) {
+        resto_euros -= e.campos.eurodebe + e.campos.eurohaber;
+        resto_pesetas -= e.campos.ptadebe + e.campos.ptahaber;
+    }
 
-    // What the lines leave of the total goes onto the last credit.
-    if (diferencia != Currency()) {
-        FilaDbf& ultima = m_diario.back();
-        ultima.pon(QStringLiteral("EUROHABER"), euros(suma_campo(ultima, QStringLiteral("EUROHABER")) + diferencia));
-        ultima.pon(QStringLiteral("PTAHABER"),
-            euros(suma_campo(ultima, QStringLiteral("PTAHABER")) + pesetas_campo(QStringLiteral("PTAHABER"), diferencia)));
+    l = c;
+    l.subcta = cuenta;
+    l.contra = parte;
+    pon_importe(l, false, resto_euros, resto_pesetas);
+    pon_linea_factura(linea(documento), l);
+    fila_titulo(documento, cuenta, venta ? QStringLiteral("VENTAS") : QStringLiteral("COMPRAS"));
+    for (const Escrita& e : impuestos) {
+        pon_linea_factura(linea(documento), e.campos);
+        fila_titulo(documento, e.cod, e.titulo);
     }
     m_marcas.emplace_back(
         n, QStringLiteral("En ContaPlus con fecha ") + formatea_valor(fila.value(QStringLiteral("Fecha"))));
 }
 
+void EnlaceContaplus::traspasa_factura_venta(const FilaDocumento& fila, int asiento)
+{
+    traspasa_factura(fila, asiento, true);
+}
+
 void EnlaceContaplus::traspasa_factura_compra(const FilaDocumento& fila, int asiento)
 {
-    const QVariant numero = fila.value(QStringLiteral("Numero"));
-    const int32_t n = numero.toInt();
-    const QString texto_n = formatea_valor(numero);
-    const QString documento = QStringLiteral("E.") + texto_n;
-    const auto [total, base, moneda] = totales_factura(n, kFacturasCompra);
-    const QString proveedor
-        = subcuenta_contaplus(m_o.proveedores(), m_o.nivel(), formatea_valor(fila.value(QStringLiteral("Proveedor"))));
-
-    const CamposLinea c = campos_asiento(
-        asiento, fila.value(QStringLiteral("Fecha")), QStringLiteral("Entrada n. ") + texto_n, documento, true);
-
-    CamposLinea l = c;
-    l.subcta = proveedor;
-    l.contra = m_o.compras();
-    l.ptahaber = pesetas_campo(QStringLiteral("PTAHABER"), total);
-    l.eurohaber = total;
-    pon_linea_factura(linea(documento), l);
-    Currency saldo_pesetas = -l.ptahaber;
-    Currency saldo_euros = -total;
-    fila_parte(documento, proveedor, QStringLiteral("Proveedores"), fila.value(QStringLiteral("Proveedor")));
-
-    l = c;
-    l.subcta = m_o.compras();
-    l.contra = proveedor;
-    l.ptadebe = pesetas_campo(QStringLiteral("PTADEBE"), base);
-    l.eurodebe = base;
-    pon_linea_factura(linea(documento), l);
-    saldo_pesetas += l.ptadebe;
-    saldo_euros += base;
-    fila_titulo(documento, m_o.compras(), QStringLiteral("COMPRAS"));
-
-    const EstadoGlobal& e = estado();
-    for (const TipoImpuesto& t : m_tipos) {
-        for (size_t k = 0; k < 5; ++k) {
-            if (!mismo_tipo(e.TiposIvaDesglose[k], t.iva))
-                continue;
-            const Currency cuota = e.CuotasIvaDesglose[k];
-            const Currency q = documentos::importe_a_moneda_principal(cuota, moneda);
-            const Currency r = documentos::importe_a_moneda_principal(e.CuotasReDesglose[k], moneda);
-            const QString titulo
-                = QStringLiteral("IVA SOPORTADO AL ") + formatea_valor(t.iva_valor) + QStringLiteral(" %");
-            if (q != Currency() || r != Currency()) {
-                const QString iva = subcuenta_contaplus(
-                    m_o.iva_soportado(), m_o.nivel(), formatea_valor(r != Currency() ? t.codigo_valor : t.iva_valor));
-                if (t.iva == 0)
-                    throw VqError(err::DivisionByZero, QStringLiteral("División por cero"));
-                // The rate's base as the invoice prints it (its tax is rounded
-                // to the cent, so the base is no longer the tax over the rate),
-                // in the invoice's currency, then converted once.
-                const Currency base_documento = e.BasesIvaDesglose[k];
-                const Currency base_tipo = documentos::es_otra_moneda(moneda)
-                    ? documentos::importe_a_moneda_principal(base_documento, moneda)
-                    : base_documento.roundHalfUp(decimales_principal());
-                l = c;
-                l.subcta = iva;
-                l.contra = proveedor;
-                l.ptadebe = pesetas_campo(QStringLiteral("PTADEBE"), q);
-                l.eurodebe = q;
-                l.factura = n;
-                l.baseimpo = euros(pesetas_campo(QStringLiteral("BASEIMPO"), base_tipo));
-                l.iva = t.iva_valor;
-                l.recequiv = r != Currency() ? t.recargo_valor : QVariant(0);
-                l.baseeuro = euros(base_tipo);
-                pon_linea_factura(linea(documento), l);
-                saldo_pesetas += l.ptadebe;
-                saldo_euros += q;
-                fila_titulo(documento, iva, titulo);
-            }
-            if (r != Currency()) {
-                const QString recargo = subcuenta_contaplus(m_o.recargo(), m_o.nivel(), formatea_valor(t.codigo_valor));
-                l = c;
-                l.subcta = recargo;
-                l.contra = proveedor;
-                l.ptadebe = pesetas_campo(QStringLiteral("PTADEBE"), r);
-                l.eurodebe = r;
-                l.factura = n;
-                l.baseimpo = euros(pesetas_campo(QStringLiteral("BASEIMPO"), base));
-                l.iva = 0;
-                l.recequiv = t.recargo_valor;
-                l.baseeuro = euros(base);
-                pon_linea_factura(linea(documento), l);
-                saldo_pesetas += l.ptadebe;
-                saldo_euros += r;
-                fila_titulo(documento, recargo, titulo);
-            }
-        }
-    }
-
-    // The last debit takes up what keeps the entry from balancing, in
-    // pesetas and in euros alike.
-    if (saldo_pesetas != Currency() || saldo_euros != Currency()) {
-        FilaDbf& ultima = m_diario.back();
-        ultima.pon(QStringLiteral("PTADEBE"), euros(suma_campo(ultima, QStringLiteral("PTADEBE")) - saldo_pesetas));
-        ultima.pon(QStringLiteral("EURODEBE"), euros(suma_campo(ultima, QStringLiteral("EURODEBE")) - saldo_euros));
-    }
-    m_marcas.emplace_back(
-        n, QStringLiteral("En ContaPlus con fecha ") + formatea_valor(fila.value(QStringLiteral("Fecha"))));
+    traspasa_factura(fila, asiento, false);
 }
 
 namespace {
@@ -727,11 +659,17 @@ namespace {
         return Currency::fromDouble(v.toDouble());
     }
 
-    // The amount of a receipt or payment in the main currency: as stored in
-    // that currency, converted from the other one.
-    Currency importe_principal(const QVariant& importe, const QVariant& moneda)
+    // The amount of a receipt or payment in euros and in pesetas, each
+    // converted once from the currency it is stored in.
+    struct ImporteMovimiento {
+        Currency euros;
+        Currency pesetas;
+    };
+    ImporteMovimiento importe_movimiento(const QVariant& importe, const QVariant& moneda)
     {
-        return documentos::importe_a_moneda_principal(importe_de(importe), moneda.isNull() ? 0 : moneda.toInt());
+        const Currency x = importe_de(importe);
+        const int m = moneda.isNull() ? 0 : moneda.toInt();
+        return { euros_campo(QStringLiteral("EURODEBE"), x, m), pesetas_campo(QStringLiteral("PTADEBE"), x, m) };
     }
 
 } // namespace
@@ -742,9 +680,8 @@ void EnlaceContaplus::traspasa_pago_proveedor(const FilaDocumento& fila, int asi
     const QString documento = QStringLiteral("P.") + texto_n;
     const QVariant codigo = fila.value(QStringLiteral("Proveedor"));
     const QString s = subcuenta_contaplus(m_o.proveedores(), m_o.nivel(), formatea_valor(codigo));
-    const Currency importe
-        = importe_principal(fila.value(QStringLiteral("Importe")), fila.value(QStringLiteral("Moneda")));
-    const Currency pta = pesetas_campo(QStringLiteral("PTADEBE"), importe);
+    const auto [importe, pta]
+        = importe_movimiento(fila.value(QStringLiteral("Importe")), fila.value(QStringLiteral("Moneda")));
 
     const CamposLinea c = campos_asiento(
         asiento, fila.value(QStringLiteral("Vencimiento")), QStringLiteral("Mi Pago n. ") + texto_n, documento);
@@ -781,9 +718,8 @@ void EnlaceContaplus::traspasa_recibo_cliente(const FilaDocumento& fila, int asi
             ++i;
         contra = contra.mid(i);
     }
-    const Currency importe
-        = importe_principal(fila.value(QStringLiteral("Importe")), fila.value(QStringLiteral("Moneda")));
-    const Currency pta = pesetas_campo(QStringLiteral("PTADEBE"), importe);
+    const auto [importe, pta]
+        = importe_movimiento(fila.value(QStringLiteral("Importe")), fila.value(QStringLiteral("Moneda")));
 
     const CamposLinea c = campos_asiento(
         asiento, fila.value(QStringLiteral("Vencimiento")), QStringLiteral("Mi Recibo n. ") + texto_n, documento);

@@ -131,6 +131,7 @@ private:
     FilaDbf& linea(const QString& documento);
     void fila_parte(const QString& documento, const QString& cod, const QString& tabla, const QVariant& codigo);
     void fila_titulo(const QString& documento, const QString& cod, const QString& titulo);
+    void traspasa_factura(const FilaDocumento& fila, int asiento, bool venta);
     void traspasa_factura_venta(const FilaDocumento& fila, int asiento);
     void traspasa_factura_compra(const FilaDocumento& fila, int asiento);
     void traspasa_recibo_cliente(const FilaDocumento& fila, int asiento);
@@ -143,7 +144,6 @@ private:
     std::vector<TipoImpuesto> m_tipos;
     // The line sums of each invoice and rate of the range, and the parties
     // already looked up, read once per run.
-    QHash<QPair<int32_t, qint64>, double> m_sumas_tipo;
     QHash<QString, FilaDbf> m_partes;
     // Invoices to mark: number and Documento text.
     std::vector<std::pair<int32_t, QString>> m_marcas;

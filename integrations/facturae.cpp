@@ -186,13 +186,12 @@ namespace {
         int32_t m_numero;
         QStringList m_problemas; // what keeps the file from being valid
         int m_lineas = 0; // the lines listed under Items
+        Currency m_neto_lineas; // the sum of their GrossAmount
         ContextoFacturae m_contexto;
         QString m_total; // the invoice total text
         QString m_impuesto; // the tax type code of every tax
-        std::map<int64_t, double> m_iva_del_recargo; // surcharge rate (x 10^4) to the IVA rate of its lines
     };
 
-    int64_t clave_tipo(double tipo) { return std::llround(tipo * 10000.0); }
     QString dos_decimales(Currency v) { return formatea_dos_decimales(v.toDouble()); }
 
     void EscritorFacturae::cabecera_fichero(pugi::xml_node raiz)
@@ -410,22 +409,12 @@ namespace {
         const Currency neto = Currency::fromDouble(total(QStringLiteral("Suma Neto")));
         const Currency gastos = Currency::fromDouble(total(QStringLiteral("Gastos")));
         const Currency portes = Currency::fromDouble(total(QStringLiteral("Portes")));
-        total(QStringLiteral("Importe IVA"));
-        struct Slot {
-            double tipo;
-            Currency base, cuota;
-        };
-        std::vector<Slot> slots_iva, slots_re;
-        {
-            const EstadoGlobal& e = estado();
-            const double libre = e.SlotLibreDesglose.toDouble();
-            for (size_t i = 0; i < e.TiposIvaDesglose.size() && e.TiposIvaDesglose[i] != libre; ++i)
-                slots_iva.push_back({ e.TiposIvaDesglose[i], e.BasesIvaDesglose[i], e.CuotasIvaDesglose[i] });
-            for (size_t i = 0; i < e.TiposReDesglose.size() && e.TiposReDesglose[i] != 0; ++i)
-                slots_re.push_back({ e.TiposReDesglose[i], e.BasesReDesglose[i], e.CuotasReDesglose[i] });
-        }
+        // The tax rows as the invoice prints them, every rate, each with the
+        // surcharge its own lines carry, from the one reckoning of the
+        // invoice; their amounts add up to the taxes its total holds.
+        const documentos::TotalesDocumento calculo = documentos::calcula_documento(m_numero, kFacturasVenta);
+        const documentos::FilasImpuesto filas = documentos::filas_impuesto(calculo, 2);
 
-        // Filled once the lines have told which IVA rate each surcharge goes with.
         pugi::xml_node impuestos = hijo(factura_xml, "TaxesOutputs");
         pugi::xml_node totales = hijo(factura_xml, "InvoiceTotals");
         pugi::xml_node items = hijo(factura_xml, "Items");
@@ -433,47 +422,33 @@ namespace {
         for (; !lineas.eof(); lineas.moveNext())
             linea(items, lineas, notas);
 
-        // Each rate with its surcharge in its own elements: the surcharge of
-        // the same base, else the one its lines carry with that rate.
-        std::vector<int> recargo_de(slots_iva.size(), -1);
-        std::vector<bool> puesto(slots_re.size(), false);
-        for (size_t i = 0; i < slots_iva.size(); ++i)
-            for (size_t r = 0; r < slots_re.size(); ++r)
-                if (!puesto[r] && slots_re[r].base == slots_iva[i].base) {
-                    recargo_de[i] = int(r);
-                    puesto[r] = true;
-                    break;
-                }
-        for (size_t r = 0; r < slots_re.size(); ++r) {
-            if (puesto[r])
-                continue;
-            const auto it = m_iva_del_recargo.find(clave_tipo(slots_re[r].tipo));
-            for (size_t i = 0; it != m_iva_del_recargo.end() && i < slots_iva.size(); ++i)
-                if (recargo_de[i] < 0 && clave_tipo(slots_iva[i].tipo) == clave_tipo(it->second)) {
-                    recargo_de[i] = int(r);
-                    puesto[r] = true;
-                    break;
-                }
-            if (!puesto[r])
-                problema(QStringLiteral("La factura %1 tiene un recargo de equivalencia del %2 % que no corresponde a "
-                                        "un solo tipo de IVA; la factura electrónica pone un recargo en cada tipo.")
+        // A surcharge goes in the element of its own rate, on that rate's
+        // whole base: one that lines of several rates carry, or that only
+        // some lines of its rate carry, has no place of its own.
+        for (const documentos::SlotImpuesto& r : filas.sueltos)
+            problema(QStringLiteral("La factura %1 tiene un recargo de equivalencia del %2 % que no corresponde a "
+                                    "un solo tipo de IVA; la factura electrónica pone un recargo en cada tipo.")
+                         .arg(m_numero)
+                         .arg(texto_tipo_impuesto(r.tipo)));
+        for (const documentos::FilaImpuesto& f : filas.filas)
+            if (f.re && f.re->base != f.iva.base)
+                problema(QStringLiteral("La factura %1 lleva el recargo de equivalencia del %2 % solo en parte de las "
+                                        "líneas al %3 % de IVA; la factura electrónica pone el recargo sobre toda la "
+                                        "base de su tipo.")
                              .arg(m_numero)
-                             .arg(texto_tipo_impuesto(slots_re[r].tipo)));
-        }
+                             .arg(texto_tipo_impuesto(f.re->tipo), texto_tipo_impuesto(f.iva.tipo)));
         Currency impuestos_repercutidos;
-        for (size_t i = 0; i < slots_iva.size(); ++i) {
-            const Slot& s = slots_iva[i];
+        for (const documentos::FilaImpuesto& f : filas.filas) {
             pugi::xml_node tax = hijo(impuestos, "Tax");
             hijo(tax, "TaxTypeCode", m_impuesto);
-            hijo(tax, "TaxRate", texto_tipo_impuesto(s.tipo));
-            hijo(hijo(tax, "TaxableBase"), "TotalAmount", dos_decimales(s.base));
-            hijo(hijo(tax, "TaxAmount"), "TotalAmount", dos_decimales(s.cuota));
-            impuestos_repercutidos += s.cuota;
-            if (recargo_de[i] >= 0) {
-                const Slot& r = slots_re[size_t(recargo_de[i])];
-                hijo(tax, "EquivalenceSurcharge", formatea_dos_decimales(r.tipo));
-                hijo(hijo(tax, "EquivalenceSurchargeAmount"), "TotalAmount", dos_decimales(r.cuota));
-                impuestos_repercutidos += r.cuota;
+            hijo(tax, "TaxRate", texto_tipo_impuesto(f.iva.tipo));
+            hijo(hijo(tax, "TaxableBase"), "TotalAmount", dos_decimales(f.iva.base));
+            hijo(hijo(tax, "TaxAmount"), "TotalAmount", dos_decimales(f.iva.cuota));
+            impuestos_repercutidos += f.iva.cuota;
+            if (f.re) {
+                hijo(tax, "EquivalenceSurcharge", formatea_dos_decimales(f.re->tipo));
+                hijo(hijo(tax, "EquivalenceSurchargeAmount"), "TotalAmount", dos_decimales(f.re->cuota));
+                impuestos_repercutidos += f.re->cuota;
             }
         }
 
@@ -489,19 +464,55 @@ namespace {
         // out of the ticket's amount, leave a little of what its lines add
         // up to (or go past it); that is a general discount (or surcharge),
         // so the lines, the gross amount and the total reconcile.
-        const bool de_ticket = documentos::regla_totales_de(columna(factura, documentos::kColumnaReglaTotales))
-            == documentos::ReglaTotales::ImpuestosIncluidos;
-        const Currency resto = !hay_pp && de_ticket ? dto_pp : Currency();
-        const Currency rebaja = hay_pp ? dto_pp : (resto > Currency() ? resto : Currency());
-        const Currency ajuste = resto < Currency() ? -resto : Currency();
+        const documentos::ReglaTotales regla
+            = documentos::regla_totales_de(columna(factura, documentos::kColumnaReglaTotales));
+        const bool de_ticket = regla == documentos::ReglaTotales::ImpuestosIncluidos;
+        Currency bruto = hay_pp || de_ticket ? dto_pp + neto : neto;
+        Currency redondeo = !hay_pp && de_ticket ? dto_pp : Currency();
+        // An invoice stored before the upgrade rounded its net once over
+        // unrounded lines: what the listed lines, each to the cent, leave of
+        // it (or go past it) is a rounding, so that the lines, the gross
+        // amount and the total reconcile.
+        // Its tax rows, each printed to the cent, can likewise leave a cent of
+        // the taxes its total holds: a rounding charge (or discount) before
+        // taxes, so that every row stays the one printed and the file still
+        // reaches the invoice's total.
+        Currency desfase;
+        if (regla == documentos::ReglaTotales::Anterior) {
+            const Currency sobra = m_neto_lineas - bruto;
+            const Currency tope = Currency::fromRaw(50 * (m_lineas + 1)); // half a cent a line, and the net's
+            if (sobra <= tope && -sobra <= tope) {
+                redondeo += sobra;
+                bruto = m_neto_lineas;
+            }
+            Currency total_factura;
+            if (Currency::parse(m_total, total_factura)) {
+                const Currency falta = total_factura - (neto + gastos + portes + impuestos_repercutidos);
+                const Currency tope_impuestos = Currency::fromRaw(50 * int64_t(2 * filas.filas.size() + 1));
+                if (falta <= tope_impuestos && -falta <= tope_impuestos) {
+                    desfase = falta;
+                    redondeo -= falta;
+                }
+            }
+        }
+        const Currency rebaja_redondeo = redondeo > Currency() ? redondeo : Currency();
+        const Currency ajuste = redondeo < Currency() ? -redondeo : Currency();
+        const Currency rebaja = (hay_pp ? dto_pp : Currency()) + rebaja_redondeo;
         const QString cero = QStringLiteral("0.0");
-        hijo(totales, "TotalGrossAmount", dos_decimales(hay_pp || de_ticket ? dto_pp + neto : neto));
-        if (hay_pp || rebaja != Currency()) {
-            pugi::xml_node d = hijo(hijo(totales, "GeneralDiscounts"), "Discount");
-            hijo(d, "DiscountReason", hay_pp ? QStringLiteral("Descuento PP") : QStringLiteral("Redondeo"));
-            if (hay_pp)
+        hijo(totales, "TotalGrossAmount", dos_decimales(bruto));
+        if (rebaja != Currency() || hay_pp) {
+            pugi::xml_node descuentos = hijo(totales, "GeneralDiscounts");
+            if (hay_pp) {
+                pugi::xml_node d = hijo(descuentos, "Discount");
+                hijo(d, "DiscountReason", QStringLiteral("Descuento PP"));
                 hijo(d, "DiscountRate", formatea_dos_decimales(por_pp));
-            hijo(d, "DiscountAmount", dos_decimales(rebaja));
+                hijo(d, "DiscountAmount", dos_decimales(dto_pp));
+            }
+            if (rebaja_redondeo != Currency()) {
+                pugi::xml_node d = hijo(descuentos, "Discount");
+                hijo(d, "DiscountReason", QStringLiteral("Redondeo"));
+                hijo(d, "DiscountAmount", dos_decimales(rebaja_redondeo));
+            }
         }
         const bool hay_cargos = gastos != Currency() || portes != Currency() || ajuste != Currency();
         if (hay_cargos) {
@@ -517,7 +528,7 @@ namespace {
         }
         hijo(totales, "TotalGeneralDiscounts", hay_pp || rebaja != Currency() ? dos_decimales(rebaja) : cero);
         hijo(totales, "TotalGeneralSurcharges", hay_cargos ? dos_decimales(gastos + portes + ajuste) : cero);
-        hijo(totales, "TotalGrossAmountBeforeTaxes", dos_decimales(neto + gastos + portes));
+        hijo(totales, "TotalGrossAmountBeforeTaxes", dos_decimales(neto + gastos + portes + desfase));
         hijo(totales, "TotalTaxOutputs", dos_decimales(impuestos_repercutidos));
         hijo(totales, "TotalTaxesWithheld", cero);
         hijo(totales, "InvoiceTotal", m_total);
@@ -560,13 +571,12 @@ namespace {
         const double tipo = lineas.number(lineas.fieldIndex(QStringLiteral("IVA")));
         const int iRe = lineas.fieldIndex(QStringLiteral("RE"));
         const double recargo = iRe < 0 ? 0.0 : lineas.number(iRe);
-        if (recargo != 0)
-            m_iva_del_recargo.emplace(clave_tipo(recargo), tipo);
         // The line's amounts as the invoice prints and totals them.
         const Currency bruto = documentos::bruto_linea(cantidad, precio, 2);
         const Currency neto_linea = documentos::importe_linea(cantidad, precio, descuento, 2);
 
         ++m_lineas;
+        m_neto_lineas += neto_linea;
         pugi::xml_node l = hijo(items, "InvoiceLine");
         hijo(l, "ItemDescription", corta(descripcion, 2500));
         hijo(l, "Quantity", formatea_dos_decimales(cantidad));

@@ -87,7 +87,7 @@ frmListados347::frmListados347(QWidget* parent)
     txtAnyo->setMaximumWidth(twipsToPixels(900));
     auto* etiImporte = new QLabel(QStringLiteral("Importe mínimo:"), this);
     etiImporte->setObjectName(QStringLiteral("etiCampo1"));
-    txtBaseImponible = new QLineEdit(QStringLiteral("3005"), this);
+    txtBaseImponible = new QLineEdit(texto_umbral_347(), this);
     txtBaseImponible->setObjectName(QStringLiteral("txtBaseImponible"));
     txtBaseImponible->setMaximumWidth(twipsToPixels(1500));
     campos->addWidget(etiAnyo);

@@ -1,5 +1,7 @@
 #include "reports/listado347.h"
 
+#include "core/estado.h"
+#include "core/formato.h"
 #include "documents/documentos.h"
 #include "documents/totales.h"
 #include "platform/db/cursor.h"
@@ -80,72 +82,53 @@ namespace {
         return { importe(b), importe(b * (1 + (long double)iva / 100)) };
     }
 
-    // The documents of the period (of one party or of all), each line added to
-    // its party: fn(party, base, total, retencion%) per document.
+    // The documents of the period (of one party or of all), each with its
+    // party: fn(party, base, total, retencion%) per document. Base and total
+    // are those the invoice states, from the one totals engine (surcharge,
+    // charges and carriage included), in the main currency: a document of
+    // the other currency converted once.
     void recorre_documentos(db::Database& bd, const Ambito347& a, bool rectificativas, const QDate& desde,
-        const QDate& hasta, const QString* codigo, CacheAlbaranes& albaranes,
+        const QDate& hasta, const QString* codigo,
         const std::function<void(const QString& parte, Currency base, Currency total, double retencion)>& fn)
     {
-        const QString pre
-            = rectificativas ? QStringLiteral("Facturas Rectificativas de ") : QStringLiteral("Facturas de ");
-        const QString cab = QStringLiteral("[Cabecera ") + pre + lado(a.CompraVenta) + QLatin1Char(']');
-        const QString lin = QStringLiteral("[Lineas ") + pre + lado(a.CompraVenta) + QLatin1Char(']');
+        const QString tipo = (rectificativas ? QStringLiteral("Facturas Rectificativas de ")
+                                             : QStringLiteral("Facturas de "))
+            + lado(a.CompraVenta);
         const QString parte = campo_parte(a);
         const bool con_retencion = rectificativas && venta(a.CompraVenta);
-        QString sql = QStringLiteral("SELECT c.Numero, c.[") + parte + QStringLiteral("], c.[Descuento PP], ")
-            + (con_retencion ? QStringLiteral("c.Retencion") : QStringLiteral("0"))
-            + QStringLiteral(", l.Articulo, l.Cantidad, l.Precio, l.Descuento, l.IVA, c.Moneda FROM ") + cab
-            + QStringLiteral(" AS c LEFT JOIN ") + lin
-            + QStringLiteral(" AS l ON l.Numero = c.Numero WHERE c.Fecha >= ? AND c.Fecha < ?");
-        db::Params p { QDateTime(desde, QTime(0, 0)), QDateTime(hasta.addDays(1), QTime(0, 0)) };
+        documentos::FiltroDocumentos filtro;
+        filtro.desde = QStringLiteral("FROM [Cabecera ") + tipo + QStringLiteral("] AS M ");
+        filtro.donde = QStringLiteral("M.Fecha >= ? AND M.Fecha < ?");
+        filtro.valores = db::Params { QDateTime(desde, QTime(0, 0)), QDateTime(hasta.addDays(1), QTime(0, 0)) };
         if (codigo) {
-            sql += QStringLiteral(" AND c.[") + parte + QStringLiteral("] = ?");
-            p.positional << QVariant(codigo->toLongLong());
+            filtro.donde += QStringLiteral(" AND M.[") + parte + QStringLiteral("] = ?");
+            filtro.valores.positional << QVariant(codigo->toLongLong());
         }
-        sql += QStringLiteral(" ORDER BY c.Numero");
-        auto c = bd.openCursor(sql, p);
-        bool hay = false;
-        double numero = 0;
-        QString actual;
-        Currency base;
-        Currency total;
-        double retencion = 0;
-        int moneda = 0;
-        // A document of the other currency counts in the main one: its sums
-        // converted once each.
-        const auto cierra = [&] {
-            if (hay)
-                fn(actual, documentos::importe_a_moneda_principal(base, moneda),
-                    documentos::importe_a_moneda_principal(total, moneda), retencion);
+        filtro.donde += QStringLiteral(" ORDER BY M.Numero");
+        filtro.columna = QStringLiteral("M.[") + parte + QStringLiteral("], ")
+            + (con_retencion ? QStringLiteral("M.Retencion") : QStringLiteral("0"));
+        QStringList partes;
+        std::vector<double> retenciones;
+        filtro.lee_columnas = [&](const db::Cursor& c, int primera) {
+            partes << c.text(primera);
+            retenciones.push_back(c.number(primera + 1));
         };
-        for (; !c->eof(); c->moveNext()) {
-            const double n = c->number(0);
-            if (!hay || n != numero) {
-                cierra();
-                hay = true;
-                numero = n;
-                actual = c->text(1);
-                base = Currency();
-                total = Currency();
-                retencion = c->number(3);
-                moneda = c->value(9).isNull() ? 0 : c->value(9).toInt();
-            }
-            if (c->value(5).isNull() && c->value(6).isNull() && c->value(4).isNull())
-                continue; // an invoice without lines
-            const auto [b, t] = importe_linea(
-                albaranes, c->text(4), c->number(5), c->number(6), c->number(7), c->number(8), c->number(2));
-            base += b;
-            total += t;
+        const std::vector<documentos::TotalesDocumento> totales = documentos::calcula_documentos(tipo, filtro, bd);
+        for (size_t i = 0; i < totales.size() && i < retenciones.size(); ++i) {
+            const documentos::TotalesDocumento& t = totales[i];
+            const Currency total = documentos::es_otra_moneda(t.moneda_documento)
+                ? documentos::importe_a_moneda_principal(t.imp_total, t.moneda_documento)
+                : documentos::importe_total(t);
+            fn(partes[qsizetype(i)], documentos::importe_a_moneda_principal(t.imp_baseim, t.moneda_documento), total,
+                retenciones[i]);
         }
-        cierra();
     }
 
     Currency importe_documentos(db::Database& bd, const Ambito347& a, bool rectificativas, const QString& codigo,
         const QDate& desde, const QDate& hasta)
     {
-        CacheAlbaranes albaranes { bd, a.CompraVenta, {} };
         Currency suma;
-        recorre_documentos(bd, a, rectificativas, desde, hasta, &codigo, albaranes,
+        recorre_documentos(bd, a, rectificativas, desde, hasta, &codigo,
             [&](const QString&, Currency base, Currency total, double retencion) {
                 suma += total - base.mulDouble(retencion / 100);
             });
@@ -192,6 +175,17 @@ std::optional<Currency> lee_umbral_347(const QString& texto)
     }
 }
 
+QString texto_umbral_347()
+{
+    // 3.005,06 euros, in the main currency: converted once to pesetas.
+    const Currency euros = Currency::fromRaw(30050600);
+    if (estado().MonedaPrincipal == 1)
+        return formatea_valor(
+            QVariant::fromValue(convierte_moneda(euros, false, decimales_importe(tipo_valor::Pesetas))),
+            tipo_valor::Pesetas);
+    return formatea_valor(QVariant::fromValue(euros), tipo_valor::Euros);
+}
+
 QList<Fila347> calcula_listado_347(
     db::Database& bd, const Ambito347& a, int anyo, Currency umbral, const std::function<void(int)>& progreso)
 {
@@ -217,11 +211,10 @@ QList<Fila347> calcula_listado_347(
     // Every document of the year read once, added to its party and quarter.
     QHash<QString, std::array<Currency, 4>> facturas;
     QHash<QString, std::array<Currency, 4>> rectificativas;
-    CacheAlbaranes albaranes { bd, a.CompraVenta, {} };
     for (int q = 0; q < 4; ++q) {
-        recorre_documentos(bd, a, false, lim[q], lim[q + 1].addDays(-1), nullptr, albaranes,
+        recorre_documentos(bd, a, false, lim[q], lim[q + 1].addDays(-1), nullptr,
             [&](const QString& p, Currency, Currency total, double) { facturas[p][q] += total; });
-        recorre_documentos(bd, a, true, lim[q], lim[q + 1].addDays(-1), nullptr, albaranes,
+        recorre_documentos(bd, a, true, lim[q], lim[q + 1].addDays(-1), nullptr,
             [&](const QString& p, Currency base, Currency total, double retencion) {
                 rectificativas[p][q] += total - base.mulDouble(retencion / 100);
             });

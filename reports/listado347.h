@@ -56,6 +56,8 @@ ImporteAlbaran347 dime_importe_albaran_347(
 // The threshold typed, read with the program's regional settings (decimal
 // comma, thousands point: "3.005,50"); nullopt for anything else.
 std::optional<Currency> lee_umbral_347(const QString& texto);
+// The threshold the window offers: 3.005,06 euros in the main currency, as text.
+QString texto_umbral_347();
 
 // The listing of a year: every party with an invoice in the year, in code
 // order, whose yearly total reaches the threshold. The progress gets 0 to 100.

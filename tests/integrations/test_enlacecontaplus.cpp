@@ -12,6 +12,7 @@
 #include "platform/error.h"
 #include "tests/documents/empresa_documentos.h"
 #include "tests/support/hijomatado.h"
+#include "documents/documentos.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,7 @@
 #include <QTextStream>
 #include <QThread>
 #include <clocale>
+#include <random>
 #include <shapefil.h>
 
 namespace vq::integraciones {
@@ -196,7 +198,9 @@ namespace {
                 { 0, "PTADEBE", "18302.00" }, { 0, "EURODEBE", "110.00" }, { 0, "PTAHABER", "0.00" },
                 { 0, "EUROHABER", "0.00" }, { 0, "FACTURA", "0" }, { 0, "CONCEPTO", "Mi Factura n. 125" },
                 { 0, "DOCUMENTO", "F.125" }, { 0, "MONEDAUSO", "2" }, { 0, "PUNTEO", "" },
-                { 1, "SUBCTA", "7000001" }, { 1, "CONTRA", "4300007" }, { 1, "PTAHABER", "16639.00" },
+                // The VAT row keeps its 1664 pesetas: the sales line takes
+                // what the total's 18302 leave.
+                { 1, "SUBCTA", "7000001" }, { 1, "CONTRA", "4300007" }, { 1, "PTAHABER", "16638.00" },
                 { 1, "EUROHABER", "100.00" }, { 1, "PTADEBE", "0.00" },
                 { 2, "SUBCTA", "4770010" }, { 2, "CONTRA", "4300007" }, { 2, "PTAHABER", "1664.00" },
                 { 2, "EUROHABER", "10.00" }, { 2, "FACTURA", "125" }, { 2, "IVA", "10.00" }, { 2, "RECEQUIV", "0.00" },
@@ -294,10 +298,11 @@ namespace {
             {
                 { 0, "SUBCTA", "4000012" }, { 0, "CONTRA", "6000001" }, { 0, "PTAHABER", "18302.00" },
                 { 0, "EUROHABER", "110.00" }, { 0, "CONCEPTO", "Entrada n. 125" }, { 0, "DOCUMENTO", "E.125" },
-                { 1, "SUBCTA", "6000001" }, { 1, "PTADEBE", "16639.00" }, { 1, "EURODEBE", "100.00" },
-                // The peseta surplus comes off the last line; its euros stay
-                // those of the invoice, so the euro columns balance too.
-                { 2, "SUBCTA", "4720010" }, { 2, "PTADEBE", "1663.00" }, { 2, "EURODEBE", "10.00" },
+                // The VAT line carries its 10.00 as 1664 pesetas; the peseta
+                // surplus comes off the purchases line, whose euros stay
+                // those of the invoice, so both columns balance.
+                { 1, "SUBCTA", "6000001" }, { 1, "PTADEBE", "16638.00" }, { 1, "EURODEBE", "100.00" },
+                { 2, "SUBCTA", "4720010" }, { 2, "PTADEBE", "1664.00" }, { 2, "EURODEBE", "10.00" },
                 { 2, "BASEIMPO", "16639.00" }, { 2, "BASEEURO", "100.00" }, { 2, "FACTURA", "125" },
                 { 3, "PTAHABER", "20133.00" }, { 4, "PTADEBE", "16639.00" }, { 5, "PTADEBE", "3494.00" },
                 { 5, "EURODEBE", "21.00" }, { 5, "SUBCTA", "4720021" },
@@ -308,28 +313,26 @@ namespace {
     }
 
     // The amount columns as dbfread reads them, one line of the journal a
-    // row: the main currency's (the euro columns), then under euros the
-    // peseta ones; last whether each entry's debits and credits match in
-    // both.
-    QStringList importes_con_dbfread(const QString& ruta, int principal)
+    // row: the euro columns, then the peseta ones; last whether each entry's
+    // debits and credits match in both.
+    QStringList importes_con_dbfread(const QString& ruta)
     {
         return test::salida_python(
             QStringLiteral(
                 "import sys, dbfread, collections\n"
                 "t = dbfread.DBF(sys.argv[1])\n"
-                "euros = sys.argv[2] == '2'\n"
                 "s = collections.defaultdict(lambda: [0, 0, 0, 0])\n"
                 "def n(v): return 0 if v is None else round(v * 100)\n"
                 "def f(*c): return ['-' if v is None else '%.2f' % v for v in c]\n"
                 "for r in t:\n"
                 "  c = [r['SUBCTA'].strip()] + f(r['EURODEBE'], r['EUROHABER'], r['BASEEURO'])\n"
-                "  if euros: c += f(r['PTADEBE'], r['PTAHABER'], r['BASEIMPO'])\n"
+                "  c += f(r['PTADEBE'], r['PTAHABER'], r['BASEIMPO'])\n"
                 "  print(' '.join(c))\n"
                 "  a = s[r['ASIEN']]\n"
                 "  for i, k in enumerate(('EURODEBE', 'EUROHABER', 'PTADEBE', 'PTAHABER')): a[i] += n(r[k])\n"
-                "ok = all(a[0] == a[1] and (not euros or a[2] == a[3]) for a in s.values())\n"
+                "ok = all(a[0] == a[1] and a[2] == a[3] for a in s.values())\n"
                 "print('cuadra' if ok else 'descuadra')\n"),
-            { ruta, QString::number(principal) })
+            { ruta })
             .split(u'\n', Qt::SkipEmptyParts);
     }
 
@@ -344,7 +347,7 @@ namespace {
             bool compra;
             int moneda;
             std::vector<test::LineaPrueba> lineas;
-            QStringList filas; // SUBCTA EURODEBE EUROHABER BASEEURO, under euros PTADEBE PTAHABER BASEIMPO
+            QStringList filas; // SUBCTA EURODEBE EUROHABER BASEEURO PTADEBE PTAHABER BASEIMPO
         };
         const std::vector<Caso> casos {
             { "euros under euros, two rates", 2, false, 2, { { "A", 1, 100, 0, 21 }, { "B", 1, 50, 0, 10 } },
@@ -358,15 +361,18 @@ namespace {
                 { "4300007 176.00 0.00 0.00 29284.00 0.00 0.00", "7000001 0.00 150.00 0.00 0.00 24958.00 0.00",
                     "4770021 0.00 21.00 100.00 0.00 3494.00 16639.00",
                     "4770010 0.00 5.00 50.00 0.00 832.00 8319.00" } },
-            // Under pesetas the euro columns carry the main currency, as
-            // for every invoice of such a company.
+            // Under pesetas too the euro columns hold euros and the peseta
+            // ones pesetas, each converted once from the invoice's figure.
             { "pesetas under pesetas, one rate", 1, false, 1, { { "A", 1, 16639, 0, 21 } },
-                { "4300007 20133.00 0.00 0.00", "7000001 0.00 16639.00 0.00", "4770021 0.00 3494.00 16639.00" } },
+                { "4300007 121.00 0.00 0.00 20133.00 0.00 0.00", "7000001 0.00 100.00 0.00 0.00 16639.00 0.00",
+                    "4770021 0.00 21.00 100.00 0.00 3494.00 16639.00" } },
             { "euros under pesetas, one rate", 1, false, 2, { { "A", 1, 100, 0, 21 } },
-                { "4300007 20133.00 0.00 0.00", "7000001 0.00 16639.00 0.00", "4770021 0.00 3494.00 16639.00" } },
+                { "4300007 121.00 0.00 0.00 20133.00 0.00 0.00", "7000001 0.00 100.00 0.00 0.00 16639.00 0.00",
+                    "4770021 0.00 21.00 100.00 0.00 3494.00 16639.00" } },
             { "euros under pesetas, two rates", 1, false, 2, { { "A", 1, 100, 0, 21 }, { "B", 1, 50, 0, 10 } },
-                { "4300007 29284.00 0.00 0.00", "7000001 0.00 24958.00 0.00", "4770021 0.00 3494.00 16639.00",
-                    "4770010 0.00 832.00 8319.00" } },
+                { "4300007 176.00 0.00 0.00 29284.00 0.00 0.00", "7000001 0.00 150.00 0.00 0.00 24958.00 0.00",
+                    "4770021 0.00 21.00 100.00 0.00 3494.00 16639.00",
+                    "4770010 0.00 5.00 50.00 0.00 832.00 8319.00" } },
             { "purchase in euros under euros", 2, true, 2, { { "A", 1, 100, 0, 21 }, { "B", 1, 50, 0, 10 } },
                 { "4000012 0.00 176.00 0.00 0.00 29284.00 0.00", "6000001 150.00 0.00 0.00 24958.00 0.00 0.00",
                     "4720021 21.00 0.00 100.00 3494.00 0.00 16639.00",
@@ -376,7 +382,8 @@ namespace {
                     "4720021 21.00 0.00 100.00 3494.00 0.00 16639.00",
                     "4720010 5.00 0.00 50.00 832.00 0.00 8319.00" } },
             { "purchase in euros under pesetas", 1, true, 2, { { "A", 1, 100, 0, 21 } },
-                { "4000012 0.00 20133.00 0.00", "6000001 16639.00 0.00 0.00", "4720021 3494.00 0.00 16639.00" } },
+                { "4000012 0.00 121.00 0.00 0.00 20133.00 0.00", "6000001 100.00 0.00 0.00 16639.00 0.00 0.00",
+                    "4720021 21.00 0.00 100.00 3494.00 0.00 16639.00" } },
         };
         int numero = 0;
         for (const Caso& c : casos) {
@@ -390,8 +397,233 @@ namespace {
             ASSERT_EQ(exporta(tipo, QString::number(numero), QString::number(numero)), 1);
             QStringList esperado = c.filas;
             esperado << QStringLiteral("cuadra");
-            EXPECT_EQ(importes_con_dbfread(ruta_diario(), c.principal).join(u'|').toStdString(),
+            EXPECT_EQ(importes_con_dbfread(ruta_diario()).join(u'|').toStdString(),
                 esperado.join(u'|').toStdString());
+        }
+    }
+
+    // Every journal line as dbfread reads it: SUBCTA, the euro debit, credit
+    // and base, the peseta debit, credit and base, IVA and RECEQUIV; last
+    // whether each entry balances in both currencies.
+    QStringList asiento_con_dbfread(const QString& ruta)
+    {
+        return test::salida_python(
+            QStringLiteral(
+                "import sys, dbfread, collections\n"
+                "s = collections.defaultdict(lambda: [0, 0, 0, 0])\n"
+                "def n(v): return 0 if v is None else round(v * 100)\n"
+                "def f(*c): return ['-' if v is None else '%.2f' % v for v in c]\n"
+                "for r in dbfread.DBF(sys.argv[1]):\n"
+                "  print(' '.join([r['SUBCTA'].strip()] + f(r['EURODEBE'], r['EUROHABER'], r['BASEEURO'], "
+                "r['PTADEBE'], r['PTAHABER'], r['BASEIMPO'], r['IVA'], r['RECEQUIV'])))\n"
+                "  a = s[r['ASIEN']]\n"
+                "  for i, k in enumerate(('EURODEBE', 'EUROHABER', 'PTADEBE', 'PTAHABER')): a[i] += n(r[k])\n"
+                "print('cuadra' if all(a[0] == a[1] and a[2] == a[3] for a in s.values()) else 'descuadra')\n"),
+            { ruta })
+            .split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    // Each VAT and surcharge line carries the base, rate and amount the
+    // invoice printed on that row, in euros and in pesetas each converted
+    // once from the invoice's own figure, under either main currency; the
+    // sales line takes what the total leaves, so the entry balances.
+    TEST_F(EnlaceContaplusTest, EachTaxLineCarriesThePrintedRowInBothCurrencies)
+    {
+        carpeta.añade_fila(QStringLiteral("Tipos de Impuestos"), test::m({ { "Codigo", 3 }, { "IVA", 4 }, { "Recargo", 0.5 } }));
+        struct Caso {
+            const char* nombre;
+            int principal;
+            int moneda;
+            double pp;
+            std::vector<test::LineaPrueba> lineas;
+            QStringList filas; // SUBCTA EURODEBE EUROHABER BASEEURO PTADEBE PTAHABER BASEIMPO IVA RECEQUIV
+        };
+        std::vector<Caso> casos {
+            // 2 % off 628,16 / 1.256,80 / 4,95: bases 615,60 / 1.231,66 / 4,85, each
+            // surcharge on its own rate's base at its own rate.
+            { "prompt-payment discount with surcharge", 2, 2, 2,
+                { { "A", 1, 628.16, 0, 21, 5.2 }, { "B", 1, 1256.80, 0, 4, 0.5 }, { "C", 1, 4.95, 0, 10, 1.4 } },
+                { "4300007 2069.39 0.00 0.00 344318.00 0.00 0.00 0.00 0.00",
+                    "7000001 0.00 1852.11 0.00 0.00 308165.00 0.00 0.00 0.00",
+                    "4770001 0.00 129.28 615.60 0.00 21510.00 102427.00 21.00 5.20",
+                    "4750001 0.00 32.01 615.60 0.00 5326.00 102427.00 0.00 5.20",
+                    "4770002 0.00 0.49 4.85 0.00 82.00 807.00 10.00 1.40",
+                    "4750002 0.00 0.07 4.85 0.00 12.00 807.00 0.00 1.40",
+                    "4770003 0.00 49.27 1231.66 0.00 8198.00 204931.00 4.00 0.50",
+                    "4750003 0.00 6.16 1231.66 0.00 1025.00 204931.00 0.00 0.50" } },
+            // A line without surcharge first: the surcharge of the second
+            // goes with its own rate, not with the first rate's slot.
+            { "surcharge on the second rate only", 2, 2, 0, { { "A", 1, 100, 0, 21, 0 }, { "B", 1, 50, 0, 10, 1.4 } },
+                { "4300007 176.70 0.00 0.00 29400.00 0.00 0.00 0.00 0.00",
+                    "7000001 0.00 150.00 0.00 0.00 24958.00 0.00 0.00 0.00",
+                    "4770021 0.00 21.00 100.00 0.00 3494.00 16639.00 21.00 0.00",
+                    "4770002 0.00 5.00 50.00 0.00 832.00 8319.00 10.00 1.40",
+                    "4750002 0.00 0.70 50.00 0.00 116.00 8319.00 0.00 1.40" } },
+            // 47,85 euros under pesetas: euros in the euro columns.
+            { "euro invoice under pesetas", 1, 2, 0, { { "A", 1, 43.50, 0, 10 } },
+                { "4300007 47.85 0.00 0.00 7962.00 0.00 0.00 0.00 0.00",
+                    "7000001 0.00 43.50 0.00 0.00 7238.00 0.00 0.00 0.00",
+                    "4770010 0.00 4.35 43.50 0.00 724.00 7238.00 10.00 0.00" } },
+            // A peseta invoice keeps its own 3.713 / 3.375 / 338 pesetas.
+            { "peseta invoice under euros", 2, 1, 0, { { "A", 1, 3375, 0, 10 } },
+                { "4300007 22.32 0.00 0.00 3713.00 0.00 0.00 0.00 0.00",
+                    "7000001 0.00 20.29 0.00 0.00 3375.00 0.00 0.00 0.00",
+                    "4770010 0.00 2.03 20.28 0.00 338.00 3375.00 10.00 0.00" } },
+            { "peseta invoice under pesetas", 1, 1, 0, { { "A", 1, 3375, 0, 10 } },
+                { "4300007 22.32 0.00 0.00 3713.00 0.00 0.00 0.00 0.00",
+                    "7000001 0.00 20.29 0.00 0.00 3375.00 0.00 0.00 0.00",
+                    "4770010 0.00 2.03 20.28 0.00 338.00 3375.00 10.00 0.00" } },
+            // 130,83 euros: the 4 % row's 0,34 is 57 pesetas under either currency.
+            { "4 % row of a euro invoice under pesetas", 1, 2, 0, { { "A", 1, 100.82, 0, 21 }, { "B", 1, 8.50, 0, 4 } },
+                { "4300007 130.83 0.00 0.00 21768.00 0.00 0.00 0.00 0.00",
+                    "7000001 0.00 109.32 0.00 0.00 18189.00 0.00 0.00 0.00",
+                    "4770021 0.00 21.17 100.82 0.00 3522.00 16775.00 21.00 0.00",
+                    "4770004 0.00 0.34 8.50 0.00 57.00 1414.00 4.00 0.00" } },
+        };
+        // Stored before the upgrade: rows of 131,9136 and 50,272 print 131,91 and
+        // 50,27 under a total of 2.067,15; the sales line takes the cent.
+        casos.push_back({ "earlier rule", 2, 2, 0, { { "A", 1, 628.16, 0, 21 }, { "B", 1, 1256.80, 0, 4 } },
+            { "4300007 2067.15 0.00 0.00 343945.00 0.00 0.00 0.00 0.00",
+                "7000001 0.00 1884.97 0.00 0.00 313633.00 0.00 0.00 0.00",
+                "4770021 0.00 131.91 628.16 0.00 21948.00 104517.00 21.00 0.00",
+                "4770004 0.00 50.27 1256.80 0.00 8364.00 209114.00 4.00 0.00" } });
+        int numero = 200;
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            estado().MonedaPrincipal = c.principal;
+            ++numero;
+            documento(kFacturasVenta, numero,
+                test::m({ { "Cliente", 7 }, { "Moneda", c.moneda }, { "Descuento PP", c.pp },
+                    { "Regla Totales", std::string_view(c.nombre) == "earlier rule" ? 2 : 0 } }),
+                c.lineas);
+            ASSERT_EQ(exporta(kFacturasVenta, QString::number(numero), QString::number(numero)), 1);
+            QStringList esperado = c.filas;
+            esperado << QStringLiteral("cuadra");
+            EXPECT_EQ(asiento_con_dbfread(ruta_diario()).join(u'\n').toStdString(), esperado.join(u'\n').toStdString());
+        }
+    }
+
+    // Generated sales and purchase invoices (1 to 3 rates, prompt-payment
+    // discounts, the surcharge, charges and carriage, in pesetas or euros,
+    // under either main currency), their entries read back by dbfread: each
+    // entry balances in euros and in pesetas; the party's line holds the
+    // invoice's total and each VAT and surcharge line the base, rate and
+    // amount of the row the invoice prints, each converted once and exactly
+    // from the invoice's own figure; each row's tax is its rate of its base,
+    // and the rows with the charges make up the total.
+    TEST_F(EnlaceContaplusTest, GeneratedInvoicesGiveEntriesOfTheirPrintedRows)
+    {
+        carpeta.añade_fila(
+            QStringLiteral("Tipos de Impuestos"), test::m({ { "Codigo", 3 }, { "IVA", 4 }, { "Recargo", 0.5 } }));
+        std::mt19937 azar(136);
+        auto entre = [&azar](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+        // num / den to the unit, halves away from zero.
+        const auto redondea = [](__int128 num, __int128 den) {
+            const __int128 q = (2 * (num < 0 ? -num : num) + den) / (2 * den);
+            return int64_t(num < 0 ? -q : q);
+        };
+        // An amount in units of its currency (cents, whole pesetas) in euro cents and in pesetas.
+        const auto centimos = [&](int64_t u, bool pesetas) { return pesetas ? redondea(__int128(u) * 100000, 166386) : u; };
+        const auto pesetas_de = [&](int64_t u, bool pesetas) { return pesetas ? u : redondea(__int128(u) * 166386, 100000); };
+        const double tipos[3] = { 21, 10, 4 };
+        const double recargos[3] = { 5.2, 1.4, 0.5 };
+        const auto unidades = [](double v, bool pesetas) { return int64_t(std::llround(v * (pesetas ? 1 : 100))); };
+        int numero = 1000;
+        for (const int principal : { 2, 1 }) {
+            estado().MonedaPrincipal = principal;
+            for (const bool venta : { true, false }) {
+                SCOPED_TRACE(testing::Message() << "main currency " << principal << (venta ? " sales" : " purchases"));
+                const QString tipo = venta ? kFacturasVenta : kFacturasCompra;
+                const int primera = numero + 1;
+                std::map<int, int> monedas;
+                for (int k = 0; k < 24; ++k) {
+                    const int moneda = 1 + entre(0, 1);
+                    const bool pesetas = moneda == 1;
+                    const bool recargo = entre(0, 1) == 1;
+                    const double pp = entre(0, 2) == 0 ? entre(1, 5) : 0;
+                    const double gastos = entre(0, 3) == 0 ? entre(1, 900) / (pesetas ? 1.0 : 100.0) : 0;
+                    const double portes = entre(0, 3) == 0 ? entre(1, 900) / (pesetas ? 1.0 : 100.0) : 0;
+                    std::vector<test::LineaPrueba> lineas;
+                    const int ntipos = entre(1, 3);
+                    for (int i = 0, nl = entre(1, 5); i < nl; ++i) {
+                        const int t = i < ntipos ? i : entre(0, ntipos - 1);
+                        lineas.push_back({ QStringLiteral("A"), double(entre(1, 9)),
+                            entre(5, 200000) / (pesetas ? 1.0 : 100.0), entre(0, 3) == 0 ? 10.0 : 0.0, tipos[t],
+                            recargo ? recargos[t] : 0.0 });
+                    }
+                    documento(tipo, ++numero,
+                        test::m({ { venta ? "Cliente" : "Proveedor", 7 }, { "Moneda", moneda }, { "Descuento PP", pp },
+                            { "Gastos", gastos }, { "Portes", portes } }),
+                        lineas);
+                    monedas[numero] = moneda;
+                }
+                ASSERT_EQ(exporta(tipo, QString::number(primera), QString::number(numero)), 24);
+                const QStringList leidas = asiento_con_dbfread(ruta_diario());
+                ASSERT_FALSE(leidas.isEmpty());
+                EXPECT_EQ(leidas.last(), QStringLiteral("cuadra"));
+                // The lines of each entry, in order.
+                std::map<int, std::vector<QStringList>> asientos;
+                int asiento = 0;
+                for (qsizetype i = 0; i + 1 < leidas.size(); ++i) {
+                    const QStringList c = leidas[i].split(u' ');
+                    ASSERT_EQ(c.size(), 9) << leidas[i].toStdString();
+                    if (c[0].startsWith(venta ? QStringLiteral("430") : QStringLiteral("400")))
+                        ++asiento;
+                    asientos[asiento].push_back(c);
+                }
+                ASSERT_EQ(asientos.size(), 24u);
+                const auto cifra = [](const QString& t) { return int64_t(std::llround(t.toDouble() * 100)); };
+                int n = primera;
+                for (const auto& [a, filas] : asientos) {
+                    SCOPED_TRACE(n);
+                    const bool pesetas = monedas[n] == 1;
+                    const documentos::TotalesDocumento t = documentos::calcula_documento(n, tipo);
+                    const int64_t total = unidades(t.imp_total.toDouble(), pesetas);
+                    // The party's line: the total.
+                    const int d = venta ? 1 : 2; // column of the party's euro amount
+                    EXPECT_EQ(cifra(filas[0][d]), centimos(total, pesetas));
+                    EXPECT_EQ(cifra(filas[0][d + 3]), pesetas_de(total, pesetas) * 100);
+                    // The tax lines: what the invoice prints on each row.
+                    int64_t suma = unidades((t.imp_gastos + t.imp_portes).toDouble(), pesetas);
+                    size_t fila = 2;
+                    for (const documentos::SlotImpuesto& s : t.desglose.iva) {
+                        const int64_t base = unidades(s.base.toDouble(), pesetas);
+                        const int64_t cuota = unidades(s.cuota.toDouble(), pesetas);
+                        EXPECT_EQ(cuota, redondea(__int128(base) * std::llround(s.tipo * 100), 10000)) << s.tipo;
+                        suma += base + cuota;
+                        const documentos::SlotImpuesto* re = nullptr;
+                        for (const documentos::SlotImpuesto& r : t.desglose.re)
+                            if (r.tipo_iva == s.tipo)
+                                re = &r;
+                        ASSERT_LT(fila, filas.size());
+                        const QStringList& v = filas[fila++];
+                        const int h = venta ? 2 : 1; // column of a tax line's euro amount
+                        EXPECT_EQ(cifra(v[h]), centimos(cuota, pesetas)) << s.tipo;
+                        EXPECT_EQ(cifra(v[h + 3]), pesetas_de(cuota, pesetas) * 100) << s.tipo;
+                        EXPECT_EQ(cifra(v[3]), centimos(base, pesetas)) << s.tipo;
+                        EXPECT_EQ(cifra(v[6]), pesetas_de(base, pesetas) * 100) << s.tipo;
+                        EXPECT_EQ(cifra(v[7]), std::llround(s.tipo * 100));
+                        EXPECT_EQ(cifra(v[8]), re ? std::llround(re->tipo * 100) : 0);
+                        if (!re)
+                            continue;
+                        const int64_t base_re = unidades(re->base.toDouble(), pesetas);
+                        const int64_t cuota_re = unidades(re->cuota.toDouble(), pesetas);
+                        EXPECT_EQ(base_re, base);
+                        EXPECT_EQ(cuota_re, redondea(__int128(base_re) * std::llround(re->tipo * 100), 10000));
+                        suma += cuota_re;
+                        ASSERT_LT(fila, filas.size());
+                        const QStringList& w = filas[fila++];
+                        EXPECT_EQ(cifra(w[h]), centimos(cuota_re, pesetas));
+                        EXPECT_EQ(cifra(w[h + 3]), pesetas_de(cuota_re, pesetas) * 100);
+                        EXPECT_EQ(cifra(w[3]), centimos(base_re, pesetas));
+                        EXPECT_EQ(cifra(w[6]), pesetas_de(base_re, pesetas) * 100);
+                        EXPECT_EQ(cifra(w[8]), std::llround(re->tipo * 100));
+                    }
+                    EXPECT_EQ(fila, filas.size());
+                    EXPECT_EQ(suma, total);
+                    ++n;
+                }
+            }
         }
     }
 
@@ -409,8 +641,8 @@ namespace {
         const Caso casos[] {
             { "euros under euros", 2, 2, 100, "100.00", "16639.00", "100,00" },
             { "pesetas under euros", 2, 1, 16639, "100.00", "16639.00", "100,00" },
-            { "pesetas under pesetas", 1, 1, 16639, "16639.00", "2768497.00", "16.639" },
-            { "euros under pesetas", 1, 2, 100, "16639.00", "2768497.00", "16.639" },
+            { "pesetas under pesetas", 1, 1, 16639, "100.00", "16639.00", "16.639" },
+            { "euros under pesetas", 1, 2, 100, "100.00", "16639.00", "16.639" },
         };
         int numero = 0;
         for (const Caso& c : casos) {

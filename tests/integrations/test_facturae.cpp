@@ -820,6 +820,79 @@ namespace {
         comprueba_aritmetica(g);
     }
 
+    // The tax list adds up to the totals whatever rule the invoice was
+    // reckoned by and however many rates it has, and each surcharge sits on
+    // the rate its lines carry it with; a surcharge with no rate of its own
+    // is refused with words.
+    TEST_F(FacturaeTest, TheTaxListReconcilesForEveryRuleAndRateAndEachSurchargeSitsOnItsRate)
+    {
+        struct Linea {
+            double precio, iva, re;
+        };
+        struct Caso {
+            const char* nombre;
+            int regla;
+            std::vector<Linea> lineas;
+            QStringList tasas; // TaxRate of each Tax, with "+" and its surcharge rate when it has one
+            const char* impuestos; // TotalTaxOutputs
+            const char* refusal; // part of the refusal, or nothing when a file is written
+        };
+        const std::vector<Caso> casos {
+            // Stored before the upgrade: 131,9136 and 50,272 print 131,91 and 50,27,
+            // while the total holds their sum rounded once, 182,19: the cent
+            // goes on as a rounding charge and the rows stay as printed.
+            { "earlier rule", 2, { { 628.16, 21, 0 }, { 1256.80, 4, 0 } }, { "21", "4" }, "182.18", nullptr },
+            { "six rates", 0,
+                { { 10, 21, 0 }, { 10, 10, 0 }, { 10, 4, 0 }, { 10, 5, 0 }, { 10, 2, 0 }, { 10, 7.5, 0 } },
+                { "21", "10", "4", "5", "2", "7.5" }, "4.95", nullptr },
+            { "same base, the surcharge on the second rate", 0, { { 100, 21, 0 }, { 100, 10, 1.4 } },
+                { "21", "10+1.40" }, "32.40", nullptr },
+            { "a surcharge over lines of three rates", 0, { { 100, 21, 1.4 }, { 50, 10, 1.4 }, { 20, 4, 1.4 } }, {},
+                nullptr, "recargo de equivalencia del 1.4 % que no corresponde a un solo tipo de IVA" },
+            { "a surcharge on part of a rate's lines", 0, { { 100, 21, 5.2 }, { 50, 21, 0 } }, {}, nullptr,
+                "solo en parte de las líneas al 21 % de IVA" },
+        };
+        int numero = 600;
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            ++numero;
+            factura_publica(numero, test::m({ { "Descuento PP", 0 }, { "Regla Totales", c.regla } }), false);
+            int n = 0;
+            for (const Linea& l : c.lineas) {
+                QVariantMap fila = linea(numero, ++n, "Artículo", 1, l.precio, 0, l.iva);
+                fila.insert(QStringLiteral("RE"), l.re);
+                carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"), fila);
+            }
+            if (c.refusal) {
+                const ResultadoFacturae r = genera_factura_facturae(numero);
+                EXPECT_FALSE(r.guardado);
+                EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.refusal))) << r.error.toStdString();
+                continue;
+            }
+            const QByteArray xml = fichero_valido(numero);
+            const CifrasFacturae f = cifras_facturae(arbol_facturae(xml));
+            comprueba_aritmetica(f);
+            EXPECT_EQ(f.textos.value(QStringLiteral("InvoiceTotals/TotalTaxOutputs")), QStringList { QString::fromLatin1(c.impuestos) });
+            // Each Tax of the invoice's list with the surcharge inside it.
+            QStringList tasas;
+            const QByteArray lista = xml.mid(xml.indexOf("<TaxesOutputs>"), xml.indexOf("</TaxesOutputs>") - xml.indexOf("<TaxesOutputs>"));
+            qsizetype desde = 0;
+            while ((desde = lista.indexOf("<Tax>", desde)) >= 0) {
+                const qsizetype fin = lista.indexOf("</Tax>", desde);
+                const QByteArray t = lista.mid(desde, fin - desde);
+                const auto valor = [&t](const char* e) {
+                    const QByteArray a = QByteArray("<") + e + ">";
+                    const qsizetype i = t.indexOf(a);
+                    return i < 0 ? QString() : QString::fromLatin1(t.mid(i + a.size(), t.indexOf('<', i + a.size()) - i - a.size()));
+                };
+                const QString re = valor("EquivalenceSurcharge");
+                tasas << valor("TaxRate") + (re.isEmpty() ? QString() : u'+' + re);
+                desde = fin;
+            }
+            EXPECT_EQ(tasas, c.tasas);
+        }
+    }
+
     // Generated invoices (1 to 3 rates, fractional quantities, line and
     // prompt-payment discounts, the surcharge, charges): every file is valid,
     // its totals reconcile, each rate's tax and surcharge are the cent of its
@@ -838,7 +911,10 @@ namespace {
             con_recargo += recargo;
             const int pp = entre(0, 2) == 0 ? 100 * entre(1, 5) : 0; // hundredths of a percent
             const int64_t gastos = entre(0, 4) == 0 ? entre(1, 900) : 0;
-            factura_publica(numero, test::m({ { "Descuento PP", pp / 100.0 }, { "Gastos", gastos / 100.0 } }), false);
+            const int64_t portes = entre(0, 4) == 0 ? entre(1, 900) : 0;
+            factura_publica(numero,
+                test::m({ { "Descuento PP", pp / 100.0 }, { "Gastos", gastos / 100.0 }, { "Portes", portes / 100.0 } }),
+                false);
             const int ntipos = entre(1, 3);
             std::map<int, int64_t> base;
             QVariantList filas;
@@ -852,7 +928,7 @@ namespace {
                 carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"), l);
                 base[k] += centimos(__int128(cant) * precio * (10000 - dto), 11);
             }
-            int64_t total = gastos;
+            int64_t total = gastos + portes;
             for (auto& [k, b] : base) {
                 const int64_t neta = b - centimos(__int128(b) * pp, 6);
                 total += neta + centimos(__int128(neta) * tipos[k] * 100, 6)
@@ -878,6 +954,32 @@ namespace {
                 formatea_valor(QVariant::fromValue(f["InvoiceTotals/InvoiceTotal"]), 2));
         }
         EXPECT_GT(con_recargo, 0);
+
+        // Invoices stored before the upgrade, reckoned unrounded and rounded
+        // once in the total: their files add up to that total all the same.
+        for (int n = 0; n < 30; ++n) {
+            const int numero = 700 + n;
+            const bool recargo = n % 2 == 0;
+            const int pp = entre(0, 2) == 0 ? 100 * entre(1, 5) : 0;
+            factura_publica(numero,
+                test::m({ { "Descuento PP", pp / 100.0 }, { "Regla Totales", 2 },
+                    { "Portes", entre(0, 3) == 0 ? entre(1, 900) / 100.0 : 0.0 } }),
+                false);
+            const int ntipos = entre(1, 3);
+            for (int i = 1, nl = entre(1, 6); i <= nl; ++i) {
+                const int k = entre(0, ntipos - 1);
+                QVariantMap l = linea(numero, i, "Artículo", entre(1, 9999) / 1000.0, entre(5, 20000) / 100.0,
+                    entre(0, 3) == 0 ? 5.0 * entre(1, 4) : 0.0, tipos[k]);
+                l.insert(QStringLiteral("RE"), recargo ? recargos[k] / 100.0 : 0.0);
+                carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"), l);
+            }
+            SCOPED_TRACE(numero);
+            const CifrasFacturae f = cifras_facturae(arbol_facturae(fichero_valido(numero)));
+            comprueba_aritmetica(f);
+            EXPECT_EQ(documentos::dime_total_documento(
+                          numero, QStringLiteral("Facturas de Venta"), {}, QStringLiteral("Total")),
+                formatea_valor(QVariant::fromValue(f["InvoiceTotals/InvoiceTotal"]), 2));
+        }
     }
 
     // The invoice of a ticket, reckoned as the ticket: its file states the

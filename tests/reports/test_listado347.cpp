@@ -1,4 +1,5 @@
 #include "core/estado.h"
+#include "documents/documentos.h"
 #include "forms/formularios.h"
 #include "reports/frmlistados347.h"
 #include "reports/listado347.h"
@@ -12,6 +13,8 @@
 #include <QLocale>
 #include <QTableWidget>
 #include <gtest/gtest.h>
+#include <map>
+#include <random>
 
 using namespace vq;
 using namespace vq::informes;
@@ -42,6 +45,7 @@ protected:
         carpeta.abre();
         estado().MonedaPrincipal = 2;
         estado().DecimalesEuros = 2;
+        estado().DecimalesTotal = 2;
         carpeta.añade_filas(QStringLiteral("Clientes"),
             { fila({ { "Codigo", 1 }, { "Razon Social", QStringLiteral("Bar Uno") }, { "NIF", QStringLiteral("A1") } }),
                 fila({ { "Codigo", 2 }, { "Razon Social", QStringLiteral("Dos & Cía") },
@@ -67,6 +71,9 @@ protected:
                     { "Precio", 3000 }, { "IVA", 0 } }),
                 fila({ { "Numero", 5 }, { "Linea", 1 }, { "Articulo", QStringLiteral("X") }, { "Cantidad", 1 },
                     { "Precio", 5000 }, { "IVA", 0 } }) });
+        carpeta.añade_filas(QStringLiteral("Cabecera Albaranes de Venta"),
+            { fila({ { "Numero", 7 }, { "Fecha", dia(7, 20) }, { "Cliente", 1 }, { "Moneda", 2 } }),
+                fila({ { "Numero", 8 }, { "Fecha", dia(7, 20) }, { "Cliente", 1 }, { "Moneda", 2 } }) });
         carpeta.añade_filas(QStringLiteral("Lineas Albaranes de Venta"),
             { fila({ { "Numero", 7 }, { "Linea", 1 }, { "Articulo", QStringLiteral("A") }, { "Cantidad", 1 },
                   { "Precio", 50 }, { "IVA", 10 } }),
@@ -161,8 +168,9 @@ TEST_F(Listado347, InvoicesOfTheOtherCurrencyCountInTheMainOne)
         { "both currencies under euros, two rates", 2,
             { { 2, 2, 100, 21 }, { 5, 1, 16639, 10 }, { 5, 2, 10, 10 }, { 8, 1, 16639, 0, true, 15 } }, "0", true,
             { "121", "121", "-85", "0" }, "157" },
-        { "pesetas under pesetas", 1, { { 11, 1, 16639, 21 } }, "10000", true, { "0", "0", "0", "20133.19" },
-            "20133.19" },
+        // The invoice's stated total, in whole pesetas (3.494,19 of tax prints 3.494).
+        { "pesetas under pesetas", 1, { { 11, 1, 16639, 21 } }, "10000", true, { "0", "0", "0", "20133" },
+            "20133" },
         { "euros under pesetas", 1, { { 11, 2, 100, 21 } }, "10000", true, { "0", "0", "0", "20133" }, "20133" },
         { "euros under pesetas, two rates", 1, { { 11, 2, 100, 21 }, { 11, 2, 50, 10 }, { 12, 1, 1000 } }, "0", true,
             { "0", "0", "0", "30284" }, "30284" },
@@ -192,6 +200,136 @@ TEST_F(Listado347, InvoicesOfTheOtherCurrencyCountInTheMainOne)
             EXPECT_EQ(filas[0].trimestres[q], euros(c.trimestres[q])) << "quarter " << q + 1;
         EXPECT_EQ(filas[0].total, euros(c.total));
     }
+}
+
+// Each invoice counts with the total it states, as the engine totals and
+// prints it: its surcharge, charges and carriage included and every row
+// rounded to the cent, not its lines recomputed. Each case a year of its
+// own for customer 9.
+TEST_F(Listado347, EachInvoiceCountsWithItsStatedTotal)
+{
+    struct Factura {
+        std::vector<std::array<double, 3>> lineas; // price, IVA, R.E.
+        double gastos = 0;
+        double portes = 0;
+        double pp = 0;
+    };
+    struct Caso {
+        const char* nombre;
+        std::vector<Factura> facturas;
+        const char* total;
+    };
+    const std::vector<Caso> casos {
+        { "surcharge included", { { { { 100, 21, 5.2 } } } }, "126.2" },
+        { "charges and carriage included", { { { { 100, 21, 0 } }, 5, 2.5 } }, "128.5" },
+        // 2,50 at 21 %: 0,525 of tax prints 0,53, so each invoice is 3,03
+        { "two invoices each rounded to the cent", { { { { 2.5, 21, 0 } } }, { { { 2.5, 21, 0 } } } }, "6.06" },
+        { "prompt-payment discount with surcharge", { { { { 628.16, 21, 5.2 }, { 4.95, 10, 1.4 } }, 0, 0, 2 } },
+            "782.3" },
+    };
+    int numero = 300;
+    int anyo = 2040;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ++anyo;
+        for (const Factura& f : c.facturas) {
+            ++numero;
+            carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Venta"),
+                fila({ { "Numero", numero }, { "Fecha", QDateTime(QDate(anyo, 3, 1), QTime(0, 0)) }, { "Cliente", 9 },
+                    { "Moneda", 2 }, { "Gastos", f.gastos }, { "Portes", f.portes }, { "Descuento PP", f.pp } }));
+            int linea = 0;
+            for (const auto& [precio, iva, re] : f.lineas)
+                carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"),
+                    fila({ { "Numero", numero }, { "Linea", ++linea }, { "Articulo", QStringLiteral("X") },
+                        { "Cantidad", 1 }, { "Precio", precio }, { "IVA", iva }, { "RE", re } }));
+        }
+        const QList<Fila347> filas = calcula_listado_347(*estado().BaseDatosEmpresa, clientes, anyo, Currency());
+        ASSERT_EQ(filas.size(), 1);
+        EXPECT_EQ(filas[0].total, euros(c.total));
+        EXPECT_EQ(filas[0].trimestres[0], euros(c.total));
+    }
+}
+
+// Generated invoices of three customers (1 to 3 rates, the surcharge,
+// prompt-payment discounts, charges and carriage, in pesetas or euros) under
+// either main currency: each customer's quarters are the sums of the totals
+// its invoices print, each converted once, exactly, into the main currency.
+TEST_F(Listado347, EachPartysQuartersAreTheSumsOfItsPrintedTotals)
+{
+    estado().RelacionMonedas = 166.386;
+    estado().DecimalesPesetas = 0;
+    std::mt19937 azar(347);
+    auto entre = [&azar](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+    const auto redondea = [](__int128 num, __int128 den) {
+        const __int128 q = (2 * (num < 0 ? -num : num) + den) / (2 * den);
+        return int64_t(num < 0 ? -q : q);
+    };
+    const double tipos[3] = { 21, 10, 4 };
+    const double recargos[3] = { 5.2, 1.4, 0.5 };
+    int numero = 2000;
+    int anyo = 2060;
+    for (const int principal : { 2, 1, 2, 1 }) {
+        SCOPED_TRACE(principal);
+        estado().MonedaPrincipal = principal;
+        ++anyo;
+        // Per customer and quarter, in units of the main currency.
+        std::map<int, std::array<int64_t, 4>> esperado;
+        for (int k = 0; k < 30; ++k) {
+            const int cliente = 20 + entre(0, 2);
+            const int moneda = 1 + entre(0, 1);
+            const bool pesetas = moneda == 1;
+            const int mes = entre(1, 12);
+            const bool recargo = entre(0, 1) == 1;
+            ++numero;
+            carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Venta"),
+                fila({ { "Numero", numero }, { "Fecha", QDateTime(QDate(anyo, mes, 1), QTime(0, 0)) },
+                    { "Cliente", cliente }, { "Moneda", moneda },
+                    { "Descuento PP", entre(0, 2) == 0 ? entre(1, 5) : 0 },
+                    { "Gastos", entre(0, 3) == 0 ? entre(1, 900) / (pesetas ? 1.0 : 100.0) : 0.0 },
+                    { "Portes", entre(0, 3) == 0 ? entre(1, 900) / (pesetas ? 1.0 : 100.0) : 0.0 } }));
+            for (int i = 0, nl = entre(1, 4); i < nl; ++i) {
+                const int t = entre(0, 2);
+                carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"),
+                    fila({ { "Numero", numero }, { "Linea", i + 1 }, { "Articulo", QStringLiteral("X") },
+                        { "Cantidad", entre(1, 9) }, { "Precio", entre(5, 200000) / (pesetas ? 1.0 : 100.0) },
+                        { "IVA", tipos[t] }, { "RE", recargo ? recargos[t] : 0.0 } }));
+            }
+            // The total the invoice prints, in its own currency, then converted once.
+            const documentos::TotalesDocumento t = documentos::calcula_documento(numero, QStringLiteral("Facturas de Venta"));
+            QString impreso = documentos::texto_total_propio(t, QStringLiteral("Total"));
+            impreso.remove(u'.').replace(u',', u'.');
+            const int64_t propio = std::llround(impreso.toDouble() * (pesetas ? 1 : 100));
+            int64_t principal_u = propio;
+            if (pesetas && principal == 2)
+                principal_u = redondea(__int128(propio) * 100000, 166386);
+            else if (!pesetas && principal == 1)
+                principal_u = redondea(__int128(propio) * 166386, 100000);
+            esperado[cliente][size_t((mes - 1) / 3)] += principal_u;
+        }
+        const QList<Fila347> filas = calcula_listado_347(*estado().BaseDatosEmpresa, clientes, anyo, Currency());
+        ASSERT_EQ(size_t(filas.size()), esperado.size());
+        for (const Fila347& f : filas) {
+            const auto& e = esperado[f.codigo.toInt()];
+            int64_t suma = 0;
+            for (size_t q = 0; q < 4; ++q) {
+                EXPECT_EQ(std::llround(f.trimestres[q].toDouble() * (principal == 1 ? 1 : 100)), e[q])
+                    << "customer " << f.codigo.toStdString() << " quarter " << q + 1;
+                suma += e[q];
+            }
+            EXPECT_EQ(std::llround(f.total.toDouble() * (principal == 1 ? 1 : 100)), suma);
+        }
+    }
+}
+
+// The threshold offered is 3.005,06 euros in the main currency.
+TEST_F(Listado347, TheThresholdOfferedIsTheEuroFigureInTheMainCurrency)
+{
+    estado().RelacionMonedas = 166.386;
+    estado().DecimalesPesetas = 0;
+    estado().MonedaPrincipal = 2;
+    EXPECT_EQ(texto_umbral_347(), QStringLiteral("3.005,06"));
+    estado().MonedaPrincipal = 1;
+    EXPECT_EQ(texto_umbral_347(), QStringLiteral("500.000"));
 }
 
 // The threshold is read with the program's regional settings, whatever the
@@ -227,7 +365,7 @@ TEST_F(Listado347, TheWindowListsPrintsAndExports)
     std::unique_ptr<frmListados347> guarda(ventana);
     ventana->setTipo(QStringLiteral("Cliente"));
     ventana->setCompraVenta(QStringLiteral("Venta"));
-    EXPECT_EQ(ventana->txtBaseImponible->text(), QStringLiteral("3005"));
+    EXPECT_EQ(ventana->txtBaseImponible->text(), QStringLiteral("3.005,06"));
     ventana->txtAnyo->setText(QStringLiteral("2025"));
     ventana->txtBaseImponible->setText(QStringLiteral("mucho"));
     ventana->toolListados_ButtonClick(QStringLiteral("pantalla"));

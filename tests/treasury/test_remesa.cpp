@@ -394,6 +394,9 @@ TEST_F(EmpresaRemesa, ReceiptsAreChargedInEurosWhateverTheirCurrency)
         { "both under euros", 2, { { 1, 166 }, { 2, 1 } }, { "100", "100" }, "200", "2" },
         { "two euro receipts under pesetas", 1, { { 2, 1 }, { 2, 1 } }, { "100", "100" }, "200", "333" },
         { "big pesetas under euros", 2, { { 1, 30000000.0 } }, { "18030363" }, "18030363", "180303,63" },
+        // 6.463,76498 euros: converted once and rounded once to the cent
+        { "pesetas under pesetas, no second rounding", 1, { { 1, 1075480 } }, { "646376" }, "646376", "1075480" },
+        { "pesetas under euros, no second rounding", 2, { { 1, 1075480 } }, { "646376" }, "646376", "6463,76" },
     };
     int numero = 300;
     for (const Caso& c : casos) {
@@ -422,6 +425,72 @@ TEST_F(EmpresaRemesa, ReceiptsAreChargedInEurosWhateverTheirCurrency)
         }
         EXPECT_EQ(sepa[2 + n].mid(45, 17), QByteArray(c.suma).rightJustified(17, '0'));
         EXPECT_EQ(csb[2 + n].mid(88, 10), QByteArray(c.suma).rightJustified(10, '0'));
+    }
+}
+
+// Seeded remittances of receipts in either currency under either main
+// currency, read back as the bank reads them: whole records of their
+// length, each receipt's amount the exact euro cent of what it states
+// (pesetas divided by the ratio once, rounded once) and the totals their sum.
+TEST_F(EmpresaRemesa, EveryRecordWholeAndEachAmountTheExactCentOfItsReceipt)
+{
+    estado().RelacionMonedas = 166.386;
+    uint64_t semilla = 136;
+    const auto azar = [&semilla](int64_t hasta) {
+        semilla = semilla * 6364136223846793005ULL + 1442695040888963407ULL;
+        return int64_t((semilla >> 33) % uint64_t(hasta));
+    };
+    int numero = 500;
+    for (int caso = 0; caso < 40; ++caso) {
+        SCOPED_TRACE(caso);
+        estado().MonedaPrincipal = 1 + int(azar(2));
+        estado().BaseDatosEmpresa->execute(
+            QStringLiteral("DELETE FROM [Recibos de Clientes] WHERE [Numero Recibo] >= 300"));
+        std::vector<int64_t> centimos;
+        const int n = 1 + int(azar(4));
+        for (int k = 0; k < n; ++k) {
+            const int moneda = 1 + int(azar(2));
+            double importe = 0;
+            if (moneda == 1) {
+                const int64_t pesetas = 1 + azar(20000000);
+                importe = double(pesetas);
+                // pesetas / 166,386 in cents: pesetas x 100000 / 166386, halves up
+                const __int128 num = __int128(pesetas) * 100000;
+                centimos.push_back(int64_t((2 * num + 166386) / (2 * 166386)));
+            } else {
+                const int64_t c = 1 + azar(2000000);
+                importe = double(c) / 100.0;
+                centimos.push_back(c);
+            }
+            carpeta.añade_fila(QStringLiteral("Recibos de Clientes"),
+                test::m({ { "Numero Recibo", ++numero }, { "Importe", importe }, { "Cliente", 1 },
+                    { "Moneda", moneda }, { "Vencimiento", QDate(2024, 8, 1) },
+                    { "Estado", QStringLiteral("Pendiente") }, { "Entidad", QStringLiteral("2100") },
+                    { "Sucursal", QStringLiteral("0418") }, { "DC", QStringLiteral("45") },
+                    { "Cuenta", QStringLiteral("0200051332") } }));
+        }
+        Remesa r(reloj());
+        prepara(r);
+        ASSERT_TRUE(r.llena(QDate(2024, 8, 1), QDate(2024, 8, 1), QStringLiteral("Pendiente")));
+        const QList<QByteArray> sepa = r.fichero_sepa(QStringLiteral("19143")).split('\n');
+        const QList<QByteArray> csb = r.fichero_csb19().split('\n');
+        ASSERT_EQ(sepa.size(), n + 6);
+        ASSERT_EQ(csb.size(), n + 5);
+        for (qsizetype i = 0; i + 1 < sepa.size(); ++i)
+            EXPECT_EQ(sepa[i].size(), 601) << "SEPA record " << i;
+        // CSB records end at their last field, at most 162 and the CR.
+        for (qsizetype i = 0; i + 1 < csb.size(); ++i) {
+            EXPECT_LE(csb[i].size(), 163) << "CSB record " << i;
+            EXPECT_TRUE(csb[i].endsWith('\r')) << "CSB record " << i;
+        }
+        int64_t suma = 0;
+        for (int k = 0; k < n; ++k) {
+            suma += centimos[size_t(k)];
+            EXPECT_EQ(sepa[2 + k].mid(88, 11).toLongLong(), centimos[size_t(k)]) << "receipt " << k;
+            EXPECT_EQ(csb[2 + k].mid(88, 10).toLongLong(), centimos[size_t(k)]) << "receipt " << k;
+        }
+        EXPECT_EQ(sepa[2 + n].mid(45, 17).toLongLong(), suma);
+        EXPECT_EQ(csb[2 + n].mid(88, 10).toLongLong(), suma);
     }
 }
 
