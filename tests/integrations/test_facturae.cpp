@@ -917,9 +917,12 @@ namespace {
                 false);
             const int ntipos = entre(1, 3);
             std::map<int, int64_t> base;
+            std::vector<int> orden; // the rates in the order they first occur
             QVariantList filas;
             for (int i = 1, nl = entre(1, 6); i <= nl; ++i) {
                 const int k = entre(0, ntipos - 1);
+                if (std::find(orden.begin(), orden.end(), k) == orden.end())
+                    orden.push_back(k);
                 const int64_t cant = entre(0, 3) == 0 ? entre(1, 9999) : 1000 * entre(1, 9); // thousandths
                 const int64_t precio = 100 * entre(5, 20000); // ten-thousandths
                 const int dto = entre(0, 3) == 0 ? 500 * entre(1, 4) : 0;
@@ -928,9 +931,22 @@ namespace {
                 carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"), l);
                 base[k] += centimos(__int128(cant) * precio * (10000 - dto), 11);
             }
-            int64_t total = gastos + portes;
-            for (auto& [k, b] : base) {
-                const int64_t neta = b - centimos(__int128(b) * pp, 6);
+            // The prompt-payment discount: its percentage of all the lines,
+            // rounded once and spread over the rates in their order (what is
+            // left of each the running sum scaled to what is left of the
+            // whole, rounded).
+            int64_t lineas = 0;
+            for (auto& [k, b] : base)
+                lineas += b;
+            const int64_t queda = lineas - centimos(__int128(lineas) * pp, 6);
+            int64_t total = gastos + portes, acumulado = 0, hasta_antes = 0;
+            for (int k : orden) {
+                acumulado += base[k];
+                const int64_t hasta = lineas == 0
+                    ? 0
+                    : int64_t((__int128(2) * acumulado * queda + lineas) / (__int128(2) * lineas));
+                const int64_t neta = hasta - hasta_antes;
+                hasta_antes = hasta;
                 total += neta + centimos(__int128(neta) * tipos[k] * 100, 6)
                     + (recargo ? centimos(__int128(neta) * recargos[k], 6) : 0);
             }
