@@ -16,6 +16,7 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "documents/totales.h"
+#include "documents/totalesticket.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
@@ -229,6 +230,52 @@ void TicketPantalla::ver_aplazados()
 
 // ---------------------------------------------------------------- moving and merging
 
+namespace {
+
+void escribe_descuento_incluido(db::Database& base, int32_t destino, qlonglong ultima, int32_t incluido,
+    const std::vector<documentos::LineaTicketPantalla>& lineas, double descuento, double descuento_destino, int moneda,
+    int moneda_destino)
+{
+    // The lines of a ticket included in another keep charging what they
+    // charged on their own ticket, discount included: under the other
+    // ticket's discount, one line per rate makes up the difference between
+    // the two discounts on them. Same discount: nothing to make up.
+    if (descuento == descuento_destino || descuento_destino >= 100)
+        return;
+    const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
+    const int decimales = reglas.decimales(moneda == 1 ? 1 : 2);
+    const int decimales_destino = reglas.decimales(moneda_destino == 1 ? 1 : 2);
+    const documentos::CifrasTicket cifras = documentos::calcula_cifras_ticket(lineas, descuento, decimales);
+    const bool convierte = documentos::conversion_entre(moneda, moneda_destino, reglas);
+    const std::unique_ptr<db::PreparedWrite> escribe = base.prepareWrite(
+        QStringLiteral("INSERT INTO [Lineas Tickets de Venta] ([Numero], [Linea], [Articulo], [Descripcion], [Coste], "
+                       "[Cantidad], [Descuento], [IVA], [Precio], [RE], [Impreso2], [CantidadImpresa2]) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    const QString texto = QStringLiteral("Dto. Ticket ") + QString::number(incluido) + u' '
+        + formatea_valor(QVariant(descuento), tipo_valor::Descuento) + QStringLiteral(" %");
+    for (const documentos::BaseTicketPantalla& b : cifras.bases) {
+        Currency suma;
+        for (size_t i = 0; i < lineas.size() && i < cifras.importes.size(); ++i)
+            if (lineas[i].iva == b.tipo)
+                suma += cifras.importes[i];
+        // What the rate's lines charged on their ticket, before the other
+        // ticket's discount takes its share off again.
+        const Currency cobrado = b.base + b.cuota;
+        const Currency antes = descuento_destino == 0
+            ? cobrado
+            : Currency::fromDouble(cobrado.toDouble() * 100.0 / (100.0 - descuento_destino)).roundHalfUp(decimales);
+        Currency ajuste = antes - suma;
+        if (ajuste == Currency())
+            continue;
+        if (convierte)
+            ajuste = documentos::convierte_entre(ajuste, moneda, moneda_destino, decimales_destino, reglas);
+        // A line of no article: no stock moves and no kitchen order sends it.
+        escribe->run({ destino, ++ultima, QString(), texto, 0.0, 1.0, 0.0, b.tipo, ajuste.toDouble(), 0.0, true, 1.0 });
+    }
+}
+
+} // namespace
+
 void TicketPantalla::anade_lineas_traidas(const std::vector<QStringList>& filas)
 {
     if (filas.empty())
@@ -364,13 +411,17 @@ void TicketPantalla::cambiar_mesa()
                 // its decimals.
                 int moneda_n = 0;
                 int moneda_m = 0;
+                double descuento_n = 0;
+                double descuento_m = 0;
                 {
-                    auto c = base.openCursor(
-                        QStringLiteral(
-                            "SELECT [Numero], [Moneda] FROM [Cabecera Tickets de Venta] WHERE [Numero] IN (?, ?)"),
+                    auto c = base.openCursor(QStringLiteral("SELECT [Numero], [Moneda], [Descuento PP] FROM "
+                                                            "[Cabecera Tickets de Venta] WHERE [Numero] IN (?, ?)"),
                         { *n, *m });
-                    for (; !c->eof(); c->moveNext())
-                        (db::toLong(c->value(0)) == *n ? moneda_n : moneda_m) = int(db::toLong(c->value(1)));
+                    for (; !c->eof(); c->moveNext()) {
+                        const bool incluido = db::toLong(c->value(0)) == *n;
+                        (incluido ? moneda_n : moneda_m) = int(db::toLong(c->value(1)));
+                        (incluido ? descuento_n : descuento_m) = db::isNull(c->value(2)) ? 0.0 : db::toDouble(c->value(2));
+                    }
                 }
                 // As the screen reads a ticket's currency: 1 or 2, else the main one.
                 for (int* x : { &moneda_n, &moneda_m })
@@ -379,12 +430,18 @@ void TicketPantalla::cambiar_mesa()
                 const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
                 const bool convierte = documentos::conversion_entre(moneda_n, moneda_m, reglas);
                 std::vector<std::pair<qlonglong, QVariant>> lineas;
+                std::vector<documentos::LineaTicketPantalla> importes_n;
                 {
-                    auto c = base.openCursor(QStringLiteral("SELECT [Linea], [Precio] FROM [Lineas Tickets de Venta] "
+                    auto c = base.openCursor(QStringLiteral("SELECT [Linea], [Precio], [Cantidad], [Descuento], [IVA] "
+                                                            "FROM [Lineas Tickets de Venta] "
                                                             "WHERE [Numero] = ? ORDER BY [Linea] DESC"),
                         { *n });
-                    for (; !c->eof(); c->moveNext())
+                    const auto numero_de = [](const QVariant& v) { return db::isNull(v) ? 0.0 : db::toDouble(v); };
+                    for (; !c->eof(); c->moveNext()) {
                         lineas.push_back({ c->value(0).toLongLong(), c->value(1) });
+                        importes_n.push_back({ numero_de(c->value(2)), Currency::fromDouble(numero_de(c->value(1))),
+                            numero_de(c->value(3)), numero_de(c->value(4)) });
+                    }
                 }
                 const std::unique_ptr<db::PreparedWrite> mueve = base.prepareWrite(convierte
                         ? QStringLiteral("UPDATE [Lineas Tickets de Venta] SET [Numero] = ?, [Linea] = ?, [Precio] = ? "
@@ -404,6 +461,8 @@ void TicketPantalla::cambiar_mesa()
                     if (tras_linea_incluida)
                         tras_linea_incluida(int(nueva));
                 }
+                escribe_descuento_incluido(base, *m, ultima + qlonglong(lineas.size()), *n, importes_n, descuento_n,
+                    descuento_m, moneda_n, moneda_m);
                 QVariantList p { *n };
                 const QString condicion = condicion_marca_aplazado(*marca, p);
                 cierra(base.execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?") + condicion, p));

@@ -341,6 +341,49 @@ TEST_F(TicketAplazados, IncluirUnTicketDeLaOtraMonedaConvierteSusPrecios)
     }
 }
 
+// The lines of an included ticket keep charging what they charged on their
+// own: 3,00 less 10 % charged 2,70. Into a ticket of no discount they come
+// with a line of -0,30 at their rate; into one of 5 % the line makes up the
+// difference (-0,16: 2,84 less 5 % is 2,70); into one of the same 10 %
+// nothing is added. Either way the ticket charges 2,70 more than before.
+TEST_F(TicketAplazados, IncluirUnTicketConDescuentoCobraLoQueCobraba)
+{
+    struct Caso {
+        double pantalla, incluido;
+        const char* ajuste; // the line added, or "" for none
+        const char* total;
+    };
+    const Caso casos[] = {
+        { 0, 10, "4||1|-0,3", "4,70" },
+        { 5, 10, "4||1|-0,16", "4,60" },
+        { 10, 10, "", "4,50" },
+        { 10, 0, "4||1|0,33", "4,80" },
+    };
+    int numero = 100000;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.pantalla * 100 + c.incluido);
+        const int m = ++numero;
+        const int n = ++numero;
+        ticket_bd(m, { { "Aplazado", true }, { "Mesa", 7 }, { "flag", "3" }, { "Descuento PP", c.pantalla } },
+            { lin("CAFE", 1, 1), lin("AGUA", 1, 1) });
+        ticket_bd(n, { { "Aplazado", true }, { "Mesa", 8 }, { "Descuento PP", c.incluido } }, { lin("BOCA", 1, 3) });
+        auto t = con_linea();
+        muestra(*t, m);
+        t->comMesa = QStringLiteral("7 - MESA 7");
+        dialogos.aplazados = { QString::number(n) };
+
+        t->cambiar_mesa();
+
+        QStringList esperadas { "1|CAFE|1|1", "2|AGUA|1|1", "3|BOCA|1|3" };
+        if (*c.ajuste)
+            esperadas << QString::fromUtf8(c.ajuste);
+        EXPECT_EQ(lineas(m), esperadas);
+        EXPECT_TRUE(cabecera(n).isEmpty());
+        EXPECT_EQ(t->etiImportes[8], QString::fromUtf8(c.total));
+        base->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta] WHERE Mesa=7"));
+    }
+}
+
 TEST_F(TicketAplazados, IncluirQueFallaAMitadNoDejaNada)
 {
     ticket_bd(100001, { { "Aplazado", true }, { "Mesa", 7 }, { "flag", "3" } }, { lin("CAFE", 1, 1.1) });
