@@ -403,9 +403,16 @@ int decimales_importe(int tipo)
 
 Currency convierte_moneda(Currency importe, bool dividir, int decimales)
 {
+    if (dividir && Currency::fromDouble(estado().RelacionMonedas).raw() == 0)
+        throw VqError(err::DivisionByZero, QStringLiteral("División por cero"));
+    return convierte_con_relacion(importe, dividir, decimales, estado().RelacionMonedas);
+}
+
+Currency convierte_con_relacion(Currency importe, bool dividir, int decimales, double relacion_monedas)
+{
     using Exacto = __int128;
     decimales = std::clamp(decimales, 0, 4);
-    const Exacto relacion = Currency::fromDouble(estado().RelacionMonedas).raw();
+    const Exacto relacion = Currency::fromDouble(relacion_monedas).raw();
     if (dividir && relacion == 0)
         throw VqError(err::DivisionByZero, QStringLiteral("División por cero"));
     Exacto escala = 1;

@@ -76,6 +76,8 @@ QString importe_otra_moneda(Currency importe, int moneda);
 // the ratio RelacionMonedas once, exactly, and rounded once, halves away from
 // zero, to the decimals given (0 to 4). A division by a ratio of 0 throws.
 Currency convierte_moneda(Currency importe, bool dividir, int decimales);
+// The same with the ratio given (a company's rules read elsewhere).
+Currency convierte_con_relacion(Currency importe, bool dividir, int decimales, double relacion_monedas);
 // The decimals a formatea_valor kind writes (amounts, quantities, discounts,
 // totals and ticket quantities; the other kinds whole units), as the
 // company's state holds them.

@@ -1,4 +1,5 @@
 #include "documents/totales.h"
+#include "core/formato.h"
 
 #include "documents/totalesticket.h"
 
@@ -67,25 +68,8 @@ Currency convierte_entre(Currency v, int de, int a, int decimales, const ReglasR
 {
     if (!conversion_entre(de, a, reglas))
         return v;
-    using Ancho = __int128;
-    decimales = std::clamp(decimales, 0, 4);
-    const Ancho relacion = Currency::fromDouble(reglas.relacion_monedas).raw();
-    Ancho escala = 1;
-    for (int i = 0; i < decimales; ++i)
-        escala *= 10;
-    // The result in units of 10^-decimales as num / den.
-    const bool dividir = de == 1;
-    const Ancho num = dividir ? Ancho(v.raw()) * escala : Ancho(v.raw()) * relacion * escala;
-    const Ancho den = dividir ? relacion : Ancho(Currency::Scale) * Currency::Scale;
-    Ancho q = num / den;
-    const Ancho r = num % den;
-    const Ancho d = den < 0 ? -den : den;
-    if ((r < 0 ? -r : r) * 2 >= d)
-        q += ((num < 0) != (den < 0)) ? -1 : 1;
-    q *= Currency::Scale / escala;
-    if (q > INT64_MAX || q < INT64_MIN)
-        return Currency::fromInt(INT64_MAX); // throws the overflow
-    return Currency::fromRaw(int64_t(q));
+    // Pesetas (currency 1) are divided by the ratio, euros multiplied.
+    return convierte_con_relacion(v, de == 1, decimales, reglas.relacion_monedas);
 }
 
 namespace {

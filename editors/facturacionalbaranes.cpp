@@ -849,6 +849,16 @@ void FacturacionAlbaranes::calcula_totales_seleccion()
         const bool como_factura = m_perfil.tickets
             || std::all_of(m_seleccionados.begin(), m_seleccionados.end(),
                 [&](const AlbaranPendiente& a) { return leidos.busca(a.numero) != nullptr; });
+        // The window's figures are the invoice's own, in the main currency.
+        const auto pon_sumas = [&](const documentos::TotalesDocumento& t) {
+            s.neto = t.imp_neto.roundHalfUp(dec_mp);
+            s.base = t.imp_baseim.roundHalfUp(dec_mp);
+            s.iva = t.imp_iva.roundHalfUp(dec_mp);
+            s.re = t.imp_re.roundHalfUp(dec_mp);
+            s.gastos = t.imp_gastos.roundHalfUp(dec_mp);
+            s.portes = t.imp_portes.roundHalfUp(dec_mp);
+            s.total = t.imp_total.roundHalfUp(dec_total);
+        };
         if (m_perfil.tickets) {
             documentos::DocumentoEntrada d = factura_en_memoria(m_perfil,
                 base_empresa_abierta().fieldExists(m_perfil.tabla_cabecera, documentos::kColumnaReglaTotales));
@@ -859,26 +869,14 @@ void FacturacionAlbaranes::calcula_totales_seleccion()
                         d.lineas.push_back(linea_totales_fac(l));
             }
             const documentos::TotalesDocumento t = documentos::calcula_totales(d, documentos::reglas_empresa());
-            s.neto = t.imp_neto.roundHalfUp(dec_mp);
-            s.base = t.imp_baseim.roundHalfUp(dec_mp);
-            s.iva = t.imp_iva.roundHalfUp(dec_mp);
-            s.re = t.imp_re.roundHalfUp(dec_mp);
-            s.gastos = t.imp_gastos.roundHalfUp(dec_mp);
-            s.portes = t.imp_portes.roundHalfUp(dec_mp);
-            s.total = t.imp_total.roundHalfUp(dec_total);
+            pon_sumas(t);
         } else if (como_factura) {
             std::vector<const documentos::TotalesDocumento*> notas;
             for (const AlbaranPendiente& a : m_seleccionados)
                 notas.push_back(leidos.busca(a.numero));
             const documentos::TotalesDocumento t
                 = documentos::totales_factura_de_albaranes(notas, mp, documentos::reglas_empresa());
-            s.neto = t.imp_neto.roundHalfUp(dec_mp);
-            s.base = t.imp_baseim.roundHalfUp(dec_mp);
-            s.iva = t.imp_iva.roundHalfUp(dec_mp);
-            s.re = t.imp_re.roundHalfUp(dec_mp);
-            s.gastos = t.imp_gastos.roundHalfUp(dec_mp);
-            s.portes = t.imp_portes.roundHalfUp(dec_mp);
-            s.total = t.imp_total.roundHalfUp(dec_total);
+            pon_sumas(t);
         }
         // Each note's figures rounded as a label shows them, then added up;
         // every figure of a note in the other currency converted, its tax too.
