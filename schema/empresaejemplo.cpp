@@ -418,8 +418,8 @@ namespace {
     // that the lines less it make the bases; its expenses and its carriage,
     // which the total adds to the bases and taxes (a zero prints nothing on
     // a page); and the total. Earlier first starts wrote it without the
-    // surcharge's columns, then without the discount, then without the
-    // expenses and carriage, the total beside the first row.
+    // surcharge's columns, then without the discount, and neither with the
+    // expenses and carriage: the total stood beside the first row.
     QList<Elemento> pie_pagina_venta(bool recargo = true, bool descuento = true, bool cargos = true)
     {
         QList<Elemento> pie {
@@ -573,24 +573,8 @@ namespace {
     }
 
     // The foot of the receipt invoice and note as earlier first starts wrote
-    // it: the discount's line without the expenses' and carriage's, before
-    // that the surcharge's line without the discount's, and before that
-    // neither.
-    const QList<Elemento> kPieDocumentoVentaSinCargos {
-        { "Texto Fijo", kRaya, 1, 1 },
-        { "Texto Fijo", "Descuento", 1, 2 },
-        { "% Dto. PP.", "", 20, 2, true },
-        { "Texto Fijo", "%", 21, 2 },
-        { "Importe Dto. PP.", "", 40, 2, true },
-        { "Texto Fijo", "Base imponible", 1, 3 },
-        { "Total Base Imponible", "", 40, 3, true },
-        { "Texto Fijo", "IVA", 1, 4 },
-        { "Total IVA", "", 40, 4, true },
-        { "Texto Fijo", "R.E.", 1, 5 },
-        { "Total RE", "", 40, 5, true },
-        { "Texto Fijo", "TOTAL", 1, 6, false, 8, true },
-        { "Total", "", 40, 6, true, 8, true },
-    };
+    // it: the surcharge's line without the discount's (nor the expenses' and
+    // carriage's), and before that neither.
     const QList<Elemento> kPieDocumentoVentaSinDescuento {
         { "Texto Fijo", kRaya, 1, 1 },
         { "Texto Fijo", "Base imponible", 1, 2 },
@@ -760,16 +744,15 @@ void completa_descuento_formatos_ejemplo(db::Database& base)
     cambia_pie_ejemplo(base, kFormatoTicketEjemplo, "Ticket", kPieTicketSinDescuento, kPieTicket, recibo);
     cambia_pie_ejemplo(
         base, kFormatoComprobanteEjemplo, "Comprobante", kPieComprobanteSinDescuento, kPieComprobante, recibo);
-    // The invoices and notes: a foot without the discount, or with it but
-    // without the expenses and carriage, gets the whole foot.
+    // The invoices and notes get the whole foot: the discount, and the
+    // expenses and carriage.
     for (const auto& [codigo, descripcion] : { std::pair { kFormatoFacturaEjemplo, "Factura" },
              std::pair { kFormatoNotaVentaEjemplo, "Nota de Venta" } })
-        for (const QList<Elemento>* antes : { &kPieDocumentoVentaSinDescuento, &kPieDocumentoVentaSinCargos })
-            cambia_pie_ejemplo(base, codigo, descripcion, *antes, kPieDocumentoVenta, recibo);
+        cambia_pie_ejemplo(base, codigo, descripcion, kPieDocumentoVentaSinDescuento, kPieDocumentoVenta, recibo);
     for (const auto& [codigo, descripcion] : { std::pair { kFormatoFacturaA4Ejemplo, "Factura A4" },
              std::pair { kFormatoNotaVentaA4Ejemplo, "Nota de Venta A4" } })
-        for (const QList<Elemento>& antes : { pie_pagina_venta(true, false, false), pie_pagina_venta(true, true, false) })
-            cambia_pie_ejemplo(base, codigo, descripcion, antes, pie_pagina_venta(), "Arial");
+        cambia_pie_ejemplo(
+            base, codigo, descripcion, pie_pagina_venta(true, false, false), pie_pagina_venta(), "Arial");
     tx.commit();
 }
 

@@ -649,11 +649,10 @@ TEST_F(PasosFormatos, ExampleInvoicesPrintTheSurcharge)
 
 // The example receipts, invoices and notes as earlier first starts wrote
 // them, without a discount row, and the invoices and notes without the rows
-// of their expenses and carriage (some of them with the discount row
-// already): each gets the foot a first start writes now, where the discount
-// leads from the lines to the total or the base and the charges from the
-// taxes to the total; the A4 note, whose foot the person changed, stays
-// theirs; a second run changes nothing.
+// of their expenses and carriage: each gets the foot a first start writes
+// now, where the discount leads from the lines to the total or the base and
+// the charges from the taxes to the total; the A4 note, whose foot the
+// person changed, stays theirs; a second run changes nothing.
 TEST_F(PasosFormatos, ExampleFormatsPrintTheDiscount)
 {
     {
@@ -706,11 +705,10 @@ TEST_F(PasosFormatos, ExampleFormatsPrintTheDiscount)
         else
             EXPECT_EQ(g->h, d->h);
     }
-    // Written then: the receipt and the bill without the discount; the
-    // invoices with neither the discount nor the charges; the receipt note
-    // with the discount but no charges.
+    // Written then: the receipt and the bill without the discount, the
+    // invoices and notes with neither the discount nor the charges.
     for (const int codigo : codigos)
-        escribe(codigo, codigo == 5 ? sin_cargos(nuevos[codigo]) : sin_descuento(sin_cargos(nuevos[codigo])));
+        escribe(codigo, sin_descuento(sin_cargos(nuevos[codigo])));
     Pie de_la_persona = sin_descuento(sin_cargos(nuevos[7]));
     de_la_persona.last().texto = QStringLiteral("Gracias");
     escribe(7, de_la_persona);
@@ -721,7 +719,6 @@ TEST_F(PasosFormatos, ExampleFormatsPrintTheDiscount)
     ASSERT_EQ(pie(1)[1].texto, QStringLiteral("TOTAL"));
     ASSERT_EQ(pie(1)[1].v, 2);
     EXPECT_EQ(busca(pie(4), u"TOTAL")->v, 5);
-    EXPECT_EQ(busca(pie(5), u"TOTAL")->v, 6);
     EXPECT_EQ(busca(pie(6), u"TOTAL")->v, 1.3);
 
     EXPECT_TRUE(ejecuta_actualizaciones_bd(ruta).contains(kPasoDescuentoFormatosEjemplo));
@@ -729,12 +726,8 @@ TEST_F(PasosFormatos, ExampleFormatsPrintTheDiscount)
         EXPECT_EQ(pie(codigo), nuevos[codigo]) << codigo;
     EXPECT_EQ(pie(7), de_la_persona);
 
-    // The A4 invoice with the discount but no charges gets them as well; a
-    // second run changes nothing.
-    escribe(6, sin_cargos(nuevos[6]));
     auto base = abre();
     ContextoPaso c(*base);
-    paso_descuento_formatos_ejemplo().ejecuta(c);
     paso_descuento_formatos_ejemplo().ejecuta(c);
     base.reset();
     for (const int codigo : { 1, 2, 4, 5, 6 })
