@@ -353,8 +353,10 @@ namespace {
     // The foot of the receipt invoice and note: the discount the document
     // takes off its lines (its prompt-payment discount, or on an invoice of
     // a ticket what the ticket took off), the taxable base, the tax, the
-    // equivalence surcharge of a customer who pays it and the total, so
-    // that the lines less the discount make the base.
+    // equivalence surcharge of a customer who pays it, the document's
+    // expenses and carriage, which the total adds after the taxes, and the
+    // total; so that the lines less the discount make the base, and the
+    // rows under it the total.
     const QList<Elemento> kPieDocumentoVenta {
         { "Texto Fijo", kRaya, 1, 1 },
         { "Texto Fijo", "Descuento", 1, 2 },
@@ -367,8 +369,12 @@ namespace {
         { "Total IVA", "", 40, 4, true },
         { "Texto Fijo", "R.E.", 1, 5 },
         { "Total RE", "", 40, 5, true },
-        { "Texto Fijo", "TOTAL", 1, 6, false, 8, true },
-        { "Total", "", 40, 6, true, 8, true },
+        { "Texto Fijo", "Gastos", 1, 6 },
+        { "Gastos", "", 40, 6, true },
+        { "Texto Fijo", "Portes", 1, 7 },
+        { "Portes", "", 40, 7, true },
+        { "Texto Fijo", "TOTAL", 1, 8, false, 8, true },
+        { "Total", "", 40, 8, true, 8, true },
     };
 
     // An invoice or a sales note on the receipt printer: the company, the
@@ -406,13 +412,15 @@ namespace {
     // The foot of the A4 invoice and note: the breakdown's titles, a row for
     // each of the five tax slots a document can hold with its tax and its
     // equivalence surcharge (a free slot, and a slot without surcharge,
-    // print nothing there on a page), the total beside the first row and the
-    // payment method under the breakdown. Beside the titles, above the
-    // total, the discount the document takes off its lines (see
-    // kPieDocumentoVenta), so that the lines less it make the bases.
-    // Earlier first starts wrote it without the surcharge's columns, and
-    // without the discount.
-    QList<Elemento> pie_pagina_venta(bool recargo = true, bool descuento = true)
+    // print nothing there on a page) and the payment method under the
+    // breakdown. On the right, one under another: the discount the document
+    // takes off its lines (see kPieDocumentoVenta) beside the titles, so
+    // that the lines less it make the bases; its expenses and its carriage,
+    // which the total adds to the bases and taxes (a zero prints nothing on
+    // a page); and the total. Earlier first starts wrote it without the
+    // surcharge's columns, then without the discount, and neither with the
+    // expenses and carriage: the total stood beside the first row.
+    QList<Elemento> pie_pagina_venta(bool recargo = true, bool descuento = true, bool cargos = true)
     {
         QList<Elemento> pie {
             { "Línea", "", 1.5, 0.3, false, 10, false, 19.5, 0.3 },
@@ -443,9 +451,15 @@ namespace {
                 pie << Elemento { h[3], "", 11.7, fila, true, 10 } << Elemento { h[4], "", 14.2, fila, true, 10 };
             fila += 0.6;
         }
+        if (cargos)
+            pie << Elemento { "Texto Fijo", "Gastos", 14.6, 1.3, false, 10 }
+                << Elemento { "Gastos", "", 19.5, 1.3, true, 10 }
+                << Elemento { "Texto Fijo", "Portes", 14.6, 1.9, false, 10 }
+                << Elemento { "Portes", "", 19.5, 1.9, true, 10 };
+        const double total = cargos ? 2.5 : 1.3;
         pie << QList<Elemento> {
-            { "Texto Fijo", "TOTAL", recargo ? 15.0 : 13.0, 1.3, false, 12, true },
-            { "Total", "", 19.5, 1.3, true, 12, true },
+            { "Texto Fijo", "TOTAL", cargos ? 14.6 : recargo ? 15.0 : 13.0, total, false, 12, true },
+            { "Total", "", 19.5, total, true, 12, true },
             { "Texto Fijo", "Forma de pago:", 1.5, 4.6, false, 10 },
             { "Nombre Forma de Pago", "", 4.5, 4.6, false, 10 },
         };
@@ -559,8 +573,8 @@ namespace {
     }
 
     // The foot of the receipt invoice and note as earlier first starts wrote
-    // it: the surcharge's line without the discount's, and before that
-    // neither.
+    // it: the surcharge's line without the discount's (nor the expenses' and
+    // carriage's), and before that neither.
     const QList<Elemento> kPieDocumentoVentaSinDescuento {
         { "Texto Fijo", kRaya, 1, 1 },
         { "Texto Fijo", "Base imponible", 1, 2 },
@@ -716,7 +730,8 @@ void completa_recargo_formatos_ejemplo(db::Database& base)
             base, codigo, descripcion, kPieDocumentoVentaSinRecargo, kPieDocumentoVenta, Hoja {}.fuente);
     for (const auto& [codigo, descripcion] : { std::pair { kFormatoFacturaA4Ejemplo, "Factura A4" },
              std::pair { kFormatoNotaVentaA4Ejemplo, "Nota de Venta A4" } })
-        cambia_pie_ejemplo(base, codigo, descripcion, pie_pagina_venta(false, false), pie_pagina_venta(), "Arial");
+        cambia_pie_ejemplo(
+            base, codigo, descripcion, pie_pagina_venta(false, false, false), pie_pagina_venta(), "Arial");
     tx.commit();
 }
 
@@ -729,12 +744,15 @@ void completa_descuento_formatos_ejemplo(db::Database& base)
     cambia_pie_ejemplo(base, kFormatoTicketEjemplo, "Ticket", kPieTicketSinDescuento, kPieTicket, recibo);
     cambia_pie_ejemplo(
         base, kFormatoComprobanteEjemplo, "Comprobante", kPieComprobanteSinDescuento, kPieComprobante, recibo);
+    // The invoices and notes get the whole foot: the discount, and the
+    // expenses and carriage.
     for (const auto& [codigo, descripcion] : { std::pair { kFormatoFacturaEjemplo, "Factura" },
              std::pair { kFormatoNotaVentaEjemplo, "Nota de Venta" } })
         cambia_pie_ejemplo(base, codigo, descripcion, kPieDocumentoVentaSinDescuento, kPieDocumentoVenta, recibo);
     for (const auto& [codigo, descripcion] : { std::pair { kFormatoFacturaA4Ejemplo, "Factura A4" },
              std::pair { kFormatoNotaVentaA4Ejemplo, "Nota de Venta A4" } })
-        cambia_pie_ejemplo(base, codigo, descripcion, pie_pagina_venta(true, false), pie_pagina_venta(), "Arial");
+        cambia_pie_ejemplo(
+            base, codigo, descripcion, pie_pagina_venta(true, false, false), pie_pagina_venta(), "Arial");
     tx.commit();
 }
 

@@ -190,6 +190,8 @@ namespace {
 
     // The example invoices and notes print the surcharge.
     void actualiza_recargo_formatos_ejemplo(ContextoPaso& c) { completa_recargo_formatos_ejemplo(c.base()); }
+    // The example receipts, invoices and notes print the discount, and the
+    // invoices and notes their expenses and carriage.
     void actualiza_descuento_formatos_ejemplo(ContextoPaso& c) { completa_descuento_formatos_ejemplo(c.base()); }
 
     // How an invoice's (and a rectifying invoice's) amounts are reckoned.

@@ -243,6 +243,8 @@ TEST_F(ImprimirPrimerDocumento, UnaFacturaSaleEnteraConClienteLineaBaseIvaYTotal
                 QStringLiteral("Base imponible                     54,00"),
                 QStringLiteral("IVA                                 5,40"),
                 QStringLiteral("R.E.                                0,00"),
+                QStringLiteral("Gastos                              0,00"),
+                QStringLiteral("Portes                              0,00"),
                 QStringLiteral("TOTAL                              59,40") }));
     EXPECT_TRUE(entorno.windows().messages().isEmpty());
 #ifdef VQ_LEE_PDF
@@ -274,6 +276,8 @@ TEST_F(ImprimirPrimerDocumento, UnaNotaDeVentaSaleConSuFormato)
                 QStringLiteral("Base imponible                      2,00"),
                 QStringLiteral("IVA                                 0,20"),
                 QStringLiteral("R.E.                                0,00"),
+                QStringLiteral("Gastos                              0,00"),
+                QStringLiteral("Portes                              0,00"),
                 QStringLiteral("TOTAL                               2,20") }));
     EXPECT_TRUE(entorno.windows().messages().isEmpty());
 }
@@ -290,8 +294,9 @@ TEST_F(ImprimirPrimerDocumento, UnaFacturaConRecargoSumaSuTotal)
         QStringLiteral("0,21"));
     imprime(*f, QStringLiteral("4 - Factura"));
     const QStringList r = impreso();
-    EXPECT_EQ(r.mid(r.size() - 6),
+    EXPECT_EQ(r.mid(r.size() - 8),
         (QStringList { QString(40, u'-'), QStringLiteral("Descuento       0,00%               0,00"), QStringLiteral("Base imponible                     15,00"), QStringLiteral("IVA                                 1,50"), QStringLiteral("R.E.                                0,21"),
+            QStringLiteral("Gastos                              0,00"), QStringLiteral("Portes                              0,00"),
             QStringLiteral("TOTAL                              16,71") }))
         << r.join(u'\n').toStdString();
 
@@ -305,10 +310,10 @@ TEST_F(ImprimirPrimerDocumento, UnaFacturaConRecargoSumaSuTotal)
         textos << c.texto;
     const qsizetype pie = textos.indexOf(QStringLiteral("Base imponible"));
     ASSERT_GE(pie, 0);
-    EXPECT_EQ(textos.mid(pie, 14),
+    EXPECT_EQ(textos.mid(pie, 16),
         (QStringList { "Base imponible", "% IVA", "Cuota IVA", "% R.E.", "Cuota R.E.", "Descuento", "%", "15,00", "10",
             "1,50", "1,4",
-            "0,21", "TOTAL", "16,71" }))
+            "0,21", "Gastos", "Portes", "TOTAL", "16,71" }))
         << textos.join(u'|').toStdString();
 }
 
@@ -524,8 +529,10 @@ TEST_F(ImprimirPrimerDocumento, LaFacturaA4EsLaMismaEnPapelPdfYHtml)
         { "Base imponible", 1.5, 24.4 }, { "% IVA", 6, 24.4 }, { "Cuota IVA", 8, 24.4 }, { "% R.E.", 10.5, 24.4 },
         { "Cuota R.E.", 12.3, 24.4 }, { "Descuento", 14.6, 24.4 }, { "%", 17.65, 24.4 }, { "54,00", 4.5, 25, true },
         { "10", 7, 25, true }, { "5,40", 10, 25, true },
-        { "TOTAL", 15, 25 },
-        { "59,40", 19.5, 25, true }, { "Forma de pago:", 1.5, 28.3 }, { "30 días", 4.5, 28.3 },
+        // Under the discount the expenses and the carriage, blank when
+        // zero, then the total.
+        { "Gastos", 14.6, 25 }, { "Portes", 14.6, 25.6 }, { "TOTAL", 14.6, 26.2 },
+        { "59,40", 19.5, 26.2, true }, { "Forma de pago:", 1.5, 28.3 }, { "30 días", 4.5, 28.3 },
     };
     QStringList esperados;
     for (const Item& i : items)
@@ -622,7 +629,8 @@ TEST_F(ImprimirPrimerDocumento, LosFormatosA4ImprimenCadaTipoDeIva)
         QStringLiteral("Descuento"), QStringLiteral("%"),
         QStringLiteral("10,00"), QStringLiteral("21"),
         QStringLiteral("2,10"), QStringLiteral("20,00"), QStringLiteral("10"), QStringLiteral("2,00"),
-        QStringLiteral("30,00"), QStringLiteral("4"), QStringLiteral("1,20"), QStringLiteral("TOTAL"),
+        QStringLiteral("30,00"), QStringLiteral("4"), QStringLiteral("1,20"), QStringLiteral("Gastos"),
+        QStringLiteral("Portes"), QStringLiteral("TOTAL"),
         QStringLiteral("65,30"), QStringLiteral("Forma de pago:"), QStringLiteral("30 días") };
     auto desde_cuota = [](const QStringList& textos) {
         QStringList r;

@@ -2,7 +2,7 @@
 // formats ("4 - Factura", "5 - Nota de Venta") to the receipt printer's port
 // and on the A4 formats ("6 - Factura A4", "7 - Nota de Venta A4") on a page,
 // the printed lines less the printed discount make the printed bases, and
-// the bases, taxes and surcharges make the printed total.
+// the bases, taxes, surcharges, expenses and carriage make the printed total.
 #include "core/empresa.h"
 #include "core/estado.h"
 #include "devices/impresoras.h"
@@ -49,6 +49,7 @@ struct FilasImpresas {
     std::vector<int64_t> lineas;
     int64_t descuento = INT64_MIN;
     int64_t bases = 0, cuotas = 0, recargos = 0;
+    int64_t gastos = INT64_MIN, portes = INT64_MIN;
     int64_t total = INT64_MIN;
     QString texto; // what was printed, to show when a row is missing
 };
@@ -69,14 +70,16 @@ protected:
     }
     void TearDown() override { estado().BaseDatosEmpresa.reset(); }
 
-    // A document of that kind with these lines and prompt-payment discount;
-    // regla 1 for an invoice made of a ticket.
-    void documento(const QString& tipo, int numero, double pp, const std::vector<LineaEjemplo>& lineas, int regla = 0)
+    // A document of that kind with these lines, prompt-payment discount,
+    // expenses and carriage; regla 1 for an invoice made of a ticket.
+    void documento(const QString& tipo, int numero, double pp, const std::vector<LineaEjemplo>& lineas, int regla = 0,
+        double gastos = 0, double portes = 0)
     {
         db::Database& b = *estado().BaseDatosEmpresa;
-        QString columnas = QStringLiteral("Numero, Fecha, Cliente, Moneda, [Forma de Pago], [Descuento PP]");
-        QString huecos = QStringLiteral("?, ?, 2, 2, 3, ?");
-        QVariantList p { numero, QDate(2026, 12, 30), pp };
+        QString columnas
+            = QStringLiteral("Numero, Fecha, Cliente, Moneda, [Forma de Pago], [Descuento PP], Gastos, Portes");
+        QString huecos = QStringLiteral("?, ?, 2, 2, 3, ?, ?, ?");
+        QVariantList p { numero, QDate(2026, 12, 30), pp, gastos, portes };
         if (b.fieldExists(QStringLiteral("Cabecera ") + tipo, QStringLiteral("Regla Totales"))) {
             columnas += QStringLiteral(", [Regla Totales]");
             huecos += QStringLiteral(", ?");
@@ -126,6 +129,10 @@ protected:
                 f.cuotas = centimos_impresos(ultimo);
             else if (rayas == 3 && t.startsWith(QStringLiteral("R.E.")))
                 f.recargos = centimos_impresos(ultimo);
+            else if (rayas == 3 && t.startsWith(QStringLiteral("Gastos")))
+                f.gastos = centimos_impresos(ultimo);
+            else if (rayas == 3 && t.startsWith(QStringLiteral("Portes")))
+                f.portes = centimos_impresos(ultimo);
             else if (rayas == 3 && t.startsWith(QStringLiteral("TOTAL")))
                 f.total = centimos_impresos(ultimo);
         }
@@ -136,8 +143,8 @@ protected:
     // starts in (right-aligned, it ends on the format's place): the lines'
     // amounts right of 16 cm above the foot; under the breakdown's titles
     // the bases left of 4.5, the taxes between 7.5 and 10, the surcharges
-    // between 12.3 and 14.2; the discount and the total right of their
-    // names and percentage.
+    // between 12.3 and 14.2; the discount, the expenses, the carriage and
+    // the total right of their names and percentage.
     FilasImpresas en_pagina(int formato, int numero)
     {
         FilasImpresas f;
@@ -146,19 +153,27 @@ protected:
         if (papel.documentos.size() != 1)
             return f;
         const auto& lineas = papel.documentos.first().lineas;
-        double titulos = -1, y_descuento = -1, y_total = -1;
+        double titulos = -1, y_descuento = -1, y_gastos = -1, y_portes = -1, y_total = -1;
         for (const auto& l : lineas) {
             f.texto += QStringLiteral("%1 @%2,%3\n").arg(l.texto).arg(l.x).arg(l.y); // to show a missing row
             if (l.texto == u"Base imponible")
                 titulos = l.y;
             if (l.texto == u"Descuento")
                 y_descuento = l.y;
+            if (l.texto == u"Gastos")
+                y_gastos = l.y;
+            if (l.texto == u"Portes")
+                y_portes = l.y;
             if (l.texto == u"TOTAL")
                 y_total = l.y;
         }
         // A page leaves a zero blank.
         if (y_descuento >= 0)
             f.descuento = 0;
+        if (y_gastos >= 0)
+            f.gastos = 0;
+        if (y_portes >= 0)
+            f.portes = 0;
         auto cerca = [](double a, double b) { return std::abs(a - b) < 0.05; };
         for (const auto& l : lineas) {
             const int64_t v = centimos_impresos(l.texto);
@@ -168,6 +183,10 @@ protected:
                 f.lineas.push_back(v);
             else if (cerca(l.y, y_descuento) && l.x > 17.7)
                 f.descuento = v;
+            else if (cerca(l.y, y_gastos) && l.x > 16)
+                f.gastos = v;
+            else if (cerca(l.y, y_portes) && l.x > 16)
+                f.portes = v;
             else if (cerca(l.y, y_total) && l.x > 16)
                 f.total = v;
             else if (l.y > titulos + 0.1 && l.x < 4.5)
@@ -186,18 +205,20 @@ protected:
 };
 
 // The rows of one printout add up: the lines less the discount make the
-// bases, and the bases, taxes and surcharges the total.
+// bases, and the bases, taxes, surcharges, expenses and carriage the total.
 void comprueba_suma_filas(const FilasImpresas& f, size_t lineas, const char* salida)
 {
     SCOPED_TRACE(salida);
     ASSERT_EQ(f.lineas.size(), lineas) << f.texto.toStdString();
     ASSERT_NE(f.descuento, INT64_MIN) << "sin fila de descuento\n" << f.texto.toStdString();
+    ASSERT_NE(f.gastos, INT64_MIN) << "sin fila de gastos\n" << f.texto.toStdString();
+    ASSERT_NE(f.portes, INT64_MIN) << "sin fila de portes\n" << f.texto.toStdString();
     ASSERT_NE(f.total, INT64_MIN) << f.texto.toStdString();
     int64_t suma = 0;
     for (int64_t l : f.lineas)
         suma += l;
     EXPECT_EQ(suma - f.descuento, f.bases) << f.texto.toStdString();
-    EXPECT_EQ(f.bases + f.cuotas + f.recargos, f.total) << f.texto.toStdString();
+    EXPECT_EQ(f.bases + f.cuotas + f.recargos + f.gastos + f.portes, f.total) << f.texto.toStdString();
 }
 
 } // namespace
@@ -236,11 +257,39 @@ TEST_F(FilasEjemplo, FacturasQueNoLlevabanDeLasLineasALaBase)
     }
 }
 
+// Invoices with carriage, and with expenses as well, which the total adds
+// after the taxes: 25,50 + 4,75 + 12,50 portes = 42,75; and 25,20 + 5,29 IVA +
+// 1,31 R.E. + 3,20 gastos + 7,45 portes = 42,45; each on both invoice
+// formats, where the charges print on rows of their own.
+TEST_F(FilasEjemplo, FacturasConPortesLosImprimen)
+{
+    const QString facturas = QStringLiteral("Facturas de Venta");
+    documento(facturas, 1, 0, { { 2, 10.00, 0, 21, 0 }, { 1, 5.50, 0, 10, 0 } }, 0, 0, 12.50);
+    documento(facturas, 2, 0, { { 3, 8.40, 0, 21, 5.2 } }, 0, 3.20, 7.45);
+    const struct {
+        int numero;
+        size_t lineas;
+        int64_t gastos, portes, total;
+    } casos[] = { { 1, 2, 0, 1250, 4275 }, { 2, 1, 320, 745, 4245 } };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.numero);
+        for (const auto& [f, salida] : { std::pair { en_recibo(4, c.numero), "4 - Factura" },
+                 std::pair { en_pagina(6, c.numero), "6 - Factura A4" } }) {
+            comprueba_suma_filas(f, c.lineas, salida);
+            EXPECT_EQ(f.gastos, c.gastos) << salida;
+            EXPECT_EQ(f.portes, c.portes) << salida;
+            EXPECT_EQ(f.total, c.total) << salida;
+        }
+    }
+}
+
 // Generated invoices and notes (1 to 3 rates, fractional quantities, line and
-// prompt-payment discounts, the surcharge; invoices of tickets with their
-// discount) on the receipt and the A4 format of their kind: every printout's
-// rows add up, and an invoice's discount is its percentage of the printed
-// lines, worked out here in whole cents and rounded once.
+// prompt-payment discounts, the surcharge, expenses and carriage; invoices of
+// tickets with their discount) on the receipt and the A4 format of their
+// kind: every printout's rows add up, an invoice's discount is its
+// percentage of the printed lines, worked out here in whole cents and
+// rounded once, and the expenses and carriage print as the document keeps
+// them.
 TEST_F(FilasEjemplo, DocumentosGeneradosSumanSusFilas)
 {
     std::mt19937 azar(133);
@@ -248,7 +297,7 @@ TEST_F(FilasEjemplo, DocumentosGeneradosSumanSusFilas)
     const double tipos[3] = { 21, 10, 4 };
     const double recargos[3] = { 5.2, 1.4, 0.5 };
     const int pps[4] = { 2, 3, 5, 10 };
-    int con_descuento = 0;
+    int con_descuento = 0, con_cargos = 0;
     for (int caso = 1; caso <= 600; ++caso) {
         const bool nota = caso % 4 == 0;
         const bool de_ticket = !nota && caso % 4 == 1;
@@ -268,7 +317,11 @@ TEST_F(FilasEjemplo, DocumentosGeneradosSumanSusFilas)
                                             : entre(100, 30000) / 100.0;
             lineas.push_back({ cantidad, precio, double(dto), tipos[k], recargo ? recargos[k] : 0 });
         }
-        documento(tipo, caso, pp, lineas, de_ticket ? 1 : 0);
+        // Expenses and carriage in whole cents, as the single-precision
+        // columns keep them.
+        const int64_t gastos = entre(0, 2) == 0 ? entre(1, 9999) : 0;
+        const int64_t portes = entre(0, 1) == 0 ? entre(1, 50000) : 0;
+        documento(tipo, caso, pp, lineas, de_ticket ? 1 : 0, gastos / 100.0, portes / 100.0);
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(tipo).arg(caso).toStdString());
         const FilasImpresas recibo = en_recibo(nota ? 5 : 4, caso);
         comprueba_suma_filas(recibo, lineas.size(), "recibo");
@@ -277,6 +330,12 @@ TEST_F(FilasEjemplo, DocumentosGeneradosSumanSusFilas)
         EXPECT_EQ(pagina.lineas, recibo.lineas);
         EXPECT_EQ(pagina.descuento, recibo.descuento);
         EXPECT_EQ(pagina.total, recibo.total);
+        EXPECT_EQ(recibo.gastos, gastos);
+        EXPECT_EQ(recibo.portes, portes);
+        EXPECT_EQ(pagina.gastos, gastos);
+        EXPECT_EQ(pagina.portes, portes);
+        if (gastos != 0 || portes != 0)
+            ++con_cargos;
         if (!de_ticket) {
             int64_t suma = 0;
             for (int64_t l : recibo.lineas)
@@ -287,4 +346,5 @@ TEST_F(FilasEjemplo, DocumentosGeneradosSumanSusFilas)
             ++con_descuento;
     }
     EXPECT_GT(con_descuento, 200);
+    EXPECT_GT(con_cargos, 300);
 }

@@ -435,7 +435,9 @@ TEST_F(PasosPropios, ExampleA4FormatsPrintEveryTaxSlot)
         rellena_empresa_ejemplo(*base);
     }
     const Pie nuevo = pie(6);
-    ASSERT_EQ(nuevo.size(), 6 + 4 + 5 * 5 + 4);
+    // The rule and titles, the discount, the expenses and carriage, five
+    // slots, the total and the payment method.
+    ASSERT_EQ(nuevo.size(), 6 + 4 + 4 + 5 * 5 + 4);
     ASSERT_EQ(pie(7), nuevo);
 
     // The foot those first starts wrote: a rule, the titles, slots 1 and 2,
@@ -512,6 +514,33 @@ Pie sin_descuento(const Pie& p)
     return r;
 }
 
+// A foot without the expenses' and carriage's rows of the example invoices
+// and notes, as earlier first starts wrote it: on a receipt format the total
+// two lines higher, on a page the total beside the first slot again.
+Pie sin_cargos(const Pie& p)
+{
+    Pie r;
+    double fila = -1;
+    for (const Item& i : p)
+        if (i.texto == u"Portes")
+            fila = i.v;
+    const bool pagina = fila >= 0 && fila != std::floor(fila);
+    for (const Item& i : p) {
+        if (i.campo == u"Gastos" || i.campo == u"Portes" || i.texto == u"Gastos" || i.texto == u"Portes")
+            continue;
+        Item j = i;
+        if (pagina && (j.campo == u"Total" || j.texto == u"TOTAL")) {
+            j.v = 1.3;
+            if (j.texto == u"TOTAL")
+                j.h = 15;
+        } else if (!pagina && fila >= 1 && j.v > fila) {
+            j.v -= 2;
+        }
+        r << j;
+    }
+    return r;
+}
+
 class PasosFormatos : public PasosPropios {
 protected:
     Pie pie(int codigo)
@@ -576,7 +605,7 @@ TEST_F(PasosFormatos, ExampleInvoicesPrintTheSurcharge)
     // line (the total one line higher), the page's without its columns (the
     // total's title further left), neither with the discount.
     Pie recibo;
-    for (const Item& i : sin_descuento(nuevos[4])) {
+    for (const Item& i : sin_descuento(sin_cargos(nuevos[4]))) {
         if (i.campo == u"Total RE" || i.texto == u"R.E.")
             continue;
         Item j = i;
@@ -585,7 +614,7 @@ TEST_F(PasosFormatos, ExampleInvoicesPrintTheSurcharge)
         recibo << j;
     }
     Pie pagina;
-    for (const Item& i : sin_descuento(nuevos[6])) {
+    for (const Item& i : sin_descuento(sin_cargos(nuevos[6]))) {
         if (i.campo.startsWith(QStringLiteral("RE ")) || i.campo.startsWith(QStringLiteral("Importe RE "))
             || i.texto.contains(QStringLiteral("R.E.")))
             continue;
@@ -619,10 +648,11 @@ TEST_F(PasosFormatos, ExampleInvoicesPrintTheSurcharge)
 }
 
 // The example receipts, invoices and notes as earlier first starts wrote
-// them, without a discount row: each gets the foot a first start writes now,
-// where the discount leads from the lines to the total or the base; the A4
-// note, whose foot the person changed, stays theirs; a second run changes
-// nothing.
+// them, without a discount row, and the invoices and notes without the rows
+// of their expenses and carriage: each gets the foot a first start writes
+// now, where the discount leads from the lines to the total or the base and
+// the charges from the taxes to the total; the A4 note, whose foot the
+// person changed, stays theirs; a second run changes nothing.
 TEST_F(PasosFormatos, ExampleFormatsPrintTheDiscount)
 {
     {
@@ -631,6 +661,16 @@ TEST_F(PasosFormatos, ExampleFormatsPrintTheDiscount)
     }
     const std::vector<int> codigos { 1, 2, 4, 5, 6, 7 };
     QMap<int, Pie> nuevos;
+    auto campos_fila = [](const Pie& p, const Item& primero) {
+        QStringList fila;
+        for (const Item& i : p)
+            if (i.v == primero.v && i.h >= primero.h)
+                fila << i.campo + u'/' + i.texto;
+        return fila;
+    };
+    auto busca = [](const Pie& p, const char16_t* texto) {
+        return std::find_if(p.begin(), p.end(), [texto](const Item& i) { return i.texto == texto; });
+    };
     for (const int codigo : codigos) {
         nuevos[codigo] = pie(codigo);
         SCOPED_TRACE(codigo);
@@ -638,24 +678,48 @@ TEST_F(PasosFormatos, ExampleFormatsPrintTheDiscount)
         // under the lines' rule on a receipt, beside the breakdown's titles
         // on a page.
         const Pie& p = nuevos[codigo];
-        const auto d = std::find_if(p.begin(), p.end(), [](const Item& i) { return i.texto == u"Descuento"; });
+        const auto d = busca(p, u"Descuento");
         ASSERT_NE(d, p.end());
-        QStringList fila;
-        for (const Item& i : p)
-            if (i.v == d->v && i.h >= d->h)
-                fila << i.campo + u'/' + i.texto;
-        EXPECT_EQ(fila, (QStringList { "Texto Fijo/Descuento", "% Dto. PP./", "Texto Fijo/%", "Importe Dto. PP./" }));
+        EXPECT_EQ(campos_fila(p, *d),
+            (QStringList { "Texto Fijo/Descuento", "% Dto. PP./", "Texto Fijo/%", "Importe Dto. PP./" }));
         EXPECT_EQ(d->v, codigo >= 6 ? 0.7 : 2);
+        // The invoices and notes: "Gastos" and "Portes" with their amounts,
+        // one under the other right above the total; on a receipt under the
+        // surcharge, on a page under the discount.
+        const auto g = busca(p, u"Gastos"), po = busca(p, u"Portes"), t = busca(p, u"TOTAL");
+        if (codigo < 4) {
+            EXPECT_EQ(g, p.end());
+            continue;
+        }
+        ASSERT_NE(g, p.end());
+        ASSERT_NE(po, p.end());
+        ASSERT_NE(t, p.end());
+        EXPECT_EQ(campos_fila(p, *g), (QStringList { "Texto Fijo/Gastos", "Gastos/" }));
+        EXPECT_EQ(campos_fila(p, *po), (QStringList { "Texto Fijo/Portes", "Portes/" }));
+        const double paso = codigo >= 6 ? 0.6 : 1;
+        EXPECT_EQ(g->v, codigo >= 6 ? 1.3 : 6);
+        EXPECT_NEAR(po->v, g->v + paso, 1e-9);
+        EXPECT_GT(t->v, po->v);
+        if (codigo < 6)
+            EXPECT_EQ(busca(p, u"R.E.")->v, g->v - 1);
+        else
+            EXPECT_EQ(g->h, d->h);
     }
+    // Written then: the receipt and the bill without the discount, the
+    // invoices and notes with neither the discount nor the charges.
     for (const int codigo : codigos)
-        escribe(codigo, sin_descuento(nuevos[codigo]));
-    Pie de_la_persona = sin_descuento(nuevos[7]);
+        escribe(codigo, sin_descuento(sin_cargos(nuevos[codigo])));
+    Pie de_la_persona = sin_descuento(sin_cargos(nuevos[7]));
     de_la_persona.last().texto = QStringLiteral("Gracias");
     escribe(7, de_la_persona);
     de_la_persona = pie(7);
-    // The receipt's total two lines under the rule again, as then.
+    // The receipt's total two lines under the rule again, as then; the
+    // invoice's total five lines under it, the A4 invoice's beside the
+    // first slot.
     ASSERT_EQ(pie(1)[1].texto, QStringLiteral("TOTAL"));
     ASSERT_EQ(pie(1)[1].v, 2);
+    EXPECT_EQ(busca(pie(4), u"TOTAL")->v, 5);
+    EXPECT_EQ(busca(pie(6), u"TOTAL")->v, 1.3);
 
     EXPECT_TRUE(ejecuta_actualizaciones_bd(ruta).contains(kPasoDescuentoFormatosEjemplo));
     for (const int codigo : { 1, 2, 4, 5, 6 })
