@@ -377,25 +377,27 @@ Currency DivisionTicket::propina_parte(int n) const
 {
     if (n < 1 || n > m_partes)
         return Currency();
-    const auto filas_de = [this](int p) { return p == 1 ? lineas_aparcadas() : lineas_parte(p); };
-    const Currency suya = propina_de(filas_de(n));
-    if (n == 1 || m_numero == 0 || m_propina == 0)
-        return suya;
-    int ultima = 0;
-    for (int p = 2; p <= m_partes; ++p)
-        if (!filas_parte(p).empty())
-            ultima = p;
-    if (n != ultima)
-        return suya;
-    Currency otras;
-    for (int p = 1; p <= m_partes; ++p)
-        if (p != n)
-            otras += propina_de(filas_de(p));
-    const Currency resto = propina_ticket() - otras;
-    // A tip against its percentage is no tip: each part then keeps its own.
-    if ((m_propina > 0 && resto.raw() < 0) || (m_propina < 0 && resto.raw() > 0))
-        return suya;
-    return resto;
+    std::array<Currency, kPartesDivision + 1> propias {};
+    Currency suma;
+    for (int p = 1; p <= m_partes; ++p) {
+        propias[size_t(p)] = propina_de(p == 1 ? lineas_aparcadas() : lineas_parte(p));
+        suma += propias[size_t(p)];
+    }
+    const Currency falta = propina_ticket() - suma;
+    if (n == 1 || m_numero == 0 || falta.raw() == 0)
+        return propias[size_t(n)];
+    // What stays on the table is reckoned again whenever it is charged: the
+    // cents go to the last new ticket with rows whose tip can take them
+    // without turning against the percentage.
+    for (int p = m_partes; p >= 2; --p) {
+        if (filas_parte(p).empty())
+            continue;
+        const Currency con = propias[size_t(p)] + falta;
+        if ((m_propina > 0 && con.raw() < 0) || (m_propina < 0 && con.raw() > 0))
+            continue;
+        return p == n ? con : propias[size_t(n)];
+    }
+    return propias[size_t(n)];
 }
 
 Currency DivisionTicket::cobro_parte(int n) const

@@ -136,7 +136,8 @@ public:
     // The tip part n is charged (part 1: what stays on the table), the
     // ticket's percentage of its net rounded once; the last new ticket with
     // rows takes what the others leave of the ticket's tip, so that the tips
-    // add up to it (unless that would turn its tip against the percentage).
+    // add up to it (when that would turn its tip against the percentage, the
+    // last one before it that can; none when none can).
     Currency propina_parte(int n) const;
     // What part n is charged: its net plus its tip, as the ticket screen
     // totals a ticket.
