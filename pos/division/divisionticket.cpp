@@ -375,29 +375,33 @@ Currency DivisionTicket::propina_ticket() const
 
 Currency DivisionTicket::propina_parte(int n) const
 {
-    if (n < 1 || n > m_partes)
-        return Currency();
-    std::array<Currency, kPartesDivision + 1> propias {};
+    return n >= 1 && n <= m_partes ? propinas_partes()[size_t(n)] : Currency();
+}
+
+std::array<Currency, kPartesDivision + 1> DivisionTicket::propinas_partes() const
+{
+    std::array<Currency, kPartesDivision + 1> r {};
     Currency suma;
     for (int p = 1; p <= m_partes; ++p) {
-        propias[size_t(p)] = propina_de(p == 1 ? lineas_aparcadas() : lineas_parte(p));
-        suma += propias[size_t(p)];
+        r[size_t(p)] = propina_de(p == 1 ? lineas_aparcadas() : lineas_parte(p));
+        suma += r[size_t(p)];
     }
     const Currency falta = propina_ticket() - suma;
-    if (n == 1 || m_numero == 0 || falta.raw() == 0)
-        return propias[size_t(n)];
+    if (m_numero == 0 || falta.raw() == 0)
+        return r;
     // What stays on the table is reckoned again whenever it is charged: the
     // cents go to the last new ticket with rows whose tip can take them
     // without turning against the percentage.
     for (int p = m_partes; p >= 2; --p) {
         if (filas_parte(p).empty())
             continue;
-        const Currency con = propias[size_t(p)] + falta;
+        const Currency con = r[size_t(p)] + falta;
         if ((m_propina > 0 && con.raw() < 0) || (m_propina < 0 && con.raw() > 0))
             continue;
-        return p == n ? con : propias[size_t(n)];
+        r[size_t(p)] = con;
+        break;
     }
-    return propias[size_t(n)];
+    return r;
 }
 
 Currency DivisionTicket::cobro_parte(int n) const
@@ -729,12 +733,10 @@ namespace {
         const int16_t personas = cab->personas > n ? int16_t(cab->personas - n) : int16_t(1);
         // Each ticket keeps the tip it is charged, as the ticket screen
         // stores it beside its percentage.
-        std::array<double, kPartesDivision + 1> propinas {};
-        for (int p = 1; p <= n; ++p)
-            propinas[size_t(p)] = d.propina_parte(p).toDouble();
+        const std::array<Currency, kPartesDivision + 1> propinas = d.propinas_partes();
         base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Aplazado] = ?, [Personas] = ?, "
                                     "[Importe Propina] = ? WHERE [Numero] = ?"),
-            { true, personas, propinas[1], aparcado });
+            { true, personas, propinas[1].toDouble(), aparcado });
 
         const int moneda_partes = d.moneda() == 1 || d.moneda() == 2 ? int(d.moneda()) : int(estado().MonedaPrincipal);
         std::vector<int32_t> nuevos;
@@ -748,7 +750,7 @@ namespace {
                 rs.setValue(QStringLiteral("Forma de Pago"), QString());
                 rs.setValue(QStringLiteral("Entrega"), 0);
                 rs.setValue(QStringLiteral("Observaciones"), QString());
-                rs.setValue(QStringLiteral("Importe Propina"), propinas[size_t(p)]);
+                rs.setValue(QStringLiteral("Importe Propina"), propinas[size_t(p)].toDouble());
                 rs.setValue(QStringLiteral("Aplazado"), true);
             });
             escribe_lineas_division(base, ins, numero, d.lineas_parte(p), servicios);
@@ -780,10 +782,10 @@ namespace {
         CobroParte r;
         auto c = base_empresa_abierta().openCursor(
             QStringLiteral("SELECT [Importe Propina] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { numero });
-        r.propina = c->eof() ? 0.0 : c->number(0);
         const EstadoGlobal& e = estado();
         const int decimales = decimales_moneda_division(moneda);
-        const Currency propina = Currency::fromDouble(r.propina).roundHalfUp(decimales);
+        const Currency propina = Currency::fromDouble(c->eof() ? 0.0 : c->number(0)).roundHalfUp(decimales);
+        r.propina = propina.toDouble();
         if ((moneda != 1 && moneda != 2) || (e.MonedaPrincipal != 1 && e.MonedaPrincipal != 2)
             || moneda == e.MonedaPrincipal) {
             const int dt = std::clamp(int(e.DecimalesTotal), 0, 4);

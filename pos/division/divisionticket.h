@@ -139,6 +139,8 @@ public:
     // add up to it (when that would turn its tip against the percentage, the
     // last one before it that can; none when none can).
     Currency propina_parte(int n) const;
+    // The tips of parts 1 to the part count (index 0 unused).
+    std::array<Currency, kPartesDivision + 1> propinas_partes() const;
     // What part n is charged: its net plus its tip, as the ticket screen
     // totals a ticket.
     Currency cobro_parte(int n) const;
