@@ -68,6 +68,23 @@ namespace {
         return documentos::calcula_cifras_ticket(lineas, descuento, decimales_moneda_division(moneda)).neto;
     }
 
+    // The ticket screen's figures of rows (net, tip, total) in the ticket's
+    // currency.
+    documentos::TotalesTicketPantalla totales_division(
+        const std::vector<std::pair<int, LineaDivision>>& filas, double descuento, double propina, int moneda)
+    {
+        std::vector<documentos::LineaTicketPantalla> lineas;
+        lineas.reserve(filas.size());
+        for (const auto& f : filas)
+            lineas.push_back({ f.second.Cantidad, f.second.Precio, f.second.Descuento, f.second.IVA });
+        const EstadoGlobal& e = estado();
+        documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
+        // The decimals decimales_moneda_division gives.
+        const int m = moneda == 1 || moneda == 2 ? moneda : e.MonedaPrincipal;
+        reglas.moneda_principal = m == 1 ? 1 : 2;
+        return documentos::calcula_totales_ticket(lineas, descuento, propina, {}, reglas, e.DecimalesTotal);
+    }
+
     // The unit price, to the ten-thousandth and as the file keeps it (single
     // precision), whose line amount is importe; nothing for a line whose
     // amount does not follow its price.
@@ -144,17 +161,19 @@ bool DivisionTicket::carga(int32_t numero)
     m_numero = 0;
     m_mesa.clear();
     m_descuento = 0;
+    m_propina = 0;
     m_cargadas.clear();
     db::Database& base = base_empresa_abierta();
     {
-        auto c = base.openCursor(
-            QStringLiteral("SELECT [Mesa], [Moneda], [Descuento PP] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+        auto c = base.openCursor(QStringLiteral("SELECT [Mesa], [Moneda], [Descuento PP], [Porcentaje Propina] FROM "
+                                                "[Cabecera Tickets de Venta] WHERE [Numero] = ?"),
             { numero });
         if (c->eof())
             return false;
         m_mesa = formatea_valor(c->value(0));
         m_moneda = int16_t(db::toLong(c->value(1)));
         m_descuento = c->number(2);
+        m_propina = c->number(3);
     }
     m_numero = numero;
     auto c = base.openCursor(
@@ -339,6 +358,64 @@ Currency DivisionTicket::total_parte(int n) const
     std::vector<std::pair<int, LineaDivision>> filas = filas_parte(n);
     aplica(filas, n);
     return neto_division(filas, m_descuento, m_moneda);
+}
+
+Currency DivisionTicket::propina_de(const std::vector<std::pair<int, LineaDivision>>& filas) const
+{
+    return totales_division(filas, m_descuento, m_propina, m_moneda).propina;
+}
+
+Currency DivisionTicket::propina_ticket() const
+{
+    std::vector<std::pair<int, LineaDivision>> filas;
+    for (const LineaDivision& l : m_cargadas)
+        filas.emplace_back(0, l);
+    return propina_de(filas);
+}
+
+Currency DivisionTicket::propina_parte(int n) const
+{
+    return n >= 1 && n <= m_partes ? propinas_partes()[size_t(n)] : Currency();
+}
+
+std::array<Currency, kPartesDivision + 1> DivisionTicket::propinas_partes() const
+{
+    std::array<Currency, kPartesDivision + 1> r {};
+    Currency suma;
+    for (int p = 1; p <= m_partes; ++p) {
+        r[size_t(p)] = propina_de(p == 1 ? lineas_aparcadas() : lineas_parte(p));
+        suma += r[size_t(p)];
+    }
+    const Currency falta = propina_ticket() - suma;
+    if (m_numero == 0 || falta.raw() == 0)
+        return r;
+    // What stays on the table is reckoned again whenever it is charged: the
+    // cents go to the last new ticket with rows whose tip can take them
+    // without turning against the percentage.
+    for (int p = m_partes; p >= 2; --p) {
+        if (filas_parte(p).empty())
+            continue;
+        const Currency con = r[size_t(p)] + falta;
+        if ((m_propina > 0 && con.raw() < 0) || (m_propina < 0 && con.raw() > 0))
+            continue;
+        r[size_t(p)] = con;
+        break;
+    }
+    return r;
+}
+
+Currency DivisionTicket::cobro_parte(int n) const
+{
+    if (n < 1 || n > kPartesDivision)
+        return Currency();
+    std::vector<std::pair<int, LineaDivision>> filas = filas_parte(n);
+    aplica(filas, n);
+    const int decimales = std::clamp(int(estado().DecimalesTotal), 0, 4);
+    const Currency neto = neto_division(filas, m_descuento, m_moneda).roundHalfUp(decimales);
+    // Part 1 is shown by its own rows; what stays on the table is its tip
+    // when the split is written.
+    const Currency propina = n >= 2 && n <= m_partes ? propina_parte(n) : propina_de(filas);
+    return (neto + propina).roundHalfUp(decimales);
 }
 
 RejillaDivision DivisionTicket::parte_mostrada(int n) const
@@ -571,7 +648,7 @@ std::optional<Currency> importe_texto_cobro(const QString& texto)
 namespace {
 
     // The header row of a new ticket, from the parked one's: each part keeps
-    // the ticket's discount.
+    // the ticket's discount and its tip percentage.
     struct CabeceraAparcada {
         QVariantMap valores;
         int16_t personas = 0;
@@ -582,15 +659,15 @@ namespace {
     {
         auto c
             = base.openCursor(QStringLiteral("SELECT [Fecha], [Hora], [Cliente], [Caja], [Camarero], [Mesa], [Cuenta], "
-                                             "[Notas], [Descuento PP], [Personas] FROM [Cabecera Tickets de Venta] "
-                                             "WHERE [Numero] = ?"),
+                                             "[Notas], [Descuento PP], [Porcentaje Propina], [Personas] FROM "
+                                             "[Cabecera Tickets de Venta] WHERE [Numero] = ?"),
                 { numero });
         if (c->eof())
             return std::nullopt;
         CabeceraAparcada r;
-        for (int i = 0; i < 9; ++i)
+        for (int i = 0; i < 10; ++i)
             r.valores.insert(c->fieldName(i), c->value(i));
-        const double personas = c->number(9);
+        const double personas = c->number(10);
         r.personas = int16_t(std::clamp(personas, -32768.0, 32767.0));
         r.caja = int32_t(db::toLong(r.valores.value(QStringLiteral("Caja"))));
         return r;
@@ -654,9 +731,12 @@ namespace {
         escribe_lineas_division(base, ins, aparcado, d.lineas_aparcadas(), servicios);
         const int n = d.partes();
         const int16_t personas = cab->personas > n ? int16_t(cab->personas - n) : int16_t(1);
-        base.execute(
-            QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Aplazado] = ?, [Personas] = ? WHERE [Numero] = ?"),
-            { true, personas, aparcado });
+        // Each ticket keeps the tip it is charged, as the ticket screen
+        // stores it beside its percentage.
+        const std::array<Currency, kPartesDivision + 1> propinas = d.propinas_partes();
+        base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Aplazado] = ?, [Personas] = ?, "
+                                    "[Importe Propina] = ? WHERE [Numero] = ?"),
+            { true, personas, propinas[1].toDouble(), aparcado });
 
         const int moneda_partes = d.moneda() == 1 || d.moneda() == 2 ? int(d.moneda()) : int(estado().MonedaPrincipal);
         std::vector<int32_t> nuevos;
@@ -670,6 +750,7 @@ namespace {
                 rs.setValue(QStringLiteral("Forma de Pago"), QString());
                 rs.setValue(QStringLiteral("Entrega"), 0);
                 rs.setValue(QStringLiteral("Observaciones"), QString());
+                rs.setValue(QStringLiteral("Importe Propina"), propinas[size_t(p)].toDouble());
                 rs.setValue(QStringLiteral("Aplazado"), true);
             });
             escribe_lineas_division(base, ins, numero, d.lineas_parte(p), servicios);
@@ -686,19 +767,35 @@ namespace {
         return nuevos;
     }
 
-    // A part's total as its payment window takes it: in the currency of the
-    // part's prices, as the ticket screen charges a ticket, so that what is
-    // handed is stored beside prices of the same currency.
-    QString total_cobro_parte(int32_t numero, int moneda)
+    // What a part's payment window charges: the stored ticket's total and
+    // the tip stored with it, in the currency of the part's prices, as the
+    // ticket screen charges a ticket, so that what is handed is stored beside
+    // prices of the same currency.
+    struct CobroParte {
+        QString total;
+        double propina = 0;
+    };
+    CobroParte total_cobro_parte(int32_t numero, int moneda)
     {
-        const QString principal
-            = documentos::dime_total_documento(numero, documentos::kTickets, QString(), QStringLiteral("Total"));
+        documentos::TotalesDocumento t = documentos::calcula_documento(numero, documentos::kTickets);
+        documentos::publica_desglose(t.desglose);
+        CobroParte r;
+        auto c = base_empresa_abierta().openCursor(
+            QStringLiteral("SELECT [Importe Propina] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { numero });
         const EstadoGlobal& e = estado();
+        const int decimales = decimales_moneda_division(moneda);
+        const Currency propina = Currency::fromDouble(c->eof() ? 0.0 : c->number(0)).roundHalfUp(decimales);
+        r.propina = propina.toDouble();
         if ((moneda != 1 && moneda != 2) || (e.MonedaPrincipal != 1 && e.MonedaPrincipal != 2)
-            || moneda == e.MonedaPrincipal)
-            return principal;
-        const documentos::TotalesDocumento t = documentos::calcula_documento(numero, documentos::kTickets);
-        return formatea_valor(QVariant(t.imp_total.roundHalfUp(decimales_moneda_division(moneda)).toDouble()), moneda);
+            || moneda == e.MonedaPrincipal) {
+            const int dt = std::clamp(int(e.DecimalesTotal), 0, 4);
+            if (propina.raw() != 0)
+                t.imp_total = (t.imp_total.roundHalfUp(dt) + propina).roundHalfUp(dt);
+            r.total = documentos::texto_total(t, QStringLiteral("Total"));
+            return r;
+        }
+        r.total = formatea_valor(QVariant((t.imp_total + propina).roundHalfUp(decimales).toDouble()), moneda);
+        return r;
     }
 
     // A charge of a new ticket that was not stored, in words that say so: the
@@ -728,8 +825,9 @@ namespace {
             detalle);
     }
 
-    // Stores an accepted payment as the ticket screen's charge does.
-    void guarda_cobro_division(int32_t numero, const ResultadoCobro& c)
+    // Stores an accepted payment as the ticket screen's charge does, with
+    // the tip its window charged.
+    void guarda_cobro_division(int32_t numero, const ResultadoCobro& c, double propina)
     {
         auto importe
             = [](const QString& t) { return QVariant::fromValue(importe_texto_cobro(t).value_or(Currency())); };
@@ -745,8 +843,8 @@ namespace {
             sql += QStringLiteral(", [Cliente] = ?");
             v << cliente;
         }
-        sql += QStringLiteral(", [Aplazado] = ? WHERE [Numero] = ?");
-        v << false << numero;
+        sql += QStringLiteral(", [Importe Propina] = ?, [Aplazado] = ? WHERE [Numero] = ?");
+        v << propina << false << numero;
         db::Database& base = base_empresa_abierta();
         db::Transaction t(base);
         base.execute(sql, v);
@@ -884,16 +982,16 @@ FinDivision termina_division(
         // The new tickets are parts 2 on, in order.
         const QString forma = i + 2 < d.FormaPago.size() ? d.FormaPago[i + 2] : QString();
         ultimo.reset();
-        QString total;
+        CobroParte cobro;
         try {
             estado().CobroEnCurso = true;
-            total = total_cobro_parte(numero, d.moneda());
+            cobro = total_cobro_parte(numero, d.moneda());
         } catch (const std::exception& e) {
             no_cobrado(numero, e);
             continue;
         }
         try {
-            ultimo = servicios.cobra ? servicios.cobra(numero, total, forma) : std::nullopt;
+            ultimo = servicios.cobra ? servicios.cobra(numero, cobro.total, forma) : std::nullopt;
         } catch (const std::exception& e) {
             muestra_error(e);
             continue;
@@ -918,7 +1016,7 @@ FinDivision termina_division(
             formato1 = extrae_codigo_texto(ultimo->ImprimirFormato1);
         }
         try {
-            guarda_cobro_division(numero, *ultimo);
+            guarda_cobro_division(numero, *ultimo, cobro.propina);
         } catch (const std::exception& e) {
             no_cobrado(numero, e);
             continue;

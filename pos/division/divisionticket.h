@@ -92,9 +92,13 @@ public:
     int16_t moneda() const { return m_moneda; }
     // The ticket's discount (percent), which every part keeps.
     double descuento() const { return m_descuento; }
+    // The ticket's tip (percent), which every part keeps.
+    double propina() const { return m_propina; }
     // What the ticket came to when it was loaded: its lines less its
     // discount. The parts add up to it.
     Currency total_ticket() const;
+    // The tip of the ticket as it was loaded: the percentage of that net.
+    Currency propina_ticket() const;
 
     // Parts shown (2 to 6). Parts above it keep their rows.
     int partes() const { return m_partes; }
@@ -129,6 +133,17 @@ public:
 
     // What part n comes to: its rows as shown, less the ticket's discount.
     Currency total_parte(int n) const;
+    // The tip part n is charged (part 1: what stays on the table), the
+    // ticket's percentage of its net rounded once; the last new ticket with
+    // rows takes what the others leave of the ticket's tip, so that the tips
+    // add up to it (when that would turn its tip against the percentage, the
+    // last one before it that can; none when none can).
+    Currency propina_parte(int n) const;
+    // The tips of parts 1 to the part count (index 0 unused).
+    std::array<Currency, kPartesDivision + 1> propinas_partes() const;
+    // What part n is charged: its net plus its tip, as the ticket screen
+    // totals a ticket.
+    Currency cobro_parte(int n) const;
     // Part n as it is shown and written: the last part with rows takes what
     // the others leave of the ticket (one of its prices made up for the
     // cents that the rounding of each part loses or gains: in whole cents,
@@ -179,12 +194,15 @@ private:
     std::optional<AjusteResto> ajuste_resto() const;
     std::vector<std::pair<int, LineaDivision>> filas_parte(int n) const;
     std::vector<std::pair<int, LineaDivision>> filas_aparcadas() const;
+    // The tip of rows by the ticket's own reckoning.
+    Currency propina_de(const std::vector<std::pair<int, LineaDivision>>& filas) const;
     void aplica(std::vector<std::pair<int, LineaDivision>>& lineas, int n) const;
 
     int32_t m_numero = 0;
     QString m_mesa;
     int16_t m_moneda = 0;
     double m_descuento = 0;
+    double m_propina = 0;
     std::vector<LineaDivision> m_cargadas;
     int m_partes = 2;
     QString m_cantidad;

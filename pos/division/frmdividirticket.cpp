@@ -480,7 +480,7 @@ void frmDividirTicket::muestra()
         muestra_rejilla(m_gridTicket[size_t(n)], r);
         m_etiTotal[size_t(n)]->setText(r.sin_lineas()
                 ? QString()
-                : formatea_valor(QVariant::fromValue(m_division.total_parte(n)), tipo_valor::Total));
+                : formatea_valor(QVariant::fromValue(m_division.cobro_parte(n)), tipo_valor::Total));
         const bool visible = n <= m_division.partes();
         for (QWidget* w : { static_cast<QWidget*>(m_gridTicket[size_t(n)]),
                  static_cast<QWidget*>(m_btnTicket[size_t(n)]), static_cast<QWidget*>(m_comFP[size_t(n)]),

@@ -31,6 +31,7 @@
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <random>
@@ -70,6 +71,8 @@ namespace {
         QVariantMap resultados;
         // What happens while the window is up (the link cut).
         std::function<void()> mientras {};
+        // The whole total it was given handed in its first payment row.
+        bool paga_el_total = false;
     };
 
     // The payment window as the split sees it: it answers from the script
@@ -101,6 +104,8 @@ namespace {
                     g.mientras();
                 for (auto it = g.resultados.cbegin(); it != g.resultados.cend(); ++it)
                     setProperty(it.key().toLatin1(), it.value());
+                if (g.paga_el_total)
+                    setProperty("ImporteFP1", property("TotalTicket"));
                 setProperty("Eleccion", g.acepta);
                 if (g.acepta)
                     estado().CobroEnCurso = false;
@@ -200,11 +205,16 @@ protected:
     {
         return documentos::calcula_documento(numero, documentos::kTickets).imp_total;
     }
-    // Every payment window accepted in cash.
+    // Every payment window accepted in cash, the whole total handed.
     void acepta_cobros(int n)
     {
         for (int i = 0; i < n; ++i)
-            guion.push_back({ true, { { "FormaPago", "Efectivo" }, { "NombreFP1", "Efectivo" } } });
+            guion.push_back({ true, { { "FormaPago", "Efectivo" }, { "NombreFP1", "Efectivo" } }, {}, true });
+    }
+    // A stored amount column, as the till reads it back.
+    Currency importe_guardado(int numero, const char* campo) const
+    {
+        return Currency::fromDouble(cabecera(numero)[QString::fromLatin1(campo)].toDouble()).roundHalfUp(2);
     }
     void vacia_tickets()
     {
@@ -473,10 +483,97 @@ TEST_F(DivisionTicketPrueba, LasPartesCobranLoQueDebeElTicket)
     }
 }
 
+// Each part keeps the ticket's tip percentage and is charged its net plus its
+// tip, as the ticket screen charges a ticket: each tip rounded once from its
+// part's net, the last new ticket with rows taking what the others leave of
+// the ticket's tip. What each window charged is what its ticket stores.
+TEST_F(DivisionTicketPrueba, LasPartesCobranLaPropinaDelTicket)
+{
+    entorno.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("NoPreguntarFinalizarTickets"), QStringLiteral("Si"));
+    struct Caso {
+        const char* nombre;
+        QList<QVariantMap> lineas;
+        double descuento;
+        double propina; // percent
+        int partes;
+        std::function<void(DivisionTicket&)> reparte;
+        QStringList ventanas; // what each new ticket's payment window was given
+        QStringList propinas; // stored: the parked ticket, then the new ones
+    };
+    const auto automatica = [](DivisionTicket& d) { d.division_automatica(); };
+    const Caso casos[] = {
+        // 3,92 + 3,92 + 3,93 each 0,39 of tip; the ticket's is 1,18.
+        { "11,77 con 10 % en tres", { linc("CAFE", 1, 11.77) }, 0, 10, 3, automatica, { "4,31", "4,33" },
+            { "0.39", "0.39", "0.4" } },
+        // 3 × 3,53 each 0,35; the ticket's 10,59 gives 1,06.
+        { "11,77 menos 10 % con 10 % en tres", { linc("CAFE", 1, 11.77) }, 10, 10, 3, automatica,
+            { "3,88", "3,89" }, { "0.35", "0.35", "0.36" } },
+        // 4,00 and 6,00: 0,50 and 0,75 add up to the ticket's 1,25.
+        { "12,5 % en dos a mano", { linc("CAFE", 1, 4), linc("MENU", 1, 6) }, 0, 12.5, 2,
+            [](DivisionTicket& d) {
+                d.baja_linea();
+                d.mueve_a_parte(2);
+            },
+            { "6,75" }, { "0.5", "0.75" } },
+        // 0,05, 10,05 and 0,04: 0,01, 1,01 and 0 against the ticket's 1,01;
+        // the last new ticket cannot give a cent, the one before it does.
+        { "el último sin propina que dar", { linc("CAFE", 1, 0.05), linc("MENU", 1, 10.05), linc("AGUA", 1, 0.04) }, 0,
+            10, 3,
+            [](DivisionTicket& d) {
+                d.baja_linea();
+                d.mueve_a_parte(2);
+                d.baja_linea();
+                d.mueve_a_parte(3);
+            },
+            { "11,05", "0,04" }, { "0.01", "1", "0" } },
+        // The last new ticket with rows takes the cent; an empty part none.
+        { "1,05 y 1,05 con 10 % en tres, la tercera vacía", { linc("CAFE", 1, 1.05), linc("AGUA", 1, 1.05) }, 0, 10, 3,
+            [](DivisionTicket& d) { d.mueve_a_parte(2); }, { "1,15", "0,00" }, { "0.11", "0.1", "0" } },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vacia_tickets();
+        cobros.clear();
+        guion.clear();
+        ticket_bd(100001,
+            { { "Aplazado", true }, { "Descuento PP", c.descuento }, { "Porcentaje Propina", c.propina } }, c.lineas);
+        DivisionTicket d = abre(100001);
+        d.pon_partes(c.partes);
+        c.reparte(d);
+        QStringList mostrados;
+        for (int p = 2; p <= c.partes; ++p)
+            mostrados << formatea_valor(QVariant::fromValue(d.cobro_parte(p)), 2);
+        EXPECT_EQ(mostrados, c.ventanas);
+        acepta_cobros(c.partes - 1);
+        std::vector<int32_t> nuevos;
+        ASSERT_EQ(termina(d, &nuevos), FinDivision::Hecho);
+        ASSERT_EQ(int(nuevos.size()), c.partes - 1);
+        QStringList ventanas;
+        QStringList propinas { importe_guardado(100001, "Importe Propina").toString() };
+        for (size_t i = 0; i < nuevos.size(); ++i) {
+            const int32_t n = nuevos[i];
+            ventanas << cobros.value(int(i)).section(u'|', 1, 1);
+            propinas << importe_guardado(n, "Importe Propina").toString();
+            EXPECT_DOUBLE_EQ(cabecera(n)["Porcentaje Propina"].toDouble(), c.propina) << n;
+            // Stored as charged: what was handed, and the stored total with
+            // the stored tip, is the window's total.
+            const Currency cobrado = Currency::fromDouble(texto_a_double(ventanas.back()));
+            EXPECT_EQ(importe_guardado(n, "Entrega"), cobrado) << n;
+            EXPECT_EQ(importe_guardado(n, "Entrega1"), cobrado) << n;
+            EXPECT_EQ(total_guardado(n) + importe_guardado(n, "Importe Propina"), cobrado) << n;
+        }
+        EXPECT_EQ(ventanas, c.ventanas);
+        EXPECT_EQ(propinas, c.propinas);
+        EXPECT_DOUBLE_EQ(cabecera(100001)["Porcentaje Propina"].toDouble(), c.propina);
+    }
+}
+
 // Many generated tickets, split automatically, by lines or both, with and
-// without line and ticket discounts, each charged through its payment
-// window: what the window shows is what its part stores, and the stored
-// parts add up to the ticket as an exact calculation in cents gives it.
+// without line and ticket discounts and tips, each charged through its
+// payment window: what the window shows is what its part stores and is
+// handed, and the stored parts and their tips add up to the ticket's as an
+// exact calculation in cents gives them.
 TEST_F(DivisionTicketPrueba, PropiedadLasPartesSumanElTicket)
 {
     entorno.settingsStore().save(
@@ -485,12 +582,14 @@ TEST_F(DivisionTicketPrueba, PropiedadLasPartesSumanElTicket)
     const auto entre = [&azar](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
     const int dtos_linea[] = { 0, 0, 0, 500, 1000, 1250, 1500, 3300 }; // hundredths of a percent
     const int dtos_ticket[] = { 0, 0, 500, 750, 1000, 1500 };
+    const int propinas[] = { 0, 0, 500, 1000, 1250, 1500 }; // hundredths of a percent
     int fallos = 0;
     for (int caso = 0; caso < 1000 && fallos < 5; ++caso) {
         vacia_tickets();
         cobros.clear();
         guion.clear();
         const int dto = dtos_ticket[entre(0, 5)];
+        const int propina = propinas[entre(0, 5)];
         QList<QVariantMap> lineas;
         int64_t suma_lineas = 0; // cents
         QString descripcion;
@@ -507,7 +606,11 @@ TEST_F(DivisionTicketPrueba, PropiedadLasPartesSumanElTicket)
             descripcion += QStringLiteral("%1 × %2 − %3 %; ").arg(medios / 2.0).arg(centimos).arg(dl / 100.0);
         }
         const int64_t exacto = suma_lineas - centimos_exactos(__int128(suma_lineas) * dto, 6);
-        ticket_bd(100001, { { "Aplazado", true }, { "Descuento PP", dto / 100.0 } }, lineas);
+        // The tip: a percentage of the net, in cents.
+        const auto propina_de = [propina](int64_t neto) { return centimos_exactos(__int128(neto) * propina, 6); };
+        ticket_bd(100001,
+            { { "Aplazado", true }, { "Descuento PP", dto / 100.0 }, { "Porcentaje Propina", propina / 100.0 } },
+            lineas);
         DivisionTicket d = abre(100001);
         const int partes = entre(2, 6);
         d.pon_partes(partes);
@@ -522,26 +625,56 @@ TEST_F(DivisionTicketPrueba, PropiedadLasPartesSumanElTicket)
             }
         if (modo != 1)
             d.division_automatica();
-        descripcion += QStringLiteral("dto %1 %, %2 partes, modo %3").arg(dto / 100.0).arg(partes).arg(modo);
+        descripcion += QStringLiteral("dto %1 %, propina %2 %, %3 partes, modo %4")
+                           .arg(dto / 100.0)
+                           .arg(propina / 100.0)
+                           .arg(partes)
+                           .arg(modo);
         SCOPED_TRACE(descripcion.toStdString());
         std::vector<Currency> mostrados;
-        for (int p = 2; p <= partes; ++p)
+        std::vector<Currency> a_cobrar;
+        for (int p = 2; p <= partes; ++p) {
             mostrados.push_back(d.total_parte(p));
+            a_cobrar.push_back(d.cobro_parte(p));
+        }
         acepta_cobros(partes - 1);
         std::vector<int32_t> nuevos;
         ASSERT_EQ(termina(d, &nuevos), FinDivision::Hecho);
         ASSERT_EQ(int(nuevos.size()), partes - 1);
         Currency suma = total_guardado(100001);
+        // Every tip is its own net's but the one that takes what the others
+        // leave of the ticket's.
+        const auto propina_guardada = [this](int32_t n) { return importe_guardado(n, "Importe Propina").raw() / 100; };
+        int64_t propinas_suma = propina_guardada(100001);
+        EXPECT_EQ(propinas_suma, propina_de(total_guardado(100001).raw() / 100));
+        int tomadas = 0;
         QStringList cobrados;
         for (size_t i = 0; i < nuevos.size(); ++i) {
             const Currency t = total_guardado(nuevos[i]);
+            const int64_t tip = propina_guardada(nuevos[i]);
             suma += t;
-            cobrados << QStringLiteral("%1|%2|1").arg(nuevos[i]).arg(formatea_valor(QVariant(t.toDouble()), 2));
-            if (t != mostrados[i])
-                ADD_FAILURE() << "part " << i + 2 << " shown " << mostrados[i].toString().toStdString()
-                              << ", stored " << t.toString().toStdString();
+            propinas_suma += tip;
+            if (tip != propina_de(t.raw() / 100))
+                ++tomadas;
+            const Currency cobrado = t + Currency::fromRaw(tip * 100);
+            cobrados << QStringLiteral("%1|%2|1").arg(nuevos[i]).arg(formatea_valor(QVariant(cobrado.toDouble()), 2));
+            EXPECT_EQ(importe_guardado(nuevos[i], "Entrega"), cobrado) << nuevos[i];
+            if (t != mostrados[i] || cobrado != a_cobrar[i])
+                ADD_FAILURE() << "part " << i + 2 << " shown " << mostrados[i].toString().toStdString() << " and "
+                              << a_cobrar[i].toString().toStdString() << ", stored " << t.toString().toStdString()
+                              << " and " << cobrado.toString().toStdString();
         }
         EXPECT_EQ(cobros, cobrados);
+        // One new ticket at most takes the cents; none only when none can
+        // without a tip below zero.
+        EXPECT_LE(tomadas, 1);
+        const int64_t falta = propina_de(exacto) - propinas_suma;
+        if (falta != 0 && (tomadas != 0 || std::any_of(nuevos.begin(), nuevos.end(), [&](int32_t n) {
+                return !this->lineas(n).isEmpty() && propina_guardada(n) + falta >= 0;
+            }))) {
+            ++fallos;
+            ADD_FAILURE() << "tips " << propinas_suma << " cents, the ticket's " << propina_de(exacto);
+        }
         // The receipt prints quantity × price beside each amount: a price
         // made up stays in whole cents where the quantities are whole.
         std::vector<int32_t> todos { 100001 };
