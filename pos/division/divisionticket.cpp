@@ -85,9 +85,8 @@ namespace {
         return documentos::calcula_totales_ticket(lineas, descuento, propina, {}, reglas, e.DecimalesTotal);
     }
 
-    // The unit price, to the ten-thousandth and as the file keeps it (single
-    // precision), whose line amount is importe; nothing for a line whose
-    // amount does not follow its price.
+    // The unit price, to the ten-thousandth, whose line amount is importe;
+    // nothing for a line whose amount does not follow its price.
     std::optional<Currency> precio_para_importe(const LineaDivision& l, Currency importe)
     {
         using Ancho = __int128;
@@ -106,7 +105,7 @@ namespace {
         const Ancho precio = n < 0 ? -q : q;
         if (precio > Ancho(INT64_MAX / 2) || precio < -Ancho(INT64_MAX / 2))
             return std::nullopt;
-        return Currency::fromDouble(double(float(Currency::fromRaw(int64_t(precio)).toDouble())));
+        return Currency::fromRaw(int64_t(precio));
     }
 
     struct CierraMovimiento {

@@ -235,9 +235,9 @@ TEST_F(FilasEjemplo, FacturasQueNoLlevabanDeLasLineasALaBase)
     // which 9,63 base; the lines print 3,18 + 4,00 + 3,52 = 10,70, so 1,07
     // came off them.
     documento(facturas, 1, 10,
-        { { 1, float(3.50 / 1.1), 0, 10, 0 }, { 2, float(2.20 / 1.1), 0, 10, 0 }, { 1, float(3.87 / 1.1), 0, 10, 0 } },
+        { { 1, 3.50 / 1.1, 0, 10, 0 }, { 2, 2.20 / 1.1, 0, 10, 0 }, { 1, 3.87 / 1.1, 0, 10, 0 } },
         1);
-    documento(facturas, 2, 0, std::vector<LineaEjemplo>(50, { 1, float(3.00 / 1.1), 0, 10, 0 }), 1);
+    documento(facturas, 2, 0, std::vector<LineaEjemplo>(50, { 1, 3.00 / 1.1, 0, 10, 0 }), 1);
     documento(facturas, 3, 2,
         { { 3, 251.97, 0, 21, 0 }, { 2, 301.15, 0, 10, 0 }, { 4, 127.87, 0, 4, 0 }, { 1, 20.22, 0, 21, 0 } });
     const struct {
@@ -312,13 +312,12 @@ TEST_F(FilasEjemplo, DocumentosGeneradosSumanSusFilas)
             const double cantidad = entre(0, 3) == 0 ? entre(100, 9999) / 1000.0 : entre(1, 12);
             const int dto = de_ticket || entre(0, 3) ? 0 : entre(1, 30);
             // An invoice of a ticket stores the ticket's price less its tax,
-            // as the single-precision column keeps it.
-            const double precio = de_ticket ? double(float(entre(10, 30000) / 100.0 / (1 + tipos[k] / 100)))
-                                            : entre(100, 30000) / 100.0;
+            // whole, as the invoicing writes it.
+            const double precio
+                = de_ticket ? entre(10, 30000) / 100.0 / (1 + tipos[k] / 100) : entre(100, 30000) / 100.0;
             lineas.push_back({ cantidad, precio, double(dto), tipos[k], recargo ? recargos[k] : 0 });
         }
-        // Expenses and carriage in whole cents, as the single-precision
-        // columns keep them.
+        // Expenses and carriage in whole cents.
         const int64_t gastos = entre(0, 2) == 0 ? entre(1, 9999) : 0;
         const int64_t portes = entre(0, 1) == 0 ? entre(1, 50000) : 0;
         documento(tipo, caso, pp, lineas, de_ticket ? 1 : 0, gastos / 100.0, portes / 100.0);
