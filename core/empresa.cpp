@@ -308,11 +308,8 @@ int32_t limite_factura_en_moneda(int32_t euros, int moneda_principal)
         return euros;
     // Euros into whole pesetas, multiplied once and rounded once; without a
     // ratio the fixed one of the peseta.
-    const Currency relacion = Currency::fromDouble(estado().RelacionMonedas);
-    const Currency ratio = relacion > Currency() ? relacion : Currency::fromDouble(166.386);
-    const __int128 diezmilesimas = __int128(euros) * ratio.raw();
-    const __int128 escala = Currency::Scale;
-    return int32_t((diezmilesimas + escala / 2) / escala);
+    const double relacion = estado().RelacionMonedas > 0 ? estado().RelacionMonedas : 166.386;
+    return int32_t(convierte_con_relacion(Currency::fromInt(euros), false, 0, relacion).raw() / Currency::Scale);
 }
 
 int hueco_tipo_impuesto(int fila)

@@ -232,6 +232,22 @@ void TicketPantalla::ver_aplazados()
 
 namespace {
 
+// What an amount was before a percentage came off it (a / (1 − p)), divided
+// once, exactly, and rounded once to the decimals, halves away from zero.
+Currency antes_del_descuento(Currency importe, double porcentaje, int decimales)
+{
+    using Exacto = __int128;
+    const Exacto resto = 1000000 - std::llround(porcentaje * 10000); // 100 % less it, in millionths
+    Exacto unidad = 1;
+    for (int i = std::clamp(decimales, 0, 4); i < 4; ++i)
+        unidad *= 10;
+    const Exacto n = Exacto(importe.raw()) * 1000000;
+    const Exacto d = resto * unidad;
+    const Exacto a = n < 0 ? -n : n;
+    const Exacto q = (2 * a + d) / (2 * d);
+    return Currency::fromRaw(int64_t((n < 0 ? -q : q) * unidad));
+}
+
 void escribe_descuento_incluido(db::Database& base, int32_t destino, qlonglong ultima, int32_t incluido,
     const std::vector<documentos::LineaTicketPantalla>& lineas, double descuento, double descuento_destino, int moneda,
     int moneda_destino)
@@ -261,9 +277,7 @@ void escribe_descuento_incluido(db::Database& base, int32_t destino, qlonglong u
         // What the rate's lines charged on their ticket, before the other
         // ticket's discount takes its share off again.
         const Currency cobrado = b.base + b.cuota;
-        const Currency antes = descuento_destino == 0
-            ? cobrado
-            : Currency::fromDouble(cobrado.toDouble() * 100.0 / (100.0 - descuento_destino)).roundHalfUp(decimales);
+        const Currency antes = descuento_destino == 0 ? cobrado : antes_del_descuento(cobrado, descuento_destino, decimales);
         Currency ajuste = antes - suma;
         if (ajuste == Currency())
             continue;
