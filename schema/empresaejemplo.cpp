@@ -281,26 +281,28 @@ namespace {
         { "Importe", "", 40, 0, true },
     };
 
-    // The feet of the receipt and the bill: the ticket discount, the total,
-    // and the taxes it includes, so that the lines less the discount make
-    // the total.
+    // The feet of the receipt and the bill: the ticket discount, the tip,
+    // the total charged, and the taxes the sale includes, so that the lines
+    // less the discount and with the tip make the total.
     const QList<Elemento> kPieTicket {
         { "Texto Fijo", kRaya, 1, 1 },
         { "Texto Fijo", "Descuento", 1, 2 },
         { "% Dto. PP.", "", 20, 2, true },
         { "Texto Fijo", "%", 21, 2 },
         { "Importe Dto. PP.", "", 40, 2, true },
-        { "Texto Fijo", "TOTAL", 1, 3, false, 8, true },
-        { "Total", "", 40, 3, true, 8, true },
-        { "Texto Fijo", "Entregado", 1, 4 },
-        { "Entrega", "", 40, 4, true },
-        { "Texto Fijo", "Cambio", 1, 5 },
-        { "Cambio", "", 40, 5, true },
-        { "Texto Fijo", "Base imponible", 1, 7 },
-        { "Total Base Imponible", "", 40, 7, true },
-        { "Texto Fijo", "IVA incluido", 1, 8 },
-        { "Total IVA", "", 40, 8, true },
-        { "Texto Fijo", "Gracias por su visita", 10, 10 },
+        { "Texto Fijo", "Propina", 1, 3 },
+        { "Propina", "", 40, 3, true },
+        { "Texto Fijo", "TOTAL", 1, 4, false, 8, true },
+        { "Total con Propina", "", 40, 4, true, 8, true },
+        { "Texto Fijo", "Entregado", 1, 5 },
+        { "Entrega", "", 40, 5, true },
+        { "Texto Fijo", "Cambio", 1, 6 },
+        { "Cambio", "", 40, 6, true },
+        { "Texto Fijo", "Base imponible", 1, 8 },
+        { "Total Base Imponible", "", 40, 8, true },
+        { "Texto Fijo", "IVA incluido", 1, 9 },
+        { "Total IVA", "", 40, 9, true },
+        { "Texto Fijo", "Gracias por su visita", 10, 11 },
     };
     const QList<Elemento> kPieComprobante {
         { "Texto Fijo", kRaya, 1, 1 },
@@ -308,13 +310,15 @@ namespace {
         { "% Dto. PP.", "", 20, 2, true },
         { "Texto Fijo", "%", 21, 2 },
         { "Importe Dto. PP.", "", 40, 2, true },
-        { "Texto Fijo", "TOTAL", 1, 3, false, 8, true },
-        { "Total", "", 40, 3, true, 8, true },
-        { "Texto Fijo", "Base imponible", 1, 5 },
-        { "Total Base Imponible", "", 40, 5, true },
-        { "Texto Fijo", "IVA incluido", 1, 6 },
-        { "Total IVA", "", 40, 6, true },
-        { "Texto Fijo", "Pendiente de cobro", 12, 8 },
+        { "Texto Fijo", "Propina", 1, 3 },
+        { "Propina", "", 40, 3, true },
+        { "Texto Fijo", "TOTAL", 1, 4, false, 8, true },
+        { "Total con Propina", "", 40, 4, true, 8, true },
+        { "Texto Fijo", "Base imponible", 1, 6 },
+        { "Total Base Imponible", "", 40, 6, true },
+        { "Texto Fijo", "IVA incluido", 1, 7 },
+        { "Total IVA", "", 40, 7, true },
+        { "Texto Fijo", "Pendiente de cobro", 12, 9 },
     };
 
     // The receipts, and the kitchen's order.
@@ -619,7 +623,7 @@ namespace {
     }
 
     // The receipt and the bill as earlier first starts wrote them: no line
-    // for the ticket discount.
+    // for the ticket discount, or the discount and a total without the tip.
     const QList<Elemento> kPieTicketSinDescuento {
         { "Texto Fijo", kRaya, 1, 1 },
         { "Texto Fijo", "TOTAL", 1, 2, false, 8, true },
@@ -633,6 +637,38 @@ namespace {
         { "Texto Fijo", "IVA incluido", 1, 7 },
         { "Total IVA", "", 40, 7, true },
         { "Texto Fijo", "Gracias por su visita", 10, 9 },
+    };
+    const QList<Elemento> kPieTicketSinPropina {
+        { "Texto Fijo", kRaya, 1, 1 },
+        { "Texto Fijo", "Descuento", 1, 2 },
+        { "% Dto. PP.", "", 20, 2, true },
+        { "Texto Fijo", "%", 21, 2 },
+        { "Importe Dto. PP.", "", 40, 2, true },
+        { "Texto Fijo", "TOTAL", 1, 3, false, 8, true },
+        { "Total", "", 40, 3, true, 8, true },
+        { "Texto Fijo", "Entregado", 1, 4 },
+        { "Entrega", "", 40, 4, true },
+        { "Texto Fijo", "Cambio", 1, 5 },
+        { "Cambio", "", 40, 5, true },
+        { "Texto Fijo", "Base imponible", 1, 7 },
+        { "Total Base Imponible", "", 40, 7, true },
+        { "Texto Fijo", "IVA incluido", 1, 8 },
+        { "Total IVA", "", 40, 8, true },
+        { "Texto Fijo", "Gracias por su visita", 10, 10 },
+    };
+    const QList<Elemento> kPieComprobanteSinPropina {
+        { "Texto Fijo", kRaya, 1, 1 },
+        { "Texto Fijo", "Descuento", 1, 2 },
+        { "% Dto. PP.", "", 20, 2, true },
+        { "Texto Fijo", "%", 21, 2 },
+        { "Importe Dto. PP.", "", 40, 2, true },
+        { "Texto Fijo", "TOTAL", 1, 3, false, 8, true },
+        { "Total", "", 40, 3, true, 8, true },
+        { "Texto Fijo", "Base imponible", 1, 5 },
+        { "Total Base Imponible", "", 40, 5, true },
+        { "Texto Fijo", "IVA incluido", 1, 6 },
+        { "Total IVA", "", 40, 6, true },
+        { "Texto Fijo", "Pendiente de cobro", 12, 8 },
     };
     const QList<Elemento> kPieComprobanteSinDescuento {
         { "Texto Fijo", kRaya, 1, 1 },
@@ -741,9 +777,10 @@ void completa_descuento_formatos_ejemplo(db::Database& base)
         return;
     db::Transaction tx(base);
     const char* const recibo = Hoja {}.fuente;
-    cambia_pie_ejemplo(base, kFormatoTicketEjemplo, "Ticket", kPieTicketSinDescuento, kPieTicket, recibo);
-    cambia_pie_ejemplo(
-        base, kFormatoComprobanteEjemplo, "Comprobante", kPieComprobanteSinDescuento, kPieComprobante, recibo);
+    for (const QList<Elemento>* antes : { &kPieTicketSinDescuento, &kPieTicketSinPropina })
+        cambia_pie_ejemplo(base, kFormatoTicketEjemplo, "Ticket", *antes, kPieTicket, recibo);
+    for (const QList<Elemento>* antes : { &kPieComprobanteSinDescuento, &kPieComprobanteSinPropina })
+        cambia_pie_ejemplo(base, kFormatoComprobanteEjemplo, "Comprobante", *antes, kPieComprobante, recibo);
     // The invoices and notes get the whole foot: the discount, and the
     // expenses and carriage.
     for (const auto& [codigo, descripcion] : { std::pair { kFormatoFacturaEjemplo, "Factura" },

@@ -468,9 +468,10 @@ TEST_F(ImprimirPrimerDocumento, ElFormatoDelTicketCopiadoParaFacturasImprimeSuPi
     auto f = emite(QStringLiteral("Facturas de Venta"), QStringLiteral("2"), Qt::Key_1, QStringLiteral("3"));
     imprime(*f, QStringLiteral("9 - Ticket"));
     const QStringList r = impreso();
-    ASSERT_GE(r.size(), 10);
-    EXPECT_EQ(r.mid(r.size() - 10),
+    ASSERT_GE(r.size(), 11);
+    EXPECT_EQ(r.mid(r.size() - 11),
         (QStringList { QString(40, u'-'), QStringLiteral("Descuento       0,00%               0,00"),
+            QStringLiteral("Propina                             0,00"),
             QStringLiteral("TOTAL                               4,95"),
             QStringLiteral("Entregado"), QStringLiteral("Cambio"), QString(),
             QStringLiteral("Base imponible                      4,50"),

@@ -186,7 +186,7 @@ TEST_F(PrimerServicio, SirveCobraImprimeYCierraLaCaja)
         QStringLiteral("Ticket:   %1 +\\S+").arg(numero),
         "Mesa:     Mesa 3 +\\S+", "Camarero: Ana", "-{40}", " Uds  Descripción +Precio Importe", "-{40}",
         " +1  Café solo +1,32 +1,32", " +1  Bocadillo mixto +4,95 +4,95", " +1  Caña de cerveza +2,20 +2,20", "-{40}",
-        "Descuento +0,00% +0,00", "TOTAL +8,47", "Entregado +20,00", "Cambio +11,53", "", "Base imponible +7,70", "IVA incluido +0,77", "",
+        "Descuento +0,00% +0,00", "Propina +0,00", "TOTAL +8,47", "Entregado +20,00", "Cambio +11,53", "", "Base imponible +7,70", "IVA incluido +0,77", "",
         " {9}Gracias por su visita",
         "", // the paper cut, no sequence set
     };
@@ -270,7 +270,7 @@ TEST_F(PrimerServicio, UnTicketConDescuentoCobraImprimeYCierraLoMismo)
         QStringList { "Efectivo|20|5" });
     const QStringList esperado {
         " +1  Café solo +1,32 +1,32", " +1  Bocadillo mixto +4,95 +4,95", " +1  Caña de cerveza +2,20 +2,20", "-{40}",
-        "Descuento +5,00% +0,42", "TOTAL +8,05", "Entregado +20,00", "Cambio +11,95", "", "Base imponible +7,32",
+        "Descuento +5,00% +0,42", "Propina +0,00", "TOTAL +8,05", "Entregado +20,00", "Cambio +11,95", "", "Base imponible +7,32",
         "IVA incluido +0,73",
     };
     const QStringList r = recibo();
@@ -287,6 +287,54 @@ TEST_F(PrimerServicio, UnTicketConDescuentoCobraImprimeYCierraLoMismo)
     const caja::VistaCierre vista = caja::muestra_cierre_caja(v);
     EXPECT_EQ(vista.figuras.tickets, std::vector<int32_t> { numero });
     EXPECT_EQ(vista.figuras.suma_efectivo, Currency::fromRaw(80500));
+}
+
+// A 10 % tip on the same three articles: 8,47 and 0,85 make 9,32 charged,
+// and the receipt prints the tip on its own row and the total charged,
+// while its taxes stay those of the sale; the closing counts the 9,32.
+TEST_F(PrimerServicio, UnTicketConPropinaImprimeLoCobrado)
+{
+    pos::InicioTicket turno;
+    turno.carga();
+    pos::DialogosTurno dialogos_turno;
+    ASSERT_TRUE(turno.toca(0, dialogos_turno));
+    const int caja = settings().get(QStringLiteral("Tickets"), QStringLiteral("UltimaCaja")).toInt();
+    pos::TicketPantalla t;
+    t.CajaActual = caja;
+    t.dialogos = &dialogos;
+    t.configura_rejilla();
+    t.Form_Load();
+    t.comCamareroItems = lista(QStringLiteral("SELECT [Codigo], [Nombre] FROM [Camareros] ORDER BY [Codigo]"));
+    t.comMesaItems = lista(QStringLiteral("SELECT [Codigo], [Nombre] FROM [Mesas] ORDER BY [Codigo]"));
+    t.comCamarero = t.comCamareroItems.first();
+    t.OpcionMostrarSala = QStringLiteral("No");
+    t.nuevo_ticket(false);
+    dialogos.mesas = { QStringLiteral("3") };
+    t.btnComedor_Click();
+    for (const char* articulo : { "5", "8", "3" })
+        t.pulsar_articulo(QString::fromLatin1(articulo));
+    t.bdCampo[22] = QStringLiteral("10");
+    t.calcula_totales();
+    ASSERT_EQ(t.etiImportes[8], QStringLiteral("9,32"));
+
+    t.btnTerminar_Click();
+    const QStringList esperado {
+        "Descuento +0,00% +0,00", "Propina +0,85", "TOTAL +9,32", "Entregado +20,00", "Cambio +10,68", "",
+        "Base imponible +7,70", "IVA incluido +0,77",
+    };
+    const QStringList r = recibo();
+    const qsizetype primera = r.indexOf(QRegularExpression(QStringLiteral("Descuento .*")));
+    ASSERT_GE(primera, 0) << r.join(u'\n').toStdString();
+    ASSERT_GE(r.size(), primera + esperado.size()) << r.join(u'\n').toStdString();
+    for (qsizetype i = 0; i < esperado.size(); ++i) {
+        const QRegularExpression patron(QStringLiteral("^(?:%1)\\s*$").arg(esperado[i]));
+        EXPECT_TRUE(patron.match(r[primera + i]).hasMatch()) << i << ": " << r[primera + i].toStdString();
+    }
+
+    caja::EntradaVistaCierre v;
+    v.caja = caja;
+    const caja::VistaCierre vista = caja::muestra_cierre_caja(v);
+    EXPECT_EQ(vista.figuras.suma_efectivo, Currency::fromRaw(93200));
 }
 
 // After the README's set-up, with only the port written into the settings

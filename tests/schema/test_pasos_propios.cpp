@@ -514,6 +514,29 @@ Pie sin_descuento(const Pie& p)
     return r;
 }
 
+// A foot of the example receipt and bill without the tip's row, as the last
+// first start wrote it: the total without the tip, one line higher with
+// what stood under it.
+Pie sin_propina(const Pie& p)
+{
+    Pie r;
+    double fila = -1;
+    for (const Item& i : p)
+        if (i.texto == u"Propina")
+            fila = i.v;
+    for (const Item& i : p) {
+        if (i.campo == u"Propina" || i.texto == u"Propina")
+            continue;
+        Item j = i;
+        if (j.campo == u"Total con Propina")
+            j.campo = QStringLiteral("Total");
+        if (fila >= 1 && j.v > fila)
+            j.v -= 1;
+        r << j;
+    }
+    return r;
+}
+
 // A foot without the expenses' and carriage's rows of the example invoices
 // and notes, as earlier first starts wrote it: on a receipt format the total
 // two lines higher, on a page the total beside the first slot again.
@@ -683,10 +706,23 @@ TEST_F(PasosFormatos, ExampleFormatsPrintTheDiscount)
         EXPECT_EQ(campos_fila(p, *d),
             (QStringList { "Texto Fijo/Descuento", "% Dto. PP./", "Texto Fijo/%", "Importe Dto. PP./" }));
         EXPECT_EQ(d->v, codigo >= 6 ? 0.7 : 2);
+        // The receipt and the bill: the tip on its own row under the
+        // discount, and the total charged, tip included, under it.
+        const auto pr = busca(p, u"Propina"), t = busca(p, u"TOTAL");
+        if (codigo < 4) {
+            ASSERT_NE(pr, p.end());
+            ASSERT_NE(t, p.end());
+            EXPECT_EQ(campos_fila(p, *pr), (QStringList { "Texto Fijo/Propina", "Propina/" }));
+            EXPECT_EQ(campos_fila(p, *t), (QStringList { "Texto Fijo/TOTAL", "Total con Propina/" }));
+            EXPECT_EQ(pr->v, d->v + 1);
+            EXPECT_EQ(t->v, pr->v + 1);
+        } else {
+            EXPECT_EQ(pr, p.end());
+        }
         // The invoices and notes: "Gastos" and "Portes" with their amounts,
         // one under the other right above the total; on a receipt under the
         // surcharge, on a page under the discount.
-        const auto g = busca(p, u"Gastos"), po = busca(p, u"Portes"), t = busca(p, u"TOTAL");
+        const auto g = busca(p, u"Gastos"), po = busca(p, u"Portes");
         if (codigo < 4) {
             EXPECT_EQ(g, p.end());
             continue;
@@ -705,10 +741,12 @@ TEST_F(PasosFormatos, ExampleFormatsPrintTheDiscount)
         else
             EXPECT_EQ(g->h, d->h);
     }
-    // Written then: the receipt and the bill without the discount, the
+    // Written then: the receipt without the discount, the bill with the
+    // discount but without the tip (as the last first start wrote it), the
     // invoices and notes with neither the discount nor the charges.
     for (const int codigo : codigos)
-        escribe(codigo, sin_descuento(sin_cargos(nuevos[codigo])));
+        escribe(codigo,
+            codigo == 2 ? sin_propina(nuevos[codigo]) : sin_descuento(sin_cargos(sin_propina(nuevos[codigo]))));
     Pie de_la_persona = sin_descuento(sin_cargos(nuevos[7]));
     de_la_persona.last().texto = QStringLiteral("Gracias");
     escribe(7, de_la_persona);
