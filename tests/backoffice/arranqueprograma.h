@@ -1,8 +1,8 @@
 // What the route tests of the back office share to start the program as it
 // starts: the example company opened, each folder registered, the main
 // window made, and everything let go afterwards; and the two moves they
-// make on the windows (a modal window answered once it shows, a table
-// touched on the room map).
+// make on the windows (a modal window answered once it shows, or each time
+// one shows, a table touched on the room map).
 #pragma once
 
 #include "backoffice/frmvenquor.h"
@@ -48,6 +48,31 @@ template <class T> void al_abrirse_modal(std::function<void(T*)> accion)
     });
     temporizador->start();
 }
+
+// Runs accion on every modal window of type T, other than salvo, that shows
+// while it lives (the poll stops with it, so no later test meets it).
+template <class T> class EnCadaModal {
+public:
+    explicit EnCadaModal(std::function<void(T*)> accion, QWidget* salvo = nullptr)
+    {
+        m_sondeo.setInterval(5);
+        QObject::connect(&m_sondeo, &QTimer::timeout, [this, accion, salvo] {
+            auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!w || w == salvo || !w->isVisible() || m_ocupado)
+                return;
+            m_ocupado = true;
+            ++veces;
+            accion(w);
+            m_ocupado = false;
+        });
+        m_sondeo.start();
+    }
+    int veces = 0;
+
+private:
+    QTimer m_sondeo;
+    bool m_ocupado = false;
+};
 
 // Touches the table of that name on the room map.
 inline void toca_mesa_del_mapa(pos::frmComedor* mapa, const QString& mesa)

@@ -47,29 +47,6 @@ using namespace vq;
 
 namespace {
 
-// Runs accion on every modal window of type T that shows while it lives.
-template <class T> class ModalDelMando {
-public:
-    explicit ModalDelMando(std::function<void(T*)> accion)
-    {
-        m_sondeo.setInterval(5);
-        QObject::connect(&m_sondeo, &QTimer::timeout, [this, accion] {
-            auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (!w || !w->isVisible() || m_ocupado)
-                return;
-            m_ocupado = true;
-            ++veces;
-            accion(w);
-            m_ocupado = false;
-        });
-        m_sondeo.start();
-    }
-    int veces = 0;
-
-private:
-    QTimer m_sondeo;
-    bool m_ocupado = false;
-};
 
 // The payment window: the amount typed in the cash row, then accept.
 void cobra_veinte_en_efectivo(pos::frmTerminarTicketso* cobro)
@@ -170,7 +147,7 @@ public:
     {
         toca_articulo(t, "3");
         const int32_t numero = t->ticket().bdCampo[0].toInt();
-        ModalDelMando<pos::frmTerminarTicketso> cobro(cobra_veinte_en_efectivo);
+        test::EnCadaModal<pos::frmTerminarTicketso> cobro(cobra_veinte_en_efectivo);
         pulsa(t, "btnTerminar");
         EXPECT_EQ(cobro.veces, 1);
         return numero;
@@ -256,7 +233,7 @@ TEST_F(ComandosTicket, CadaMandoRespondeSegunElEstado)
         { "nuevo vacío: Cobrar (la tecla) no cobra nada",
             [](pos::frmTicket1024So* t, ComandosTicket&) {
                 const int32_t n = t->ticket().bdCampo[0].toInt();
-                ModalDelMando<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* c) { c->reject(); });
+                test::EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* c) { c->reject(); });
                 t->ticket().btnTerminar_Click();
                 EXPECT_EQ(cobro.veces, 0) << "the payment window opened";
                 return n;
@@ -283,7 +260,7 @@ TEST_F(ComandosTicket, CadaMandoRespondeSegunElEstado)
                 pulsa_otros(t, "btnCancelar");
                 mesa(t, 3);
                 EXPECT_TRUE(habilitado(t, "btnTerminar"));
-                ModalDelMando<pos::frmTerminarTicketso> cobro(cobra_veinte_en_efectivo);
+                test::EnCadaModal<pos::frmTerminarTicketso> cobro(cobra_veinte_en_efectivo);
                 pulsa(t, "btnTerminar");
                 return n;
             },
@@ -299,7 +276,7 @@ TEST_F(ComandosTicket, CadaMandoRespondeSegunElEstado)
                 pulsa(t, "btnAplazarTicket");
                 mesa(t, 6);
                 toca_articulo(t, "2");
-                ModalDelMando<pos::frmBuscar> elige([n](pos::frmBuscar* b) {
+                test::EnCadaModal<pos::frmBuscar> elige([n](pos::frmBuscar* b) {
                     QTreeWidget* l = b->lvRegistros();
                     for (int i = 0; i < l->topLevelItemCount(); ++i)
                         if (l->topLevelItem(i)->text(0).toInt() == n)
@@ -318,7 +295,7 @@ TEST_F(ComandosTicket, CadaMandoRespondeSegunElEstado)
                 EXPECT_EQ(k.gridArticulos.TextMatrix(2, 0), QStringLiteral("2"));
                 // Charged, the ticket holds both.
                 EXPECT_TRUE(habilitado(t, "btnTerminar"));
-                ModalDelMando<pos::frmTerminarTicketso> cobro(cobra_veinte_en_efectivo);
+                test::EnCadaModal<pos::frmTerminarTicketso> cobro(cobra_veinte_en_efectivo);
                 pulsa(t, "btnTerminar");
                 EXPECT_EQ(cobro.veces, 1) << f.mensajes().toStdString();
                 EXPECT_EQ(f.cabecera(n), QStringList { "false|20" });
@@ -332,7 +309,7 @@ TEST_F(ComandosTicket, CadaMandoRespondeSegunElEstado)
                 pulsa(t, "btnAplazarTicket");
                 const int32_t n = aplazado_reabierto(t);
                 toca_articulo(t, "5");
-                ModalDelMando<pos::frmBuscar> elige([otro](pos::frmBuscar* b) {
+                test::EnCadaModal<pos::frmBuscar> elige([otro](pos::frmBuscar* b) {
                     QTreeWidget* l = b->lvRegistros();
                     for (int i = 0; i < l->topLevelItemCount(); ++i)
                         if (l->topLevelItem(i)->text(0).toInt() == otro)
@@ -394,7 +371,7 @@ TEST_F(ComandosTicket, CadaMandoRespondeSegunElEstado)
             [](pos::frmTicket1024So* t, ComandosTicket& f) {
                 toca_articulo(t, "3");
                 f.en_el_otro_terminal(QStringLiteral("UPDATE [Turnos] SET [Estado] = 'Cerrado'"));
-                ModalDelMando<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* c) { c->reject(); });
+                test::EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* c) { c->reject(); });
                 pulsa(t, "btnTerminar");
                 EXPECT_EQ(cobro.veces, 0);
                 return t->ticket().bdCampo[0].toInt();
@@ -410,7 +387,7 @@ TEST_F(ComandosTicket, CadaMandoRespondeSegunElEstado)
             [](pos::frmTicket1024So* t, ComandosTicket& f) {
                 toca_articulo(t, "3");
                 f.en_el_otro_terminal(QStringLiteral("UPDATE [Turnos] SET [Estado] = 'Cerrado'"));
-                ModalDelMando<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* c) { c->reject(); });
+                test::EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* c) { c->reject(); });
                 QTest::keyClick(t->gridArticulos(), Qt::Key_F12);
                 EXPECT_EQ(cobro.veces, 0);
                 return t->ticket().bdCampo[0].toInt();
@@ -470,7 +447,7 @@ TEST_F(ComandosTicket, CadaMandoRespondeSegunElEstado)
                     QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Moneda] = 1 WHERE [Numero] = ?"), { n });
                 mesa(t, 3);
                 const double relacion = std::exchange(estado().RelacionMonedas, 0.0);
-                ModalDelMando<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* c) { c->reject(); });
+                test::EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* c) { c->reject(); });
                 pulsa(t, "btnTerminar");
                 estado().RelacionMonedas = relacion;
                 EXPECT_EQ(cobro.veces, 0);
@@ -489,7 +466,7 @@ TEST_F(ComandosTicket, CadaMandoRespondeSegunElEstado)
                 t->ticket().btnUltimo_Click();
                 f.en_el_otro_terminal(
                     QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '2' WHERE [Numero] = ?"), { n });
-                ModalDelMando<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* c) { c->reject(); });
+                test::EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* c) { c->reject(); });
                 pulsa(t, "btnTerminar");
                 EXPECT_EQ(cobro.veces, 0);
                 return n;
@@ -596,12 +573,12 @@ TEST_F(ComandosTicket, LaParteDeUnaDivisionSeCobraConSuFormaDePago)
         mesa(t, 3);
         ASSERT_EQ(t->ticket().PanelTicket[4], QStringLiteral("Aplazado")) << mensajes().toStdString();
         QString fila;
-        ModalDelMando<pos::frmTerminarTicketso> cobro([&fila](pos::frmTerminarTicketso* c) {
+        test::EnCadaModal<pos::frmTerminarTicketso> cobro([&fila](pos::frmTerminarTicketso* c) {
             const pos::CobroTicket& k = c->cobro();
             fila = k.filas().at(size_t(k.fila_seleccionada())).nombre;
             c->reject();
         });
-        ModalDelMando<pos::frmDividirTicket> divide([](pos::frmDividirTicket* d) {
+        test::EnCadaModal<pos::frmDividirTicket> divide([](pos::frmDividirTicket* d) {
             d->gridArticulos()->setCurrentCell(1, 1);
             d->btnTicket_Click(2);
             d->comFPTicket(2)->setCurrentText(QStringLiteral("Tarjeta"));

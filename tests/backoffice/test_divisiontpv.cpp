@@ -33,30 +33,6 @@ using namespace vq;
 
 namespace {
 
-// Runs accion on every modal window of type T, other than salvo, that shows
-// while it lives (the poll stops with it, so no later test meets it).
-template <class T> class EnCadaModal {
-public:
-    explicit EnCadaModal(std::function<void(T*)> accion, QWidget* salvo = nullptr)
-    {
-        m_sondeo.setInterval(5);
-        QObject::connect(&m_sondeo, &QTimer::timeout, [this, accion, salvo] {
-            auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (!w || w == salvo || !w->isVisible() || m_ocupado)
-                return;
-            m_ocupado = true;
-            ++veces;
-            accion(w);
-            m_ocupado = false;
-        });
-        m_sondeo.start();
-    }
-    int veces = 0;
-
-private:
-    QTimer m_sondeo;
-    bool m_ocupado = false;
-};
 
 // Runs accion; a split window still waiting unseen in exec() once accion
 // should long have come back is shown and closed, which frees it. False
@@ -179,7 +155,7 @@ TEST_F(DivisionTpv, UnTicketVacioSigueAdmitiendoLineas)
             } },
         { "Buscar",
             [](pos::frmTicket1024So* t) {
-                EnCadaModal<QWidget> cierra([](QWidget* v) { v->close(); }, t);
+                test::EnCadaModal<QWidget> cierra([](QWidget* v) { v->close(); }, t);
                 t->ticket().btnEncontrar_Click();
             } },
     };
@@ -251,7 +227,7 @@ TEST_F(DivisionTpv, LosMandosDeMesaNoAplazanUnTicketCobrado)
         };
         for (const Mando& m : mandos) {
             SCOPED_TRACE(m.nombre);
-            EnCadaModal<QWidget> cierra([](QWidget* v) { v->close(); }, t);
+            test::EnCadaModal<QWidget> cierra([](QWidget* v) { v->close(); }, t);
             env.windows().clear();
             m.pulsa();
             EXPECT_EQ(cierra.veces, 1) << "its window opened";
@@ -294,14 +270,14 @@ TEST_F(DivisionTpv, DividirLoQueElOtroTerminalTieneCobroOCerro)
             const QStringList antes = filas(QStringLiteral("SELECT [Numero], [Aplazado] FROM [Cabecera Tickets de Venta]"));
 
             // A split that opens: the coffee to a second bill, "Terminar".
-            EnCadaModal<pos::frmDividirTicket> divide([](pos::frmDividirTicket* d) {
+            test::EnCadaModal<pos::frmDividirTicket> divide([](pos::frmDividirTicket* d) {
                 d->gridArticulos()->setCurrentCell(1, 1);
                 d->btnTicket_Click(2);
                 d->btnTerminar_Click();
                 if (d->isVisible())
                     d->btnSalir_Click();
             });
-            EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* f) { f->reject(); });
+            test::EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* f) { f->reject(); });
             env.windows().clear();
             EXPECT_TRUE(vuelve_sin_colgarse([&] { k.btnDividir_Click(); }));
             EXPECT_TRUE(mensajes().contains(QString::fromUtf8(c.mensaje))) << mensajes().toStdString();
