@@ -109,6 +109,32 @@ protected:
     {
         return filas_consulta(*estado().BaseDatosEmpresa, sql, { numero });
     }
+    // The shift entered, the till's screen with the file's waiters and
+    // tables, a new ticket at table 3 with a coffee, a sandwich and a beer
+    // (8,47). Gives the till, or 0 when the shift could not be entered.
+    int sirve_la_mesa_3(pos::TicketPantalla& t)
+    {
+        pos::InicioTicket turno;
+        turno.carga();
+        pos::DialogosTurno dialogos_turno;
+        if (!turno.toca(0, dialogos_turno))
+            return 0;
+        const int caja = settings().get(QStringLiteral("Tickets"), QStringLiteral("UltimaCaja")).toInt();
+        t.CajaActual = caja;
+        t.dialogos = &dialogos;
+        t.configura_rejilla();
+        t.Form_Load();
+        t.comCamareroItems = lista(QStringLiteral("SELECT [Codigo], [Nombre] FROM [Camareros] ORDER BY [Codigo]"));
+        t.comMesaItems = lista(QStringLiteral("SELECT [Codigo], [Nombre] FROM [Mesas] ORDER BY [Codigo]"));
+        t.comCamarero = t.comCamareroItems.first();
+        t.OpcionMostrarSala = QStringLiteral("No");
+        t.nuevo_ticket(false);
+        dialogos.mesas = { QStringLiteral("3") };
+        t.btnComedor_Click();
+        for (const char* articulo : { "5", "8", "3" })
+            t.pulsar_articulo(QString::fromLatin1(articulo));
+        return caja;
+    }
 
     TestEnvironment entorno;
     CarpetaEmpresa carpeta { entorno, schema::DatosEjemplo::Con };
@@ -232,25 +258,9 @@ TEST_F(PrimerServicio, SirveCobraImprimeYCierraLaCaja)
 // one amount charged, and the receipt's lines less its discount make it.
 TEST_F(PrimerServicio, UnTicketConDescuentoCobraImprimeYCierraLoMismo)
 {
-    pos::InicioTicket turno;
-    turno.carga();
-    pos::DialogosTurno dialogos_turno;
-    ASSERT_TRUE(turno.toca(0, dialogos_turno));
-    const int caja = settings().get(QStringLiteral("Tickets"), QStringLiteral("UltimaCaja")).toInt();
     pos::TicketPantalla t;
-    t.CajaActual = caja;
-    t.dialogos = &dialogos;
-    t.configura_rejilla();
-    t.Form_Load();
-    t.comCamareroItems = lista(QStringLiteral("SELECT [Codigo], [Nombre] FROM [Camareros] ORDER BY [Codigo]"));
-    t.comMesaItems = lista(QStringLiteral("SELECT [Codigo], [Nombre] FROM [Mesas] ORDER BY [Codigo]"));
-    t.comCamarero = t.comCamareroItems.first();
-    t.OpcionMostrarSala = QStringLiteral("No");
-    t.nuevo_ticket(false);
-    dialogos.mesas = { QStringLiteral("3") };
-    t.btnComedor_Click();
-    for (const char* articulo : { "5", "8", "3" })
-        t.pulsar_articulo(QString::fromLatin1(articulo));
+    const int caja = sirve_la_mesa_3(t);
+    ASSERT_GT(caja, 0);
     const int32_t numero = t.bdCampo[0].toInt();
 
     // 8,47 less 5 % (0,4235): 0,42 off, 8,05 to pay, of which 7,32 base
@@ -294,25 +304,9 @@ TEST_F(PrimerServicio, UnTicketConDescuentoCobraImprimeYCierraLoMismo)
 // while its taxes stay those of the sale; the closing counts the 9,32.
 TEST_F(PrimerServicio, UnTicketConPropinaImprimeLoCobrado)
 {
-    pos::InicioTicket turno;
-    turno.carga();
-    pos::DialogosTurno dialogos_turno;
-    ASSERT_TRUE(turno.toca(0, dialogos_turno));
-    const int caja = settings().get(QStringLiteral("Tickets"), QStringLiteral("UltimaCaja")).toInt();
     pos::TicketPantalla t;
-    t.CajaActual = caja;
-    t.dialogos = &dialogos;
-    t.configura_rejilla();
-    t.Form_Load();
-    t.comCamareroItems = lista(QStringLiteral("SELECT [Codigo], [Nombre] FROM [Camareros] ORDER BY [Codigo]"));
-    t.comMesaItems = lista(QStringLiteral("SELECT [Codigo], [Nombre] FROM [Mesas] ORDER BY [Codigo]"));
-    t.comCamarero = t.comCamareroItems.first();
-    t.OpcionMostrarSala = QStringLiteral("No");
-    t.nuevo_ticket(false);
-    dialogos.mesas = { QStringLiteral("3") };
-    t.btnComedor_Click();
-    for (const char* articulo : { "5", "8", "3" })
-        t.pulsar_articulo(QString::fromLatin1(articulo));
+    const int caja = sirve_la_mesa_3(t);
+    ASSERT_GT(caja, 0);
     t.bdCampo[22] = QStringLiteral("10");
     t.calcula_totales();
     ASSERT_EQ(t.etiImportes[8], QStringLiteral("9,32"));
@@ -341,24 +335,8 @@ TEST_F(PrimerServicio, UnTicketConPropinaImprimeLoCobrado)
 // file, "Comprobante" prints the bill's own format, not a paid receipt.
 TEST_F(PrimerServicio, ComprobanteConSoloElPuerto)
 {
-    pos::InicioTicket turno;
-    turno.carga();
-    pos::DialogosTurno dialogos_turno;
-    ASSERT_TRUE(turno.toca(0, dialogos_turno));
     pos::TicketPantalla t;
-    t.CajaActual = settings().get(QStringLiteral("Tickets"), QStringLiteral("UltimaCaja")).toInt();
-    t.dialogos = &dialogos;
-    t.configura_rejilla();
-    t.Form_Load();
-    t.comCamareroItems = lista(QStringLiteral("SELECT [Codigo], [Nombre] FROM [Camareros] ORDER BY [Codigo]"));
-    t.comMesaItems = lista(QStringLiteral("SELECT [Codigo], [Nombre] FROM [Mesas] ORDER BY [Codigo]"));
-    t.comCamarero = t.comCamareroItems.first();
-    t.OpcionMostrarSala = QStringLiteral("No");
-    t.nuevo_ticket(false);
-    dialogos.mesas = { QStringLiteral("3") };
-    t.btnComedor_Click();
-    for (const char* articulo : { "5", "8", "3" })
-        t.pulsar_articulo(QString::fromLatin1(articulo));
+    ASSERT_GT(sirve_la_mesa_3(t), 0);
     t.btnComprobante_Click();
     const QString cuenta = recibo().join(u'\n');
     EXPECT_TRUE(cuenta.contains(QStringLiteral("8,47"))) << cuenta.toStdString();
