@@ -246,20 +246,19 @@ TEST_F(DosTerminalesTicket, UnNumeroQueElServidorOlvidaSeVuelveATomarOSeCede)
     terminal_activo(QStringLiteral("3 - Barra"));
     auto t = pantalla_de_ajustes();
     ASSERT_EQ(t->TerminalActual, u"3");
+    // Ended, and waited for until the server has let its session go.
     const QString cierra = QStringLiteral(
-        "SELECT pg_terminate_backend(pid) FROM pg_locks WHERE locktype = 'advisory' AND objid = 3 AND objsubid = 2 "
+        "SELECT pg_terminate_backend(pid, 10000) FROM pg_locks WHERE locktype = 'advisory' AND objid = 3 AND objsubid = 2 "
         "AND classid::integer = hashtext('%1/terminal')")
                                .arg(db::schemaForFile(estado().FicheroEmpresa));
     // Forgotten, and nobody took it: taken again at the next hold.
     EXPECT_EQ(test::PgTestDatabase::exec(db::server().conninfo(), cierra), u"t");
-    QThread::msleep(200);
     ASSERT_TRUE(t->abre_ticket_reservado(100001));
     EXPECT_EQ(marca(100001), u"3");
     EXPECT_FALSE(db::holdTerminal(estado().FicheroEmpresa, 3));
 
     // Forgotten, and another program took it meanwhile.
     EXPECT_EQ(test::PgTestDatabase::exec(db::server().conninfo(), cierra), u"t");
-    QThread::msleep(200);
     auto otro = db::holdTerminal(estado().FicheroEmpresa, 3);
     ASSERT_TRUE(otro);
     entorno.windows().clear();

@@ -70,8 +70,9 @@ public:
             try {
                 ejecuta(crea);
             } catch (...) {
-                // A connection to the template left open by the fixture.
-                ejecuta(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '%1_plantilla'")
+                // A connection to the template left open by the fixture,
+                // ended and waited for (its session goes a moment later).
+                ejecuta(QStringLiteral("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE datname = '%1_plantilla'")
                             .arg(m_raiz));
                 ejecuta(crea);
             }
