@@ -1,7 +1,6 @@
 #include "platform/db/linkwatch.h"
 
 #include <QByteArray>
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <libpq-fe.h>
@@ -256,34 +255,6 @@ LinkWatch::Wait::~Wait()
 {
     if (m_state && --m_state->depth == 0)
         m_state->since = 0;
-}
-
-bool releaseSessionLocks(PGconn* c, int ms)
-{
-    if (!c || PQstatus(c) != CONNECTION_OK || PQtransactionStatus(c) != PQTRANS_IDLE)
-        return false;
-    if (!PQsendQuery(c, "SELECT pg_advisory_unlock_all()"))
-        return false;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-        const int flushed = PQflush(c);
-        if (flushed < 0)
-            return false;
-        while (flushed == 0 && PQconsumeInput(c) && !PQisBusy(c)) {
-            PGresult* r = PQgetResult(c);
-            if (!r)
-                return true;
-            PQclear(r);
-        }
-        if (PQstatus(c) != CONNECTION_OK)
-            return false;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return false;
-        pollfd p { PQsocket(c), short(POLLIN | (flushed == 1 ? POLLOUT : 0)), 0 };
-        if (::poll(&p, 1, int(left.count())) < 0 && errno != EINTR)
-            return false;
-    }
 }
 
 } // namespace vq::db::detail

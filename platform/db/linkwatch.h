@@ -62,11 +62,4 @@ private:
     std::shared_ptr<State> m_state;
 };
 
-// Gives back the session locks c holds, waiting at most ms for the answer,
-// before c is closed: the server frees a closed connection's locks only
-// once its session has ended, a moment after the close, so a lock given
-// back this way is free for the next one to take at once. Nothing is sent
-// on a connection that is not good and idle; false when no answer came.
-bool releaseSessionLocks(PGconn* c, int ms);
-
 } // namespace vq::db::detail

@@ -230,9 +230,6 @@ struct PgSession {
             side->disconnect();
         watch.reset();
         if (conn) {
-            // Its open lock given back first, so that whoever asks next
-            // (an exclusive open, a repair) finds the company free at once.
-            detail::releaseSessionLocks(conn, 1000);
             PQfinish(conn);
             conn = nullptr;
         }

@@ -274,13 +274,7 @@ namespace {
             : m_conn(conn)
         {
         }
-        ~ServerTerminalHold() override
-        {
-            // Given back before the close: the number is free for the next
-            // hold as soon as this one is gone.
-            detail::releaseSessionLocks(m_conn, 2000);
-            PQfinish(m_conn);
-        }
+        ~ServerTerminalHold() override { PQfinish(m_conn); }
         bool alive() override
         {
             // A connection the server dropped shows as input to read: its

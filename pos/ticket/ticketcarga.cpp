@@ -696,8 +696,10 @@ QString texto_sin_terminal_propio(const QString& terminal)
         + como;
 }
 
-QString toma_terminal_propio(const QString& fichero, const QString& terminal)
+QString toma_terminal_propio(const QString& fichero, const QString& terminal, bool* sinRespuesta)
 {
+    if (sinRespuesta)
+        *sinRespuesta = false;
     const qint64 numero = vb::val(terminal) > 0 ? qint64(vb::val(terminal)) : 0;
     TerminalDelPrograma& t = context().part<TerminalDelPrograma>();
     if (numero == 0) {
@@ -715,6 +717,8 @@ QString toma_terminal_propio(const QString& fichero, const QString& terminal)
         // Nobody to ask: the number stays, and the conditional write of each
         // hold still gives every ticket to one terminal only.
         escribe_causa_log(QStringLiteral("toma_terminal_propio"), e);
+        if (sinRespuesta)
+            *sinRespuesta = true;
         return {};
     }
     if (!t.hold) {
@@ -801,8 +805,12 @@ void TicketPantalla::sigue_terminal_propio()
     if (vb::val(TerminalActual) == 0) {
         // The number another program held: free again once that program
         // ended (or the server dropped its dead session), and then ours.
+        // A server that cannot be asked now frees nothing: the screen goes
+        // on waiting.
+        bool sinRespuesta = false;
         if (TerminalEnEspera.isEmpty()
-            || !toma_terminal_propio(estado().FicheroEmpresa, TerminalEnEspera).isEmpty())
+            || !toma_terminal_propio(estado().FicheroEmpresa, TerminalEnEspera, &sinRespuesta).isEmpty()
+            || sinRespuesta)
             return;
         TerminalActual = std::exchange(TerminalEnEspera, QString());
         AvisoTerminal.clear();

@@ -31,7 +31,9 @@ QString terminal_activo_ajustes();
 // Takes the terminal number for this program on the company file (kept while
 // the program runs): empty when it is this program's own; otherwise what the
 // screen tells, the number being none, or in use by another running program.
-QString toma_terminal_propio(const QString& fichero, const QString& terminal);
+// When the server cannot be asked the number stays (empty) and sinRespuesta,
+// if given, is set.
+QString toma_terminal_propio(const QString& fichero, const QString& terminal, bool* sinRespuesta = nullptr);
 QString texto_sin_terminal_propio(const QString& terminal);
 // What a charge is told when the shift of the screen ("Tickets"/"UltimoTurno")
 // is no longer open; empty while it is (or no shift is named).

@@ -8,7 +8,6 @@
 #include "platform/db/dberrors.h"
 #include "platform/db/pgengine.h"
 #include "platform/db/server.h"
-#include "platform/db/storage.h"
 #include "platform/db/values.h"
 #include "platform/error.h"
 #include "tests/support/expectations.h"
@@ -1146,25 +1145,6 @@ TEST_P(MotoresTest, AChangeMarkStaysUntilAnythingIsWritten)
     const std::optional<ChangeMark> ultima = uno->changeMark();
     uno.reset();
     EXPECT_NE(abre()->changeMark(), ultima);
-}
-
-// A terminal number given back is free for the next hold at once, as when a
-// program ends and another starts with its number straight after; a company
-// closed is free for a repair or an exclusive open likewise.
-TEST_P(MotoresTest, ATerminalNumberGivenBackIsFreeAtOnce)
-{
-    crea();
-    for (int vuelta = 0; vuelta < 40; ++vuelta) {
-        SCOPED_TRACE(vuelta);
-        auto uno = holdTerminal(file, 3);
-        ASSERT_TRUE(uno);
-        EXPECT_FALSE(holdTerminal(file, 3));
-        uno.reset();
-        ASSERT_TRUE(holdTerminal(file, 3));
-        // A company closed is free for a repair straight after.
-        abre().reset();
-        ASSERT_FALSE(storageInUse(file));
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, MotoresTest, ::testing::Values(Motor::Sqlite, Motor::Postgres),

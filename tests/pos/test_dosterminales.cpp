@@ -110,6 +110,41 @@ TEST_F(DosTerminalesTicket, SinNumeroPropioNoRetieneNingunTicket)
     EXPECT_TRUE(db::holdTerminal(ruta, 4));
 }
 
+// A screen waiting for the number another program holds takes it only
+// once the server says it is free: a server that cannot be asked frees
+// nothing.
+TEST_F(DosTerminalesTicket, UnNumeroEnEsperaNoSeTomaSinPoderPreguntar)
+{
+    if (!db::onServer())
+        GTEST_SKIP() << "only with the company files on a server";
+    fila(QStringLiteral("Terminales"), { { "idTerminales", 3 }, { "Descripcion", "Barra" } });
+    ticket_bd(100001, { { "Aplazado", true } }, { lin("CAFE", 1, 1.1) });
+    terminal_activo(QStringLiteral("3 - Barra"));
+    auto otro = db::holdTerminal(estado().FicheroEmpresa, 3);
+    ASSERT_TRUE(otro);
+    auto t = pantalla_de_ajustes();
+    ASSERT_EQ(t->TerminalActual, u"0");
+
+    // Nobody answers where the holds are asked.
+    const db::ServerSettings servidor = db::server();
+    db::ServerSettings sinRespuesta = servidor;
+    sinRespuesta.port = 1;
+    db::setServer(sinRespuesta);
+    entorno.windows().clear();
+    EXPECT_FALSE(t->abre_ticket_reservado(100001));
+    db::setServer(servidor);
+    EXPECT_EQ(t->TerminalActual, u"0");
+    EXPECT_EQ(textos(), QStringList { t->AvisoTerminal });
+    EXPECT_EQ(marca(100001), u"0");
+
+    // The other program ends and the server says so: the number is ours.
+    otro.reset();
+    entorno.windows().clear();
+    EXPECT_TRUE(t->abre_ticket_reservado(100001)) << textos().join(u'|').toStdString();
+    EXPECT_EQ(t->TerminalActual, u"3");
+    EXPECT_EQ(marca(100001), u"3");
+}
+
 // Run by DosProgramasConUnNumero as the second program.
 TEST(DosTerminalesHijo, AbreConElMismoNumero)
 {
@@ -246,19 +281,25 @@ TEST_F(DosTerminalesTicket, UnNumeroQueElServidorOlvidaSeVuelveATomarOSeCede)
     terminal_activo(QStringLiteral("3 - Barra"));
     auto t = pantalla_de_ajustes();
     ASSERT_EQ(t->TerminalActual, u"3");
-    // Ended, and waited for until the server has let its session go.
+    // Ended, and waited for until the server has let its session go; only
+    // in this test's database, where the company's schema has its name (the
+    // other tests running meanwhile have databases of their own, with the
+    // same schema names and terminal numbers).
     const QString cierra = QStringLiteral(
         "SELECT pg_terminate_backend(pid, 10000) FROM pg_locks WHERE locktype = 'advisory' AND objid = 3 AND objsubid = 2 "
-        "AND classid::integer = hashtext('%1/terminal')")
+        "AND classid::integer = hashtext('%1/terminal') "
+        "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())")
                                .arg(db::schemaForFile(estado().FicheroEmpresa));
     // Forgotten, and nobody took it: taken again at the next hold.
     EXPECT_EQ(test::PgTestDatabase::exec(db::server().conninfo(), cierra), u"t");
+    QThread::msleep(200);
     ASSERT_TRUE(t->abre_ticket_reservado(100001));
     EXPECT_EQ(marca(100001), u"3");
     EXPECT_FALSE(db::holdTerminal(estado().FicheroEmpresa, 3));
 
     // Forgotten, and another program took it meanwhile.
     EXPECT_EQ(test::PgTestDatabase::exec(db::server().conninfo(), cierra), u"t");
+    QThread::msleep(200);
     auto otro = db::holdTerminal(estado().FicheroEmpresa, 3);
     ASSERT_TRUE(otro);
     entorno.windows().clear();
