@@ -146,9 +146,7 @@ namespace {
     }
     Currency euros_campo(const QString& campo, Currency x, int moneda)
     {
-        return importe_campo(campo, x, [&] {
-            return en_pesetas(moneda) ? convierte_moneda(x, true, decimales_importe(tipo_valor::Euros)) : x;
-        });
+        return importe_campo(campo, x, [&] { return documentos::importe_en_euros(x, moneda); });
     }
 } // namespace
 
@@ -337,7 +335,6 @@ void EnlaceContaplus::carga_tipos_impuesto()
         t.iva = tipo_de(c->value(1));
         t.iva_valor = c->value(1).isNull() ? QVariant() : QVariant(t.iva);
         t.recargo = tipo_de(c->value(2));
-        t.recargo_valor = QVariant(t.recargo);
         m_tipos.push_back(t);
     }
 }
@@ -443,8 +440,6 @@ namespace {
         f.pon(QStringLiteral("EUROHABER"), euros(c.eurohaber));
     }
 
-    Currency suma_campo(const FilaDbf& f, const QString& campo) { return f.valor(campo).value<Currency>(); }
-
     // An invoice as it printed, from the one reckoning of the document: its
     // total and its tax rows in its own currency, and that currency.
     struct TotalesFactura {
@@ -482,15 +477,6 @@ namespace {
 
     bool mismo_tipo(double a, double b) { return std::abs(a - b) < 1e-6; }
 
-    // A text kept for the run, made the first time it is asked for.
-    template <typename Haz>
-    const QString& una_vez(std::optional<QString>& guardado, const Haz& haz)
-    {
-        if (!guardado)
-            guardado = haz();
-        return *guardado;
-    }
-
 } // namespace
 
 namespace {
@@ -503,8 +489,19 @@ namespace {
         std::optional<documentos::SlotImpuesto> iva;
         std::optional<documentos::SlotImpuesto> re;
     };
+    // A rate the tax types do not hold has no sub-account to take its tax:
+    // the invoice is not exported rather than book that tax as its sales.
+    [[noreturn]] void tipo_sin_cuenta(const QString& factura, const char* que, double tipo)
+    {
+        throw VqError(err::Generic,
+            QStringLiteral("La factura %1 lleva %2 del %3 %, que no está en Tipos de Impuestos: añádalo y traspase "
+                           "de nuevo. No se ha traspasado nada.")
+                .arg(factura, QString::fromLatin1(que), formatea_valor(QVariant(tipo))));
+    }
+
     template <typename Tipos>
-    std::vector<ImpuestoAsiento> impuestos_asiento(const documentos::FilasImpuesto& filas, const Tipos& tipos)
+    std::vector<ImpuestoAsiento> impuestos_asiento(
+        const documentos::FilasImpuesto& filas, const Tipos& tipos, const QString& factura)
     {
         std::vector<ImpuestoAsiento> r;
         // A rate takes the tax type of its rate and surcharge, else the first of its rate.
@@ -516,15 +513,26 @@ namespace {
             for (size_t i = 0; i < tipos.size() && !elegido; ++i)
                 if (mismo_tipo(tipos[i].iva, f.iva.tipo))
                     elegido = i;
-            if (elegido)
-                r.push_back({ *elegido, f.iva, f.re });
+            if (!elegido) {
+                // A row that carries no tax writes no line of its own.
+                if (f.iva.cuota == Currency() && (!f.re || f.re->cuota == Currency()))
+                    continue;
+                tipo_sin_cuenta(factura, "un IVA", f.iva.tipo);
+            }
+            r.push_back({ *elegido, f.iva, f.re });
         }
-        for (const documentos::SlotImpuesto& re : filas.sueltos)
-            for (size_t i = 0; i < tipos.size(); ++i)
-                if (tipos[i].recargo != 0 && mismo_tipo(tipos[i].recargo, re.tipo)) {
-                    r.push_back({ i, std::nullopt, re });
-                    break;
-                }
+        for (const documentos::SlotImpuesto& re : filas.sueltos) {
+            std::optional<size_t> elegido;
+            for (size_t i = 0; i < tipos.size() && !elegido; ++i)
+                if (tipos[i].recargo != 0 && mismo_tipo(tipos[i].recargo, re.tipo))
+                    elegido = i;
+            if (!elegido) {
+                if (re.cuota == Currency())
+                    continue;
+                tipo_sin_cuenta(factura, "un recargo de equivalencia", re.tipo);
+            }
+            r.push_back({ *elegido, std::nullopt, re });
+        }
         std::stable_sort(r.begin(), r.end(), [](const ImpuestoAsiento& a, const ImpuestoAsiento& b) { return a.tipo < b.tipo; });
         return r;
     }
@@ -584,7 +592,21 @@ void EnlaceContaplus::traspasa_factura(const FilaDocumento& fila, int asiento, b
     std::vector<Escrita> impuestos;
     Currency resto_euros = total_euros;
     Currency resto_pesetas = total_pesetas;
-    for (const ImpuestoAsiento& a : impuestos_asiento(filas, m_tipos)) {
+    // A tax line: its row's amount on the other side, its base, its rates.
+    const auto linea_impuesto = [&](const QString& subcta, const documentos::SlotImpuesto& s, const QVariant& iva,
+                                    const QVariant& recequiv) {
+        CamposLinea r = c;
+        r.subcta = subcta;
+        r.contra = parte;
+        pon_importe(r, false, euros_campo(euro_otro, s.cuota, moneda), pesetas_campo(pta_otro, s.cuota, moneda));
+        r.factura = n;
+        r.baseimpo = euros(pesetas_campo(QStringLiteral("BASEIMPO"), s.base, moneda));
+        r.iva = iva;
+        r.recequiv = recequiv;
+        r.baseeuro = euros(euros_campo(QStringLiteral("BASEEURO"), s.base, moneda));
+        return r;
+    };
+    for (const ImpuestoAsiento& a : impuestos_asiento(filas, m_tipos, texto_n)) {
         const TipoImpuesto& t = m_tipos[a.tipo];
         const bool con_recargo = a.re && a.re->cuota != Currency();
         const QString titulo = (venta ? QStringLiteral("IVA REPERCUTIDO AL ") : QStringLiteral("IVA SOPORTADO AL "))
@@ -592,31 +614,12 @@ void EnlaceContaplus::traspasa_factura(const FilaDocumento& fila, int asiento, b
         if (a.iva && (a.iva->cuota != Currency() || con_recargo)) {
             const QString iva = subcuenta_contaplus(venta ? m_o.iva_repercutido() : m_o.iva_soportado(), m_o.nivel(),
                 formatea_valor(con_recargo ? t.codigo_valor : t.iva_valor));
-            l = c;
-            l.subcta = iva;
-            l.contra = parte;
-            pon_importe(l, false, euros_campo(euro_otro, a.iva->cuota, moneda),
-                pesetas_campo(pta_otro, a.iva->cuota, moneda));
-            l.factura = n;
-            l.baseimpo = euros(pesetas_campo(QStringLiteral("BASEIMPO"), a.iva->base, moneda));
-            l.iva = t.iva_valor;
-            l.recequiv = con_recargo ? QVariant(a.re->tipo) : QVariant(0);
-            l.baseeuro = euros(euros_campo(QStringLiteral("BASEEURO"), a.iva->base, moneda));
-            impuestos.push_back({ l, iva, titulo });
+            impuestos.push_back(
+                { linea_impuesto(iva, *a.iva, t.iva_valor, con_recargo ? QVariant(a.re->tipo) : QVariant(0)), iva, titulo });
         }
         if (con_recargo) {
             const QString recargo = subcuenta_contaplus(m_o.recargo(), m_o.nivel(), formatea_valor(t.codigo_valor));
-            l = c;
-            l.subcta = recargo;
-            l.contra = parte;
-            pon_importe(l, false, euros_campo(euro_otro, a.re->cuota, moneda),
-                pesetas_campo(pta_otro, a.re->cuota, moneda));
-            l.factura = n;
-            l.baseimpo = euros(pesetas_campo(QStringLiteral("BASEIMPO"), a.re->base, moneda));
-            l.iva = 0;
-            l.recequiv = a.re->tipo;
-            l.baseeuro = euros(euros_campo(QStringLiteral("BASEEURO"), a.re->base, moneda));
-            impuestos.push_back({ l, recargo, titulo });
+            impuestos.push_back({ linea_impuesto(recargo, *a.re, QVariant(0), QVariant(a.re->tipo)), recargo, titulo });
         }
     }
     for (const Escrita& e : impuestos) {

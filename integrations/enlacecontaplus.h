@@ -115,17 +115,10 @@ private:
         }
     };
     struct TipoImpuesto {
-        int32_t codigo = 0;
         QVariant codigo_valor;
         double iva = 0;
         QVariant iva_valor;
         double recargo = 0;
-        QVariant recargo_valor;
-        // The sales entries' texts of the rate, each made on its first use
-        // in a run: the title and the sub-accounts of the tax (by rate, or
-        // by code when it carries an equivalence surcharge) and of the
-        // surcharge.
-        mutable std::optional<QString> titulo_venta, iva_venta, iva_recargo_venta, recargo_venta;
     };
     void carga_tipos_impuesto();
     FilaDbf& linea(const QString& documento);
@@ -142,8 +135,7 @@ private:
     std::vector<FilaDbf> m_diario;
     std::vector<FilaDbf> m_subcuentas;
     std::vector<TipoImpuesto> m_tipos;
-    // The line sums of each invoice and rate of the range, and the parties
-    // already looked up, read once per run.
+    // The parties already looked up, read once per run.
     QHash<QString, FilaDbf> m_partes;
     // Invoices to mark: number and Documento text.
     std::vector<std::pair<int32_t, QString>> m_marcas;

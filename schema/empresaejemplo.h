@@ -47,8 +47,10 @@ void completa_recargo_formatos_ejemplo(db::Database& base);
 // start made printed no discount row, so the lines of a discounted document
 // did not lead to its base or total: their foot, when it is still the one
 // written then, gets the row (the percentage and the amount taken off), as a
-// first start writes it now; the invoices and notes, also the rows of their
-// expenses and carriage, which their total adds after the taxes. A format
+// first start writes it now; the receipt and the bill, also the tip and the
+// total charged (as does one the last first start wrote with the discount
+// row); the invoices and notes, also the rows of their expenses and
+// carriage, which their total adds after the taxes. A format
 // whose foot was changed is left as it is. One transaction.
 void completa_descuento_formatos_ejemplo(db::Database& base);
 

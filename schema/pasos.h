@@ -79,7 +79,8 @@ inline const QString kPasoRecargoFormatosEjemplo = QStringLiteral("RecargoFormat
 PasoActualizacion paso_recargo_formatos_ejemplo();
 
 // Own step: the example receipts, invoices and notes, as an earlier first
-// start wrote them, print the discount the document takes off its lines.
+// start wrote them, print the discount the document takes off its lines; the
+// receipt and the bill, also the tip and the total charged.
 inline const QString kPasoDescuentoFormatosEjemplo = QStringLiteral("DescuentoFormatosEjemplo");
 PasoActualizacion paso_descuento_formatos_ejemplo();
 

@@ -823,6 +823,39 @@ namespace {
         EXPECT_FALSE(QFileInfo::exists(destino() + u'/' + kFicheroDiario));
     }
 
+    // A rate the tax types do not hold (an old 16 %) has no sub-account: the
+    // run says which invoice and rate, and writes and marks nothing, rather
+    // than book that tax as sales. A rate that carries no tax needs none.
+    TEST_F(EnlaceContaplusTest, ARateWithoutItsTaxTypeIsRefusedWithWords)
+    {
+        struct Caso {
+            const char* nombre;
+            test::LineaPrueba linea;
+            const char* texto;
+        };
+        const Caso casos[] = {
+            { "IVA del 16", { "A", 1, 100, 0, 16 }, "un IVA del 16 %" },
+            { "IVA del 7 con recargo", { "A", 1, 100, 0, 7, 1 }, "un IVA del 7 %" },
+        };
+        int numero = 40;
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            ++numero;
+            documento(kFacturasVenta, numero, test::m({ { "Cliente", 7 } }), { c.linea });
+            try {
+                exporta(kFacturasVenta, QString::number(numero), QString::number(numero));
+                ADD_FAILURE() << "no error";
+            } catch (const VqError& e) {
+                for (const QString& t : { QStringLiteral("La factura %1").arg(numero), QString::fromUtf8(c.texto) })
+                    EXPECT_TRUE(e.descripcion().contains(t)) << e.descripcion().toStdString();
+            }
+            EXPECT_FALSE(columna(QStringLiteral("Cabecera Facturas de Venta"), numero, QStringLiteral("Facturado")).toBool());
+            EXPECT_FALSE(QFileInfo::exists(destino() + u'/' + kFicheroDiario));
+        }
+        documento(kFacturasVenta, 50, test::m({ { "Cliente", 7 } }), { { "A", 1, 100, 0, 0 } });
+        EXPECT_EQ(exporta(kFacturasVenta, QStringLiteral("50"), QStringLiteral("50")), 1);
+    }
+
     TEST_F(EnlaceContaplusTest, ASecondRunWhileOneHoldsTheFilesIsRefused)
     {
         documento(QStringLiteral("Facturas de Venta"), 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
