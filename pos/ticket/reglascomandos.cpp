@@ -127,11 +127,12 @@ namespace {
         using E = TicketPantalla::EstadoTicket;
         if (t.Estado != E::Aplazado && (t.Estado != E::Abierto || !t.hay_lineas_rejilla()))
             return;
-        if (cambia_en(EstadoComandos::TurnoCerrado, comando)) {
-            // A payment taken already is stored whatever the shift, as the
-            // charge that took it began in an open one.
-            t.TurnoCerradoLeido = comando == ComandoTicket::Cobrar && t.CobroPendiente ? QString() : turno_cerrado_cobro();
-        }
+        // A payment kept from a save that failed is only stored while the
+        // ticket is still being charged (the state of an uncertain charge,
+        // which never gets here): whatever the screen shows now is charged
+        // anew, and only in an open shift.
+        if (cambia_en(EstadoComandos::TurnoCerrado, comando))
+            t.TurnoCerradoLeido = turno_cerrado_cobro();
         if (t.Estado == E::Aplazado && !t.TicketNuevo && cambia_en(EstadoComandos::OtroTerminal, comando)) {
             bool ok = false;
             const qlonglong numero = t.bdCampo[0].trimmed().toLongLong(&ok);

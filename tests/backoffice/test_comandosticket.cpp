@@ -381,6 +381,24 @@ TEST_F(ComandosTicket, CadaMandoRespondeSegunElEstado)
                 EXPECT_TRUE(f.cabecera(n).isEmpty());
                 EXPECT_EQ(t->ticket().gridArticulos.TextMatrix(1, 0), QStringLiteral("3"));
             } },
+        // A payment kept from another ticket's failed save is no charge of
+        // this one: the shift is asked as for any charge.
+        { "turno cerrado con el cobro guardado de otro ticket: Cobrar lo dice y no cobra",
+            [](pos::frmTicket1024So* t, ComandosTicket& f) {
+                t->ticket().CobroPendiente = pos::ResultadoCobro {};
+                t->ticket().NumeroCobroPendiente = QStringLiteral("99");
+                toca_articulo(t, "3");
+                f.en_el_otro_terminal(QStringLiteral("UPDATE [Turnos] SET [Estado] = 'Cerrado'"));
+                test::EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* c) { c->reject(); });
+                pulsa(t, "btnTerminar");
+                EXPECT_EQ(cobro.veces, 0);
+                return t->ticket().bdCampo[0].toInt();
+            },
+            "está cerrado",
+            [](pos::frmTicket1024So* t, ComandosTicket& f, int32_t n) {
+                EXPECT_TRUE(f.cabecera(n).isEmpty());
+                EXPECT_EQ(t->ticket().gridArticulos.TextMatrix(1, 0), QStringLiteral("3"));
+            } },
         // Every entry to the charge reads the same cell: the key F12 and
         // Ctrl+G (close and save) as the button.
         { "turno cerrado: F12 lo dice y no cobra",
