@@ -1,4 +1,5 @@
 #include "cashclosing/estadisticascaja.h"
+#include "cashclosing/totalescierre.h"
 
 #include "core/empresa.h"
 #include "core/estado.h"
@@ -164,15 +165,10 @@ std::vector<TicketCobrado> tickets_cobrados(
         // total and the sums are in the main one.
         Currency cobrado = documentos::importe_movimiento(c.entrega, c.moneda, reglas);
         if (!c.cuenta) {
-            // What the till charged: the total and the tip, converted once.
-            Currency total = Currency::fromDouble(documentos::valor_total(totales[i]));
-            const Currency propina = reglas.redondea(Currency::fromDouble(c.propina), c.moneda);
-            if (propina != Currency())
-                total = documentos::es_otra_moneda(c.moneda)
-                    ? reglas.redondea(documentos::importe_en_moneda_principal(
-                                          reglas.redondea(totales[i].imp_total + propina, c.moneda), c.moneda),
-                          principal)
-                    : documentos::importe_total(totales[i]) + propina;
+            // What the till charged: the total and the tip, converted once,
+            // as the closing takes it.
+            const Currency total = cobrado_ticket_principal(
+                totales[i], reglas.redondea(Currency::fromDouble(c.propina), c.moneda), reglas);
             if (cobrado > total)
                 cobrado = total;
         }

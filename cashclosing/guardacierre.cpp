@@ -32,7 +32,8 @@ namespace guarda_cierre_detalle {
             && a.ticket_final_tarjeta == b.ticket_final_tarjeta && a.tickets == b.tickets
             && a.tickets_aplazados == b.tickets_aplazados && a.movimientos_leidos == b.movimientos_leidos
             && a.sumas_movimientos == b.sumas_movimientos && a.num_movimientos == b.num_movimientos
-            && a.movimientos == b.movimientos && a.saldo_inicial == b.saldo_inicial && a.total == b.total;
+            && a.movimientos == b.movimientos && a.saldo_inicial == b.saldo_inicial && a.total == b.total
+            && a.suma_propinas == b.suma_propinas;
     }
 
     // One stamp: the statement must touch exactly the rows counted.
