@@ -992,7 +992,7 @@ FinDivision termina_division(
         try {
             ultimo = servicios.cobra ? servicios.cobra(numero, cobro.total, forma) : std::nullopt;
         } catch (const std::exception& e) {
-            muestra_error(e);
+            no_cobrado(numero, e);
             continue;
         }
         if (!ultimo || !ultimo->Eleccion)

@@ -1095,6 +1095,23 @@ TEST_F(DivisionTicketPrueba, UnaImpresionFallidaNoDejaSinCobrarLosDemas)
     EXPECT_EQ(textos().filter(QStringLiteral("sin papel")).size(), 2);
 }
 
+// A payment window that cannot open leaves its part uncharged, told by its
+// number; the split is not called done.
+TEST_F(DivisionTicketPrueba, UnaVentanaDeCobroQueFallaDejaLaParteSinCobrar)
+{
+    DivisionTicket d = dos_cuentas_sin_preguntar();
+    servicios.cobra = [](int32_t, const QString&, const QString&) -> std::optional<pos::ResultadoCobro> {
+        throw VqError(err::Generic, QStringLiteral("sin ventana"));
+    };
+    std::vector<int32_t> nuevos;
+    ASSERT_EQ(termina(d, &nuevos), FinDivision::SinCobrar);
+    ASSERT_FALSE(nuevos.empty());
+    for (int32_t n : nuevos) {
+        EXPECT_TRUE(cabecera(n)["Aplazado"].toBool());
+        EXPECT_EQ(textos().filter(QStringLiteral("El ticket %1 no se ha cobrado").arg(n)).size(), 1) << textos().join(u'|').toStdString();
+    }
+}
+
 TEST_F(DivisionTicketPrueba, LosNuevosTicketsSiguenLaSerieDeSuCaja)
 {
     entorno.settingsStore().save(
