@@ -225,12 +225,6 @@ namespace {
     }
 } // namespace
 
-void guarda_configuracion_impresoras(const ConfiguracionImpresoras& c)
-{
-    settings().saveAll(kSeccionTpv, claves_configuracion(c));
-    guarda_nombres_impresoras(c.nombres[0], c.nombres[1], c.nombres[2]);
-}
-
 bool guarda_cambios_impresoras(const ConfiguracionImpresoras& antes, const ConfiguracionImpresoras& ahora)
 {
     const QList<QPair<QString, QString>> viejas = claves_configuracion(antes);

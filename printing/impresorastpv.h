@@ -93,9 +93,6 @@ struct ConfiguracionImpresoras {
 // What the settings hold (check boxes ticked only for "Si"; the serial
 // values' defaults for empty keys; the rest as stored, "" when unset).
 ConfiguracionImpresoras lee_configuracion_impresoras();
-// Stores every key in the window's order, then the names. The settings
-// written before a failure stay written; the failure goes to the caller.
-void guarda_configuracion_impresoras(const ConfiguracionImpresoras& c);
 // Stores only what differs between the two: the keys whose value changed,
 // in the window's order, and the names when one of them changed. A key the
 // person did not change keeps what the settings hold, whatever the window

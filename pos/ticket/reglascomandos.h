@@ -67,9 +67,12 @@ const ReglaComando& regla_comando(EstadoComandos estado, ComandoTicket comando);
 // another terminal).
 EstadoComandos estado_comandos(const TicketPantalla& t);
 
-// Every entry to a command (its button, its key, its shortcut, a path that
-// runs it) asks this first. For a command that a closed shift or another
-// terminal's hold refuses, the file is asked first. True when the table
+// Every entry to the charge (its button, F12, Ctrl+G, the charge of a parked
+// ticket reopened for a change) and to the split asks this first; the
+// commands that change a stored ticket (Comprobante, Cocina, Cliente,
+// Aplazar, Incluir) meet another terminal's hold in the hold they take
+// before changing it, with the same message. For a command that a closed
+// shift or another terminal's hold refuses, the file is asked first. True when the table
 // keeps the command from running in the state found; the refusal is told
 // (the table's text, the shift's closing, the terminal that holds the
 // ticket; a file that cannot be read says the command did nothing). False:
