@@ -120,9 +120,21 @@ bool frmIntroducirImporte::eventFilter(QObject* o, QEvent* e)
     if (o == bdCampo && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const QString t = k->text();
-        // Any other key (delete, the cursor keys) edits the amount shown.
-        if (!(t.size() == 1 && t[0].isPrint()) && k->key() != Qt::Key_Tab && k->key() != Qt::Key_Shift)
+        // An editing or moving key (delete, the cursor keys) edits the
+        // amount shown; a key that neither types nor moves (Ctrl, Alt, the
+        // locks) leaves the first key to replace it.
+        switch (k->key()) {
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
             m_mostrado = false;
+            break;
+        default:
+            break;
+        }
         if (t.size() == 1 && t[0].isPrint()) {
             const int r = filtra_tecla_decimal(t[0].unicode(), true);
             if (r == 0)

@@ -155,8 +155,11 @@ TEST(ImporteInicial, OneWindowThatTellsWhetherThisShowingWasAccepted)
     test::en_ventana_modal([](QWidget* w) {
         auto* v = static_cast<frmIntroducirImporte*>(w);
         EXPECT_EQ(v->bdCampo->text(), QStringLiteral("80"));
-        // The first key typed replaces the amount shown.
+        // The first key typed replaces the amount shown, also after a key
+        // that types nothing (Ctrl, the number lock).
         v->bdCampo->setFocus();
+        QTest::keyClick(v->bdCampo, Qt::Key_Control);
+        QTest::keyClick(v->bdCampo, Qt::Key_NumLock);
         QTest::keyClicks(v->bdCampo, QStringLiteral("150.50"));
         EXPECT_EQ(v->bdCampo->text(), QStringLiteral("150,50"));
         v->bdCampo->clear();
