@@ -260,10 +260,20 @@ Currency cobrado_ticket_principal(const documentos::TotalesDocumento& totales, C
     // taken at its total as shown; one of the other currency is converted
     // from what it charged, with its own currency's decimals, once.
     const bool propia = !(principal == 1 || principal == 2) || moneda == principal || (moneda != 1 && moneda != 2);
+    // The tip joins the ticket's own figure before it is taken into the
+    // main currency, by the same conversion as the total.
     const auto en_principal = [&](Currency propina_ticket) {
-        const Currency v = propia
-            ? documentos::importe_total(totales) + propina_ticket
-            : documentos::importe_en_moneda_principal(monedas.redondea(totales.imp_total + propina_ticket, moneda), moneda);
+        Currency v;
+        if (!propia) {
+            v = documentos::importe_en_moneda_principal(monedas.redondea(totales.imp_total + propina_ticket, moneda), moneda);
+        } else if (propina_ticket == Currency()) {
+            v = documentos::importe_total(totales);
+        } else {
+            documentos::TotalesDocumento cobrado; // the total and the tip, converted together
+            cobrado.imp_total = totales.imp_total + propina_ticket;
+            cobrado.moneda_documento = moneda;
+            v = documentos::importe_total(cobrado);
+        }
         return monedas.redondea(v, principal);
     };
     const Currency total = en_principal(Currency());

@@ -165,3 +165,44 @@ TEST(TotalesCierre, FigurasPorNombre)
 }
 
 } // namespace
+
+namespace {
+
+// A ticket's charged figure in the main currency: its total and its tip
+// taken together, by the one conversion, whatever its currency code (one
+// without a code of its own counts as the other currency under pesetas).
+TEST(TotalesCierre, ElCobradoLlevaLaPropinaPorLaMismaConversion)
+{
+    EstadoGlobal& e = estado();
+    e.MonedaPrincipal = 1;
+    e.RelacionMonedas = 166.386;
+    e.DecimalesPesetas = 0;
+    e.DecimalesEuros = 2;
+    e.DecimalesTotal = 0;
+    documentos::ReglasRedondeo r;
+    r.decimales_pesetas = 0;
+    r.decimales_euros = 2;
+    r.moneda_principal = 1;
+    struct Caso {
+        int moneda;
+        const char* total;
+        const char* propina;
+        const char* cobrado; // pesetas
+    };
+    const Caso casos[] = {
+        { 1, "1000", "100", "1100" }, // pesetas as they are
+        { 2, "10", "1", "1830" }, // 11 euros, converted once
+        { 0, "10", "1", "1830" }, // no code: as the euros it is read as
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.moneda);
+        documentos::TotalesDocumento t;
+        t.moneda_documento = k.moneda;
+        t.imp_total = c(k.total);
+        Currency sin;
+        EXPECT_EQ(cobrado_ticket_principal(t, c(k.propina), r, &sin), c(k.cobrado));
+        EXPECT_EQ(sin, cobrado_ticket_principal(t, Currency(), r));
+    }
+}
+
+} // namespace
