@@ -249,40 +249,58 @@ Currency antes_del_descuento(Currency importe, double porcentaje, int decimales)
 }
 
 void escribe_descuento_incluido(db::Database& base, int32_t destino, qlonglong ultima, int32_t incluido,
-    const std::vector<documentos::LineaTicketPantalla>& lineas, double descuento, double descuento_destino, int moneda,
-    int moneda_destino)
+    const std::vector<documentos::LineaTicketPantalla>& lineas,
+    const std::vector<documentos::LineaTicketPantalla>& lineas_destino, double descuento, double descuento_destino,
+    int moneda, int moneda_destino)
 {
     // The lines of a ticket included in another keep charging what they
-    // charged on their own ticket, discount included: under the other
-    // ticket's discount, one line per rate makes up the difference between
-    // the two discounts on them. Same discount: nothing to make up.
-    if (descuento == descuento_destino || descuento_destino >= 100)
-        return;
+    // charged on their own ticket, discount included, converted once into
+    // the other ticket's currency: under the other ticket's discount, one
+    // line per rate makes up the difference between what the rate charged
+    // and what its lines, as they come (their prices converted), charge
+    // there. Same discount and currency: nothing to make up.
     const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
+    const bool convierte = documentos::conversion_entre(moneda, moneda_destino, reglas);
+    if ((descuento == descuento_destino && !convierte) || descuento_destino >= 100)
+        return;
     const int decimales = reglas.decimales(moneda == 1 ? 1 : 2);
     const int decimales_destino = reglas.decimales(moneda_destino == 1 ? 1 : 2);
     const documentos::CifrasTicket cifras = documentos::calcula_cifras_ticket(lineas, descuento, decimales);
-    const bool convierte = documentos::conversion_entre(moneda, moneda_destino, reglas);
+    const documentos::CifrasTicket traidas = documentos::calcula_cifras_ticket(lineas_destino, 0, decimales_destino);
     const std::unique_ptr<db::PreparedWrite> escribe = base.prepareWrite(
         QStringLiteral("INSERT INTO [Lineas Tickets de Venta] ([Numero], [Linea], [Articulo], [Descripcion], [Coste], "
                        "[Cantidad], [Descuento], [IVA], [Precio], [RE], [Impreso2], [CantidadImpresa2]) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     const QString texto = QStringLiteral("Dto. Ticket ") + QString::number(incluido) + u' '
         + formatea_valor(QVariant(descuento), tipo_valor::Descuento) + QStringLiteral(" %");
+    // What each rate's lines charged on their ticket, in the other ticket's
+    // currency: the ticket's whole figure converted once, each rate its own
+    // figure converted and the last one what the others leave of it.
+    std::vector<Currency> cobrados;
+    Currency convertidos;
     for (const documentos::BaseTicketPantalla& b : cifras.bases) {
+        Currency c = b.base + b.cuota;
+        if (convierte)
+            c = documentos::convierte_entre(c, moneda, moneda_destino, decimales_destino, reglas);
+        cobrados.push_back(c);
+        convertidos += c;
+    }
+    if (convierte && !cobrados.empty())
+        cobrados.back() += documentos::convierte_entre(cifras.neto, moneda, moneda_destino, decimales_destino, reglas)
+            - convertidos;
+    for (size_t k = 0; k < cifras.bases.size(); ++k) {
+        const documentos::BaseTicketPantalla& b = cifras.bases[k];
         Currency suma;
-        for (size_t i = 0; i < lineas.size() && i < cifras.importes.size(); ++i)
-            if (lineas[i].iva == b.tipo)
-                suma += cifras.importes[i];
-        // What the rate's lines charged on their ticket, before the other
-        // ticket's discount takes its share off again.
-        const Currency cobrado = b.base + b.cuota;
-        const Currency antes = descuento_destino == 0 ? cobrado : antes_del_descuento(cobrado, descuento_destino, decimales);
-        Currency ajuste = antes - suma;
+        for (size_t i = 0; i < lineas_destino.size() && i < traidas.importes.size(); ++i)
+            if (lineas_destino[i].iva == b.tipo)
+                suma += traidas.importes[i];
+        // Before the other ticket's discount takes its share off again.
+        const Currency cobrado = cobrados[k];
+        const Currency antes
+            = descuento_destino == 0 ? cobrado : antes_del_descuento(cobrado, descuento_destino, decimales_destino);
+        const Currency ajuste = antes - suma;
         if (ajuste == Currency())
             continue;
-        if (convierte)
-            ajuste = documentos::convierte_entre(ajuste, moneda, moneda_destino, decimales_destino, reglas);
         // A line of no article: no stock moves and no kitchen order sends it.
         escribe->run({ destino, ++ultima, QString(), texto, 0.0, 1.0, 0.0, b.tipo, ajuste.toDouble(), 0.0, true, 1.0 });
     }
@@ -462,21 +480,22 @@ void TicketPantalla::cambiar_mesa()
                                          "WHERE [Numero] = ? AND [Linea] = ?")
                         : QStringLiteral("UPDATE [Lineas Tickets de Venta] SET [Numero] = ?, [Linea] = ? WHERE "
                                          "[Numero] = ? AND [Linea] = ?"));
+                // The lines as they come: their prices converted once.
+                std::vector<documentos::LineaTicketPantalla> importes_m = importes_n;
                 for (size_t i = 0; i < lineas.size(); ++i) {
                     const qlonglong nueva = ultima + int64_t(i) + 1;
-                    if (convierte)
-                        mueve->run({ *m, nueva,
-                            documentos::convierte_entre(Currency::fromDouble(db::toDouble(lineas[i].second)), moneda_n,
-                                moneda_m, reglas.decimales(moneda_m == 1 ? 1 : 2), reglas)
-                                .toDouble(),
-                            *n, lineas[i].first });
-                    else
+                    if (convierte) {
+                        importes_m[i].precio = documentos::convierte_entre(importes_n[i].precio, moneda_n, moneda_m,
+                            reglas.decimales(moneda_m == 1 ? 1 : 2), reglas);
+                        mueve->run({ *m, nueva, importes_m[i].precio.toDouble(), *n, lineas[i].first });
+                    } else {
                         mueve->run({ *m, nueva, *n, lineas[i].first });
+                    }
                     if (tras_linea_incluida)
                         tras_linea_incluida(int(nueva));
                 }
-                escribe_descuento_incluido(base, *m, ultima + qlonglong(lineas.size()), *n, importes_n, descuento_n,
-                    descuento_m, moneda_n, moneda_m);
+                escribe_descuento_incluido(base, *m, ultima + qlonglong(lineas.size()), *n, importes_n, importes_m,
+                    descuento_n, descuento_m, moneda_n, moneda_m);
                 QVariantList p { *n };
                 const QString condicion = condicion_marca_aplazado(*marca, p);
                 cierra(base.execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?") + condicion, p));

@@ -7,6 +7,8 @@
 #include "core/formato.h"
 #include "platform/error.h"
 
+#include <random>
+
 using namespace vq;
 using namespace vq::test;
 
@@ -302,18 +304,22 @@ TEST_F(TicketAplazados, IncluirTrasLaUltimaLineaConHuecos)
 }
 
 // A ticket of the other currency brings its prices converted once into the
-// currency of the ticket on screen, to its decimals, either way.
+// currency of the ticket on screen, to its decimals, either way, and charges
+// there what it charged, converted once: a line at its rate makes up what
+// the converted prices leave (831 pesetas are 4,99 €, its lines 5,00 €;
+// 3,32 € are 552 pesetas, its lines 553).
 TEST_F(TicketAplazados, IncluirUnTicketDeLaOtraMonedaConvierteSusPrecios)
 {
     struct Caso {
         int pantalla, incluido;
         double precios[2];
         const char* esperadas[2];
+        const char* ajuste; // the line added, or "" for none
     };
     const Caso casos[] = {
-        { 2, 1, { 499, 166 }, { "3|MIN|2|1", "4|BOCA|1|3" } },
-        { 1, 2, { 3.30, 0.01 }, { "3|MIN|2|2", "4|BOCA|1|549" } },
-        { 2, 2, { 3.30, 0.01 }, { "3|MIN|2|0,01", "4|BOCA|1|3,3" } },
+        { 2, 1, { 499, 166 }, { "3|MIN|2|1", "4|BOCA|1|3" }, "5||1|-0,01" },
+        { 1, 2, { 3.30, 0.01 }, { "3|MIN|2|2", "4|BOCA|1|549" }, "5||1|-1" },
+        { 2, 2, { 3.30, 0.01 }, { "3|MIN|2|0,01", "4|BOCA|1|3,3" }, "" },
     };
     estado().MonedaPrincipal = 2;
     estado().RelacionMonedas = 166.386;
@@ -335,7 +341,10 @@ TEST_F(TicketAplazados, IncluirUnTicketDeLaOtraMonedaConvierteSusPrecios)
 
         t->cambiar_mesa();
 
-        EXPECT_EQ(lineas(m), (QStringList { "1|CAFE|1|1", "2|AGUA|1|1", c.esperadas[0], c.esperadas[1] }));
+        QStringList esperadas { "1|CAFE|1|1", "2|AGUA|1|1", c.esperadas[0], c.esperadas[1] };
+        if (*c.ajuste)
+            esperadas << QString::fromUtf8(c.ajuste);
+        EXPECT_EQ(lineas(m), esperadas);
         EXPECT_TRUE(cabecera(n).isEmpty());
         base->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta] WHERE Mesa=7"));
     }
@@ -381,6 +390,65 @@ TEST_F(TicketAplazados, IncluirUnTicketConDescuentoCobraLoQueCobraba)
         EXPECT_TRUE(cabecera(n).isEmpty());
         EXPECT_EQ(t->etiImportes[8], QString::fromUtf8(c.total));
         base->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta] WHERE Mesa=7"));
+    }
+}
+
+// Generated tickets of either currency, with line and ticket discounts,
+// included into a ticket without discount of either currency: the ticket on
+// screen charges, on top of what it charged, exactly what the included one
+// charged, converted once (worked out here in whole units of each currency).
+TEST_F(TicketAplazados, IncluirTicketsGeneradosCobraLoQueCobrabanConvertidoUnaVez)
+{
+    estado().MonedaPrincipal = 2;
+    estado().RelacionMonedas = 166.386;
+    estado().DecimalesPesetas = 0;
+    estado().DecimalesEuros = 2;
+    std::mt19937 azar(1331);
+    const auto al = [&azar](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+    // n / d rounded half away from zero, in whole numbers.
+    const auto redondea = [](int64_t n, int64_t d) { return (2 * n + (n < 0 ? -d : d)) / (2 * d); };
+    int numero = 100000;
+    for (int caso = 0; caso < 60; ++caso) {
+        SCOPED_TRACE(caso);
+        const int pantalla = al(1, 2), incluido = al(1, 2);
+        const int64_t unidad = incluido == 1 ? 1 : 100; // units of the included ticket's currency
+        const int descuento = 5 * al(0, 3);
+        QList<QVariantMap> traidas;
+        int64_t suma = 0; // in units of the included currency
+        for (int i = al(1, 3); i > 0; --i) {
+            const int cantidad = al(1, 4);
+            const int64_t precio = incluido == 1 ? al(50, 900) : al(30, 900); // pesetas, or cents
+            const int dto_linea = 10 * al(0, 1);
+            QVariantMap l = lin("BOCA", cantidad, double(precio) / double(unidad), al(0, 1) ? 21 : 10);
+            l.insert(QStringLiteral("Descuento"), dto_linea);
+            traidas.push_back(l);
+            suma += redondea(cantidad * precio * (100 - dto_linea), 100);
+        }
+        int64_t cobrado = suma - redondea(suma * descuento, 100);
+        // Into the screen's currency, once: pesetas to cents, cents to pesetas.
+        if (pantalla != incluido)
+            cobrado = incluido == 1 ? redondea(cobrado * 1000000, 1663860) : redondea(cobrado * 1663860, 1000000);
+        const int64_t unidad_pantalla = pantalla == 1 ? 1 : 100;
+
+        const int m = ++numero;
+        const int n = ++numero;
+        ticket_bd(m, { { "Aplazado", true }, { "Mesa", 7 }, { "flag", "3" }, { "Moneda", pantalla } },
+            { lin("CAFE", 1, pantalla == 1 ? 100 : 1) });
+        ticket_bd(n, { { "Aplazado", true }, { "Mesa", 8 }, { "Moneda", incluido }, { "Descuento PP", descuento } }, traidas);
+        auto t = con_linea();
+        muestra(*t, m);
+        const Currency antes = Currency::fromDouble(texto_a_double(t->etiImportes[8]));
+        t->comMesa = QStringLiteral("7 - MESA 7");
+        dialogos.aplazados = { QString::number(n) };
+
+        t->cambiar_mesa();
+
+        ASSERT_TRUE(cabecera(n).isEmpty());
+        const Currency despues = Currency::fromDouble(texto_a_double(t->etiImportes[8]));
+        EXPECT_EQ(despues - antes, Currency::fromDouble(double(cobrado) / double(unidad_pantalla)))
+            << "pantalla " << pantalla << " incluido " << incluido << " dto " << descuento;
+        base->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta] WHERE Mesa=7"));
+        base->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
     }
 }
 
