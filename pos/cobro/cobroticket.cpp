@@ -73,8 +73,12 @@ namespace {
     {
         return documentos::importe_a_moneda_principal(importe, moneda_del_ticket(moneda_ticket));
     }
-    Currency de_moneda_maquina(Currency importe, int moneda_ticket)
+    // pedido is the ticket's amount the machine was asked (or is to be): a
+    // report of just that figure is that amount, not its conversion back.
+    Currency de_moneda_maquina(Currency importe, int moneda_ticket, Currency pedido)
     {
+        if (centimos_cobro(importe) == centimos_cobro(a_moneda_maquina(pedido, moneda_ticket)))
+            return pedido;
         const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
         const int moneda = moneda_del_ticket(moneda_ticket);
         return documentos::convierte_entre(importe, estado().MonedaPrincipal, moneda, reglas.decimales(moneda), reglas);
@@ -743,7 +747,8 @@ void CobroTicket::enviarCashGuard()
     if (m_cerrada || m_filas.empty())
         return;
     fija_importe(m_seleccionada,
-        texto_numero_cobro(de_moneda_maquina(dispositivos::centimos_a_moneda(estado().ImporteCashGuard), MonedaTicket)));
+        texto_numero_cobro(
+            de_moneda_maquina(dispositivos::centimos_a_moneda(estado().ImporteCashGuard), MonedaTicket, total())));
     actualiza_entrega();
 }
 
@@ -784,7 +789,8 @@ void CobroTicket::respuesta_cashdro(dispositivos::EsperaRespuestaCashDro::Result
                                     .toLongLong(&legible);
         if (legible) {
             dispositivos::registra_movimiento_cashdro();
-            const Currency entregado = de_moneda_maquina(dispositivos::centimos_a_moneda(cobrado), MonedaTicket);
+            const Currency entregado
+                = de_moneda_maquina(dispositivos::centimos_a_moneda(cobrado), MonedaTicket, valor_fila(kFilaEfectivo));
             pon_entrega(texto_numero_cobro(entregado));
             emit cambiado();
             pon_entrega(texto_numero_cobro(valor_fila(kFilaTarjeta) + entregado));

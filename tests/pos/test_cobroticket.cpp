@@ -529,6 +529,8 @@ const CasoMonedaMaquina kCasosMonedaMaquina[] = {
     // 3,30 euros are 549,07 pesetas: 549; 550 pesetas are 3,3055 euros: 3,31.
     { "euros bajo pesetas", 1, 2, "3,3", 54900, 55000, "3,31" },
     { "en la moneda principal", 2, 0, "3,3", 330, 500, "5" },
+    // Just what it was asked: the ticket's own amount, not 3,46 x 166,386 = 576.
+    { "justo lo pedido", 2, 1, "575", 346, 346, "575" },
 };
 
 TEST_F(Cobro, CashGuardYCashKeeperEnLaMonedaDeLaMaquina)
