@@ -57,7 +57,8 @@ int32_t guarda_historico_documento(int32_t numero, const QString& tipo, const QS
     const bool de_venta = tipo.contains(QStringLiteral("Venta")) || tipo == QStringLiteral("Facturas ProForma");
     const bool su_documento = !de_venta && base.fieldExists(cabecera, QStringLiteral("SuDocumento"));
 
-    // The total as the document shows it, from the header and lines just written.
+    // The total as the document shows it, from the header and lines just
+    // written, in the document's own currency whatever the main one is.
     const documentos::TotalesDocumento totales = documentos::calcula_documento(numero, tipo);
     if (!totales.encontrado)
         throw VqError(err::NoCurrentRecord,
@@ -74,7 +75,7 @@ int32_t guarda_historico_documento(int32_t numero, const QString& tipo, const QS
     const QDateTime ahora = QDateTime::currentDateTime();
     const QVariantList valores { tipo, estado().UsuarioActual, accion,
         QDateTime(ahora.date(), QTime(ahora.time().hour(), ahora.time().minute(), ahora.time().second())),
-        QVariant::fromValue(Currency::fromDouble(documentos::valor_total(totales))), numero };
+        QVariant::fromValue(documentos::importe_total_propio(totales)), numero };
 
     QStringList columnas_linea { QStringLiteral("ID") };
     QStringList origen_linea;

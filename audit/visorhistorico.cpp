@@ -130,9 +130,13 @@ documentos::ReglaTotales regla_version_historico(const VersionHistorico& version
     const QVariant guardado = campo(version.cabecera, "TotalDocumento");
     if (guardado.isValid() && !guardado.isNull()) {
         const Currency total = Currency::fromDouble(guardado.toDouble());
-        for (const ReglaTotales r : { ReglaTotales::SinImpuestos, ReglaTotales::ImpuestosIncluidos, ReglaTotales::Anterior })
-            if (Currency::fromDouble(documentos::valor_total(totales_version(version, r))) == total)
+        // In the document's own currency; a version stored before it was
+        // kept so holds the figure of the main currency of its day.
+        for (const ReglaTotales r : { ReglaTotales::SinImpuestos, ReglaTotales::ImpuestosIncluidos, ReglaTotales::Anterior }) {
+            const documentos::TotalesDocumento t = totales_version(version, r);
+            if (documentos::importe_total_propio(t) == total || documentos::importe_total(t) == total)
                 return r;
+        }
     }
     return ReglaTotales::SinImpuestos;
 }

@@ -454,6 +454,15 @@ Currency importe_total(const TotalesDocumento& t)
         importe_en_moneda_principal(t.imp_total, t.moneda_documento, e.DecimalesTotal), tipo_valor::Total);
 }
 
+Currency importe_total_propio(const TotalesDocumento& t)
+{
+    const EstadoGlobal& e = estado();
+    const int moneda = t.moneda_documento;
+    if ((moneda != 1 && moneda != 2) || (e.MonedaPrincipal != 1 && e.MonedaPrincipal != 2))
+        return importe_total(t);
+    return como_leido_exacto(t.imp_total, moneda == e.MonedaPrincipal ? int(tipo_valor::Total) : moneda);
+}
+
 Currency importe_movimiento(const QVariant& importe, const QVariant& moneda, const ReglasRedondeo& reglas)
 {
     const EstadoGlobal& e = estado();

@@ -63,6 +63,8 @@ double valor_total(const TotalesDocumento& t);
 double valor_importe_movimiento(const QVariant& importe, const QVariant& moneda);
 // The same amounts kept exact: rounded to the decimals their texts show.
 Currency importe_total(const TotalesDocumento& t);
+// The total as texto_total_propio shows it, in the document's own currency.
+Currency importe_total_propio(const TotalesDocumento& t);
 Currency importe_movimiento(const QVariant& importe, const QVariant& moneda, const ReglasRedondeo& reglas);
 // An amount stored in currency 1 or 2 in the main currency (unchanged when
 // the main currency is neither). A conversion multiplies or divides once and

@@ -14,6 +14,8 @@
 #include "devices/salidatickets.h"
 #include "devices/segundaimpresora.h"
 #include "devices/visor.h"
+#include "documents/documentos.h"
+#include "documents/totales.h"
 #include "platform/context.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
@@ -58,6 +60,29 @@ namespace {
 
     // Whole cents of an amount, halves away from zero.
     int64_t centimos_cobro(Currency importe) { return importe.roundHalfUp(2).raw() / (Currency::Scale / 100); }
+
+    // The cash machines count the main currency. An amount of the ticket
+    // goes to them converted once into it, and what they report comes back
+    // converted once into the ticket's currency (unchanged when the ticket
+    // is of the main one).
+    int moneda_del_ticket(int moneda)
+    {
+        return moneda == 1 || moneda == 2 ? moneda : int(estado().MonedaPrincipal);
+    }
+    Currency a_moneda_maquina(Currency importe, int moneda_ticket)
+    {
+        return documentos::importe_a_moneda_principal(importe, moneda_del_ticket(moneda_ticket));
+    }
+    // pedido is the ticket's amount the machine was asked (or is to be): a
+    // report of just that figure is that amount, not its conversion back.
+    Currency de_moneda_maquina(Currency importe, int moneda_ticket, Currency pedido)
+    {
+        if (centimos_cobro(importe) == centimos_cobro(a_moneda_maquina(pedido, moneda_ticket)))
+            return pedido;
+        const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
+        const int moneda = moneda_del_ticket(moneda_ticket);
+        return documentos::convierte_entre(importe, estado().MonedaPrincipal, moneda, reglas.decimales(moneda), reglas);
+    }
 
     // Digits of the integer part of an amount text.
     int cifras_enteras_cobro(const QString& texto)
@@ -598,15 +623,15 @@ void CobroTicket::acepta(bool desde_maquina)
     if (opcion_si("ActivarCashGuard")) {
         if (efectivo > Currency()) {
             const int64_t deuda = valor_importe_cobro(etiCambio) != Currency()
-                ? centimos_cobro(valor_importe_cobro(TotalTicket))
-                : centimos_cobro(efectivo);
+                ? centimos_cobro(a_moneda_maquina(valor_importe_cobro(TotalTicket), MonedaTicket))
+                : centimos_cobro(a_moneda_maquina(efectivo, MonedaTicket));
             dispositivos::VentanaCashGuard& v = dispositivos::frmCashGuard_datos();
             v.TxtDeuda = QString::number(deuda);
             v.txtNumFactura = NumeroTicket;
             v.cmdPagar_Click();
         }
     } else if (opcion_si("ActivarCashKeeper") && dispositivos::cashkeeper().CashKeeperConectado) {
-        const int64_t centimos = efectivo.roundBankers(2).raw() / (Currency::Scale / 100);
+        const int64_t centimos = a_moneda_maquina(efectivo, MonedaTicket).roundBankers(2).raw() / (Currency::Scale / 100);
         if (centimos != 0) {
             const auto hecho = centimos > std::numeric_limits<int32_t>::max()
                 ? dispositivos::ResultadoCashKeeper::Rechazado
@@ -721,7 +746,9 @@ void CobroTicket::enviarCashGuard()
 {
     if (m_cerrada || m_filas.empty())
         return;
-    fija_importe(m_seleccionada, texto_numero_cobro(dispositivos::centimos_a_moneda(estado().ImporteCashGuard)));
+    fija_importe(m_seleccionada,
+        texto_numero_cobro(
+            de_moneda_maquina(dispositivos::centimos_a_moneda(estado().ImporteCashGuard), MonedaTicket, total())));
     actualiza_entrega();
 }
 
@@ -729,7 +756,7 @@ void CobroTicket::cmdlcashdro_Click()
 {
     if (m_cerrada || m_aceptando || PeticionCashDroPendiente || m_filas.empty())
         return;
-    const int64_t centimos = centimos_cobro(valor_fila(kFilaEfectivo));
+    const int64_t centimos = centimos_cobro(a_moneda_maquina(valor_fila(kFilaEfectivo), MonedaTicket));
     if (centimos <= 0) {
         m_servicios->espera_milisegundos(200);
         btnAceptar_Click();
@@ -762,7 +789,8 @@ void CobroTicket::respuesta_cashdro(dispositivos::EsperaRespuestaCashDro::Result
                                     .toLongLong(&legible);
         if (legible) {
             dispositivos::registra_movimiento_cashdro();
-            const Currency entregado = dispositivos::centimos_a_moneda(cobrado);
+            const Currency entregado
+                = de_moneda_maquina(dispositivos::centimos_a_moneda(cobrado), MonedaTicket, valor_fila(kFilaEfectivo));
             pon_entrega(texto_numero_cobro(entregado));
             emit cambiado();
             pon_entrega(texto_numero_cobro(valor_fila(kFilaTarjeta) + entregado));
@@ -809,7 +837,7 @@ void CobroTicket::cmdlogyc_Click()
         msgBox(QStringLiteral("Cajón No iniciado Espere"));
         return;
     }
-    const int64_t centimos = centimos_cobro(valor_fila(kFilaEfectivo));
+    const int64_t centimos = centimos_cobro(a_moneda_maquina(valor_fila(kFilaEfectivo), MonedaTicket));
     if (centimos < 1) {
         btnAceptar_Click();
         return;

@@ -8,6 +8,7 @@
 #include "core/formato.h"
 #include "core/referencias.h"
 #include "core/utilidades.h"
+#include "documents/documentos.h"
 #include "documents/totalesticket.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
@@ -43,6 +44,10 @@ namespace {
     }
 
     double numero_campo_ticket(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toDouble() : 0.0; }
+
+    // The operation log keeps the main currency: a figure of the ticket's
+    // own goes in converted once.
+    Currency al_log_ticket(Currency v, int moneda) { return documentos::importe_a_moneda_principal(v, moneda); }
 
     Currency importe_campo_ticket(const QVariant& v)
     {
@@ -1370,7 +1375,8 @@ void TicketPantalla::btnArtCantidad_Click()
                 + QStringLiteral(" total: ") + numero_general_ticket(importe));
             auditoria::registra_log_usuario(auditoria::operacion_log::CambiarUnidades, camarero, ticket,
                 g.TextMatrix(fila, Referencia), g.TextMatrix(fila, Descripcion),
-                entero_log_ticket(numero_general_ticket(quitadas)), precio, precio, importe);
+                entero_log_ticket(numero_general_ticket(quitadas)), al_log_ticket(precio, moneda_ticket()),
+                al_log_ticket(precio, moneda_ticket()), al_log_ticket(importe, moneda_ticket()));
             if (anulaciones)
                 anulaciones->imprime_comanda_anulada(g.TextMatrix(fila, Referencia), comCamarero, comMesa,
                     numero_general_ticket(quitadas) + QStringLiteral(" - ") + g.TextMatrix(fila, Descripcion));
@@ -1378,7 +1384,8 @@ void TicketPantalla::btnArtCantidad_Click()
             mensaje(QStringLiteral("No puedes introducir menos cantidades de las que hay ya"), int(MsgIcon::None));
             auditoria::registra_log_usuario(auditoria::operacion_log::Varios, camarero, ticket,
                 QStringLiteral(" "), QStringLiteral("Intento Bloqueado de Reducir Cantidad"),
-                entero_log_ticket(numero_general_ticket(quitadas)), precio, precio, Currency());
+                entero_log_ticket(numero_general_ticket(quitadas)), al_log_ticket(precio, moneda_ticket()),
+                al_log_ticket(precio, moneda_ticket()), Currency());
             g.Col = columna;
             calcula_totales();
             etiNumero.clear();
@@ -1435,7 +1442,8 @@ void TicketPantalla::btnArtPrecio_Click()
             + QStringLiteral(" total: ") + numero_general_ticket(perdido));
         auditoria::registra_log_usuario(auditoria::operacion_log::CambiarPrecio, codigo_combo_ticket(comCamarero),
             int32_t(valor_texto(bdCampo[0])), g.TextMatrix(fila, Referencia), g.TextMatrix(fila, Descripcion),
-            entero_log_ticket(g.TextMatrix(fila, Cantidad)), precio, nuevo, perdido);
+            entero_log_ticket(g.TextMatrix(fila, Cantidad)), al_log_ticket(precio, moneda_ticket()),
+            al_log_ticket(nuevo, moneda_ticket()), al_log_ticket(perdido, moneda_ticket()));
     }
     g.setTextMatrix(fila, Precio, formatea_valor(QVariant::fromValue(nuevo), moneda_ticket()));
     g.Col = columna;
@@ -1487,9 +1495,9 @@ void TicketPantalla::eliminar_articulo(int fila)
                 auditoria::registra_log_usuario(auditoria::operacion_log::EliminarLinea,
                     int16_t(extrae_codigo_texto(comCamarero)), int32_t(valor_texto(bdCampo[0])), g.TextMatrix(r, Referencia),
                     g.TextMatrix(r, Descripcion), entero_log_ticket(g.TextMatrix(r, Cantidad)),
-                    Currency::fromDouble(valor_texto(g.TextMatrix(r, Precio))),
-                    Currency::fromDouble(valor_texto(g.TextMatrix(r, Importe))),
-                    Currency::fromDouble(valor_texto(g.TextMatrix(r, Importe))));
+                    al_log_ticket(Currency::fromDouble(valor_texto(g.TextMatrix(r, Precio))), moneda_ticket()),
+                    al_log_ticket(Currency::fromDouble(valor_texto(g.TextMatrix(r, Importe))), moneda_ticket()),
+                    al_log_ticket(Currency::fromDouble(valor_texto(g.TextMatrix(r, Importe))), moneda_ticket()));
         });
     }
     txtEdit.Visible = false;

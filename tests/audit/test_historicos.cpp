@@ -450,6 +450,67 @@ TEST_F(Historicos, ViewerShowsTheInvoiceAsPrinted)
     }
 }
 
+// A company that changed its main currency keeps documents of the other one:
+// each version keeps its total as the document states it, in the document's
+// own currency, whichever currency is the main one when it is saved; the
+// list shows that figure and the viewer the same.
+TEST_F(Historicos, EachVersionKeepsItsTotalInTheDocumentsCurrency)
+{
+    struct Version {
+        int principal; // the main currency when it is saved
+        double precio;
+        const char* accion;
+        const char* total;
+    };
+    struct Caso {
+        const char* nombre;
+        int numero;
+        int moneda;
+        double cantidad;
+        std::vector<Version> versiones;
+    };
+    const std::vector<Caso> casos = {
+        // 28,64 and 30,27 at 21 %: 34,65 and 36,63 euros, never 6.094,72.
+        { "factura en euros", 3001, 2, 1,
+            { { 2, 28.64, "Creada", "34,65" }, { 1, 30.27, "Modificacion", "36,63" },
+                { 1, 30.27, "Eliminada", "36,63" } } },
+        // 3 x 333 at 21 %: 1.209 pesetas, never 7,27.
+        { "factura en pesetas", 3002, 1, 3, { { 1, 333, "Creada", "1209" }, { 2, 333, "Modificacion", "1209" } } },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Venta"),
+            { { QStringLiteral("Numero"), c.numero }, { QStringLiteral("Moneda"), c.moneda },
+                { QStringLiteral("Cliente"), 7 }, { QStringLiteral("Fecha"), hoy } });
+        carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"),
+            { { QStringLiteral("Numero"), c.numero }, { QStringLiteral("Linea"), 1 },
+                { QStringLiteral("Articulo"), QStringLiteral("A") }, { QStringLiteral("Cantidad"), c.cantidad },
+                { QStringLiteral("Precio"), c.versiones[0].precio }, { QStringLiteral("IVA"), 21 } });
+        QStringList esperados;
+        for (const Version& v : c.versiones) {
+            estado().MonedaPrincipal = int16_t(v.principal);
+            base_empresa_abierta().execute(QStringLiteral("UPDATE [Lineas Facturas de Venta] SET Precio = ? WHERE Numero = ?"),
+                { v.precio, c.numero });
+            const int32_t id = guarda_historico_documento(c.numero, QStringLiteral("Facturas de Venta"),
+                QString::fromLatin1(v.accion));
+            frmHistoricoLeyVisor visor;
+            visor.setNumDocumento(id);
+            visor.carga();
+            // The viewer shows it as the document prints its total.
+            EXPECT_EQ(visor.etiImportes[8]->text(),
+                documentos::texto_total_propio(
+                    documentos::calcula_documento(c.numero, QStringLiteral("Facturas de Venta")), QStringLiteral("Total")));
+            esperados.prepend(QString::fromLatin1(v.total));
+        }
+        estado().MonedaPrincipal = 1;
+        FrmHistoricoLey lista;
+        lista.txtDocumento->setText(QString::number(c.numero));
+        lista.Cargar_Consulta();
+        EXPECT_EQ(columna(*lista.gridListados, 7).join(u' ').toStdString(), esperados.join(u' ').toStdString());
+    }
+    estado().MonedaPrincipal = 2;
+}
+
 TEST_F(Historicos, ViewerShowsAStoredVersion)
 {
     env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("TextoImpuesto1"), QStringLiteral("IGIC"));

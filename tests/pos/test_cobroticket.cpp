@@ -95,13 +95,14 @@ protected:
     }
     void tpv(const char* clave, const QString& valor) { ajuste("OpcionesTPV", clave, valor); }
 
-    CobroTicket& abre(const QString& total, int32_t cliente = 0)
+    CobroTicket& abre(const QString& total, int32_t cliente = 0, int moneda = 0)
     {
         cobro = std::make_unique<CobroTicket>();
         cobro->pon_servicios(servicios);
         cobro->NumeroTicket = QStringLiteral("100023");
         cobro->TotalTicket = total;
         cobro->ClienteTicket = cliente;
+        cobro->MonedaTicket = moneda;
         connect_cierre();
         cobro->carga();
         return *cobro;
@@ -510,6 +511,62 @@ TEST_F(Cobro, CashGuardLlenaElEfectivoYCobraAlAceptar)
     EXPECT_FALSE(d.aceptar_habilitado);
 }
 
+// A ticket of the other currency (as a company keeps them after changing its
+// main one) is asked of the machine in the machine's currency, the main one,
+// converted once; what the machine reports comes back into the ticket's
+// currency converted once.
+struct CasoMonedaMaquina {
+    const char* nombre;
+    int principal, moneda;
+    const char* total;
+    int64_t centimos; // what the machine is asked
+    int64_t metido; // what the machine reports taken in
+    const char* entrega; // that amount as the ticket's row shows it
+};
+const CasoMonedaMaquina kCasosMonedaMaquina[] = {
+    // 575 pesetas are 3,4558 euros: 3,46; 5 euros are 831,93 pesetas: 832.
+    { "pesetas bajo euros", 2, 1, "575", 346, 500, "832" },
+    // 3,30 euros are 549,07 pesetas: 549; 550 pesetas are 3,3055 euros: 3,31.
+    { "euros bajo pesetas", 1, 2, "3,3", 54900, 55000, "3,31" },
+    { "en la moneda principal", 2, 0, "3,3", 330, 500, "5" },
+    // Just what it was asked: the ticket's own amount, not 3,46 x 166,386 = 576.
+    { "justo lo pedido", 2, 1, "575", 346, 346, "575" },
+};
+
+TEST_F(Cobro, CashGuardYCashKeeperEnLaMonedaDeLaMaquina)
+{
+    estado().RelacionMonedas = 166.386;
+    estado().DecimalesPesetas = 0;
+    for (const CasoMonedaMaquina& k : kCasosMonedaMaquina) {
+        SCOPED_TRACE(k.nombre);
+        estado().MonedaPrincipal = int16_t(k.principal);
+        entorno.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("ActivarCashKeeper"), QString());
+        ajuste("Opciones", "ActivarCashGuard", QStringLiteral("Si"));
+        auto* control = new dispositivos::ControlCashGuardSimulado;
+        dispositivos::cashguard().control.reset(control);
+        CobroTicket& c = abre(QString::fromLatin1(k.total), 9, k.moneda);
+        estado().ImporteCashGuard = int32_t(k.metido);
+        c.Timer1_Timer();
+        EXPECT_EQ(c.filas()[0].importe, QString::fromLatin1(k.entrega));
+        c.btnAceptar_Click();
+        ASSERT_EQ(control->llamadas.size(), 1u);
+        EXPECT_EQ(control->llamadas[0].argumentos.value(0), QString::number(k.centimos));
+
+        ajuste("Opciones", "ActivarCashGuard", QString());
+        ajuste("Opciones", "ActivarCashKeeper", QStringLiteral("Si"));
+        auto* maquina = new dispositivos::ClienteCashKeeperSimulado;
+        dispositivos::cashkeeper().cliente.reset(maquina);
+        dispositivos::cashkeeper().CashKeeperConectado = true;
+        abre(QString::fromLatin1(k.total), 9, k.moneda);
+        cobro->lvFormaPago_ItemClick(1);
+        cobro->lvFormaPago_ItemClick(0);
+        cobro->btnAceptar_Click();
+        ASSERT_EQ(maquina->llamadas.size(), 1u);
+        EXPECT_EQ(maquina->llamadas[0].importe, k.centimos);
+        EXPECT_EQ(cerrada, true);
+    }
+}
+
 class CobroCashDro : public Cobro {
 protected:
     void SetUp() override
@@ -573,6 +630,29 @@ TEST_F(CobroCashDro, RespuestaCorrectaPoneLaEntregaYAcepta)
     EXPECT_EQ(c.resultado().ImporteEntrega, QStringLiteral("25"));
     EXPECT_EQ(c.resultado().Cambio, QStringLiteral("0,00 €"));
     EXPECT_TRUE(servicios->pedidos.contains(QStringLiteral("espera 300")));
+}
+
+TEST_F(CobroCashDro, PideYLeeEnLaMonedaDeLaMaquina)
+{
+    estado().RelacionMonedas = 166.386;
+    estado().DecimalesPesetas = 0;
+    for (const CasoMonedaMaquina& k : kCasosMonedaMaquina) {
+        SCOPED_TRACE(k.nombre);
+        for (const QString& f : ficheros())
+            QFile::remove(ruta(f));
+        estado().MonedaPrincipal = int16_t(k.principal);
+        CobroTicket& c = abre(QString::fromLatin1(k.total), 9, k.moneda);
+        c.lvFormaPago_ItemClick(1);
+        c.lvFormaPago_ItemClick(0);
+        c.cmdlcashdro_Click();
+        EXPECT_EQ(lee(QStringLiteral("V100023.TXT")), QByteArray::number(k.centimos) + "\r\n1\r\n");
+        QFile::remove(ruta(QStringLiteral("V100023.TXT")));
+        deja(QStringLiteral("V100023.OK"),
+            "<ImporteCobrado>" + QByteArray::number(k.metido) + "</ImporteCobrado>");
+        c.tmrDrop_Timer();
+        EXPECT_EQ(cerrada, true);
+        EXPECT_EQ(c.resultado().ImporteEntrega, QString::fromLatin1(k.entrega));
+    }
 }
 
 TEST_F(CobroCashDro, FallosPreguntanAlCajero)
@@ -743,6 +823,27 @@ TEST_F(CobroCashlogy, RespuestasDelCobro)
         EXPECT_EQ(servicios->pedidos.contains(QStringLiteral("error maquina")), k.pregunta);
         // The cashier's answer settles an uncertain charge.
         EXPECT_FALSE(dispositivos::cashlogy().CobroInciertoCashlogy);
+    }
+}
+
+TEST_F(CobroCashlogy, PideElImporteEnLaMonedaDeLaMaquina)
+{
+    conecta();
+    estado().RelacionMonedas = 166.386;
+    estado().DecimalesPesetas = 0;
+    for (const CasoMonedaMaquina& k : kCasosMonedaMaquina) {
+        SCOPED_TRACE(k.nombre);
+        estado().MonedaPrincipal = int16_t(k.principal);
+        CobroTicket& c = abre(QString::fromLatin1(k.total), 9, k.moneda);
+        c.lvFormaPago_ItemClick(1);
+        c.lvFormaPago_ItemClick(0);
+        peer.olvida();
+        c.cmdlogyc_Click();
+        ASSERT_TRUE(peer.espera("#C#1700001#1#" + QByteArray::number(k.centimos) + "#0#0#0#0#0#1#0#0#"))
+            << peer.recibido().toStdString();
+        peer.envia("#0#" + QByteArray::number(k.centimos) + "#0#0#0#");
+        ASSERT_TRUE(espera_fin());
+        EXPECT_EQ(cerrada, true);
     }
 }
 

@@ -487,6 +487,35 @@ TEST_F(TicketEdicion, BorrarLineas)
     EXPECT_EQ(fichero_log(QStringLiteral("LOGELI")).count(QStringLiteral("ha eliminado")), 3);
 }
 
+// The operation log is kept in the main currency (its viewer adds its rows
+// up in it): the figures of a line of a ticket of the other currency enter it
+// converted once, each from what the line shows.
+TEST_F(TicketEdicion, ElLogDeOperacionesGuardaLaMonedaPrincipal)
+{
+    estado().RelacionMonedas = 166.386;
+    estado().DecimalesPesetas = 0;
+    ticket.MonedaTicket = 1;
+    ajuste(QStringLiteral("NoEliminarLineas"), QStringLiteral("No"));
+    // 575 -> 400 pesetas on 4: 3,46, 2,40 and 700 pesetas, 4,21.
+    lineas({ { "CAFE", "CAFE", "4", "575" } });
+    selecciona(1);
+    ticket.etiNumero = QStringLiteral("400");
+    ticket.btnArtPrecio_Click();
+    // 3 of 110 pesetas down to 1: 0,66 and 220 pesetas, 1,32.
+    lineas({ { "CAFE", "CAFE", "3", "110", "Si", "3" } });
+    selecciona(1);
+    ticket.PermisoCambiarCantidad = true;
+    ticket.etiNumero = QStringLiteral("1");
+    ticket.btnArtCantidad_Click();
+    // 3 of 200 pesetas deleted: 1,20 and 600 pesetas, 3,61.
+    lineas({ { "CAFE", "CAFE", "1", "100" }, { "AGUA", "AGUA", "3", "200", "Si", "3" } });
+    selecciona(2);
+    ticket.eliminar_articulo(0);
+    EXPECT_EQ(log_usuarios(),
+        (QStringList { "4|3|100001|CAFE|CAFE|4|3.46|2.4|4.21", "3|3|100001|CAFE|CAFE|2|0.66|0.66|1.32",
+            "2|3|100001|AGUA|AGUA|3|1.2|3.61|3.61" }));
+}
+
 TEST_F(TicketEdicion, NotasDescripcionYDetalle)
 {
     ticket.NotasTicket = QStringLiteral("SIN SAL");
