@@ -397,9 +397,13 @@ bool imprime_diario_caja(const ImagenCierre& imagen, bool resumen, bool completo
             for (const FilaCierre& f : im.filas) {
                 if (f.celdas[0] != kTicket)
                     continue;
+                // Labelled by the class the row counts in: a pending row is
+                // in neither sum of the tickets.
                 const bool efectivo = f.celdas[1] == u"Efectivo";
-                const QString tipo = ancha ? (efectivo ? QStringLiteral("Ticket Efec.") : QStringLiteral("Ticket Tarj."))
-                                           : (efectivo ? QStringLiteral("FS. Efe.") : QStringLiteral("FS. Tar."));
+                const bool pendiente = f.celdas[1] == u"Pendiente";
+                const QString tipo = ancha
+                    ? (efectivo ? QStringLiteral("Ticket Efec.") : pendiente ? QStringLiteral("Ticket Pend.") : QStringLiteral("Ticket Tarj."))
+                    : (efectivo ? QStringLiteral("FS. Efe.") : pendiente ? QStringLiteral("FS. Pen.") : QStringLiteral("FS. Tar."));
                 m.linea(linea_documento(tipo, f.celdas[2], 9, limpio(f.celdas[4]), ancha ? 11 : 9));
             }
         }
