@@ -412,7 +412,8 @@ TEST_F(ImpresosCierre, ReglaCrudaDelSpoolerEnUnaImpresoraDeRed)
 }
 
 // The cash journal lists each ticket row by the class it counts in: a
-// pending row is neither cash nor card.
+// pending row is neither cash nor card, a parked one is marked as counted by
+// a later closing.
 TEST_F(ImpresosCierre, DiarioDeCaja)
 {
     ruta(Impresora);
@@ -420,7 +421,7 @@ TEST_F(ImpresosCierre, DiarioDeCaja)
     ASSERT_TRUE(imprime_diario_caja(im, false, false));
     const QString r27(27, u'-');
     const QStringList esperado { QStringLiteral("Documento  Numero   Importe"), r27,
-        QStringLiteral("FS. Efe.     1001     12,50"), QStringLiteral("FS. Efe.     1002      8,00"),
+        QStringLiteral("FS. Efe.     1001     12,50"), QStringLiteral("*FS. Efe.    1002      8,00"),
         QStringLiteral("FS. Tar.     1003     20,00"), QStringLiteral("FS. Pen.     1004      5,00"),
         QStringLiteral("FS. Efe.     1005     30,00"), QStringLiteral("FS. Tar.     1005     20,00"), r27,
         QStringLiteral("Totales:"), QStringLiteral("3 F Simp E           42,50"),
