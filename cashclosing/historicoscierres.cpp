@@ -73,7 +73,8 @@ namespace {
             + QStringLiteral(" ORDER BY C.[Historico], C.[Numero], L.[Linea]");
     }
 
-    LineaHistorico lee_linea(const db::Cursor& rs, const ColumnasOpcionales& o, const documentos::ReglasRedondeo& reglas)
+    LineaHistorico lee_linea(
+        const db::Cursor& rs, const ColumnasOpcionales& o, const documentos::ReglasRedondeo& reglas)
     {
         using documentos::importe_de;
         using documentos::numero_de;
@@ -82,7 +83,8 @@ namespace {
         // Prices are kept in the ticket's currency and reckoned in it; the
         // handed amounts are added up in the main one, as the closing does.
         l.moneda = documentos::entero_de(rs.value(11));
-        const auto entrega = [&](int col) { return entrega_cierre_principal(numero_de(rs.value(col)), l.moneda, reglas); };
+        const auto entrega
+            = [&](int col) { return entrega_cierre_principal(numero_de(rs.value(col)), l.moneda, reglas); };
         PagoTicketCierre& p = l.pago;
         p.forma = rs.value(2).toString();
         p.forma2 = rs.value(3).toString();
