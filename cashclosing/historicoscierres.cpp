@@ -31,8 +31,7 @@ namespace {
     // One ticket line as a closing's pass reads it, with its ticket's header.
     struct LineaHistorico {
         int32_t ticket = 0;
-        QString forma, forma2;
-        Currency entrega1, entrega2; // in the main currency
+        PagoTicketCierre pago; // handed amounts in the main currency
         double descuento_pp = 0;
         int moneda = 0;
         Currency propina; // in the ticket's currency
@@ -41,6 +40,7 @@ namespace {
         double cantidad = 0;
         double descuento = 0;
         QVariant iva;
+        QString articulo;
     };
 
     // The figures of one closing.
@@ -55,8 +55,9 @@ namespace {
         bool propina = false, gastos = false, portes = false;
     };
 
-    const char* const kColumnasLinea = "C.[Numero], C.[Forma de Pago], C.[FormaPago2], C.[Entrega1], C.[Entrega2], "
-                                       "C.[Descuento PP], L.[Precio], L.[Cantidad], L.[Descuento], L.[IVA], C.[Moneda]";
+    const char* const kColumnasLinea = "C.[Numero], C.[Forma de Pago], C.[FormaPago2], C.[Entrega], C.[Entrega2], "
+                                       "C.[Descuento PP], L.[Precio], L.[Cantidad], L.[Descuento], L.[IVA], C.[Moneda], "
+                                       "C.[Cuenta], C.[FormaPago1], C.[FormaPago3], C.[Entrega3], L.[Articulo]";
 
     QString sql_lineas(const QString& donde, const ColumnasOpcionales& o)
     {
@@ -72,27 +73,34 @@ namespace {
             + QStringLiteral(" ORDER BY C.[Historico], C.[Numero], L.[Linea]");
     }
 
-    LineaHistorico lee_linea(const db::Cursor& rs, const ColumnasOpcionales& o)
+    LineaHistorico lee_linea(
+        const db::Cursor& rs, const ColumnasOpcionales& o, const documentos::ReglasRedondeo& reglas)
     {
         using documentos::importe_de;
         using documentos::numero_de;
         LineaHistorico l;
         l.ticket = documentos::entero_de(rs.value(1));
-        l.forma = rs.value(2).toString();
-        l.forma2 = rs.value(3).toString();
         // Prices are kept in the ticket's currency and reckoned in it; the
-        // handed amounts of a ticket paid in two parts are added up in the
-        // main one.
+        // handed amounts are added up in the main one, as the closing does.
         l.moneda = documentos::entero_de(rs.value(11));
-        const auto principal = [&](Currency v) { return documentos::importe_a_moneda_principal(v, l.moneda); };
-        l.entrega1 = principal(importe_de(rs.value(4)));
-        l.entrega2 = principal(importe_de(rs.value(5)));
+        const auto entrega
+            = [&](int col) { return entrega_cierre_principal(numero_de(rs.value(col)), l.moneda, reglas); };
+        PagoTicketCierre& p = l.pago;
+        p.forma = rs.value(2).toString();
+        p.forma2 = rs.value(3).toString();
+        p.entrega = entrega(4);
+        p.entrega2 = entrega(5);
+        p.cuenta = numero_de(rs.value(12)) != 0;
+        p.forma1 = rs.value(13).toString();
+        p.forma3 = rs.value(14).toString();
+        p.entrega3 = entrega(15);
+        l.articulo = rs.value(16).toString();
         l.descuento_pp = numero_de(rs.value(6));
         l.precio = numero_de(rs.value(7));
         l.cantidad = numero_de(rs.value(8));
         l.descuento = numero_de(rs.value(9));
         l.iva = rs.value(10);
-        int n = 12;
+        int n = 17;
         if (o.propina)
             l.propina = importe_de(rs.value(n++));
         if (o.gastos)
@@ -102,16 +110,17 @@ namespace {
         return l;
     }
 
-    bool es_texto(const QString& a, const char* b) { return a.compare(QString::fromUtf8(b), Qt::CaseInsensitive) == 0; }
-
     // The lines of one pass, in ticket order. Each ticket is reckoned once,
-    // as the till charged it (documents/totales): its amount, tip included,
-    // goes to cash or card by its method, and its share and tax of each rate
-    // to the per-rate tables. A ticket paid partly in cash and partly by card
-    // counts by what each part took.
+    // as the till charged it (documents/totales), and goes to cash and card
+    // as the closing counted it: by the rows of its payment, what each
+    // method took of the charge, tip included; its share and tax of each
+    // rate go to the per-rate tables.
     void procesa_lineas(const QVector<LineaHistorico>& lineas, CifrasCierre& c)
     {
         const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
+        const documentos::ResolutorAlbaranes resolutor = [](const QString& tipo, int32_t numero) {
+            return documentos::lee_documento(numero, tipo);
+        };
         for (qsizetype i = 0; i < lineas.size();) {
             const LineaHistorico& cab = lineas[i];
             documentos::DocumentoEntrada doc;
@@ -124,23 +133,20 @@ namespace {
             for (; i < lineas.size() && lineas[i].ticket == cab.ticket; ++i) {
                 const LineaHistorico& l = lineas[i];
                 documentos::LineaDocumento d;
+                d.articulo = l.articulo;
                 d.cantidad = l.cantidad;
                 d.precio = l.precio;
                 d.descuento = l.descuento;
                 d.iva = documentos::numero_de(l.iva);
                 doc.lineas.push_back(d);
             }
-            const documentos::TotalesDocumento t = documentos::calcula_totales(doc, reglas);
+            const documentos::TotalesDocumento t = documentos::calcula_totales(doc, reglas, resolutor);
             const Currency propina = reglas.redondea(cab.propina, cab.moneda);
-            const Currency cobrado = cobrado_ticket_principal(t, propina, reglas);
-            if (es_texto(cab.forma2, "Tarjeta")) {
-                c.efectivo += cab.entrega1;
-                c.tarjeta += cab.entrega2;
-            } else if (es_texto(cab.forma, "Efectivo")) {
-                c.efectivo += cobrado;
-            } else if (es_texto(cab.forma, "Tarjeta")) {
-                c.tarjeta += cobrado;
-            }
+            Currency total;
+            const Currency cobrado = cobrado_ticket_principal(t, propina, reglas, &total);
+            const CobroTicketCierre cobro = cobro_ticket_cierre(cab.pago, cobrado, total);
+            c.efectivo += cobro.suma(ClaseCobroCierre::Efectivo);
+            c.tarjeta += cobro.suma(ClaseCobroCierre::Tarjeta);
             for (const documentos::SlotImpuesto& s : t.desglose.iva) {
                 const double k = std::nearbyint(s.tipo); // halves to even
                 if (k < 0 || k > 50)
@@ -254,15 +260,17 @@ ResultadoHistoricos lista_historicos(const PeticionHistoricos& p)
         const QString cabecera = QStringLiteral("Cabecera Tickets de Venta");
         const ColumnasOpcionales opcionales { base.fieldExists(cabecera, QStringLiteral("Importe Propina")),
             base.fieldExists(cabecera, QStringLiteral("Gastos")), base.fieldExists(cabecera, QStringLiteral("Portes")) };
+        const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
         QHash<int32_t, QVector<LineaHistorico>> efectivo, tarjeta;
         {
             auto rs = base.openCursor(
                 sql_lineas(QStringLiteral("C.[Historico] BETWEEN ? AND ?"), opcionales), { menor, mayor });
             for (; !rs->eof(); rs->moveNext()) {
-                const LineaHistorico l = lee_linea(*rs, opcionales);
+                const LineaHistorico l = lee_linea(*rs, opcionales, reglas);
                 if (rs->value(2).isNull())
                     continue;
-                (es_texto(l.forma, "Efectivo") ? efectivo : tarjeta)[documentos::entero_de(rs->value(0))].push_back(l);
+                // The two stored ranges part the tickets as the closing did.
+                (l.pago.forma == u"Efectivo" ? efectivo : tarjeta)[documentos::entero_de(rs->value(0))].push_back(l);
             }
         }
         // A closing whose tickets were never stamped: the tickets in its stored range.
@@ -274,7 +282,7 @@ ResultadoHistoricos lista_historicos(const PeticionHistoricos& p)
                                           opcionales),
                 { texto_a_long(ini), texto_a_long(fin) });
             for (; !rs->eof(); rs->moveNext())
-                lineas.push_back(lee_linea(*rs, opcionales));
+                lineas.push_back(lee_linea(*rs, opcionales, reglas));
             return lineas;
         };
 

@@ -397,10 +397,22 @@ bool imprime_diario_caja(const ImagenCierre& imagen, bool resumen, bool completo
             for (const FilaCierre& f : im.filas) {
                 if (f.celdas[0] != kTicket)
                     continue;
+                // Labelled by the class the row counts in: a pending row is
+                // in neither sum of the tickets, nor is a parked one.
                 const bool efectivo = f.celdas[1] == u"Efectivo";
-                const QString tipo = ancha ? (efectivo ? QStringLiteral("Ticket Efec.") : QStringLiteral("Ticket Tarj."))
-                                           : (efectivo ? QStringLiteral("FS. Efe.") : QStringLiteral("FS. Tar."));
-                m.linea(linea_documento(tipo, f.celdas[2], 9, limpio(f.celdas[4]), ancha ? 11 : 9));
+                const bool pendiente = f.celdas[1] == u"Pendiente";
+                QString tipo;
+                if (ancha)
+                    tipo = efectivo ? QStringLiteral("Ticket Efec.")
+                                    : (pendiente ? QStringLiteral("Ticket Pend.") : QStringLiteral("Ticket Tarj."));
+                else
+                    tipo = efectivo ? QStringLiteral("FS. Efe.")
+                                    : (pendiente ? QStringLiteral("FS. Pen.") : QStringLiteral("FS. Tar."));
+                // A parked ticket is listed but counted by the closing that
+                // takes it: marked as on the closing ticket, in the same width.
+                const bool aplazado = es_aplazado(f);
+                m.linea(linea_documento(aplazado ? QStringLiteral("*") + tipo : tipo, f.celdas[2], aplazado ? 8 : 9,
+                    limpio(f.celdas[4]), ancha ? 11 : 9));
             }
         }
         const int corte = ancha ? 0 : 10;

@@ -16,6 +16,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace vq::caja {
 
@@ -76,6 +77,42 @@ struct OpcionesTotalesCierre {
 // the total alone, converted the same way; the tip is the difference.
 Currency cobrado_ticket_principal(const documentos::TotalesDocumento& totales, Currency propina,
     const documentos::ReglasRedondeo& monedas, Currency* sin_propina = nullptr);
+
+// An amount handed for a ticket of currency moneda, in the main currency as
+// the closing adds it up: one of the main currency only rounded to its
+// decimals, one of the other currency converted once.
+Currency entrega_cierre_principal(double entrega, int moneda, const documentos::ReglasRedondeo& monedas);
+
+// How a ticket's payment enters the closing: one row per method it used, in
+// the order the closing lists them, each with the amount it took in the main
+// currency and its class. A method named exactly "Efectivo" is cash; a ticket
+// paid with "Pendiente" (or "Facturado") alone is pending, and its row is the
+// total it owes; any other method is card. Every figure the closing adds up
+// for a ticket (cash, card, pending, parked) is the sum of these rows, so
+// that a row and the sums beside it never differ.
+struct PagoTicketCierre {
+    bool cuenta = false; // handed amounts taken as they stand (on account)
+    QString forma; // [Forma de Pago]
+    QString forma1, forma2, forma3; // [FormaPago1] to [FormaPago3]
+    Currency entrega, entrega2, entrega3; // handed, in the main currency
+};
+enum class ClaseCobroCierre { Efectivo, Tarjeta, Pendiente };
+struct FilaCobroCierre {
+    QString forma; // as the row shows it ("Facturado" alone shows "Pendiente")
+    Currency importe;
+    ClaseCobroCierre clase = ClaseCobroCierre::Tarjeta;
+};
+struct CobroTicketCierre {
+    std::vector<FilaCobroCierre> filas; // one to three
+    bool pendiente = false; // paid with "Pendiente" alone (a third method may follow)
+    bool partes = false; // a second method: the first row is that of [FormaPago1]
+    Currency suma(ClaseCobroCierre clase) const;
+    int cuenta(ClaseCobroCierre clase) const;
+    Currency suma() const; // every row
+};
+// cobrado: what the ticket charged, tip included; total: without the tip
+// (both as cobrado_ticket_principal gives them).
+CobroTicketCierre cobro_ticket_cierre(const PagoTicketCierre& pago, Currency cobrado, Currency total);
 
 TotalesCierre calcula_documento_cierre_caja(
     const documentos::DocumentoEntrada& documento, const ReglasTotalesCierre& reglas, const OpcionesTotalesCierre& opciones = {});

@@ -158,21 +158,6 @@ namespace vista_cierre_detalle {
         cPrimeraOpcional
     };
 
-    struct Aportacion {
-        Currency efectivo, tarjeta, pendientes;
-        int32_t num_efectivo = 0, num_tarjeta = 0;
-        void suma(const QString& metodo, Currency a)
-        {
-            if (metodo == kEfectivo) {
-                efectivo += a;
-                ++num_efectivo;
-            } else {
-                tarjeta += a;
-                ++num_tarjeta;
-            }
-        }
-    };
-
     void apunta_numero(std::optional<int32_t>& inicial, std::optional<int32_t>& final, int32_t numero)
     {
         if (!inicial)
@@ -218,8 +203,6 @@ namespace vista_cierre_detalle {
         FigurasCierre& f = c.vista.figuras;
         const bool filas = c.entrada.con_filas;
         const auto& monedas = c.reglas.monedas;
-        const int principal = e.MonedaPrincipal;
-        const bool dos_monedas = principal == 1 || principal == 2;
 
         for (; !rs->eof(); rs->moveNext()) {
             documentos::DocumentoEntrada doc;
@@ -253,7 +236,6 @@ namespace vista_cierre_detalle {
 
             const documentos::TotalesDocumento totales = documentos::calcula_totales(doc, monedas, resolutor);
             const int moneda = doc.cabecera.moneda;
-            const bool propia = !dos_monedas || moneda == principal;
             // Every amount of a ticket is taken as its row shows it: in the
             // main currency with its decimals, so that each sum and the Total
             // are the sums of the rows. What the till charged is the total
@@ -262,60 +244,44 @@ namespace vista_cierre_detalle {
             const Currency cobrado = cobrado_ticket_principal(totales, propina_ticket, monedas, &total);
             const Currency propina = cobrado - total;
             // Read without a QVariant where the figures need them: Null gives 0 or "".
-            const bool cuenta = rs->number(cCuenta) != 0;
             const bool aplazado = rs->number(cAplazado) != 0;
             // A handed amount is kept in the ticket's currency: taken into
             // the main one before it meets the total or the till's sums.
-            // One of the main currency is only rounded to its decimals.
-            auto entrega = [&](int col) {
-                return propia && dos_monedas ? monedas.redondea(Currency::fromDouble(rs->number(col)), principal)
-                                             : documentos::importe_movimiento(rs->value(col), moneda, monedas);
-            };
-            // A payment counts what it took of the charge, tip included.
-            auto importe_fila = [&](Currency e) { return cuenta ? e : std::min(e, cobrado); };
-
-            QString metodo = rs->text(cForma);
-            if (metodo == u"Facturado")
-                metodo = kPendiente;
-            const bool pendiente = metodo == kPendiente;
-            const Currency a = importe_fila(entrega(cEntrega));
-
-            Aportacion ap;
-            const QString forma2 = rs->text(cForma2);
-            const QString forma3 = rs->text(cForma3);
-            const bool segundo = !forma2.isEmpty();
-            const bool tercero = !forma3.isEmpty();
-            const Currency e2 = segundo ? entrega(cEntrega2) : Currency();
-            const Currency e3 = tercero ? entrega(cEntrega3) : Currency();
-            if (segundo) {
-                // The first row becomes the row of the first method.
-                const Currency resto = cobrado - e2 - (tercero ? e3 : Currency());
-                const Currency a1 = cuenta ? resto : std::min(resto, cobrado);
-                ap.suma(rs->text(cForma1), a1);
-                ap.suma(forma2, importe_fila(e2));
-            } else if (pendiente) {
-                ap.pendientes += total;
-            } else {
-                ap.suma(metodo, a);
+            auto entrega = [&](int col) { return entrega_cierre_principal(rs->number(col), moneda, monedas); };
+            PagoTicketCierre pago;
+            pago.cuenta = rs->number(cCuenta) != 0;
+            pago.forma = rs->text(cForma);
+            pago.forma2 = rs->text(cForma2);
+            pago.forma3 = rs->text(cForma3);
+            pago.entrega = entrega(cEntrega);
+            if (!pago.forma2.isEmpty()) {
+                pago.forma1 = rs->text(cForma1);
+                pago.entrega2 = entrega(cEntrega2);
             }
-            if (tercero)
-                ap.suma(forma3, importe_fila(e3));
+            if (!pago.forma3.isEmpty())
+                pago.entrega3 = entrega(cEntrega3);
+            // The rows of the ticket; every sum below is made of them.
+            const CobroTicketCierre cobro = cobro_ticket_cierre(pago, cobrado, total);
+            const QString metodo = pago.forma == u"Facturado" ? kPendiente : pago.forma;
+            const bool pendiente = metodo == kPendiente;
+            const bool segundo = cobro.partes;
+            const bool tercero = !pago.forma3.isEmpty();
 
             if (aplazado) {
                 f.hay_aplazados = true;
-                f.suma_aplazados += total;
+                f.suma_aplazados += cobro.suma();
                 f.tickets_aplazados.push_back(numero);
             } else {
                 // Counted here only while not parked: the closing that takes
                 // the ticket counts it.
-                f.suma_efectivo += ap.efectivo;
-                f.suma_tarjeta += ap.tarjeta;
-                f.suma_pendientes += ap.pendientes;
+                f.suma_efectivo += cobro.suma(ClaseCobroCierre::Efectivo);
+                f.suma_tarjeta += cobro.suma(ClaseCobroCierre::Tarjeta);
+                f.suma_pendientes += cobro.suma(ClaseCobroCierre::Pendiente);
                 // A pending ticket took nothing yet, its tip neither.
-                if (segundo || !pendiente)
+                if (!cobro.pendiente)
                     f.suma_propinas += propina;
-                f.num_efectivo += ap.num_efectivo;
-                f.num_tarjeta += ap.num_tarjeta;
+                f.num_efectivo += cobro.cuenta(ClaseCobroCierre::Efectivo);
+                f.num_tarjeta += cobro.cuenta(ClaseCobroCierre::Tarjeta);
                 f.personas += int64_t(rs->number(cPersonas));
                 f.tickets.push_back(numero);
                 if (metodo == kEfectivo)
@@ -357,29 +323,29 @@ namespace vista_cierre_detalle {
                 for (int k = 0; k < 5; ++k)
                     bases[size_t(k)] = formatea_valor(
                         texto_a_double(documentos::texto_total(totales, nombre_base(k))), int(e.MonedaPrincipal));
-            if (!segundo) {
-                // A ticket paid with one method shows the closing's own bases
-                // as plain numbers (its first row, also when a third follows).
-                const TotalesCierre tc = calcula_documento_cierre_caja(doc, c.reglas, { nullptr, false, resolutor });
-                FilaCierre r = fila(metodo, a, descripcion);
-                for (int k = 0; k < 5; ++k)
-                    r.celdas[size_t(7 + k)]
-                        = vb::cstr(texto_a_double(dime_total_documento_cierre_caja(tc, nombre_base(k), c.tipos).texto));
+            // The rows as the payment gave them: the first with the full
+            // description, the second marked parked only, the third without
+            // the pending mark.
+            const QString descripcion_segunda = aplazado ? kAplazado : QString();
+            const std::array<const QString*, 3> descripciones { &descripcion, &descripcion_segunda,
+                &descripcion_tercera };
+            for (size_t n = 0; n < cobro.filas.size(); ++n) {
+                const FilaCobroCierre& p = cobro.filas[n];
+                const size_t orden = segundo ? n : (n == 0 ? 0 : 2);
+                FilaCierre r = fila(p.forma, p.importe, *descripciones[orden]);
+                if (orden == 0 && !segundo) {
+                    // A ticket paid with one method shows the closing's own
+                    // bases as plain numbers (its first row, also when a
+                    // third follows).
+                    const TotalesCierre tc = calcula_documento_cierre_caja(doc, c.reglas, { nullptr, false, resolutor });
+                    for (int k = 0; k < 5; ++k)
+                        r.celdas[size_t(7 + k)] = vb::cstr(
+                            texto_a_double(dime_total_documento_cierre_caja(tc, nombre_base(k), c.tipos).texto));
+                } else {
+                    for (int k = 0; k < 5; ++k)
+                        r.celdas[size_t(7 + k)] = bases[size_t(k)];
+                }
                 c.vista.filas.push_back(std::move(r));
-            } else {
-                const Currency resto = cobrado - e2 - (tercero ? e3 : Currency());
-                FilaCierre r1 = fila(rs->text(cForma1), cuenta ? resto : std::min(resto, cobrado), descripcion);
-                FilaCierre r2 = fila(forma2, importe_fila(e2), aplazado ? kAplazado : QString());
-                for (int k = 0; k < 5; ++k)
-                    r1.celdas[size_t(7 + k)] = r2.celdas[size_t(7 + k)] = bases[size_t(k)];
-                c.vista.filas.push_back(std::move(r1));
-                c.vista.filas.push_back(std::move(r2));
-            }
-            if (tercero) {
-                FilaCierre r3 = fila(forma3, importe_fila(e3), descripcion_tercera);
-                for (int k = 0; k < 5; ++k)
-                    r3.celdas[size_t(7 + k)] = bases[size_t(k)];
-                c.vista.filas.push_back(std::move(r3));
             }
         }
     }

@@ -26,7 +26,8 @@ protected:
         ticket(100001, 1, QDate(2024, 12, 3), "Efectivo", 10, { linea(1, 10) }, 1);
         ticket(100002, 1, QDate(2024, 12, 10), "Tarjeta", 20, { linea(1, 20) }, 1);
         ticket(100003, 1, QDate(2024, 12, 20), "Efectivo", 30, { linea(1, 10), linea(1, 10), linea(1, 10) }, 2,
-            m({ { "FormaPago2", QStringLiteral("Tarjeta") }, { "Entrega1", 5 }, { "Entrega2", 25 } }));
+            m({ { "FormaPago1", QStringLiteral("Efectivo") }, { "FormaPago2", QStringLiteral("Tarjeta") }, { "Entrega1", 5 },
+                { "Entrega2", 25 } }));
         ticket(100004, 1, QDate(2025, 1, 5), "Efectivo", 12.40, { linea(1, 12.40) }, -1);
         ticket(200001, 2, QDate(2024, 12, 4), "Efectivo", 50, { linea(1, 50) }, 3);
         // A pending receipt older than any ticket opens the rows in October.

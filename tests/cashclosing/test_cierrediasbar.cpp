@@ -106,7 +106,7 @@ TEST_F(CierreDiasDeBar, LasPropinasCobradasEntranEnElCierre)
             { { QStringLiteral("FormaPago1"), QStringLiteral("Efectivo") }, { QStringLiteral("FormaPago2"), QStringLiteral("Visa") },
                 { QStringLiteral("Entrega2"), 5 } }),
         linea(12));
-    // Pending: nothing taken yet, its tip neither.
+    // Pending: nothing taken yet, its tip neither; its row is the 5,00 it owes.
     documento(QStringLiteral("Tickets de Venta"), 100004, cab(QStringLiteral("Pendiente"), 0, 0.5), linea(5));
     EntradaVistaCierre e;
     e.caja = 1;
@@ -120,13 +120,13 @@ TEST_F(CierreDiasDeBar, LasPropinasCobradasEntranEnElCierre)
     EXPECT_EQ(v.etiNombre.at(2), QStringLiteral("19,20"));
     EXPECT_EQ(v.etiNombre.at(3), QStringLiteral("14,35"));
     EXPECT_EQ(v.etiNombre.at(16), QStringLiteral("3,05"));
-    // The list's rows are what each method took.
+    // The list's rows are what each method took, and what the pending one owes.
     QStringList importes;
     for (const FilaCierre& r : v.filas)
         if (r.celdas[0] == kFilaTicket)
             importes << r.celdas[1] + u' ' + r.celdas[4];
     EXPECT_EQ(importes, (QStringList { QStringLiteral("Efectivo 11,00"), QStringLiteral("Visa 9,35"),
-                            QStringLiteral("Efectivo 8,20"), QStringLiteral("Visa 5,00"), QStringLiteral("Pendiente 0,00") }));
+                            QStringLiteral("Efectivo 8,20"), QStringLiteral("Visa 5,00"), QStringLiteral("Pendiente 5,00") }));
 }
 
 // A day of 200 tickets with a tip on one in ten, paid in cash (often more

@@ -83,6 +83,42 @@ TEST_F(VentanaCierre, F5MuestraElPeriodoAbierto)
     EXPECT_TRUE(env.windows().messages().isEmpty());
 }
 
+// Every sum beside the rows is the sum of those rows: a parked ticket with a
+// 1,40 tip shows 8,71 and "Suma Aplazados" takes the 8,71; a parked ticket
+// paid in two parts adds its two rows; a pending ticket's row is the total
+// that "Suma Pendientes" takes, its tip left to be charged with it.
+TEST_F(VentanaCierre, CadaSumaEsLaDeSusFilas)
+{
+    const auto m = [](std::initializer_list<std::pair<const char*, QVariant>> l) {
+        QVariantMap r;
+        for (const auto& [k, v] : l)
+            r.insert(QString::fromUtf8(k), v);
+        return r;
+    };
+    ticket(100001, 8.80, m({ { "Aplazado", true } }));
+    ticket(100002, 7.31, m({ { "Aplazado", true }, { "Importe Propina", 1.40 }, { "Entrega", 8.71 } }));
+    ticket(100003, 20, m({ { "Aplazado", true }, { "Importe Propina", 2 }, { "Entrega", 22 }, { "FormaPago1", "Efectivo" },
+                           { "FormaPago2", "Visa" }, { "Entrega2", 10 } }));
+    ticket(100004, 10, m({ { "Forma de Pago", "Facturado" }, { "Importe Propina", 1 }, { "Entrega", 11 } }));
+    ticket(100005, 5, m({ { "Importe Propina", 0.50 }, { "Entrega", 10 } }));
+    auto f = abre_ventana();
+    QTest::keyClick(f.get(), Qt::Key_F5);
+    const auto celda = [&](int fila, int columna) {
+        return f->modeloListados->data(f->modeloListados->index(fila, columna), Qt::DisplayRole).toString();
+    };
+    ASSERT_EQ(f->modeloListados->rowCount(), 6);
+    QStringList importes;
+    for (int i = 0; i < 6; ++i)
+        importes << celda(i, 1) + u' ' + celda(i, 4);
+    EXPECT_EQ(importes.join(u'|'),
+        QStringLiteral("Efectivo 8,80|Efectivo 8,71|Efectivo 12,00|Visa 10,00|Pendiente 10,00|Efectivo 5,50"));
+    EXPECT_EQ(f->etiNombre[13]->text(), QStringLiteral("39,51"));
+    EXPECT_EQ(f->etiNombre[14]->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(f->etiNombre[2]->text(), QStringLiteral("5,50"));
+    EXPECT_EQ(f->etiNombre[16]->text(), QStringLiteral("0,50"));
+    EXPECT_TRUE(env.windows().messages().isEmpty());
+}
+
 // The printouts' columns take a fixed-pitch family even where the system
 // lacks "Courier New".
 // With pesetas as the main currency, a 5,50 euro ticket paid with 10 shows

@@ -1,7 +1,9 @@
 // The closing history recomputed from the tickets of three closings (cash,
 // card and a split ticket) and of one never stamped on its tickets.
 #include "cashclosing/historicoscierres.h"
+#include "cashclosing/vistacierre.h"
 #include "core/estado.h"
+#include "core/formato.h"
 #include "tests/cashclosing/empresa_historial.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +73,8 @@ TEST_F(HistoricosCierres, TicketsOfTheOtherCurrencyInTheMainOne)
     const QVariantMap pesetas = test::m({ { "Moneda", 1 } });
     ticket(300002, 3, QDate(2024, 12, 15), "Efectivo", 1664, { linea(1, 1664) }, 5, pesetas);
     ticket(300003, 3, QDate(2024, 12, 15), "Efectivo", 1664, { linea(1, 1664) }, 5,
-        test::m({ { "Moneda", 1 }, { "FormaPago2", QStringLiteral("Tarjeta") }, { "Entrega1", 832 }, { "Entrega2", 832 } }));
+        test::m({ { "Moneda", 1 }, { "FormaPago1", QStringLiteral("Efectivo") }, { "FormaPago2", QStringLiteral("Tarjeta") },
+            { "Entrega1", 832 }, { "Entrega2", 832 } }));
     cierre(5, 3, QDate(2024, 12, 15), 0, "300002", "300003", "", "");
     const auto r = lista(false, "3");
     ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
@@ -100,7 +103,7 @@ TEST_F(HistoricosCierres, BaseFromTheRoundedTextsAndWholeRateSlots)
     // a 10,4 % line falls into the 10 slot, a 10,5 % one into the 10 slot too
     // (halves to even), 11,5 % into 12: in no slot.
     ticket(400001, 2, QDate(2024, 12, 22), "Efectivo", 12.10, { linea(1, 12.10, 0, 10) }, 5);
-    ticket(400002, 2, QDate(2024, 12, 22), "Efectivo", 0, { linea(1, 0, 0, 10.5), linea(1, 5, 0, 11.5) }, 5);
+    ticket(400002, 2, QDate(2024, 12, 22), "Efectivo", 5, { linea(1, 0, 0, 10.5), linea(1, 5, 0, 11.5) }, 5);
     cierre(5, 2, QDate(2024, 12, 22), 0, "400001", "400002", "", "");
     const auto r = lista(false, "2");
     ASSERT_EQ(r.cierres, 2);
@@ -164,6 +167,32 @@ TEST_F(HistoricosCierres, EachTicketAsItWasCharged)
     EXPECT_EQ((f.mid(4, 2) + f.mid(7, 1) + f.mid(12, 2)).join(u'|'), QStringLiteral("124,14|2,94|127,08|114,61|11,47"));
 }
 
+// Each ticket in cash and card as the closing counted it: a 30,00 ticket
+// paid 20,00 by card and the rest with a 20,00 note kept 10,00 in cash; a
+// ticket charged by "Entrada" or "Visa" (a 1,00 tip) is card. The history
+// and the stored closing's own view give the same two figures.
+TEST_F(HistoricosCierres, CashAndCardAsTheClosingCountedThem)
+{
+    ticket(600001, 2, QDate(2024, 12, 26), "Efectivo", 40, { linea(1, 30, 0, 10) }, 7,
+        test::m({ { "FormaPago1", QStringLiteral("Efectivo") }, { "Entrega1", 20 }, { "FormaPago2", QStringLiteral("Tarjeta") },
+            { "Entrega2", 20 } }));
+    ticket(600002, 2, QDate(2024, 12, 26), "Entrada", 12, { linea(1, 12, 0, 10) }, 7);
+    ticket(600003, 2, QDate(2024, 12, 26), "Visa", 9, { linea(1, 8, 0, 10) }, 7, test::m({ { "Importe Propina", 1 } }));
+    cierre(7, 2, QDate(2024, 12, 26), 0, "600001", "600001", "600002", "600003");
+    const auto r = lista(false, "2");
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    const auto fila = std::find_if(r.filas.begin(), r.filas.end(), [](const QStringList& f) { return f[0] == u"0007"; });
+    ASSERT_NE(fila, r.filas.end());
+    EXPECT_EQ((fila->mid(4, 2) + fila->mid(7, 1)).join(u'|'), QStringLiteral("10,00|41,00|51,00"));
+
+    EntradaVistaCierre entrada;
+    entrada.caja = 2;
+    entrada.cierre_consultado = 7;
+    const FigurasCierre cierre = muestra_cierre_caja(entrada).figuras;
+    const auto texto = [](Currency v) { return formatea_valor(QVariant::fromValue(v), 2); };
+    EXPECT_EQ(texto(cierre.suma_efectivo) + u'|' + texto(cierre.suma_tarjeta), QStringLiteral("10,00|41,00"));
+}
+
 // Closings of generated tickets (line and ticket discounts, tips, cash,
 // card and split payments, one rate a ticket): the history shows each
 // closing's cash and card as charged and each rate's base and tax as the
@@ -203,6 +232,7 @@ TEST_F(HistoricosCierres, GeneratedClosingsAsCharged)
             const char* metodo = forma == 1 ? "Tarjeta" : "Efectivo";
             if (forma == 2 && total + propina > 100) {
                 const int64_t en_tarjeta = 100 * (1 + uno(int((total + propina) / 100)));
+                resto.insert(QStringLiteral("FormaPago1"), QStringLiteral("Efectivo"));
                 resto.insert(QStringLiteral("FormaPago2"), QStringLiteral("Tarjeta"));
                 resto.insert(QStringLiteral("Entrega1"), double(total + propina - en_tarjeta) / 100.0);
                 resto.insert(QStringLiteral("Entrega2"), double(en_tarjeta) / 100.0);

@@ -411,6 +411,9 @@ TEST_F(ImpresosCierre, ReglaCrudaDelSpoolerEnUnaImpresoraDeRed)
     EXPECT_FALSE(hay_trabajo_raw_abierto());
 }
 
+// The cash journal lists each ticket row by the class it counts in: a
+// pending row is neither cash nor card, a parked one is marked as counted by
+// a later closing.
 TEST_F(ImpresosCierre, DiarioDeCaja)
 {
     ruta(Impresora);
@@ -418,8 +421,8 @@ TEST_F(ImpresosCierre, DiarioDeCaja)
     ASSERT_TRUE(imprime_diario_caja(im, false, false));
     const QString r27(27, u'-');
     const QStringList esperado { QStringLiteral("Documento  Numero   Importe"), r27,
-        QStringLiteral("FS. Efe.     1001     12,50"), QStringLiteral("FS. Efe.     1002      8,00"),
-        QStringLiteral("FS. Tar.     1003     20,00"), QStringLiteral("FS. Tar.     1004      5,00"),
+        QStringLiteral("FS. Efe.     1001     12,50"), QStringLiteral("*FS. Efe.    1002      8,00"),
+        QStringLiteral("FS. Tar.     1003     20,00"), QStringLiteral("FS. Pen.     1004      5,00"),
         QStringLiteral("FS. Efe.     1005     30,00"), QStringLiteral("FS. Tar.     1005     20,00"), r27,
         QStringLiteral("Totales:"), QStringLiteral("3 F Simp E           42,50"),
         QStringLiteral("2 F Simp T           40,00"), QStringLiteral("Total F Sim:         82,50"), r27 };
@@ -647,6 +650,38 @@ TEST_F(ImpresosCierre, ObjetoImpresoraRealEnPdf)
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("%PDF"));
+}
+
+// The closing ticket X and the complete summary print the sums the rows make: the
+// parked tickets' 8,80 and 8,71 (a 1,40 tip) are 17,51, a pending ticket
+// with a tip prints the 10,00 it owes on its row and in its sum.
+TEST_F(ImpresosCierre, LasSumasImpresasSonLasDeSusFilas)
+{
+    ticket(100001, 8.80, { { QStringLiteral("Aplazado"), true } });
+    ticket(100002, 7.31,
+        { { QStringLiteral("Aplazado"), true }, { QStringLiteral("Importe Propina"), 1.40 }, { QStringLiteral("Entrega"), 8.71 } });
+    ticket(100003, 10,
+        { { QStringLiteral("Forma de Pago"), QStringLiteral("Facturado") }, { QStringLiteral("Importe Propina"), 1 },
+            { QStringLiteral("Entrega"), 11 } });
+    registra_modulo();
+    std::unique_ptr<frmCierreCaja> f(qobject_cast<frmCierreCaja*>(crea_formulario(QStringLiteral("frmCierreCaja"))));
+    pon_entrada(f.get(), EntradaVentana::CajaActual, 1);
+    f->show();
+    f->muestra_cierre_caja();
+    ruta(Fichero);
+
+    f->btnCierre_Click(3);
+    QStringList l = lineas(Fichero);
+    EXPECT_TRUE(l.contains(QStringLiteral("*Ticket Efec   100002        8,71"))) << txt(l);
+    EXPECT_TRUE(l.contains(QStringLiteral(" Ticket Pend   100003       10,00"))) << txt(l);
+    EXPECT_TRUE(l.contains(QStringLiteral("Suma Aplazados:             17,51"))) << txt(l);
+    EXPECT_TRUE(l.contains(QStringLiteral("Suma Pendientes:            10,00"))) << txt(l);
+
+    QFile::remove(fichero);
+    f->btnCierre_Click(10);
+    l = lineas(Fichero);
+    EXPECT_TRUE(l.contains(QStringLiteral("Suma Aplazados:             17,51"))) << txt(l);
+    EXPECT_TRUE(env.windows().messages().isEmpty());
 }
 
 TEST_F(ImpresosCierre, LaVentanaImprimeSuVista)

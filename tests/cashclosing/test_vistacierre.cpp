@@ -59,7 +59,7 @@ TEST_F(VistaCierreCaja, CasosDeTicket)
             "0", 1, 0 },
         { "minusculas es tarjeta", 12.5, { { F, QStringLiteral("efectivo") } }, { { "efectivo", "12,50" } }, "0",
             "12.5", "0", 0, 1 },
-        { "facturado", 12.5, { { F, QStringLiteral("Facturado") }, { E, 0 } }, { { "Pendiente", "0,00" } }, "0", "0",
+        { "facturado", 12.5, { { F, QStringLiteral("Facturado") }, { E, 0 } }, { { "Pendiente", "12,50" } }, "0", "0",
             "12.5", 0, 0 },
         { "dos formas", 50,
             { { F1, QStringLiteral("Efectivo") }, { F2, QStringLiteral("Visa") }, { E, 30 }, { E2, 20 } },
