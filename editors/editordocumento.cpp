@@ -2247,7 +2247,9 @@ void EditorDocumento::escribe_documento(db::Database& base)
                 rs.setValue(QStringLiteral("Cuenta"), r.cuenta);
                 if (con_iban)
                     rs.setValue(QStringLiteral("IBAN"), r.iban);
-                rs.setValue(QStringLiteral("Moneda"), QVariant(int(g.MonedaPrincipal)));
+                // In the document's currency, as its amounts are.
+                rs.setValue(QStringLiteral("Moneda"),
+                    QVariant(m_moneda == 1 || m_moneda == 2 ? m_moneda : int(g.MonedaPrincipal)));
                 if (marca)
                     rs.setValue(QStringLiteral("Rectificativa"), *marca);
             });
