@@ -2247,9 +2247,7 @@ void EditorDocumento::escribe_documento(db::Database& base)
                 rs.setValue(QStringLiteral("Cuenta"), r.cuenta);
                 if (con_iban)
                     rs.setValue(QStringLiteral("IBAN"), r.iban);
-                // In the document's currency, as its amounts are.
-                rs.setValue(QStringLiteral("Moneda"),
-                    QVariant(m_moneda == 1 || m_moneda == 2 ? m_moneda : int(g.MonedaPrincipal)));
+                rs.setValue(QStringLiteral("Moneda"), QVariant(int(g.MonedaPrincipal)));
                 if (marca)
                     rs.setValue(QStringLiteral("Rectificativa"), *marca);
             });
