@@ -323,8 +323,8 @@ TEST_F(Compras, ADocumentOfTheOtherCurrencySetsTheArticlesPricesConvertedOnce)
         SCOPED_TRACE(testing::Message() << c.tipo << ", principal " << c.principal << ", documento " << c.moneda);
         estado().MonedaPrincipal = c.principal;
         const QString ref = QStringLiteral("M%1").arg(++n);
-        articulo(ref, 10,
-            test::m({ { "Precio Medio Compra", c.medio }, { "Proveedor 1", 5 }, { "Beneficio PVP 1", 50 } }));
+        articulo(
+            ref, 10, test::m({ { "Precio Medio Compra", c.medio }, { "Proveedor 1", 5 }, { "Beneficio PVP 1", 50 } }));
         carpeta.añade_fila(QStringLiteral("Cabecera ") + tipo,
             test::m({ { "Numero", n }, { "Fecha", QDate(2024, 3, 5) }, { "Proveedor", 5 }, { "Moneda", c.moneda } }));
         LineaDocumentoCompra l = linea(ref, 2, c.precio, c.dto);

@@ -476,16 +476,17 @@ TEST_F(Conversion, PricesCrossingCurrenciesAreConvertedOnce)
         const QString ref = QStringLiteral("P%1").arg(++n);
         articulo(ref, 0, test::m({ { "Ultimo Precio Compra", c.ultimo_antes }, { "Beneficio PVP 1", 50 } }));
         const QString origen = QString::fromLatin1(c.origen), destino = QString::fromLatin1(c.destino);
-        QVariantMap cab = origen.endsWith(QLatin1String("Clientes")) ? cabecera_cliente
-                                                                      : test::m({ { "Proveedor", 5 }, { "Forma de Pago", 11 } });
+        QVariantMap cab = origen.endsWith(QLatin1String("Clientes"))
+            ? cabecera_cliente
+            : test::m({ { "Proveedor", 5 }, { "Forma de Pago", 11 } });
         cab.insert(QStringLiteral("Moneda"), c.moneda);
         documento(origen, 100 + n, cab, { { ref, 1, c.precio } });
         const ResultadoConversion r = escribe_conversion(origen, 100 + n, destino, 0);
-        EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT Moneda FROM [Cabecera %1] WHERE Numero=?").arg(destino),
-                      { r.numero })),
+        EXPECT_EQ(db::toLong(valor(
+                      QStringLiteral("SELECT Moneda FROM [Cabecera %1] WHERE Numero=?").arg(destino), { r.numero })),
             c.moneda);
-        EXPECT_EQ(db::toCurrency(valor(QStringLiteral("SELECT Precio FROM [Lineas %1] WHERE Numero=?").arg(destino),
-                      { r.numero })),
+        EXPECT_EQ(db::toCurrency(valor(
+                      QStringLiteral("SELECT Precio FROM [Lineas %1] WHERE Numero=?").arg(destino), { r.numero })),
             Currency::fromDouble(c.precio_destino));
         const QVariantMap a = fila(QStringLiteral("Articulos"), QStringLiteral("Referencia=?"), { ref });
         EXPECT_EQ(Currency::fromDouble(db::toDouble(a["Ultimo Precio Compra"])), Currency::fromDouble(c.ultimo));

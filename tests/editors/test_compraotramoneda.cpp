@@ -51,10 +51,10 @@ protected:
         estado().UsuarioActual = QStringLiteral("Supervisor");
         // The ratio as the program's start sets it.
         estado().RelacionMonedas = 166.386;
-        estado().BaseDatosEmpresa->execute(QStringLiteral(
-                                               "UPDATE Articulos SET [No Actualizar Stock] = False, Stock = 10, "
-                                               "[Precio Medio Compra] = ?, [Proveedor 1] = 3, [Beneficio PVP 1] = 50 "
-                                               "WHERE Referencia = '1'"),
+        estado().BaseDatosEmpresa->execute(
+            QStringLiteral("UPDATE Articulos SET [No Actualizar Stock] = False, Stock = 10, "
+                           "[Precio Medio Compra] = ?, [Proveedor 1] = 3, [Beneficio PVP 1] = 50 "
+                           "WHERE Referencia = '1'"),
             { principal == 1 ? 300.0 : 2.0 });
     }
     // A stored document of the kind in currency moneda: supplier 3, one line
@@ -74,8 +74,7 @@ protected:
     // The window of the kind by its registered name, on its last document.
     std::unique_ptr<editores::frmFacVentas> abre(const QString& formulario, const QString& tipo)
     {
-        std::unique_ptr<editores::frmFacVentas> f(
-            static_cast<editores::frmFacVentas*>(crea_formulario(formulario)));
+        std::unique_ptr<editores::frmFacVentas> f(static_cast<editores::frmFacVentas*>(crea_formulario(formulario)));
         pon_entrada(f.get(), EntradaVentana::NombreDocumento, tipo);
         f->show();
         f->activateWindow();
@@ -102,8 +101,8 @@ protected:
     }
     static double articulo(const char* columna)
     {
-        return db::toDouble(valor(QStringLiteral("SELECT [%1] FROM Articulos WHERE Referencia = '1'")
-                                      .arg(QString::fromLatin1(columna))));
+        return db::toDouble(valor(
+            QStringLiteral("SELECT [%1] FROM Articulos WHERE Referencia = '1'").arg(QString::fromLatin1(columna))));
     }
 
     test::TestEnvironment entorno;
@@ -142,8 +141,8 @@ TEST_F(CompraOtraMoneda, ASavedNoteOrOrderKeepsItsCurrencyAndItsTotal)
             teclea_precio_y_guarda(*f, QString::fromLatin1(c.tecleado));
             EXPECT_EQ(f->etiImportes[8]->text(), QString::fromLatin1(c.total));
         }
-        EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT Moneda FROM [Cabecera %1] WHERE Numero = 1").arg(tipo))),
-            c.moneda);
+        EXPECT_EQ(
+            db::toLong(valor(QStringLiteral("SELECT Moneda FROM [Cabecera %1] WHERE Numero = 1").arg(tipo))), c.moneda);
         auto f = abre(QStringLiteral("frmDocCompras"), tipo);
         EXPECT_EQ(f->etiImportes[8]->text(), QString::fromLatin1(c.total));
         if (c.ultimo != 0)
@@ -169,5 +168,6 @@ TEST_F(CompraOtraMoneda, AnInvoiceOfTheOtherCurrencySetsTheArticlesPricesConvert
     EXPECT_NEAR(articulo("PVP 1"), 386.8475, 1e-3);
     // The stored line (2 at 1,50 €, 249,579 pesetas) leaves the average, the typed one enters it.
     EXPECT_NEAR(articulo("Precio Medio Compra"), (10 * 300 - 2 * 249.579 + 2 * 257.8983) / 10, 1e-3);
-    EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT Moneda FROM [Cabecera Facturas de Compra] WHERE Numero = 1"))), 2);
+    EXPECT_EQ(
+        db::toLong(valor(QStringLiteral("SELECT Moneda FROM [Cabecera Facturas de Compra] WHERE Numero = 1"))), 2);
 }

@@ -218,7 +218,6 @@ namespace {
         }
     }
 
-
     // Exact figures of the property below, in ten-thousandths (the raw
     // units of an amount): n / d rounded once, halves away from zero.
     int64_t divide_exacto(__int128 n, __int128 d)
@@ -268,8 +267,10 @@ namespace {
         const auto compra = [](const QString& t) {
             return t.endsWith(QLatin1String("Compra")) || t == QLatin1String("Pedidos a Proveedores");
         };
-        const auto ultimo = [&] { return float(db::toDouble(valor(QStringLiteral(
-                                      "SELECT [Ultimo Precio Compra] FROM Articulos WHERE Referencia = 'A'")))); };
+        const auto ultimo = [&] {
+            return float(db::toDouble(
+                valor(QStringLiteral("SELECT [Ultimo Precio Compra] FROM Articulos WHERE Referencia = 'A'"))));
+        };
         const auto pvp1 = [&] {
             return float(db::toDouble(valor(QStringLiteral("SELECT [PVP 1] FROM Articulos WHERE Referencia = 'A'"))));
         };
@@ -280,8 +281,8 @@ namespace {
             const int dec_principal = principal == 2 ? 2 : 0;
             const int dec_moneda = moneda == 2 ? 2 : 0;
             const int64_t unidad = moneda == 2 ? 100 : 10000; // the raw of the document's last decimal
-            SCOPED_TRACE(testing::Message() << caso << ": " << origen.toStdString() << ", principal " << principal
-                                            << ", documento " << moneda);
+            SCOPED_TRACE(testing::Message()
+                << caso << ": " << origen.toStdString() << ", principal " << principal << ", documento " << moneda);
             estado().MonedaPrincipal = principal;
             // Figures a Single column keeps to the ten-thousandth: below a
             // thousand in the main currency.
@@ -300,7 +301,8 @@ namespace {
                 fila_editor({ { "Numero", numero }, { "Moneda", moneda }, { "Fecha", QDate(2024, 3, 5) },
                     { de_compra ? "Proveedor" : "Cliente", de_compra ? 5 : 1 }, { "Forma de Pago", 21 } }));
             const int n = 1 + int(azar() % 3);
-            std::vector<int64_t> q(static_cast<size_t>(n)), precio(static_cast<size_t>(n)), dto(static_cast<size_t>(n)); // hundredths, last decimals, percent
+            std::vector<int64_t> q(static_cast<size_t>(n)), precio(static_cast<size_t>(n)),
+                dto(static_cast<size_t>(n)); // hundredths, last decimals, percent
             std::vector<double> iva(static_cast<size_t>(n));
             QList<QVariantMap> filas;
             for (int i = 0; i < n; ++i) {
@@ -323,7 +325,8 @@ namespace {
                 e->cambia_celda(0, ColPrecio, texto(precio[0], moneda));
                 ASSERT_TRUE(e->guarda_documento()) << ventanas().messages().join(u'|').toStdString();
             }
-            EXPECT_EQ(cuenta(QStringLiteral("SELECT Moneda FROM [Cabecera %1] WHERE Numero = ?").arg(origen), { numero }),
+            EXPECT_EQ(
+                cuenta(QStringLiteral("SELECT Moneda FROM [Cabecera %1] WHERE Numero = ?").arg(origen), { numero }),
                 moneda);
             for (int i = 0; i < n; ++i)
                 EXPECT_EQ(db::toCurrency(valor(QStringLiteral("SELECT Precio FROM [Lineas %1] WHERE Numero = ? AND "
@@ -346,8 +349,10 @@ namespace {
             // The document's exact total in its currency's last decimal.
             std::vector<std::pair<double, int64_t>> bases;
             for (int i = 0; i < n; ++i) {
-                const int64_t importe = divide_exacto(__int128(q[size_t(i)]) * precio[size_t(i)] * (100 - dto[size_t(i)]), 10000);
-                auto it = std::find_if(bases.begin(), bases.end(), [&](const auto& b) { return b.first == iva[size_t(i)]; });
+                const int64_t importe
+                    = divide_exacto(__int128(q[size_t(i)]) * precio[size_t(i)] * (100 - dto[size_t(i)]), 10000);
+                auto it = std::find_if(
+                    bases.begin(), bases.end(), [&](const auto& b) { return b.first == iva[size_t(i)]; });
                 if (it == bases.end())
                     bases.emplace_back(iva[size_t(i)], importe);
                 else
@@ -360,9 +365,9 @@ namespace {
             // Converted into another kind, and a delivery note invoiced.
             using documentos::escribe_conversion;
             const auto precio_linea = [&](const QString& tipo, int32_t num, int linea) {
-                return db::toCurrency(valor(QStringLiteral("SELECT Precio FROM [Lineas %1] WHERE Numero = ? AND Linea = ?")
-                                                .arg(tipo),
-                    { num, linea }));
+                return db::toCurrency(
+                    valor(QStringLiteral("SELECT Precio FROM [Lineas %1] WHERE Numero = ? AND Linea = ?").arg(tipo),
+                        { num, linea }));
             };
             const auto moneda_de = [&](const QString& tipo, int32_t num) {
                 return cuenta(QStringLiteral("SELECT Moneda FROM [Cabecera %1] WHERE Numero = ?").arg(tipo), { num });
@@ -379,8 +384,8 @@ namespace {
                 EXPECT_EQ(moneda_de(destino, f), moneda);
                 const int64_t en_principal = convierte_exacto(total * unidad, moneda, principal, 2);
                 const Currency esperado = Currency::fromRaw(en_principal).roundHalfUp(dec_principal);
-                EXPECT_EQ(db::toCurrency(valor(QStringLiteral("SELECT SUM(Importe) FROM [%1] WHERE Factura = ?").arg(pagos),
-                              { f })),
+                EXPECT_EQ(db::toCurrency(valor(
+                              QStringLiteral("SELECT SUM(Importe) FROM [%1] WHERE Factura = ?").arg(pagos), { f })),
                     esperado);
                 EXPECT_EQ(cuenta(QStringLiteral("SELECT MIN(Moneda) FROM [%1] WHERE Factura = ?").arg(pagos), { f }),
                     principal);
