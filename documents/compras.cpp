@@ -157,11 +157,13 @@ namespace {
         }
 
         // The line's net amount as the delete takes it out of the average:
-        // the price in the currency's decimals times the quantity, less the
-        // discount, in the currency's decimals.
-        Currency importe_linea(const LineaDocumentoCompra& l, double cantidad)
+        // the price in the decimals of the document's currency (moneda; 0:
+        // the main one) times the quantity, less the discount, in those
+        // decimals.
+        Currency importe_linea(const LineaDocumentoCompra& l, double cantidad, int moneda)
         {
-            const int dec = decimales_moneda();
+            const EstadoGlobal& g = estado();
+            const int dec = moneda == 1 ? g.DecimalesPesetas : moneda == 2 ? g.DecimalesEuros : decimales_moneda();
             const Currency bruto = l.precio.roundHalfUp(dec).mulDouble(cantidad);
             const double dto = Currency::fromDouble(l.descuento)
                                    .roundHalfUp(std::clamp(int(estado().DecimalesDescuento), 0, 4))
@@ -207,13 +209,14 @@ namespace {
         class EscritorPagos {
         public:
             EscritorPagos(db::Database& base, const QString& tabla, int32_t numero, int32_t proveedor,
-                const QDate& fecha_doc, const QString& descripcion, bool rectificativa)
+                const QDate& fecha_doc, const QString& descripcion, bool rectificativa, int moneda)
                 : m_base(base)
                 , m_numero(numero)
                 , m_proveedor(proveedor)
                 , m_libramiento(fecha(fecha_doc))
                 , m_descripcion(descripcion)
                 , m_rectificativa(rectificativa)
+                , m_moneda(moneda == 1 || moneda == 2 ? moneda : int(estado().MonedaPrincipal))
             {
                 {
                     auto c = base.openCursor(QStringLiteral("SELECT [Poblacion] FROM [Datos Empresa]"));
@@ -246,7 +249,7 @@ namespace {
                 db::Params v { largo(m_siguiente++), largo(m_numero), QVariant(orden), largo(m_proveedor),
                     largo(g.CajaPagos), m_lugar, m_libramiento, m_descripcion, QStringLiteral(" "),
                     fecha(p.vencimiento), QVariant::fromValue(p.importe), p.estado, p.banco, p.domicilio_banco,
-                    p.entidad, p.sucursal, p.dc, p.cuenta, QVariant(int(g.MonedaPrincipal)) };
+                    p.entidad, p.sucursal, p.dc, p.cuenta, QVariant(m_moneda) };
                 if (m_con_iban)
                     v.positional << p.iban;
                 if (m_con_marca)
@@ -261,6 +264,7 @@ namespace {
             QVariant m_libramiento;
             QString m_descripcion;
             bool m_rectificativa;
+            int m_moneda; // the document's: its payments are in it
             QString m_lugar;
             bool m_con_iban = false;
             bool m_con_marca = false;
@@ -270,11 +274,11 @@ namespace {
 
         void escribe_pagos(db::Database& base, const QString& tabla, int32_t numero, int32_t proveedor,
             const QDate& fecha_doc, const QString& descripcion, const std::vector<PagoCompra>& pagos,
-            bool rectificativa = false)
+            bool rectificativa = false, int moneda = 0)
         {
             if (pagos.empty())
                 return;
-            EscritorPagos e(base, tabla, numero, proveedor, fecha_doc, descripcion, rectificativa);
+            EscritorPagos e(base, tabla, numero, proveedor, fecha_doc, descripcion, rectificativa, moneda);
             int orden = 0;
             for (const PagoCompra& p : pagos)
                 e.escribe(++orden, p);
@@ -365,6 +369,20 @@ std::vector<PagoCompra> vencimientos_compra(
     return r;
 }
 
+Currency precio_entre_monedas(Currency v, int de, int a, int decimales)
+{
+    if ((de != 1 && de != 2) || (a != 1 && a != 2))
+        return v;
+    return convierte_entre(v, de, a, decimales, reglas_empresa());
+}
+
+int moneda_documento(db::Database& base, const QString& tipo, int32_t numero)
+{
+    auto c = base.openCursor(QStringLiteral("SELECT [Moneda] FROM [Cabecera ") + tipo + QStringLiteral("] WHERE [Numero]=?"),
+        db::Params { compra::largo(numero) });
+    return c->eof() || c->value(0).isNull() ? 0 : int(db::toLong(c->value(0)));
+}
+
 Currency precio_neto_compra(Currency precio, double descuento)
 {
     return Currency::fromDouble(precio.toDouble() - precio.toDouble() * descuento / 100);
@@ -415,11 +433,19 @@ namespace {
             return s;
         }
 
-        void entra(db::Database& base, const LineaDocumentoCompra& l, const Articulo& a, int32_t proveedor)
+        // A figure of a document kept in currency moneda as the article
+        // keeps it, in the main currency: converted once, to the four
+        // decimals a price keeps.
+        Currency en_moneda_articulo(Currency v, int moneda)
+        {
+            return precio_entre_monedas(v, moneda, estado().MonedaPrincipal, 4);
+        }
+
+        void entra(db::Database& base, const LineaDocumentoCompra& l, const Articulo& a, int32_t proveedor, int moneda)
         {
             if (!a.existe)
                 return;
-            const Currency neto = precio_neto_compra(l.precio, l.descuento);
+            const Currency neto = en_moneda_articulo(precio_neto_compra(l.precio, l.descuento), moneda);
             const QVariant vneto = QVariant::fromValue(neto);
             const bool pvp = estado().ActualizarPvp;
             unsigned ranuras = 0;
@@ -453,12 +479,12 @@ namespace {
             }
         }
 
-        void saca(db::Database& base, const LineaDocumentoCompra& l, const Articulo& a)
+        void saca(db::Database& base, const LineaDocumentoCompra& l, const Articulo& a, int moneda)
         {
             if (!a.existe || !a.mueve_stock)
                 return;
             const double q = redondea_cantidad(l.cantidad);
-            const double importe = importe_linea(l, q).toDouble();
+            const double importe = en_moneda_articulo(importe_linea(l, q, moneda), moneda).toDouble();
             // Stock here is the stock before the take-back: the average leaves
             // the line's amount, over the stock that stays (0 when none stays).
             base.execute(QStringLiteral("UPDATE [Articulos] SET [Stock]=Nz([Stock],0)-?, "
@@ -474,28 +500,30 @@ namespace {
     } // namespace compra
 } // namespace
 
-void entra_linea_compra(db::Database& base, const LineaDocumentoCompra& l, int32_t proveedor)
+void entra_linea_compra(db::Database& base, const LineaDocumentoCompra& l, int32_t proveedor, int moneda)
 {
-    compra::entra(base, l, compra::lee_articulo(base, l.articulo), proveedor);
+    compra::entra(base, l, compra::lee_articulo(base, l.articulo), proveedor, moneda);
 }
 
-void saca_linea_compra(db::Database& base, const LineaDocumentoCompra& l)
+void saca_linea_compra(db::Database& base, const LineaDocumentoCompra& l, int moneda)
 {
-    compra::saca(base, l, compra::lee_articulo(base, l.articulo));
+    compra::saca(base, l, compra::lee_articulo(base, l.articulo), moneda);
 }
 
 void saca_lineas_compra(db::Database& base, const QString& tipo, int32_t numero)
 {
+    const int moneda = moneda_documento(base, tipo, numero);
     for (const compra::LineaConArticulo& x : compra::lee_lineas_con_articulos(base, tipo, numero))
-        compra::saca(base, x.linea, x.articulo);
+        compra::saca(base, x.linea, x.articulo, moneda);
 }
 
 void entra_lineas_compra(db::Database& base, const QString& tipo, int32_t numero,
     const std::vector<LineaDocumentoCompra>& lineas, int32_t proveedor)
 {
+    const int moneda = moneda_documento(base, tipo, numero);
     const std::vector<compra::Articulo> articulos = compra::lee_articulos_lineas(base, tipo, numero, lineas.size());
     for (size_t i = 0; i < lineas.size(); ++i)
-        compra::entra(base, lineas[i], articulos[i], proveedor);
+        compra::entra(base, lineas[i], articulos[i], proveedor, moneda);
 }
 
 void escribe_lineas_compra(db::Database& base, const QString& tipo, int32_t numero, int32_t proveedor,
@@ -577,6 +605,8 @@ bool guarda_documento_compra(const DocumentoCompra& d, bool nuevo, const std::ve
     }
 
     escribe_lineas_compra(base, d.tipo, d.numero, d.proveedor, d.lineas);
+    // The payments are in the document's currency, as its header states it.
+    const int moneda = moneda_documento(base, d.tipo, d.numero);
 
     const QString descripcion = QStringLiteral("Pago ")
         + (d.tipo == kNotasDeCompra ? QStringLiteral("Nota") : QStringLiteral("Factura")) + QStringLiteral(" nº ")
@@ -585,7 +615,8 @@ bool guarda_documento_compra(const DocumentoCompra& d, bool nuevo, const std::ve
     const bool rectificativa = d.tipo == kFacturasRectificativasDeCompra;
     bool como_se_pidio = true;
     if (nuevo) {
-        compra::escribe_pagos(base, tabla_pagos, d.numero, d.proveedor, d.fecha, descripcion, pagos, rectificativa);
+        compra::escribe_pagos(
+            base, tabla_pagos, d.numero, d.proveedor, d.fecha, descripcion, pagos, rectificativa, moneda);
     } else if (pagos_escritos) {
         TablaRecibos tr { tabla_pagos, QStringLiteral("Numero Pago"), QStringLiteral("Proveedor"), std::nullopt };
         if (base.fieldExists(tabla_pagos, QStringLiteral("Rectificativa")))
@@ -594,7 +625,8 @@ bool guarda_documento_compra(const DocumentoCompra& d, bool nuevo, const std::ve
         const CabeceraRecibos cr { d.numero, d.proveedor, compra::fecha(d.fecha), descripcion };
         como_se_pidio = rehace_recibos(base, tr, cr, *pagos_escritos, pagos, [&](int orden, const PlazoRecibo& p) {
             if (!escritor)
-                escritor.emplace(base, tabla_pagos, d.numero, d.proveedor, d.fecha, descripcion, rectificativa);
+                escritor.emplace(
+                    base, tabla_pagos, d.numero, d.proveedor, d.fecha, descripcion, rectificativa, moneda);
             escritor->escribe(orden, p);
         });
     }
@@ -621,6 +653,7 @@ void elimina_documento_compra(
     compra::comprueba_tipo(tipo);
     db::Database& base = base_empresa_abierta();
     db::Transaction t(base);
+    const int moneda = moneda_documento(base, tipo, numero);
     for (const compra::LineaConArticulo& x : compra::lee_lineas_con_articulos(base, tipo, numero)) {
         const LineaDocumentoCompra& l = x.linea;
         if (es_linea_albaran(l.articulo)) {
@@ -629,7 +662,7 @@ void elimina_documento_compra(
             continue;
         }
         if (mueve_articulos_compra(tipo))
-            compra::saca(base, l, x.articulo);
+            compra::saca(base, l, x.articulo, moneda);
     }
     if (borra_pagos)
         compra::borra_pagos(base, tipo, numero);

@@ -89,6 +89,16 @@ struct DocumentoCompra {
 std::vector<PagoCompra> vencimientos_compra(
     int32_t forma_pago, const QDate& fecha, int32_t proveedor, Currency total, int moneda = 0);
 
+// A price of a document kept in currency `de` as a place kept in currency `a`
+// takes it (an article keeps its prices in the main currency): converted
+// once (convierte_entre) and rounded once to the decimals given; unchanged
+// between equal currencies, while the ratio is unknown, or where either code
+// is neither 1 nor 2 (a document of no currency is shown as it stands).
+Currency precio_entre_monedas(Currency v, int de, int a, int decimales);
+
+// The currency a stored document's header states (0 for none, or no header).
+int moneda_documento(db::Database& base, const QString& tipo, int32_t numero);
+
 // The net unit price of a line: price less its discount; no tax, no header discount.
 Currency precio_neto_compra(Currency precio, double descuento);
 
@@ -96,23 +106,28 @@ Currency precio_neto_compra(Currency precio, double descuento);
 // "ALBARAN"+n); 0 for any other line.
 int32_t numero_albaran_referencia(const QString& articulo);
 
-// The goods-in of one line: unless the article keeps no stock, Stock rises by
-// the quantity (with its components and its size and colour row) and the
-// average purchase price takes the line in; the last purchase price, the price
-// of every slot naming the supplier and, with ActualizarPvp, the nine sale
-// prices follow the net price. An article not on file changes nothing.
-void entra_linea_compra(db::Database& base, const LineaDocumentoCompra& linea, int32_t proveedor);
+// The goods-in of one line of a document kept in currency `moneda` (0: the
+// main one): unless the article keeps no stock, Stock rises by the quantity
+// (with its components and its size and colour row) and the average purchase
+// price takes the line in; the last purchase price, the price of every slot
+// naming the supplier and, with ActualizarPvp, the nine sale prices follow the
+// net price. The net price of a document of the other currency comes in
+// converted once, to the four decimals a price keeps, as an unconverted net
+// price keeps them. An article not on file changes nothing.
+void entra_linea_compra(db::Database& base, const LineaDocumentoCompra& linea, int32_t proveedor, int moneda = 0);
 // Its reverse for a stored line: Stock falls by the quantity rounded to the
-// quantity decimals and the line's amount leaves the average; the last
-// purchase, slot and sale prices stay.
-void saca_linea_compra(db::Database& base, const LineaDocumentoCompra& linea);
+// quantity decimals and the line's amount (in its document's currency,
+// converted once as the goods-in converted its price) leaves the average; the
+// last purchase, slot and sale prices stay.
+void saca_linea_compra(db::Database& base, const LineaDocumentoCompra& linea, int moneda = 0);
 
 // The same for every stored line of a document, the lines and their
-// articles read in one query.
+// articles read in one query, in the currency its header states.
 void saca_lineas_compra(db::Database& base, const QString& tipo, int32_t numero);
 // The goods-in of a document's lines just written: lineas[i] is stored as
-// line i+1. Each line is taken in as entra_linea_compra does, in order; the
-// articles are read in one query.
+// line i+1. Each line is taken in as entra_linea_compra does, in order, in
+// the currency the document's header states; the articles are read in one
+// query.
 void entra_lineas_compra(db::Database& base, const QString& tipo, int32_t numero,
     const std::vector<LineaDocumentoCompra>& lineas, int32_t proveedor);
 
@@ -124,6 +139,9 @@ void escribe_lineas_compra(db::Database& base, const QString& tipo, int32_t nume
 
 // Saves a document in one transaction: header, lines with stock and costs
 // and, for a new one, its payments numbered under the write lock. A new
+// document takes the main currency; a stored one keeps the currency its
+// header states, and its payments (amounts in that currency) are written in
+// it. A new
 // document whose number is taken throws VqError(err::DuplicateKey, "Este
 // número ya existe.") and writes nothing; a stored one that is gone throws
 // err::NoCurrentRecord. antes_de_confirmar runs before the commit. Given

@@ -5,8 +5,10 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "core/stock.h"
+#include "documents/compras.h"
 #include "documents/documentos.h"
 #include "documents/plazos.h"
+#include "documents/totales.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -232,7 +234,11 @@ namespace {
     {
         if (!d.existe)
             return;
-        Currency precio = l.precio.roundHalfUp(decimales_moneda());
+        // The price of a document of the other currency comes in converted
+        // once, to the main currency's decimals; one of the main currency
+        // is rounded to them.
+        const int dec = decimales_moneda();
+        Currency precio = precio_entre_monedas(l.precio, l.moneda, estado().MonedaPrincipal, dec).roundHalfUp(dec);
         if (o.descuentos_configurables
             && settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("DescuentoPrecioCompra")) == u"Si") {
             precio = Currency::fromDouble(precio.toDouble() - precio.toDouble() * l.descuento / 100);
@@ -537,12 +543,22 @@ namespace {
         d.rs().update();
     }
 
+    bool es_moneda(int moneda) { return moneda == 1 || moneda == 2; }
+
     double cantidad_de(const Fila& l) { return db::toDouble(de(l, "Cantidad")); }
     QString articulo_de(const Fila& l) { return db::toText(de(l, "Articulo")); }
 
-    LineaCompra linea_compra(const Fila& l)
+    // The currency a header states (0 for none).
+    int moneda_de(const Fila& cabecera)
+    {
+        const QVariant m = de(cabecera, "Moneda");
+        return m.isNull() ? 0 : int(db::toLong(m));
+    }
+
+    LineaCompra linea_compra(const Fila& l, int moneda)
     {
         LineaCompra lc;
+        lc.moneda = moneda;
         lc.articulo = articulo_de(l);
         lc.cantidad = cantidad_de(l);
         lc.precio = db::toCurrency(de(l, "Precio"));
@@ -594,6 +610,9 @@ namespace {
             ? Copia::ConTallas
             : Copia::Simple;
 
+        // The new document keeps the source's currency (its header copies
+        // it): the lines' prices stay in it.
+        const int moneda = moneda_de(c.cabecera);
         OpcionesCompra opciones;
         if (destino == kTipoRectificativasCompra) {
             opciones.descuentos_configurables = true;
@@ -638,7 +657,7 @@ namespace {
                 } else if (compra_con_stock) {
                     const DatosArticulo& a = c.articulos.datos(articulo);
                     mueve_stock(base, a, articulo, cantidad_de(l));
-                    mueve_precios(base, a, linea_compra(l), opciones);
+                    mueve_precios(base, a, linea_compra(l, moneda), opciones);
                 }
             }
             return;
@@ -681,11 +700,18 @@ namespace {
                     d.copia(l, "Descuento");
                 } else {
                     d.pon("Maquina", QString());
-                    // The article's last purchase price; an article not on
-                    // file leaves the line without a price.
+                    // The article's last purchase price, in the main
+                    // currency: into a document of the other one converted
+                    // once, to the decimals of its currency, as a price is
+                    // typed on it. An article not on file leaves the line
+                    // without a price.
                     const DatosArticulo& a = c.articulos.datos(articulo_de(l));
-                    if (a.existe)
+                    if (a.existe && (a.ultimo_precio_compra.isNull() || !es_moneda(moneda)))
                         d.pon("Precio", a.ultimo_precio_compra);
+                    else if (a.existe)
+                        d.pon("Precio",
+                            QVariant::fromValue(precio_entre_monedas(db::toCurrency(a.ultimo_precio_compra),
+                                estado().MonedaPrincipal, moneda, reglas_empresa().decimales(moneda))));
                     d.pon("Descuento", 0);
                 }
             } else {
@@ -701,7 +727,7 @@ namespace {
             } else if (compra_con_stock) {
                 const DatosArticulo& a = c.articulos.datos(articulo);
                 mueve_stock(base, a, articulo, cantidad_de(l));
-                mueve_precios(base, a, linea_compra(l), opciones);
+                mueve_precios(base, a, linea_compra(l, moneda), opciones);
             }
         }
     }

@@ -60,6 +60,7 @@ struct LineaCompra {
     double cantidad = 0;
     Currency precio;
     double descuento = 0; // the line's discount, percent
+    int moneda = 0; // the currency of its document (0: the main one)
 };
 // What a kind of purchase document does with it. The purchase invoices'
 // own ways (the price of a size slot, a weighted average, the reversal of a
@@ -78,7 +79,8 @@ struct OpcionesCompra {
 };
 // Stock up by the rounded quantity (components of a compound article too)
 // unless the article keeps no stock; "Ultimo Precio Compra" from the price
-// rounded to the main currency; "PVP 1" to "PVP 9" from the margins
+// rounded to the main currency (a price of the other currency converted
+// once, to those decimals); "PVP 1" to "PVP 9" from the margins
 // "Beneficio PVP n" when ActualizarPvp. An article not on file changes
 // nothing. A failure is a VqError.
 void actualiza_articulo_compra(db::Database& base, const LineaCompra& linea, const OpcionesCompra& opciones);

@@ -56,21 +56,22 @@ void guarda_doc_compra(const DocCompra& d, bool nuevo, const std::function<void(
             throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo"));
     }
 
-    // 1. The header, before any line is touched.
-    db::Params p { doccompra::fecha(d.fecha), QVariant(int(estado().MonedaPrincipal)), doccompra::largo(d.proveedor),
-        d.su_numero, d.observaciones, doccompra::largo(d.forma_pago), d.transportista,
-        d.portes_pagados ? QStringLiteral("P") : QStringLiteral("D"), d.facturado, d.documento, d.descuento_pp,
-        QVariant::fromValue(d.gastos), QVariant::fromValue(d.portes), doccompra::largo(d.numero) };
+    // 1. The header, before any line is touched. A new document takes the
+    // main currency; a stored one keeps the currency its amounts are in.
+    db::Params p { doccompra::fecha(d.fecha), doccompra::largo(d.proveedor), d.su_numero, d.observaciones,
+        doccompra::largo(d.forma_pago), d.transportista, d.portes_pagados ? QStringLiteral("P") : QStringLiteral("D"),
+        d.facturado, d.documento, d.descuento_pp, QVariant::fromValue(d.gastos), QVariant::fromValue(d.portes),
+        doccompra::largo(d.numero) };
     const QString su = columna_su_numero(d.tipo);
-    if (nuevo)
-        base.execute(QStringLiteral("INSERT INTO [") + cabecera
-                + QStringLiteral("] ([Fecha], [Moneda], [Proveedor], [") + su
+    if (nuevo) {
+        p.positional << QVariant(int(estado().MonedaPrincipal));
+        base.execute(QStringLiteral("INSERT INTO [") + cabecera + QStringLiteral("] ([Fecha], [Proveedor], [") + su
                 + QStringLiteral("], [Observaciones], [Forma de Pago], [Transportista], [Tipo Portes], [Facturado], "
-                                 "[Documento], [Descuento PP], [Gastos], [Portes], [Numero]) "
+                                 "[Documento], [Descuento PP], [Gastos], [Portes], [Numero], [Moneda]) "
                                  "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
             p);
-    else
-        base.execute(QStringLiteral("UPDATE [") + cabecera + QStringLiteral("] SET [Fecha]=?, [Moneda]=?, [Proveedor]=?, [")
+    } else
+        base.execute(QStringLiteral("UPDATE [") + cabecera + QStringLiteral("] SET [Fecha]=?, [Proveedor]=?, [")
                 + su
                 + QStringLiteral("]=?, [Observaciones]=?, [Forma de Pago]=?, [Transportista]=?, [Tipo Portes]=?, "
                                  "[Facturado]=?, [Documento]=?, [Descuento PP]=?, [Gastos]=?, [Portes]=? "

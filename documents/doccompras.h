@@ -53,8 +53,9 @@ struct DocCompra {
     std::vector<LineaDocCompra> lineas;
 };
 
-// Saves the document: header (Moneda the main currency), lines renumbered
-// 1..n, and for a delivery note its goods receipt. A new document whose
+// Saves the document: header (a new one in the main currency, a stored one
+// keeping the currency it states), lines renumbered 1..n, and for a delivery
+// note its goods receipt, its prices taken in from that currency. A new document whose
 // number is taken throws VqError(err::DuplicateKey, "Este número ya existe.")
 // and writes nothing; a stored one that is gone throws err::NoCurrentRecord.
 // antes_de_confirmar runs before the commit.

@@ -4,6 +4,7 @@
 // notes into one invoice, and a save killed half way.
 #include "core/mdlglobal.h"
 #include "documents/compras.h"
+#include "documents/doccompras.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
@@ -294,6 +295,86 @@ TEST_F(Compras, SizesComponentsAndRepeatedArticlesThroughSaveAndDelete)
         SCOPED_TRACE("deleted");
         comprueba(0, 10, 1, 1, 10, 2, 0);
     }
+}
+
+// A stored document of the other currency keeps it on every save, and the
+// prices it sets on its article come in converted once, to the four decimals
+// a price keeps: the last purchase price, the supplier's slot, the sale
+// prices from their margins and the average, which its delete takes back.
+TEST_F(Compras, ADocumentOfTheOtherCurrencySetsTheArticlesPricesConvertedOnce)
+{
+    estado().ActualizarPvp = true;
+    struct Caso {
+        const char* tipo;
+        int principal, moneda;
+        double precio, dto, medio; // the line's price and discount, the average before
+        double neto; // the net price in the main currency
+    };
+    const Caso casos[] = {
+        { "Facturas de Compra", 1, 2, 1.55, 0, 300, 257.8983 },
+        { "Albaranes de Compra", 1, 2, 1.55, 10, 300, 232.1085 },
+        { "Notas de Compra", 2, 1, 99, 0, 2, 0.5950 },
+        { "Albaranes de Compra", 2, 1, 327, 0, 2, 1.9653 },
+        { "Facturas de Compra", 2, 2, 1.55, 0, 2, 1.55 },
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        const QString tipo = QString::fromLatin1(c.tipo);
+        SCOPED_TRACE(testing::Message() << c.tipo << ", principal " << c.principal << ", documento " << c.moneda);
+        estado().MonedaPrincipal = c.principal;
+        const QString ref = QStringLiteral("M%1").arg(++n);
+        articulo(
+            ref, 10, test::m({ { "Precio Medio Compra", c.medio }, { "Proveedor 1", 5 }, { "Beneficio PVP 1", 50 } }));
+        carpeta.añade_fila(QStringLiteral("Cabecera ") + tipo,
+            test::m({ { "Numero", n }, { "Fecha", QDate(2024, 3, 5) }, { "Proveedor", 5 }, { "Moneda", c.moneda } }));
+        LineaDocumentoCompra l = linea(ref, 2, c.precio, c.dto);
+        if (tipo == kDocAlbaranesCompra) {
+            DocCompra d;
+            d.numero = n;
+            d.fecha = QDate(2024, 3, 5);
+            d.proveedor = 5;
+            d.lineas.push_back({ l, 0 });
+            guarda_doc_compra(d, false);
+        } else {
+            DocumentoCompra d = factura(n, { l });
+            d.tipo = tipo;
+            guarda_documento_compra(d, false, {});
+        }
+        EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT Moneda FROM [Cabecera %1] WHERE Numero=?").arg(tipo), { n })),
+            c.moneda);
+        const Currency neto = Currency::fromDouble(c.neto);
+        EXPECT_EQ(Currency::fromDouble(campo(ref, QStringLiteral("Ultimo Precio Compra"))), neto);
+        EXPECT_EQ(Currency::fromDouble(campo(ref, QStringLiteral("Precio Compra Proveedor"))), neto);
+        EXPECT_NEAR(campo(ref, QStringLiteral("PVP 1")), c.neto * 1.5, 1e-3);
+        EXPECT_NEAR(campo(ref, QStringLiteral("Precio Medio Compra")), (10 * c.medio + 2 * c.neto) / 12, 1e-3);
+        EXPECT_DOUBLE_EQ(campo(ref, QStringLiteral("Stock")), 12);
+        if (tipo == kDocAlbaranesCompra)
+            elimina_doc_compra(tipo, n);
+        else
+            elimina_documento_compra(tipo, n, true);
+        EXPECT_NEAR(campo(ref, QStringLiteral("Precio Medio Compra")), c.medio, 1e-3);
+        EXPECT_DOUBLE_EQ(campo(ref, QStringLiteral("Stock")), 10);
+    }
+}
+
+// The payments a stored document of the other currency writes again are in
+// its currency, as their amounts are.
+TEST_F(Compras, ThePaymentsOfAStoredDocumentAreInItsCurrency)
+{
+    estado().MonedaPrincipal = 1;
+    carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Compra"),
+        test::m({ { "Numero", 3 }, { "Fecha", QDate(2024, 3, 5) }, { "Proveedor", 5 }, { "Moneda", 2 } }));
+    PagoCompra p;
+    p.vencimiento = QDate(2024, 4, 5);
+    p.importe = Currency::fromDouble(3.75);
+    const std::vector<PagoCompra> ninguno;
+    guarda_documento_compra(factura(3, { linea(QStringLiteral("X"), 2, 1.55) }), false, { p }, {}, &ninguno);
+    EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT Moneda FROM [Pagos a Proveedores] WHERE Factura=3"))), 2);
+    EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT Moneda FROM [Cabecera Facturas de Compra] WHERE Numero=3"))), 2);
+    // A new one is in the main currency, and so are its payments.
+    guarda_documento_compra(factura(4, { linea(QStringLiteral("X"), 1, 300) }), true, { p });
+    EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT Moneda FROM [Pagos a Proveedores] WHERE Factura=4"))), 1);
+    EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT Moneda FROM [Cabecera Facturas de Compra] WHERE Numero=4"))), 1);
 }
 
 TEST_F(Compras, ADeleteWithoutPaymentsKeepsThem)

@@ -442,6 +442,59 @@ TEST_F(Conversion, SalesDocumentIntoSupplierOrderTakesTheLastPurchasePrice)
         db::toDouble(valor(QStringLiteral("SELECT [Ultimo Precio Compra] FROM Articulos WHERE Referencia='A'"))), 12);
 }
 
+// A price taken from an article into a document of the other currency, or
+// from such a document into an article, is converted once: the new document
+// keeps the source's currency, a supplier order takes the last purchase price
+// with the decimals of that currency, and a goods-in sets the article's
+// prices in the main currency, to its decimals.
+TEST_F(Conversion, PricesCrossingCurrenciesAreConvertedOnce)
+{
+    estado().ActualizarPvp = true;
+    struct Caso {
+        int principal;
+        const char* origen;
+        int moneda;
+        double precio; // on the source's line
+        const char* destino;
+        double ultimo_antes; // the article's last purchase price before
+        double precio_destino; // on the new line
+        double ultimo; // the article's last purchase price after
+    };
+    const Caso casos[] = {
+        { 2, "Pedidos de Clientes", 1, 2000, "Pedidos a Proveedores", 4.2, 699, 4.2 },
+        { 2, "Pedidos a Proveedores", 1, 699, "Notas de Compra", 1, 699, 4.2 },
+        { 2, "Pedidos a Proveedores", 1, 699, "Albaranes de Compra", 1, 699, 4.2 },
+        { 2, "Facturas de Compra", 1, 300, "Facturas Rectificativas de Compra", 1, 300, 1.8 },
+        { 1, "Pedidos de Clientes", 2, 12, "Pedidos a Proveedores", 700, 4.21, 700 },
+        { 1, "Pedidos a Proveedores", 2, 1.55, "Facturas de Compra", 1, 1.55, 258 },
+        { 2, "Pedidos a Proveedores", 2, 1.55, "Facturas de Compra", 1, 1.55, 1.55 },
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.origen << " into " << c.destino << ", principal " << c.principal);
+        estado().MonedaPrincipal = c.principal;
+        const QString ref = QStringLiteral("P%1").arg(++n);
+        articulo(ref, 0, test::m({ { "Ultimo Precio Compra", c.ultimo_antes }, { "Beneficio PVP 1", 50 } }));
+        const QString origen = QString::fromLatin1(c.origen), destino = QString::fromLatin1(c.destino);
+        QVariantMap cab = origen.endsWith(QLatin1String("Clientes"))
+            ? cabecera_cliente
+            : test::m({ { "Proveedor", 5 }, { "Forma de Pago", 11 } });
+        cab.insert(QStringLiteral("Moneda"), c.moneda);
+        documento(origen, 100 + n, cab, { { ref, 1, c.precio } });
+        const ResultadoConversion r = escribe_conversion(origen, 100 + n, destino, 0);
+        EXPECT_EQ(db::toLong(valor(
+                      QStringLiteral("SELECT Moneda FROM [Cabecera %1] WHERE Numero=?").arg(destino), { r.numero })),
+            c.moneda);
+        EXPECT_EQ(db::toCurrency(valor(
+                      QStringLiteral("SELECT Precio FROM [Lineas %1] WHERE Numero=?").arg(destino), { r.numero })),
+            Currency::fromDouble(c.precio_destino));
+        const QVariantMap a = fila(QStringLiteral("Articulos"), QStringLiteral("Referencia=?"), { ref });
+        EXPECT_EQ(Currency::fromDouble(db::toDouble(a["Ultimo Precio Compra"])), Currency::fromDouble(c.ultimo));
+        if (c.ultimo != c.ultimo_antes)
+            EXPECT_NEAR(db::toDouble(a["PVP 1"]), c.ultimo * 1.5, 1e-3);
+    }
+}
+
 TEST_F(Conversion, MissingOrEmptySourceWritesNothingAndSaysSo)
 {
     carpeta.añade_fila(QStringLiteral("Cabecera Presupuestos de Venta"), test::m({ { "Numero", 2 }, { "Moneda", 2 } }));

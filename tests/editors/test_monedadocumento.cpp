@@ -3,14 +3,17 @@
 // document's own currency, with its decimals; a price typed on it is stored
 // as typed; an article's price (in the main currency) enters it converted
 // once. Held against an exact calculation over generated documents of both
-// currencies under both main currencies.
+// currencies under both main currencies, also as they are saved, converted
+// into other kinds and invoiced.
 
 #include "core/formato.h"
+#include "documents/conversion.h"
 #include "editors/editordocumento.h"
 #include "editors/registro.h"
 #include "tests/editors/empresa_editor.h"
 #include "tests/support/calculoexacto.h"
 
+#include <array>
 #include <map>
 #include <random>
 
@@ -212,6 +215,217 @@ namespace {
             ASSERT_TRUE(e->guarda_documento()) << ventanas().messages().join(u'|').toStdString();
             EXPECT_EQ(db::toCurrency(valor(QStringLiteral("SELECT Precio FROM [Lineas %1] WHERE Linea = 1").arg(tipo))),
                 Currency::fromRaw(tecleado * (moneda == 2 ? 100 : 10000)));
+        }
+    }
+
+    // Exact figures of the property below, in ten-thousandths (the raw
+    // units of an amount): n / d rounded once, halves away from zero.
+    int64_t divide_exacto(__int128 n, __int128 d)
+    {
+        __int128 q = n / d;
+        if ((n % d) * 2 >= d)
+            ++q;
+        return int64_t(q);
+    }
+    // raw of currency de in currency a, rounded once to the decimals given:
+    // 166,386 pesetas to the euro.
+    int64_t convierte_exacto(int64_t raw, int de, int a, int decimales)
+    {
+        __int128 escala = 1;
+        for (int i = decimales; i < 4; ++i)
+            escala *= 10;
+        if (de == a)
+            return raw;
+        const int64_t q = de == 2 ? divide_exacto(__int128(raw) * 166386, 1000 * escala)
+                                  : divide_exacto(__int128(raw) * 1000, 166386 * escala);
+        return int64_t(q * escala);
+    }
+    float como_se_guarda(int64_t raw) { return float(double(raw) / 10000); }
+
+    // Generated purchase and sales documents of either currency under either
+    // main currency, stored, opened in the editor, a price typed and saved,
+    // then converted into another kind and the delivery notes invoiced.
+    // Every stored price and total against an exact calculation converted
+    // once: the document keeps its currency and what it states; the article's
+    // prices a purchase sets are its net price in the main currency to four
+    // decimals; a conversion's goods-in takes the line's price to the main
+    // currency's decimals; a supplier order made from a sale takes the
+    // article's last purchase price to its document's decimals; an invoice
+    // of a note states the note's total, its payments that total in the main
+    // currency.
+    TEST_F(MonedaDocumento, LosPreciosYTotalesQueCruzanMonedasSeConviertenUnaVez)
+    {
+        estado().ActualizarPvp = true;
+        carpeta.añade_fila(QStringLiteral("Formas de Pago"),
+            fila_editor({ { "Codigo", 21 }, { "Nombre", QStringLiteral("Contado") }, { "Numero Pagos", 1 },
+                { "Dias Pago 1", 0 }, { "Porcentaje Pago 1", 100 } }));
+        std::mt19937 azar(140);
+        const double tipos_iva[] = { 21, 10, 4 };
+        const int margenes[] = { 0, 20, 40 };
+        const char* const origenes[] = { "Albaranes de Compra", "Facturas de Compra", "Notas de Compra",
+            "Pedidos a Proveedores", "Pedidos de Clientes", "Albaranes de Venta" };
+        const auto compra = [](const QString& t) {
+            return t.endsWith(QLatin1String("Compra")) || t == QLatin1String("Pedidos a Proveedores");
+        };
+        const auto ultimo = [&] {
+            return float(db::toDouble(
+                valor(QStringLiteral("SELECT [Ultimo Precio Compra] FROM Articulos WHERE Referencia = 'A'"))));
+        };
+        const auto pvp1 = [&] {
+            return float(db::toDouble(valor(QStringLiteral("SELECT [PVP 1] FROM Articulos WHERE Referencia = 'A'"))));
+        };
+        for (int caso = 0; caso < 240; ++caso) {
+            const int principal = 1 + int(azar() % 2);
+            const int moneda = 1 + int(azar() % 2);
+            const QString origen = QString::fromLatin1(origenes[azar() % 6]);
+            const int dec_principal = principal == 2 ? 2 : 0;
+            const int dec_moneda = moneda == 2 ? 2 : 0;
+            const int64_t unidad = moneda == 2 ? 100 : 10000; // the raw of the document's last decimal
+            SCOPED_TRACE(testing::Message()
+                << caso << ": " << origen.toStdString() << ", principal " << principal << ", documento " << moneda);
+            estado().MonedaPrincipal = principal;
+            // Figures a Single column keeps to the ten-thousandth: below a
+            // thousand in the main currency.
+            const int64_t tope = principal == 1 ? (moneda == 2 ? 500 : 999) : (moneda == 2 ? 20000 : 30000);
+            const int64_t u = (1 + int64_t(azar() % (principal == 1 ? 999 : 20000))) * (principal == 1 ? 10000 : 100);
+            const int margen = margenes[azar() % 3];
+            base().execute(QStringLiteral("UPDATE Articulos SET Stock = 0, [Precio Medio Compra] = 0, "
+                                          "[Ultimo Precio Compra] = ?, [Proveedor 1] = 5, [Beneficio PVP 1] = ? "
+                                          "WHERE Referencia = 'A'"),
+                { double(u) / 10000, margen });
+
+            // The stored document: 1 to 3 lines of A in its currency.
+            const int numero = 1000 + caso;
+            const bool de_compra = compra(origen);
+            carpeta.añade_fila(QStringLiteral("Cabecera ") + origen,
+                fila_editor({ { "Numero", numero }, { "Moneda", moneda }, { "Fecha", QDate(2024, 3, 5) },
+                    { de_compra ? "Proveedor" : "Cliente", de_compra ? 5 : 1 }, { "Forma de Pago", 21 } }));
+            const int n = 1 + int(azar() % 3);
+            std::vector<int64_t> q(static_cast<size_t>(n)), precio(static_cast<size_t>(n)),
+                dto(static_cast<size_t>(n)); // hundredths, last decimals, percent
+            std::vector<double> iva(static_cast<size_t>(n));
+            QList<QVariantMap> filas;
+            for (int i = 0; i < n; ++i) {
+                q[size_t(i)] = 1 + int64_t(azar() % 500);
+                precio[size_t(i)] = 1 + int64_t(azar() % tope);
+                dto[size_t(i)] = int64_t(azar() % 3) * 5;
+                iva[size_t(i)] = tipos_iva[azar() % 3];
+                filas << fila_editor({ { "Numero", numero }, { "Linea", i + 1 }, { "Articulo", QStringLiteral("A") },
+                    { "Descripcion", QStringLiteral("Café") }, { "Cantidad", double(q[size_t(i)]) / 100 },
+                    { "Precio", double(precio[size_t(i)] * unidad) / 10000 }, { "Descuento", double(dto[size_t(i)]) },
+                    { "IVA", iva[size_t(i)] }, { "RE", 0 } });
+            }
+            carpeta.añade_filas(QStringLiteral("Lineas ") + origen, filas);
+
+            // Opened, the price of line 1 typed with the document's decimals, saved.
+            {
+                auto e = editor(origen);
+                ASSERT_EQ(e->moneda(), moneda);
+                precio[0] = 1 + int64_t(azar() % tope);
+                e->cambia_celda(0, ColPrecio, texto(precio[0], moneda));
+                ASSERT_TRUE(e->guarda_documento()) << ventanas().messages().join(u'|').toStdString();
+            }
+            EXPECT_EQ(
+                cuenta(QStringLiteral("SELECT Moneda FROM [Cabecera %1] WHERE Numero = ?").arg(origen), { numero }),
+                moneda);
+            for (int i = 0; i < n; ++i)
+                EXPECT_EQ(db::toCurrency(valor(QStringLiteral("SELECT Precio FROM [Lineas %1] WHERE Numero = ? AND "
+                                                              "Linea = ?")
+                                                   .arg(origen),
+                              { numero, i + 1 })),
+                    Currency::fromRaw(precio[size_t(i)] * unidad))
+                    << i;
+            // A purchase's goods-in: the last line's net price, in the main currency.
+            const auto con_margen = [&](int64_t raw) { return raw + divide_exacto(__int128(raw) * margen, 100); };
+            if (de_compra && origen != QLatin1String("Pedidos a Proveedores")) {
+                const int64_t neto = precio[size_t(n - 1)] * unidad * (100 - dto[size_t(n - 1)]) / 100;
+                const int64_t esperado = convierte_exacto(neto, moneda, principal, 4);
+                EXPECT_EQ(ultimo(), como_se_guarda(esperado));
+                EXPECT_EQ(pvp1(), como_se_guarda(con_margen(esperado)));
+            } else {
+                EXPECT_EQ(ultimo(), como_se_guarda(u));
+            }
+
+            // The document's exact total in its currency's last decimal.
+            std::vector<std::pair<double, int64_t>> bases;
+            for (int i = 0; i < n; ++i) {
+                const int64_t importe
+                    = divide_exacto(__int128(q[size_t(i)]) * precio[size_t(i)] * (100 - dto[size_t(i)]), 10000);
+                auto it = std::find_if(
+                    bases.begin(), bases.end(), [&](const auto& b) { return b.first == iva[size_t(i)]; });
+                if (it == bases.end())
+                    bases.emplace_back(iva[size_t(i)], importe);
+                else
+                    it->second += importe;
+            }
+            int64_t total = 0;
+            for (const auto& [tipo_iva, b] : bases)
+                total += b + divide_exacto(__int128(b) * int64_t(tipo_iva), 100);
+
+            // Converted into another kind, and a delivery note invoiced.
+            using documentos::escribe_conversion;
+            const auto precio_linea = [&](const QString& tipo, int32_t num, int linea) {
+                return db::toCurrency(
+                    valor(QStringLiteral("SELECT Precio FROM [Lineas %1] WHERE Numero = ? AND Linea = ?").arg(tipo),
+                        { num, linea }));
+            };
+            const auto moneda_de = [&](const QString& tipo, int32_t num) {
+                return cuenta(QStringLiteral("SELECT Moneda FROM [Cabecera %1] WHERE Numero = ?").arg(tipo), { num });
+            };
+            // A conversion's goods-in: the last line's price to the main currency's decimals.
+            const auto entrada = [&](const std::vector<int64_t>& precios) {
+                const int64_t esperado = convierte_exacto(precios.back() * unidad, moneda, principal, dec_principal);
+                EXPECT_EQ(ultimo(), como_se_guarda(esperado));
+                EXPECT_EQ(pvp1(), como_se_guarda(con_margen(esperado)));
+            };
+            // An invoice of the note: the note's total; its payments in the main currency.
+            const auto factura = [&](const QString& nota, int32_t num, const QString& destino, const QString& pagos) {
+                const int32_t f = escribe_conversion(nota, num, destino, 0).numero;
+                EXPECT_EQ(moneda_de(destino, f), moneda);
+                const int64_t en_principal = convierte_exacto(total * unidad, moneda, principal, 2);
+                const Currency esperado = Currency::fromRaw(en_principal).roundHalfUp(dec_principal);
+                EXPECT_EQ(db::toCurrency(valor(
+                              QStringLiteral("SELECT SUM(Importe) FROM [%1] WHERE Factura = ?").arg(pagos), { f })),
+                    esperado);
+                EXPECT_EQ(cuenta(QStringLiteral("SELECT MIN(Moneda) FROM [%1] WHERE Factura = ?").arg(pagos), { f }),
+                    principal);
+            };
+            if (origen == QLatin1String("Pedidos a Proveedores")) {
+                const QString destino = QString::fromLatin1(
+                    std::array { "Notas de Compra", "Facturas de Compra", "Albaranes de Compra" }[azar() % 3]);
+                const int32_t d = escribe_conversion(origen, numero, destino, 0).numero;
+                EXPECT_EQ(moneda_de(destino, d), moneda);
+                EXPECT_EQ(precio_linea(destino, d, 1), Currency::fromRaw(precio[0] * unidad));
+                entrada(precio);
+                if (destino == QLatin1String("Albaranes de Compra"))
+                    factura(destino, d, QStringLiteral("Facturas de Compra"), QStringLiteral("Pagos a Proveedores"));
+            } else if (origen == QLatin1String("Albaranes de Compra")) {
+                factura(origen, numero, QStringLiteral("Facturas de Compra"), QStringLiteral("Pagos a Proveedores"));
+            } else if (origen == QLatin1String("Facturas de Compra")) {
+                const QString destino = QStringLiteral("Facturas Rectificativas de Compra");
+                const int32_t d = escribe_conversion(origen, numero, destino, 0).numero;
+                EXPECT_EQ(moneda_de(destino, d), moneda);
+                entrada(precio);
+            } else if (origen == QLatin1String("Notas de Compra")) {
+                const QString destino = QStringLiteral("Pedidos a Proveedores");
+                const int32_t d = escribe_conversion(origen, numero, destino, 0).numero;
+                EXPECT_EQ(moneda_de(destino, d), moneda);
+                EXPECT_EQ(precio_linea(destino, d, n), Currency::fromRaw(precio[size_t(n - 1)] * unidad));
+            } else if (origen == QLatin1String("Pedidos de Clientes")) {
+                // The article's last purchase price, into the order's currency.
+                const QString destino = QStringLiteral("Pedidos a Proveedores");
+                const int32_t d = escribe_conversion(origen, numero, destino, 0).numero;
+                EXPECT_EQ(moneda_de(destino, d), moneda);
+                const int64_t p = convierte_exacto(u, principal, moneda, dec_moneda);
+                for (int i = 0; i < n; ++i)
+                    EXPECT_EQ(precio_linea(destino, d, i + 1), Currency::fromRaw(p)) << i;
+                // That order received: back into the main currency.
+                escribe_conversion(destino, d, QStringLiteral("Notas de Compra"), 0);
+                const int64_t vuelta = convierte_exacto(p, moneda, principal, dec_principal);
+                EXPECT_EQ(ultimo(), como_se_guarda(vuelta));
+            } else {
+                factura(origen, numero, QStringLiteral("Facturas de Venta"), QStringLiteral("Recibos de Clientes"));
+            }
         }
     }
 
