@@ -171,6 +171,10 @@ void TicketPantalla::btnImprimir_Click()
             if (!imprime(CodigoFormatoImpresora[1], texto_a_long(bdCampo[0]), false, false, 1, true, false))
                 aviso_impresion(1);
         } else if (Estado == EstadoTicket::Aplazado && ajuste_impresion_si(QStringLiteral("ImprimirAplazados"))) {
+            // The print reads the stored ticket: what the screen changed on
+            // it is stored first.
+            if (!guarda_cambios_pantalla())
+                return;
             // Read now: a format changed in the options counts at once.
             const int32_t formato
                 = extrae_codigo_texto(formato_impresora_en_vigor(QStringLiteral("FormatoImpresoraBarra")));
