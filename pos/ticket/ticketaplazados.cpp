@@ -159,7 +159,16 @@ void TicketPantalla::btnReservas_Click()
 
 bool TicketPantalla::guarda_cambios_pantalla()
 {
-    if (TicketNuevo || Estado != EstadoTicket::Aplazado || imagen_guardado() == ImagenCargada)
+    if (TicketNuevo || Estado != EstadoTicket::Aplazado)
+        return true;
+    // What a parked ticket shows as handed is its total, worked out again
+    // whenever the totals are (the sixth entry of the image): a ticket whose
+    // file kept another figure there is not changed by the person.
+    QStringList ahora = imagen_guardado();
+    constexpr qsizetype kEntrega = 5;
+    if (ahora.size() > kEntrega && ImagenCargada.size() > kEntrega)
+        ahora[kEntrega] = ImagenCargada[kEntrega];
+    if (ahora == ImagenCargada)
         return true;
     const QString numero = bdCampo[0];
     TicketModificado = true;

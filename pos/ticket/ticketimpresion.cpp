@@ -220,6 +220,10 @@ void TicketPantalla::reimprimir_ticket()
 
 void TicketPantalla::btnFacturarTicket_Click()
 {
+    // The ticket invoiced there may be the one shown: the window reads it
+    // from the file, so what the screen changed on it is stored first.
+    if (!guarda_cambios_pantalla())
+        return;
     if (dialogos)
         dialogos->factura_ticket(CajaActual);
 }

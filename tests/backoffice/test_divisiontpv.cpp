@@ -476,8 +476,9 @@ TEST_F(DivisionTpv, SiNoSeGuardaLaPantallaNoSeDivide)
 // The other commands that show the stored ticket again or print it from the
 // file, on a parked ticket reopened from the map with a beer rung since: the
 // table typed on the keypad ("Mesa"), the table touched on the map opened
-// without a park on the way (Ctrl+F2, "Sala" of the command bar), and
-// "Imprimir" of a parked ticket. Each stores
+// without a park on the way (Ctrl+F2, "Sala" of the command bar),
+// "Imprimir" of a parked ticket, and the invoice window of "Facturar Ticket",
+// where the ticket shown may be the one invoiced. Each stores
 // the screen first: the beer is on the screen, in the file and on the
 // printout.
 TEST_F(DivisionTpv, LosMandosQueLeenElTicketGuardadoNoPierdenLaPantalla)
@@ -506,6 +507,14 @@ TEST_F(DivisionTpv, LosMandosQueLeenElTicketGuardadoNoPierdenLaPantalla)
                 QPushButton* b = t->boton_comando(QStringLiteral("btnImprimir"));
                 ASSERT_NE(b, nullptr);
                 b->click();
+            } },
+        { "Facturar Ticket",
+            [](pos::frmTicket1024So* t) {
+                QPushButton* b = t->boton_comando(QStringLiteral("btnFacturarTicket"));
+                ASSERT_NE(b, nullptr);
+                test::EnCadaModal<QWidget> cierra([](QWidget* v) { v->close(); }, t);
+                b->click();
+                EXPECT_EQ(cierra.veces, 1) << "the invoice window opened";
             } },
     };
     for (const Mando& m : mandos) {
