@@ -157,10 +157,12 @@ void TicketPantalla::btnReservas_Click()
     services().processEvents();
 }
 
-bool TicketPantalla::guarda_cambios_pantalla()
+bool TicketPantalla::cambios_sin_guardar() const
 {
-    if (TicketNuevo || Estado != EstadoTicket::Aplazado)
-        return true;
+    if (TicketNuevo)
+        return hay_lineas_rejilla();
+    if (Estado != EstadoTicket::Aplazado)
+        return false;
     // What a parked ticket shows as handed is its total, worked out again
     // whenever the totals are (the sixth entry of the image): a ticket whose
     // file kept another figure there is not changed by the person.
@@ -168,7 +170,12 @@ bool TicketPantalla::guarda_cambios_pantalla()
     constexpr qsizetype kEntrega = 5;
     if (ahora.size() > kEntrega && ImagenCargada.size() > kEntrega)
         ahora[kEntrega] = ImagenCargada[kEntrega];
-    if (ahora == ImagenCargada)
+    return ahora != ImagenCargada;
+}
+
+bool TicketPantalla::guarda_cambios_pantalla()
+{
+    if (TicketNuevo || !cambios_sin_guardar())
         return true;
     const QString numero = bdCampo[0];
     TicketModificado = true;

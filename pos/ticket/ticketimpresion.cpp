@@ -61,6 +61,13 @@ void TicketPantalla::btnImpresora2_Click()
             if (UltimoTicketGuardado != 0) {
                 numero = UltimoTicketGuardado;
                 guardado = true;
+            } else if (cambios_sin_guardar()) {
+                // The park was declined or failed: the kitchen would get what
+                // the file holds, not the ticket shown.
+                msgBox(QStringLiteral("El ticket no se ha aplazado: la comanda no se envía a cocina hasta que se "
+                                      "aplace."),
+                    MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
+                return;
             }
         }
         // A charged ticket sends what its charge did not; with nothing
@@ -138,6 +145,13 @@ void TicketPantalla::btnComprobante_Click()
                     numero = UltimoTicketGuardado;
                 else
                     marcado = false; // nothing stored: the mark went back with the save
+            }
+            if (UltimoTicketGuardado == 0 && cambios_sin_guardar()) {
+                // The park was declined or failed: the bill would be of what
+                // the file holds, not of the ticket shown.
+                msgBox(QStringLiteral("El ticket no se ha aplazado: el comprobante no se imprime hasta que se aplace."),
+                    MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
+                return;
             }
             if (!marcado)
                 base_empresa_abierta().execute(

@@ -559,6 +559,9 @@ public:
     // when nothing was to store or it is stored and still shown parked;
     // false when the save refused or failed (and said why).
     bool guarda_cambios_pantalla();
+    // The screen holds what the file does not: a new ticket with lines, or
+    // a parked ticket changed since it was shown.
+    bool cambios_sin_guardar() const;
     void btnAnadir_Click() { cambiar_mesa(); }
     // The waiter button: the waiter identification.
     void btnCamarero_Click() { identificar_camarero(); }

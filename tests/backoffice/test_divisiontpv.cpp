@@ -537,3 +537,37 @@ TEST_F(DivisionTpv, LosMandosQueLeenElTicketGuardadoNoPierdenLaPantalla)
         });
     }
 }
+
+// "Comprobante" and "Cocina" park the ticket on their way and ask; with the
+// park declined, the reopened ticket's beer rung since is not in the file,
+// so neither the bill nor the kitchen order goes out for what the file
+// holds: the screen says so and keeps the ticket as it shows it.
+TEST_F(DivisionTpv, ComprobanteOCocinaSinAplazarNoSalenDeLoGuardado)
+{
+    for (const char* boton : { "btnComprobante", "btnImpresora2" }) {
+        SCOPED_TRACE(boton);
+        en_el_otro_terminal(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        en_el_otro_terminal(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            const int32_t numero = bocadillo_reabierto_del_mapa(t);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+            QFile::remove(QDir(puertos.path()).filePath(QStringLiteral("recibos.txt")));
+            QPushButton* b = t->boton_comando(QString::fromLatin1(boton));
+            ASSERT_NE(b, nullptr);
+            env.windows().clear();
+            env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
+            b->click();
+            EXPECT_TRUE(mensajes().contains(QStringLiteral("no se ha aplazado"))) << mensajes().toStdString();
+            EXPECT_EQ(recibos(), QString());
+            EXPECT_EQ(articulos(k), (QStringList { "8", "3" }));
+            EXPECT_EQ(filas(QStringLiteral("SELECT [Articulo], [Impreso2] FROM [Lineas Tickets de Venta] WHERE "
+                                           "[Numero] = ?"),
+                          { numero }),
+                QStringList { "8|false" });
+            EXPECT_EQ(filas(QStringLiteral("SELECT [Documento] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                          { numero }),
+                QStringList { "" });
+        });
+    }
+}
