@@ -477,8 +477,9 @@ TEST_F(DivisionTpv, SiNoSeGuardaLaPantallaNoSeDivide)
 // file, on a parked ticket reopened from the map with a beer rung since: the
 // table typed on the keypad ("Mesa"), the table touched on the map opened
 // without a park on the way (Ctrl+F2, "Sala" of the command bar),
-// "Imprimir" of a parked ticket, and the invoice window of "Facturar Ticket",
-// where the ticket shown may be the one invoiced. Each stores
+// "Imprimir" of a parked ticket, "Primero" (the only ticket of the till,
+// shown again), and the invoice window of "Facturar Ticket", where the ticket
+// shown may be the one invoiced. Each stores
 // the screen first: the beer is on the screen, in the file and on the
 // printout.
 TEST_F(DivisionTpv, LosMandosQueLeenElTicketGuardadoNoPierdenLaPantalla)
@@ -507,6 +508,12 @@ TEST_F(DivisionTpv, LosMandosQueLeenElTicketGuardadoNoPierdenLaPantalla)
                 QPushButton* b = t->boton_comando(QStringLiteral("btnImprimir"));
                 ASSERT_NE(b, nullptr);
                 b->click();
+            } },
+        { "Primero",
+            [](pos::frmTicket1024So* t) {
+                QWidget* b = t->control_otros(QStringLiteral("btnPrimero"));
+                ASSERT_NE(b, nullptr);
+                QTest::mouseClick(b, Qt::LeftButton);
             } },
         { "Facturar Ticket",
             [](pos::frmTicket1024So* t) {
