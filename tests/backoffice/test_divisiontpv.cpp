@@ -2,10 +2,13 @@
 // with the program started as it starts (the example company, the first
 // start's settings): what the status bar says of a ticket the file does not
 // hold, the bill key on an empty ticket, the commands that park on their way
-// over a charged ticket, and "Dividir Ticket" over a ticket that another
-// terminal holds, has charged, or whose shift it closed. A window that
-// refuses to open must give its opener back: a split window left waiting in
-// exec() is freed after a bounded wait and the test fails instead of hanging.
+// over a charged ticket, "Dividir Ticket" over a ticket that another
+// terminal holds, has charged, or whose shift it closed, and the commands
+// that read the parked ticket from the file (the split, the tables, the
+// prints, the invoice, the moves) taking it as the screen shows it. A window
+// that refuses to open must give its opener back: a split window left
+// waiting in exec() is freed after a bounded wait and the test fails instead
+// of hanging.
 #include "backoffice/frmvenquor.h"
 #include "core/estado.h"
 #include "options/opcionesgenerales.h"
