@@ -4,7 +4,8 @@
 // and lines) against the raw query, lock update and reads (aim: 3 or less);
 // (2) merging a parked 50-line ticket into another of 50 lines (with the
 // reload of the merged ticket) against the raw line updates and header
-// delete in one transaction (aim: 2 or less).
+// delete in one transaction followed by the reads of the merged ticket's
+// header and lines (aim: 2 or less).
 // Each side is the best of several rounds.
 
 #include "bench/crudo.h"
@@ -136,6 +137,17 @@ int main(int argc, char** argv)
             const QByteArray borra = QStringLiteral("DELETE FROM \"Cabecera Tickets de Venta\" WHERE Numero = %1").arg(n).toUtf8();
             sqlite3_exec(raw, borra.constData(), nullptr, nullptr, nullptr);
             sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+            // The merged ticket read back whole, as the screen shows it again.
+            for (const QString& sql : { QStringLiteral("SELECT * FROM \"Cabecera Tickets de Venta\" WHERE Numero = %1"),
+                     QStringLiteral("SELECT * FROM \"Lineas Tickets de Venta\" WHERE Numero = %1 ORDER BY Linea") }) {
+                const QByteArray texto = sql.arg(m).toUtf8();
+                sqlite3_stmt* lee = nullptr;
+                sqlite3_prepare_v2(raw, texto.constData(), -1, &lee, nullptr);
+                while (sqlite3_step(lee) == SQLITE_ROW)
+                    for (int c = 0; c < sqlite3_column_count(lee); ++c)
+                        (void)sqlite3_column_text(lee, c);
+                sqlite3_finalize(lee);
+            }
         }));
     }
     sqlite3_close(raw);

@@ -157,11 +157,47 @@ void TicketPantalla::btnReservas_Click()
     services().processEvents();
 }
 
+bool TicketPantalla::cambios_sin_guardar() const
+{
+    if (TicketNuevo)
+        return hay_lineas_rejilla();
+    if (Estado != EstadoTicket::Aplazado)
+        return false;
+    // What a parked ticket shows as handed is its total, worked out again
+    // whenever the totals are (the sixth entry of the image): a ticket whose
+    // file kept another figure there is not changed by the person.
+    QStringList ahora = imagen_guardado();
+    constexpr qsizetype kEntrega = 5;
+    if (ahora.size() > kEntrega && ImagenCargada.size() > kEntrega)
+        ahora[kEntrega] = ImagenCargada[kEntrega];
+    return ahora != ImagenCargada;
+}
+
+bool TicketPantalla::guarda_cambios_pantalla()
+{
+    if (TicketNuevo || !cambios_sin_guardar())
+        return true;
+    const QString numero = bdCampo[0];
+    TicketModificado = true;
+    if (!guarda_ticket())
+        return false;
+    // A save over the invoice limit makes an invoice of the ticket and the
+    // screen moves on: the parked ticket the command was for is gone.
+    return Estado == EstadoTicket::Aplazado && bdCampo[0] == numero;
+}
+
 void TicketPantalla::btnDividir_Click()
 {
     if (comando_rechazado(*this, ComandoTicket::Dividir))
         return;
     muestra_estado_aplazado();
+    // The split window reads the parked ticket from the file: what the
+    // screen rang, typed or chose on it is stored first, so that the split
+    // shares out the ticket as shown and leaving the window without a split
+    // shows it as it was. A save that refuses or fails has said why, and
+    // nothing is split.
+    if (!guarda_cambios_pantalla())
+        return;
     const QString numero = bdCampo[0];
     if (dialogos)
         dialogos->divide_ticket(numero);

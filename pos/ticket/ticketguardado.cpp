@@ -1114,6 +1114,10 @@ void TicketPantalla::mueve_ticket(int movimiento)
     if (!HayTickets)
         return;
     comprueba_salida_ticket();
+    // Another ticket, or this one again, takes the screen: what was changed
+    // on the parked ticket shown is stored first, never dropped under it.
+    if (!guarda_cambios_pantalla())
+        return;
     int32_t numero = numero_en_pantalla();
     const bool abierto = Estado == EstadoTicket::Abierto;
     RestablecerSqlGeneral(numero);

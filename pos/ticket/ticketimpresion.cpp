@@ -61,6 +61,13 @@ void TicketPantalla::btnImpresora2_Click()
             if (UltimoTicketGuardado != 0) {
                 numero = UltimoTicketGuardado;
                 guardado = true;
+            } else if (cambios_sin_guardar()) {
+                // The park was declined or failed: the kitchen would get what
+                // the file holds, not the ticket shown.
+                msgBox(QStringLiteral("El ticket no se ha aplazado: la comanda no se envía a cocina hasta que se "
+                                      "aplace."),
+                    MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
+                return;
             }
         }
         // A charged ticket sends what its charge did not; with nothing
@@ -139,6 +146,13 @@ void TicketPantalla::btnComprobante_Click()
                 else
                     marcado = false; // nothing stored: the mark went back with the save
             }
+            if (UltimoTicketGuardado == 0 && cambios_sin_guardar()) {
+                // The park was declined or failed: the bill would be of what
+                // the file holds, not of the ticket shown.
+                msgBox(QStringLiteral("El ticket no se ha aplazado: el comprobante no se imprime hasta que se aplace."),
+                    MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
+                return;
+            }
             if (!marcado)
                 base_empresa_abierta().execute(
                     QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Documento] = ? WHERE [Numero] = ?"),
@@ -171,6 +185,10 @@ void TicketPantalla::btnImprimir_Click()
             if (!imprime(CodigoFormatoImpresora[1], texto_a_long(bdCampo[0]), false, false, 1, true, false))
                 aviso_impresion(1);
         } else if (Estado == EstadoTicket::Aplazado && ajuste_impresion_si(QStringLiteral("ImprimirAplazados"))) {
+            // The print reads the stored ticket: what the screen changed on
+            // it is stored first.
+            if (!guarda_cambios_pantalla())
+                return;
             // Read now: a format changed in the options counts at once.
             const int32_t formato
                 = extrae_codigo_texto(formato_impresora_en_vigor(QStringLiteral("FormatoImpresoraBarra")));
@@ -216,6 +234,10 @@ void TicketPantalla::reimprimir_ticket()
 
 void TicketPantalla::btnFacturarTicket_Click()
 {
+    // The ticket invoiced there may be the one shown: the window reads it
+    // from the file, so what the screen changed on it is stored first.
+    if (!guarda_cambios_pantalla())
+        return;
     if (dialogos)
         dialogos->factura_ticket(CajaActual);
 }

@@ -98,6 +98,12 @@ void TicketPantalla::mesa()
         msgBox(QStringLiteral("Seleccione una Mesa"));
         return;
     }
+    // The table's ticket takes the screen: what was changed on the parked
+    // ticket shown is stored first, never dropped under it.
+    if (!guarda_cambios_pantalla()) {
+        etiNumero.clear();
+        return;
+    }
     try {
         if (abre_ticket_mesa(codigo_mesa_tecleado(n)) == AperturaMesa::NuevaSinMesa)
             msgBox(QStringLiteral("La mesa: ") + n + QStringLiteral(" No existe"));
@@ -110,16 +116,21 @@ void TicketPantalla::mesa()
 
 void TicketPantalla::btnComedor_Click()
 {
-    if (!etiImportes[8].isEmpty())
+    // The park on the way asks: a ticket whose park was declined is left
+    // to what the person chose.
+    const bool aparca = !etiImportes[8].isEmpty();
+    if (aparca)
         aplaza_de_paso();
-    abrir_comedor();
+    abrir_comedor(!aparca);
 }
 
-void TicketPantalla::abrir_comedor()
+void TicketPantalla::abrir_comedor(bool guardarCambios)
 {
     FrmCambioVisible = false;
     const std::optional<QString> r = dialogos ? dialogos->elige_mesa() : std::nullopt;
-    if (r) {
+    // The table touched takes the screen: what was changed on the parked
+    // ticket shown is stored first, never dropped under it.
+    if (r && (!guardarCambios || guarda_cambios_pantalla())) {
         try {
             abre_ticket_mesa(codigo_mesa_tecleado(*r));
         } catch (const std::exception& e) {

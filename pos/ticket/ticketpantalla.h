@@ -553,13 +553,24 @@ public:
     // The lines of the stored ticket as its load showed them: what the
     // screen changed since is what a move of tickets must not drop.
     QStringList ImagenCargada;
+    // Before a command that reads the stored parked ticket shown (the split,
+    // the reprint of a parked ticket, another table opened): what the screen
+    // changed on it since it was shown is stored through its own save. True
+    // when nothing was to store or it is stored and still shown parked;
+    // false when the save refused or failed (and said why).
+    bool guarda_cambios_pantalla();
+    // The screen holds what the file does not: a new ticket with lines, or
+    // a parked ticket changed since it was shown.
+    bool cambios_sin_guardar() const;
     void btnAnadir_Click() { cambiar_mesa(); }
     // The waiter button: the waiter identification.
     void btnCamarero_Click() { identificar_camarero(); }
     // The room map: parks a ticket with a total, then opens the table touched.
     void btnComedor_Click();
     void btnMuestraSala_Click() { abrir_comedor(); }
-    void abrir_comedor();
+    // guardarCambios: what the screen changed on the parked ticket shown is
+    // stored before the table touched replaces it (no park asked on the way).
+    void abrir_comedor(bool guardarCambios = true);
     // The status texts of the table of comMesa (or of the one given).
     void muestra_mesa_ticket();
     void muestra_mesa_ticket(int32_t codigo, const QVariant& salon, const QString& nombre);

@@ -2,16 +2,21 @@
 // with the program started as it starts (the example company, the first
 // start's settings): what the status bar says of a ticket the file does not
 // hold, the bill key on an empty ticket, the commands that park on their way
-// over a charged ticket, and "Dividir Ticket" over a ticket that another
-// terminal holds, has charged, or whose shift it closed. A window that
-// refuses to open must give its opener back: a split window left waiting in
-// exec() is freed after a bounded wait and the test fails instead of hanging.
+// over a charged ticket, "Dividir Ticket" over a ticket that another
+// terminal holds, has charged, or whose shift it closed, and the commands
+// that read the parked ticket from the file (the split, the tables, the
+// prints, the invoice, the moves) taking it as the screen shows it. A window
+// that refuses to open must give its opener back: a split window left
+// waiting in exec() is freed after a bounded wait and the test fails instead
+// of hanging.
 #include "backoffice/frmvenquor.h"
 #include "core/estado.h"
 #include "options/opcionesgenerales.h"
 #include "platform/db/database.h"
 #include "platform/settings.h"
 #include "pos/cobro/frmterminarticketso.h"
+#include "pos/comedor/frmcomedor.h"
+#include "pos/dialogos/frmcantidadprecio.h"
 #include "pos/division/frmdividirticket.h"
 #include "pos/pantalla/frmticket1024so.h"
 #include "pos/ticket/frminicioticket.h"
@@ -23,8 +28,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -97,6 +107,66 @@ protected:
         k.pulsar_articulo(QStringLiteral("5"));
         k.btnNumero_Click(mesa);
         k.btnMesa_Click();
+    }
+
+    // Table 3 touched on the room map.
+    static void mesa_3_del_mapa(pos::TicketPantalla& k)
+    {
+        test::al_abrirse_modal<pos::frmComedor>(
+            [](pos::frmComedor* m) { test::toca_mesa_del_mapa(m, QStringLiteral("Mesa 3")); });
+        k.btnComedor_Click();
+    }
+    // Table 3 from the map, a sandwich (4,95), parked, and table 3 touched
+    // on the map again: the parked ticket, reopened. Gives its number.
+    static int32_t bocadillo_reabierto_del_mapa(pos::frmTicket1024So* t)
+    {
+        pos::TicketPantalla& k = t->ticket();
+        mesa_3_del_mapa(k);
+        t->tabArticulos()->pulsar_articulo(QStringLiteral("8"));
+        const int32_t numero = k.bdCampo[0].toInt();
+        k.btnAplazarTicket_Click();
+        mesa_3_del_mapa(k);
+        EXPECT_EQ(k.bdCampo[0].toInt(), numero);
+        EXPECT_EQ(k.PanelTicket[4], QStringLiteral("Aplazado"));
+        return numero;
+    }
+    // A header box clicked and a figure typed on the keypad that opens.
+    static void teclea_en_campo(pos::frmTicket1024So* t, int campo, const char* teclas)
+    {
+        test::al_abrirse_modal<pos::frmCantidadPrecio>([teclas](pos::frmCantidadPrecio* f) {
+            for (const QChar d : QString::fromLatin1(teclas))
+                QTest::mouseClick(f->btnNumero(d == u',' ? 10 : d.digitValue()), Qt::LeftButton);
+            QTest::mouseClick(f->btnAceptar(), Qt::LeftButton);
+        });
+        auto* caja = t->findChild<QLineEdit*>(QStringLiteral("bdCampo%1").arg(campo));
+        ASSERT_NE(caja, nullptr);
+        QTest::mouseClick(caja, Qt::LeftButton);
+    }
+    static void pulsa_dividir(pos::frmTicket1024So* t)
+    {
+        QWidget* b = t->control_otros(QStringLiteral("btnDividir"));
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(vuelve_sin_colgarse([b] { QTest::mouseClick(b, Qt::LeftButton); }));
+    }
+    // The articles of the screen's lines.
+    static QStringList articulos(const pos::TicketPantalla& k)
+    {
+        QStringList r;
+        for (int f = 1; f < k.gridArticulos.Rows(); ++f)
+            if (!k.gridArticulos.TextMatrix(f, 0).isEmpty())
+                r << k.gridArticulos.TextMatrix(f, 0);
+        return r;
+    }
+    QStringList lineas(int32_t numero) const
+    {
+        return filas(QStringLiteral("SELECT [Articulo], [Cantidad] FROM [Lineas Tickets de Venta] WHERE [Numero] = ? "
+                                    "ORDER BY [Linea]"),
+            { numero });
+    }
+    QString recibos() const
+    {
+        QFile f(QDir(puertos.path()).filePath(QStringLiteral("recibos.txt")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
     }
 
     test::TestEnvironment env;
@@ -288,6 +358,226 @@ TEST_F(DivisionTpv, DividirLoQueElOtroTerminalTieneCobroOCerro)
                                            "ORDER BY [Linea]"),
                           { numero }),
                 (QStringList { "3", "5" }));
+        });
+    }
+}
+
+// A parked ticket reopened from the map and changed on the screen (a 5 %
+// discount and a 10 % tip typed, a beer rung), then "Dividir Ticket" and the
+// window left without a split: the window shares out the ticket as the
+// screen showed it, and the screen keeps every line and figure, which the
+// file holds too.
+TEST_F(DivisionTpv, DividirYSalirConservaLoQueMostrabaLaPantalla)
+{
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        pos::TicketPantalla& k = t->ticket();
+        const int32_t numero = bocadillo_reabierto_del_mapa(t);
+        teclea_en_campo(t, 20, "5");
+        teclea_en_campo(t, 22, "10");
+        t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+        ASSERT_EQ(articulos(k), (QStringList { "8", "3" }));
+        const QString total = k.etiImportes[8];
+        const QString descuento = k.bdCampo[20];
+        const QString propina = k.bdCampo[22];
+        ASSERT_EQ(descuento, QStringLiteral("5,00"));
+
+        QStringList en_la_division;
+        double descuento_division = -1;
+        test::EnCadaModal<pos::frmDividirTicket> divide([&](pos::frmDividirTicket* d) {
+            for (int f = 0; f < d->gridArticulos()->rowCount(); ++f)
+                if (QTableWidgetItem* i = d->gridArticulos()->item(f, 0); i && !i->text().isEmpty())
+                    en_la_division << i->text();
+            descuento_division = d->division().descuento();
+            d->btnSalir_Click();
+        });
+        env.windows().clear();
+        pulsa_dividir(t);
+        ASSERT_EQ(divide.veces, 1) << mensajes().toStdString();
+        EXPECT_EQ(en_la_division, (QStringList { "8", "3" }));
+        EXPECT_EQ(descuento_division, 5.0);
+        EXPECT_EQ(mensajes().toStdString(), "");
+
+        EXPECT_EQ(k.bdCampo[0].toInt(), numero);
+        EXPECT_EQ(k.PanelTicket[4], QStringLiteral("Aplazado"));
+        EXPECT_EQ(articulos(k), (QStringList { "8", "3" }));
+        EXPECT_EQ(k.bdCampo[20], descuento);
+        EXPECT_EQ(k.bdCampo[22], propina);
+        EXPECT_EQ(k.etiImportes[8], total);
+        EXPECT_EQ(lineas(numero), (QStringList { "8|1", "3|1" }));
+        EXPECT_EQ(filas(QStringLiteral("SELECT [Descuento PP], [Porcentaje Propina], [Aplazado] FROM "
+                                       "[Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                      { numero }),
+            QStringList { "5|10|true" });
+    });
+}
+
+// The case: a sandwich of 4,95 with 5 % typed on the reopened ticket
+// (4,70 on the screen), split automatically in two and finished: the parts
+// come to 4,70 between them, and the part charged carries the discount on
+// its receipt and in the file.
+TEST_F(DivisionTpv, LaDivisionAutomaticaLlevaElDescuentoTecleado)
+{
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        pos::TicketPantalla& k = t->ticket();
+        const int32_t numero = bocadillo_reabierto_del_mapa(t);
+        teclea_en_campo(t, 20, "5");
+        ASSERT_EQ(k.etiImportes[8], QStringLiteral("4,70"));
+
+        QStringList partes;
+        test::EnCadaModal<pos::frmDividirTicket> divide([&](pos::frmDividirTicket* d) {
+            d->btnAutomatica_Click();
+            partes << d->etiTotalTicket(1)->text() << d->etiTotalTicket(2)->text();
+            d->btnTerminar_Click();
+            if (d->isVisible())
+                d->btnSalir_Click();
+        });
+        QString cobrado;
+        test::EnCadaModal<pos::frmTerminarTicketso> cobro([&cobrado](pos::frmTerminarTicketso* c) {
+            cobrado = c->cobro().TotalTicket;
+            c->btnNumero[2]->click();
+            c->btnNumero[0]->click();
+            c->btnAceptar->click();
+        });
+        pulsa_dividir(t);
+        ASSERT_EQ(divide.veces, 1) << mensajes().toStdString();
+        EXPECT_EQ(cobro.veces, 1) << mensajes().toStdString();
+        ASSERT_EQ(partes.size(), 2);
+        const auto importe = [](const QString& texto) { return pos::importe_texto_cobro(texto).value_or(Currency()); };
+        EXPECT_EQ(importe(partes[0]) + importe(partes[1]), Currency::fromRaw(47000)) << partes.join(u' ').toStdString();
+        EXPECT_EQ(cobrado, partes[1]);
+        EXPECT_EQ(filas(QStringLiteral("SELECT [Descuento PP] FROM [Cabecera Tickets de Venta] WHERE [Numero] <> ? "
+                                       "AND [Aplazado] = 0"),
+                      { numero }),
+            QStringList { "5" });
+        EXPECT_EQ(filas(QStringLiteral("SELECT [Descuento PP], [Aplazado] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                      { numero }),
+            QStringList { "5|true" });
+        const QString recibo = recibos();
+        EXPECT_TRUE(recibo.contains(QStringLiteral("5,00%"))) << recibo.toStdString();
+        EXPECT_FALSE(recibo.contains(QStringLiteral("0,00%"))) << recibo.toStdString();
+    });
+}
+
+// The screen's changes cannot be stored (the other terminal changed the
+// ticket meanwhile): the screen says why and opens no split window.
+TEST_F(DivisionTpv, SiNoSeGuardaLaPantallaNoSeDivide)
+{
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        const int32_t numero = bocadillo_reabierto_del_mapa(t);
+        t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+        en_el_otro_terminal(QStringLiteral("UPDATE [Lineas Tickets de Venta] SET [Cantidad] = 2 WHERE [Numero] = ?"),
+            { numero });
+        test::EnCadaModal<pos::frmDividirTicket> divide([](pos::frmDividirTicket* d) { d->btnSalir_Click(); });
+        env.windows().clear();
+        pulsa_dividir(t);
+        EXPECT_EQ(divide.veces, 0) << "the split window opened";
+        EXPECT_FALSE(mensajes().isEmpty());
+        EXPECT_EQ(lineas(numero), QStringList { "8|2" });
+    });
+}
+
+// The other commands that show the stored ticket again or print it from the
+// file, on a parked ticket reopened from the map with a beer rung since: the
+// table typed on the keypad ("Mesa"), the table touched on the map opened
+// without a park on the way (Ctrl+F2, "Sala" of the command bar),
+// "Imprimir" of a parked ticket, "Primero" (the only ticket of the till,
+// shown again), and the invoice window of "Facturar Ticket", where the ticket
+// shown may be the one invoiced. Each stores
+// the screen first: the beer is on the screen, in the file and on the
+// printout.
+TEST_F(DivisionTpv, LosMandosQueLeenElTicketGuardadoNoPierdenLaPantalla)
+{
+    env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("ImprimirAplazados"), QStringLiteral("Si"));
+    struct Mando {
+        const char* nombre;
+        std::function<void(pos::frmTicket1024So*)> pulsa;
+    };
+    const Mando mandos[] = {
+        { "Mesa",
+            [](pos::frmTicket1024So* t) {
+                t->ticket().btnNumero_Click(3);
+                QPushButton* b = t->boton_comando(QStringLiteral("btnMesa"));
+                ASSERT_NE(b, nullptr);
+                b->click();
+            } },
+        { "Sala",
+            [](pos::frmTicket1024So* t) {
+                test::al_abrirse_modal<pos::frmComedor>(
+                    [](pos::frmComedor* m) { test::toca_mesa_del_mapa(m, QStringLiteral("Mesa 3")); });
+                QTest::keyClick(t, Qt::Key_F2, Qt::ControlModifier);
+            } },
+        { "Imprimir",
+            [](pos::frmTicket1024So* t) {
+                QPushButton* b = t->boton_comando(QStringLiteral("btnImprimir"));
+                ASSERT_NE(b, nullptr);
+                b->click();
+            } },
+        { "Primero",
+            [](pos::frmTicket1024So* t) {
+                QWidget* b = t->control_otros(QStringLiteral("btnPrimero"));
+                ASSERT_NE(b, nullptr);
+                QTest::mouseClick(b, Qt::LeftButton);
+            } },
+        { "Facturar Ticket",
+            [](pos::frmTicket1024So* t) {
+                QPushButton* b = t->boton_comando(QStringLiteral("btnFacturarTicket"));
+                ASSERT_NE(b, nullptr);
+                test::EnCadaModal<QWidget> cierra([](QWidget* v) { v->close(); }, t);
+                b->click();
+                EXPECT_EQ(cierra.veces, 1) << "the invoice window opened";
+            } },
+    };
+    for (const Mando& m : mandos) {
+        SCOPED_TRACE(m.nombre);
+        // Table 3 free again.
+        en_el_otro_terminal(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        en_el_otro_terminal(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            const int32_t numero = bocadillo_reabierto_del_mapa(t);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+            QFile::remove(QDir(puertos.path()).filePath(QStringLiteral("recibos.txt")));
+            env.windows().clear();
+            m.pulsa(t);
+            EXPECT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            EXPECT_EQ(articulos(k), (QStringList { "8", "3" }));
+            EXPECT_EQ(lineas(numero), (QStringList { "8|1", "3|1" }));
+            if (QByteArray(m.nombre) == "Imprimir")
+                EXPECT_TRUE(recibos().contains(QStringLiteral("Caña de cerveza"))) << recibos().toStdString();
+        });
+    }
+}
+
+// "Comprobante" and "Cocina" park the ticket on their way and ask; with the
+// park declined, the reopened ticket's beer rung since is not in the file,
+// so neither the bill nor the kitchen order goes out for what the file
+// holds: the screen says so and keeps the ticket as it shows it.
+TEST_F(DivisionTpv, ComprobanteOCocinaSinAplazarNoSalenDeLoGuardado)
+{
+    for (const char* boton : { "btnComprobante", "btnImpresora2" }) {
+        SCOPED_TRACE(boton);
+        en_el_otro_terminal(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        en_el_otro_terminal(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            const int32_t numero = bocadillo_reabierto_del_mapa(t);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+            QFile::remove(QDir(puertos.path()).filePath(QStringLiteral("recibos.txt")));
+            QPushButton* b = t->boton_comando(QString::fromLatin1(boton));
+            ASSERT_NE(b, nullptr);
+            env.windows().clear();
+            env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
+            b->click();
+            EXPECT_TRUE(mensajes().contains(QStringLiteral("no se ha aplazado"))) << mensajes().toStdString();
+            EXPECT_EQ(recibos(), QString());
+            EXPECT_EQ(articulos(k), (QStringList { "8", "3" }));
+            EXPECT_EQ(filas(QStringLiteral("SELECT [Articulo], [Impreso2] FROM [Lineas Tickets de Venta] WHERE "
+                                           "[Numero] = ?"),
+                          { numero }),
+                QStringList { "8|false" });
+            EXPECT_EQ(filas(QStringLiteral("SELECT [Documento] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                          { numero }),
+                QStringList { "" });
         });
     }
 }
