@@ -518,3 +518,43 @@ TEST_F(PieFactura, UnAlbaranDePesetasEnUnaFacturaDeEuros)
         }
     }
 }
+
+// An invoice made of a ticket of pesetas under euros, reckoned as the
+// ticket: the line that makes up the conversion's cent prints it once, and
+// the foot's discount under 0,00 % is nothing (it once read -0,01).
+TEST_F(PieFactura, ElRedondeoDelCambioDeUnTicketFiguraUnaVez)
+{
+    estado().MonedaPrincipal = 2;
+    const QString facturas = QStringLiteral("Facturas de Venta");
+    cabecera(facturas, 1);
+    estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Cabecera Facturas de Venta] SET [Regla Totales] = 1"));
+    const struct {
+        const char* descripcion;
+        double cantidad, precio;
+    } lineas[] = { { "Menú", 2, 1.244 / 1.1 }, { "Café", 3, 5.235 / 1.1 },
+        { "Redondeo del cambio de moneda", 1, -0.01 / 1.1 } };
+    int n = 0;
+    for (const auto& l : lineas)
+        carpeta.añade_fila(QStringLiteral("Lineas ") + facturas,
+            { { QStringLiteral("Numero"), 1 }, { QStringLiteral("Linea"), ++n }, { QStringLiteral("Articulo"), "1" },
+                { QStringLiteral("Descripcion"), QString::fromUtf8(l.descripcion) },
+                { QStringLiteral("Cantidad"), l.cantidad }, { QStringLiteral("Precio"), l.precio },
+                { QStringLiteral("IVA"), 10 } });
+    for (const int formato : { 6, 4 }) {
+        SCOPED_TRACE(formato);
+        usa_formato(formato);
+        std::vector<std::pair<const char*, QStringList>> salidas;
+        if (formato == kFacturaA4)
+            salidas.push_back({ "papel", textos_de(en_papel(1)) });
+        salidas.push_back({ "PDF", textos_de(en_pdf(1)) });
+        salidas.push_back({ "HTML", textos_de(en_html(1)) });
+        for (const auto& [salida, textos] : salidas) {
+            SCOPED_TRACE(salida);
+            EXPECT_TRUE(textos.contains(QStringLiteral("18,19"))) << textos.join(u'|').toStdString();
+            EXPECT_TRUE(textos.contains(QStringLiteral("16,54"))) << textos.join(u'|').toStdString();
+            // The line's price and amount: the foot adds no cent of its own.
+            EXPECT_TRUE(textos.contains(QStringLiteral("Redondeo")));
+            EXPECT_EQ(textos.count(QStringLiteral("-0,01")), 2) << textos.join(u'|').toStdString();
+        }
+    }
+}
