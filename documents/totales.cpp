@@ -620,9 +620,8 @@ namespace {
     // reckoned as the ticket it came from: each line's price with its tax
     // back (see kDecimalesPrecioIncluido), the ticket's figures from calcula_cifras_ticket,
     // and per rate its base and tax adding up to the rate's share. The
-    // lines' gross is what they print without tax; what the bases leave of
-    // the lines' net is the document discount, or with no discount rate
-    // part of the line discounts.
+    // lines' gross and discounts are those they print without tax; what the
+    // bases leave of the lines' net is the document discount.
     void totales_impuestos_incluidos(TotalesDocumento& t, const DocumentoEntrada& doc, const ReglasRedondeo& reglas,
         bool ticket_destacado)
     {
@@ -655,17 +654,9 @@ namespace {
             t.imp_iva += b.cuota;
         }
         t.imp_bruto = bruto;
+        t.imp_dtoslin = bruto - neto_lineas;
         t.imp_neto = t.imp_baseim + sin_iva;
-        if (t.por_dtopp == 0) {
-            // No discount to take: what the bases leave of the lines' net is
-            // the rounding of the tax-included reckoning, kept with the
-            // lines, so that a foot never shows a discount under 0 % (a line
-            // that makes up a cent would otherwise show it twice).
-            t.imp_dtoslin = bruto - t.imp_neto;
-        } else {
-            t.imp_dtoslin = bruto - neto_lineas;
-            t.imp_dtopp = neto_lineas - t.imp_neto;
-        }
+        t.imp_dtopp = neto_lineas - t.imp_neto;
         const int moneda = c.moneda;
         if (c.gastos)
             t.imp_gastos = reglas.redondea(*c.gastos, moneda);

@@ -470,11 +470,8 @@ namespace {
         const documentos::ReglaTotales regla
             = documentos::regla_totales_de(columna(factura, documentos::kColumnaReglaTotales));
         const bool de_ticket = regla == documentos::ReglaTotales::ImpuestosIncluidos;
-        // Without a discount rate the engine keeps that rounding with the
-        // lines: it is what the listed lines leave of the net.
-        const Currency redondeo_ticket = por_pp == 0.0 ? m_neto_lineas - neto : dto_pp;
-        Currency bruto = hay_pp ? dto_pp + neto : de_ticket ? redondeo_ticket + neto : neto;
-        Currency redondeo = !hay_pp && de_ticket ? redondeo_ticket : Currency();
+        Currency bruto = hay_pp || de_ticket ? dto_pp + neto : neto;
+        Currency redondeo = !hay_pp && de_ticket ? dto_pp : Currency();
         // An invoice stored before the upgrade rounded its net once over
         // unrounded lines: what the listed lines, each to the cent, leave of
         // it (or go past it) is a rounding, so that the lines, the gross

@@ -456,7 +456,7 @@ namespace {
     }
 } // namespace
 
-AlbaranReferido::Filas AlbaranReferido::filas() const
+AlbaranReferido::Filas AlbaranReferido::filas(int largo) const
 {
     Filas r;
     if (!cabecera)
@@ -481,7 +481,6 @@ AlbaranReferido::Filas AlbaranReferido::filas() const
     const documentos::LineasNotaEnDocumento en
         = moneda == 0 ? documentos::LineasNotaEnDocumento {}
                       : documentos::lineas_nota_en_documento(nota_entrada, moneda, reglas);
-    r.de_la_nota = lineas_nota.size();
     if (en.convertida && en.precios.size() == lineas_nota.size()) {
         pon_valor(cab, QStringLiteral("Moneda"), moneda);
         for (size_t i = 0; i < lineas_nota.size(); ++i) {
@@ -499,7 +498,8 @@ AlbaranReferido::Filas AlbaranReferido::filas() const
                 l.insert(it.key(), QVariant());
             pon_valor(l, QStringLiteral("Numero"), nota);
             pon_valor(l, QStringLiteral("Articulo"), QString());
-            pon_valor(l, QStringLiteral("Descripcion"), documentos::kRedondeoCambioMoneda);
+            pon_valor(l, QStringLiteral("Descripcion"),
+                largo > 0 ? documentos::kRedondeoCambioMoneda.left(largo) : documentos::kRedondeoCambioMoneda);
             pon_valor(l, QStringLiteral("Cantidad"), 1.0);
             pon_valor(l, QStringLiteral("Precio"), QVariant::fromValue(a.importe));
             pon_valor(l, QStringLiteral("Descuento"), 0.0);
@@ -566,7 +566,11 @@ namespace {
             r << LineaDetalle { linea, ultimo };
             return r;
         }
-        const AlbaranReferido::Filas filas = a.filas();
+        // The format's description length, 16 when it gives none.
+        const QString columna_largo = QStringLiteral("Longitud Descripcion");
+        const int32_t largo
+            = formato.hasField(columna_largo) ? texto_a_long(formatea_valor(formato.value(columna_largo))) : 0;
+        const AlbaranReferido::Filas filas = a.filas(largo == 0 ? 16 : std::max(largo, 0));
         if (filas.lineas.empty())
             return r;
         for (items.moveFirst(); !items.eof(); items.moveNext()) {
@@ -584,12 +588,8 @@ namespace {
         RegistrosPagina reg = base;
         reg.cabecera = filas.cabecera;
         reg.contexto = &contexto;
-        for (size_t i = 0; i < filas.lineas.size(); ++i) {
-            reg.linea = filas.lineas[i];
-            // A make-up line is the invoice's own figure: on a receipt
-            // format it prints as the receipt's lines do, its description
-            // cut to the format's length so that its amount finds its place.
-            contexto.linea_incluida = motor == Motor::Documento && i < filas.de_la_nota;
+        for (const RegistroFormato& fila : filas.lineas) {
+            reg.linea = fila;
             linea.clear();
             for (items.moveFirst(); !items.eof(); items.moveNext()) {
                 ultimo = elemento_de(items);

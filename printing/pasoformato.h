@@ -75,9 +75,10 @@ struct AlbaranReferido {
     struct Filas {
         RegistroFormato cabecera;
         std::vector<RegistroFormato> lineas;
-        size_t de_la_nota = 0; // the note's own lines come first, the make-up lines after them
     };
-    Filas filas() const;
+    // largo: a make-up line's description cut to that length (a receipt
+    // format's, so that its figures find their places); 0 keeps it whole.
+    Filas filas(int largo = 0) const;
     // The text of a detail item on the note's one summary row: its fixed
     // text, the heading, the note's total; nothing else.
     QString resumen(const db::Recordset& item) const;

@@ -888,36 +888,5 @@ namespace {
         EXPECT_EQ(factura_de_ticket(base(), 100001), 1);
     }
 
-
-    // A ticket of 3.027 pesetas invoiced under euros: its copies at converted
-    // prices reckon 18,20, so a line makes up the cent to the ticket's 18,19;
-    // that cent stands once, on that line: the foot's discount under 0,00 %
-    // is nothing (it once read -0,01, undoing the line's cent), and the lines'
-    // gross less their discounts is still the net the rates' bases make.
-    TEST_F(FacturaTicketsMonedas, ElRedondeoDelCambioFiguraUnaVez)
-    {
-        principal(2);
-        pendiente_d(300001, 1, 0, { { 2, 207, 0, 10 }, { 3, 871, 0, 10 } });
-        const Cifras r = factura_todos(false);
-        EXPECT_EQ(r.facturas, Currency::fromDouble(18.19));
-        const int32_t factura
-            = int32_t(db::toLong(valor(QStringLiteral("SELECT Max(Numero) FROM [Cabecera Facturas de Venta]"))));
-        const auto lin = filas(QStringLiteral("SELECT Descripcion, Cantidad, Precio FROM [Lineas Facturas de Venta] "
-                                              "WHERE Numero=? ORDER BY Linea")
-                                   .replace(u'?', QString::number(factura)));
-        ASSERT_EQ(lin.size(), 4);
-        EXPECT_EQ(lin[3][0].toString(), QStringLiteral("Redondeo del cambio de moneda"));
-        EXPECT_NEAR(lin[3][2].toDouble() * 1.1, -0.01, 1e-9);
-        const documentos::TotalesDocumento t
-            = documentos::calcula_documento(factura, QStringLiteral("Facturas de Venta"));
-        EXPECT_EQ(t.imp_dtopp, Currency());
-        EXPECT_EQ(documentos::dime_total_documento(factura, QStringLiteral("Facturas de Venta"), {},
-                      QStringLiteral("Importe Dto. PP")),
-            QStringLiteral("0,00"));
-        EXPECT_EQ(t.imp_neto, Currency::fromDouble(16.54));
-        EXPECT_EQ(t.imp_bruto - t.imp_dtoslin, t.imp_neto);
-        EXPECT_EQ(t.imp_total, Currency::fromDouble(18.19));
-    }
-
 } // namespace
 } // namespace vq::editores
