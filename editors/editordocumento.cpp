@@ -887,8 +887,8 @@ void EditorDocumento::en_moneda_documento(std::vector<LineaEditor>& de_albaran, 
         d.iva = a.iva;
         d.re = a.re;
         d.moneda = m_moneda;
-        d.celdas = (1u << ColDescripcion) | (1u << ColCantidad) | (1u << ColPrecio) | (1u << ColImpuesto1)
-            | (1u << ColImpuesto2);
+        d.celdas = (1u << ColDescripcion) | (1u << ColCantidad) | (1u << ColPrecio) | (1u << ColDescuento)
+            | (1u << ColImpuesto1) | (1u << ColImpuesto2) | (1u << ColPVP);
         de_albaran.push_back(std::move(d));
     }
 }
