@@ -418,6 +418,15 @@ QString texto_total_propio(const TotalesDocumento& t, const QString& dato)
     return formatea(figura(t, dato), dato == u"Total" && moneda == e.MonedaPrincipal ? tipo_valor::Total : moneda);
 }
 
+QString texto_total_nota(const TotalesDocumento& t, int moneda)
+{
+    const ReglasRedondeo reglas = reglas_empresa();
+    if (moneda == 0 || !conversion_entre(t.moneda_documento, moneda, reglas))
+        return texto_total_propio(t, QStringLiteral("Total"));
+    const int tipo = moneda == estado().MonedaPrincipal ? tipo_valor::Total : moneda;
+    return formatea(convierte_entre(t.imp_total, t.moneda_documento, moneda, decimales_importe(tipo), reglas), tipo);
+}
+
 namespace {
 
     // What a text of that formatea_valor kind reads back as.

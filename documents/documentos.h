@@ -55,6 +55,10 @@ QString texto_total(const TotalesDocumento& t, const QString& dato);
 // document-total decimals). A document of neither currency takes texto_total.
 QString texto_total_propio(const TotalesDocumento& t, const QString& dato);
 QString texto_comision(const TotalesDocumento& t);
+// The total of a delivery note as a document of currency moneda that refers
+// to it prints it: converted once into that currency when the note is of the
+// other one (0: in the note's own, as texto_total_propio).
+QString texto_total_nota(const TotalesDocumento& t, int moneda);
 // The text of a movement amount stored in a currency (Importe, Moneda).
 QString texto_importe_movimiento(const QVariant& importe, const QVariant& moneda);
 // The numbers those texts read back as ("Total" and the movement amount),

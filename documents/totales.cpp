@@ -672,6 +672,55 @@ namespace {
 
 } // namespace
 
+LineasNotaEnDocumento lineas_nota_en_documento(
+    const DocumentoEntrada& nota, int moneda, const ReglasRedondeo& reglas)
+{
+    LineasNotaEnDocumento r;
+    const int de = nota.cabecera.moneda;
+    r.convertida = conversion_entre(de, moneda, reglas);
+    r.precios.reserve(nota.lineas.size());
+    if (!r.convertida) {
+        for (const LineaDocumento& l : nota.lineas)
+            r.precios.push_back(Currency::fromDouble(l.precio));
+        return r;
+    }
+    const int dn = decimales_documento(nota, reglas);
+    const int dd = std::clamp(reglas.decimales(moneda), 0, 4);
+    struct PorTipo {
+        double iva = 0;
+        double re = 0;
+        bool varios_re = false;
+        Currency propia; // in the note's currency
+        Currency listada; // what the converted lines list
+    };
+    std::vector<PorTipo> tipos;
+    for (const LineaDocumento& l : nota.lineas) {
+        if (es_linea_albaran(l.articulo)) {
+            r.precios.push_back(Currency());
+            continue;
+        }
+        const Currency precio = convierte_entre(Currency::fromDouble(l.precio), de, moneda, 4, reglas);
+        r.precios.push_back(precio);
+        if (l.iva == kSlotLibre)
+            continue;
+        auto t = std::find_if(tipos.begin(), tipos.end(), [&](const PorTipo& x) { return x.iva == l.iva; });
+        if (t == tipos.end()) {
+            tipos.push_back({ l.iva, l.re, false, {}, {} });
+            t = tipos.end() - 1;
+        } else if (t->re != l.re) {
+            t->varios_re = true;
+        }
+        t->propia += importe_linea(l.cantidad, l.precio, l.descuento, dn);
+        t->listada += importe_linea(l.cantidad, precio.toDouble(), l.descuento, dd);
+    }
+    for (const PorTipo& t : tipos) {
+        const Currency falta = convierte_entre(t.propia, de, moneda, dd, reglas) - t.listada;
+        if (falta != Currency())
+            r.ajustes.push_back({ t.iva, t.varios_re ? 0.0 : t.re, falta });
+    }
+    return r;
+}
+
 int decimales_precio_con_impuesto(int decimales) { return decimales == 0 ? 0 : kDecimalesPrecioIncluido; }
 
 Currency precio_con_impuesto(double precio_neto, double iva, int decimales)

@@ -209,6 +209,29 @@ bool conversion_entre(int de, int a, const ReglasRedondeo& reglas);
 // unchanged where conversion_entre says no.
 Currency convierte_entre(Currency v, int de, int a, int decimales, const ReglasRedondeo& reglas);
 
+// The lines of a delivery note as a document of the currency moneda that
+// refers to it (an invoice of notes) shows, prints and files them. In the
+// note's own currency they are its lines as they stand. Of the other
+// currency each price is converted once, to four decimals, and each line's
+// amount is worked out from it as the document's own lines are; then, per
+// IVA rate in the order the rates first occur, a line of one unit makes up
+// what those amounts leave of the rate's base converted once (as the totals
+// count it): so the listed lines add up to the document's base.
+struct AjusteLineasNota {
+    double iva = 0;
+    double re = 0; // the surcharge of the rate's lines when they all carry the same
+    Currency importe;
+};
+struct LineasNotaEnDocumento {
+    bool convertida = false;
+    std::vector<Currency> precios; // one per line of the note, in its order
+    std::vector<AjusteLineasNota> ajustes; // listed after the note's lines
+};
+LineasNotaEnDocumento lineas_nota_en_documento(
+    const DocumentoEntrada& nota, int moneda, const ReglasRedondeo& reglas);
+// The description of such a make-up line.
+inline const QString kRedondeoCambioMoneda = QStringLiteral("Redondeo del cambio de moneda");
+
 // A document reckoned as a tax-included sale (ReglaTotales::ImpuestosIncluidos)
 // takes each line's price with its tax back from the net price it stores:
 // this is that price, in a currency of those decimals (a line in no IVA slot

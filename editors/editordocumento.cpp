@@ -56,8 +56,17 @@ namespace {
 
     Currency redondea_a(Currency c, int tipo) { return documentos::reglas_empresa().redondea(c, tipo); }
 
-    // The total as shown, with DecimalesTotal decimals.
-    Currency redondea_total(Currency c) { return c.roundHalfUp(std::clamp(int(estado().DecimalesTotal), 0, 4)); }
+    // The kind a document's total is shown with: DecimalesTotal in the main
+    // currency, the decimals of its own currency in the other one.
+    int tipo_total(int moneda)
+    {
+        return (moneda == 1 || moneda == 2) && moneda != estado().MonedaPrincipal ? moneda : tipo_valor::Total;
+    }
+    // The total as shown.
+    Currency redondea_total(Currency c, int moneda)
+    {
+        return c.roundHalfUp(std::clamp(int(decimales_importe(tipo_total(moneda))), 0, 4));
+    }
 
     double redondea_cantidad(double q)
     {
@@ -370,7 +379,7 @@ namespace {
             d.forma_pago = int32_t(db::toLong(forma));
         d.fecha = e.valor_campo(1).toDate();
         d.cliente = int32_t(db::toLong(e.valor_campo(4)));
-        d.total = redondea_total(e.totales().total);
+        d.total = redondea_total(e.totales().total, e.moneda());
         d.moneda = e.moneda();
         for (const ReciboPropuesto& p : calcula_vencimientos(d))
             r.push_back(ReciboEditor::propuesto(p, p.numero, e.moneda()));
@@ -854,6 +863,36 @@ void EditorDocumento::pon_linea(int fila, const LineaEditor& linea)
     emit cambiado();
 }
 
+void EditorDocumento::en_moneda_documento(std::vector<LineaEditor>& de_albaran, const documentos::DocumentoEntrada& nota) const
+{
+    // A note of the other currency lists its lines in this document's, each
+    // price converted once and per rate what that leaves of its base.
+    const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
+    const documentos::LineasNotaEnDocumento en = documentos::lineas_nota_en_documento(nota, m_moneda, reglas);
+    if (!en.convertida || en.precios.size() != de_albaran.size())
+        return;
+    for (size_t i = 0; i < de_albaran.size(); ++i) {
+        LineaEditor& d = de_albaran[i];
+        d.precio = en.precios[i];
+        d.coste = documentos::convierte_entre(d.coste, nota.cabecera.moneda, m_moneda, 4, reglas);
+        d.moneda = m_moneda;
+    }
+    for (const documentos::AjusteLineasNota& a : en.ajustes) {
+        LineaEditor d;
+        d.tipo = LineaEditor::Tipo::LineaAlbaran;
+        d.numero_albaran = nota.cabecera.numero;
+        d.descripcion = documentos::kRedondeoCambioMoneda;
+        d.cantidad = 1;
+        d.precio = a.importe;
+        d.iva = a.iva;
+        d.re = a.re;
+        d.moneda = m_moneda;
+        d.celdas = (1u << ColDescripcion) | (1u << ColCantidad) | (1u << ColPrecio) | (1u << ColDescuento)
+            | (1u << ColImpuesto1) | (1u << ColImpuesto2) | (1u << ColPVP);
+        de_albaran.push_back(std::move(d));
+    }
+}
+
 int EditorDocumento::moneda_linea(const LineaEditor& l) const
 {
     return l.tipo == LineaEditor::Tipo::LineaAlbaran && l.moneda != 0 ? l.moneda : m_moneda;
@@ -1026,7 +1065,7 @@ void EditorDocumento::calcula_totales_documento()
     // in currency 1 in currency 2.
     const double relacion = g.RelacionMonedas;
     const bool en_moneda_1 = m_moneda == 1;
-    const Currency total_mostrado = redondea_total(r.total);
+    const Currency total_mostrado = redondea_total(r.total, m_moneda);
     r.moneda_otra = en_moneda_1 ? tipo_valor::Euros : tipo_valor::Pesetas;
     // Converted once and rounded once, to the decimals it shows.
     r.total_otra_moneda
@@ -1049,7 +1088,7 @@ void EditorDocumento::actualiza_comision()
     if (!m_totales.calculado)
         return;
     const int mp = m_moneda;
-    const Currency base = m_aplicar == 0 ? redondea_total(m_totales.total) : m_totales.suma_bases;
+    const Currency base = m_aplicar == 0 ? redondea_total(m_totales.total, m_moneda) : m_totales.suma_bases;
     m_totales.comision = redondea_a(Currency::fromDouble(base.toDouble() * lee_numero(texto_campo(7)) / 100.0), mp);
 }
 
@@ -1082,7 +1121,7 @@ QString EditorDocumento::texto_importe(int i) const
     case 7:
         return texto_moneda(t.suma_re, mp);
     case 8:
-        return texto_moneda(t.total, tipo_valor::Total);
+        return texto_moneda(t.total, tipo_total(mp));
     default:
         return {};
     }
@@ -1142,7 +1181,7 @@ void EditorDocumento::pon_recibos(std::vector<ReciboEditor> recibos)
     for (const ReciboEditor& r : m_recibos)
         importes.push_back(r.importe);
     const SumasRecibos s = calcula_total_recibos(
-        importes, m_totales.calculado ? redondea_total(m_totales.total) : Currency(), m_moneda);
+        importes, m_totales.calculado ? redondea_total(m_totales.total, m_moneda) : Currency(), m_moneda);
     m_totales.suma_recibos = s.suma;
     m_totales.pendiente = s.pendiente;
     m_e->recibos_calculados = true;
@@ -1405,6 +1444,7 @@ void EditorDocumento::muestra_documento()
             if (!de_albaran.empty())
                 l.descripcion = QStringLiteral("Albarán nº ") + QString::number(l.numero_albaran)
                     + QStringLiteral(" del ") + fecha;
+            en_moneda_documento(de_albaran, entrada);
         }
         if (!de_albaran.empty())
             m_e->albaranes[l.numero_albaran] = entrada;
@@ -1750,7 +1790,7 @@ bool EditorDocumento::recibos_cuadran()
 {
     if (m_perfil.textos.TablaRecibos.isEmpty() || m_recibos.empty())
         return true;
-    const Currency total = redondea_total(m_totales.total);
+    const Currency total = redondea_total(m_totales.total, m_moneda);
     auto suma = [this] {
         Currency s;
         for (const ReciboEditor& r : m_recibos)

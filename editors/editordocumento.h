@@ -273,6 +273,9 @@ public:
     // The currency a line's amounts are shown in: the document's; a
     // delivery note's line, its note's.
     int moneda_linea(const LineaEditor& l) const;
+    // The lines of a delivery note of the other currency listed in this
+    // document's (see documentos::lineas_nota_en_documento).
+    void en_moneda_documento(std::vector<LineaEditor>& de_albaran, const documentos::DocumentoEntrada& nota) const;
     // A line's price and cost (in the currency its moneda names) brought
     // into the document's currency, converted once.
     void a_moneda_documento(LineaEditor& l) const;

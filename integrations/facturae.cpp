@@ -12,6 +12,7 @@
 #include "integrations/datosface.h"
 #include "integrations/esquemafacturae.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 #include "platform/error.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
@@ -181,6 +182,8 @@ namespace {
         // One line of the invoice or of a delivery note it pulls in; a
         // reference line stands for the note's lines.
         void linea(pugi::xml_node items, db::Cursor& lineas, QSet<int32_t>& notas);
+        void escribe_linea(pugi::xml_node items, const QString& descripcion, double cantidad, double precio,
+            double descuento, double tipo, double recargo);
         void problema(const QString& texto) { m_problemas << texto; }
 
         int32_t m_numero;
@@ -553,24 +556,67 @@ namespace {
             if (nota == 0 || notas.contains(nota))
                 return;
             notas.insert(nota);
-            auto del_albaran = base_empresa_abierta().openCursor(QStringLiteral("SELECT * FROM [Lineas %1] WHERE "
-                                                                                "[Numero] = ? ORDER BY [Linea]")
-                                                                     .arg(documentos::tipo_albaran_referido(kFacturasVenta)),
-                { nota });
-            for (; !del_albaran->eof(); del_albaran->moveNext())
-                linea(items, *del_albaran, notas);
+            const QString clase = documentos::tipo_albaran_referido(kFacturasVenta);
+            db::Database& base = base_empresa_abierta();
+            auto cab = base.openCursor(
+                QStringLiteral("SELECT [Moneda] FROM [Cabecera %1] WHERE [Numero] = ?").arg(clase), { nota });
+            // A note of pesetas lists its lines in the file's euros, as the
+            // printed invoice does: each price converted once and per rate
+            // what that leaves of the base the totals convert.
+            documentos::DocumentoEntrada entrada;
+            entrada.tipo = clase;
+            entrada.cabecera.numero = nota;
+            entrada.cabecera.moneda = cab->eof() || db::isNull(cab->value(0)) ? 2 : int(db::toLong(cab->value(0)));
+            auto del_albaran = base.openCursor(
+                QStringLiteral("SELECT * FROM [Lineas %1] WHERE [Numero] = ? ORDER BY [Linea]").arg(clase), { nota });
+            const auto numero = [&](const char* c) {
+                const int i = del_albaran->fieldIndex(QString::fromLatin1(c));
+                return i < 0 ? 0.0 : del_albaran->number(i);
+            };
+            struct LeidaNota {
+                QString articulo, descripcion;
+                double cantidad, precio, descuento, iva, re;
+            };
+            std::vector<LeidaNota> leidas;
+            const int iArt = del_albaran->fieldIndex(QStringLiteral("Articulo"));
+            const int iDes = del_albaran->fieldIndex(QStringLiteral("Descripcion"));
+            for (; !del_albaran->eof(); del_albaran->moveNext()) {
+                LeidaNota l { iArt < 0 ? QString() : del_albaran->text(iArt),
+                    iDes < 0 ? QString() : del_albaran->text(iDes), numero("Cantidad"), numero("Precio"),
+                    numero("Descuento"), numero("IVA"), numero("RE") };
+                if (es_linea_albaran(l.articulo))
+                    linea(items, *del_albaran, notas);
+                entrada.lineas.push_back({ l.articulo, l.cantidad, l.precio, l.descuento, l.iva, l.re });
+                leidas.push_back(std::move(l));
+            }
+            const documentos::LineasNotaEnDocumento en
+                = documentos::lineas_nota_en_documento(entrada, 2, documentos::reglas_empresa());
+            for (size_t i = 0; i < leidas.size(); ++i) {
+                const LeidaNota& l = leidas[i];
+                if (es_linea_albaran(l.articulo))
+                    continue;
+                escribe_linea(items, l.descripcion, l.cantidad, en.precios[i].toDouble(), l.descuento, l.iva, l.re);
+            }
+            for (const documentos::AjusteLineasNota& a : en.ajustes)
+                escribe_linea(items, documentos::kRedondeoCambioMoneda, 1, a.importe.toDouble(), 0, a.iva, a.re);
             return;
         }
         const int iDescripcion = lineas.fieldIndex(QStringLiteral("Descripcion"));
         const QString descripcion = iDescripcion < 0 ? QString() : lineas.text(iDescripcion);
-        if (descripcion.isEmpty())
-            return;
         const double cantidad = lineas.number(lineas.fieldIndex(QStringLiteral("Cantidad")));
         const double precio = lineas.number(lineas.fieldIndex(QStringLiteral("Precio")));
         const double descuento = lineas.number(lineas.fieldIndex(QStringLiteral("Descuento")));
         const double tipo = lineas.number(lineas.fieldIndex(QStringLiteral("IVA")));
         const int iRe = lineas.fieldIndex(QStringLiteral("RE"));
         const double recargo = iRe < 0 ? 0.0 : lineas.number(iRe);
+        escribe_linea(items, descripcion, cantidad, precio, descuento, tipo, recargo);
+    }
+
+    void EscritorFacturae::escribe_linea(pugi::xml_node items, const QString& descripcion, double cantidad,
+        double precio, double descuento, double tipo, double recargo)
+    {
+        if (descripcion.isEmpty())
+            return;
         // The line's amounts as the invoice prints and totals them.
         const Currency bruto = documentos::bruto_linea(cantidad, precio, 2);
         const Currency neto_linea = documentos::importe_linea(cantidad, precio, descuento, 2);

@@ -446,7 +446,7 @@ namespace {
         const QVariant articulo = l.value(QStringLiteral("Articulo"));
         if (formatea_valor(articulo).size() < 7)
             return;
-        const AlbaranReferido a(articulo, m_fichero);
+        const AlbaranReferido a(articulo, m_fichero, moneda_de(m_reg_cabecera));
         if (!a.cabecera)
             return;
         if (!m_detalle_albaranes) {
@@ -467,12 +467,12 @@ namespace {
             ++m_fila;
             return;
         }
-        auto lineas = a.lineas();
-        if (lineas->eof())
+        const AlbaranReferido::Filas filas = a.filas();
+        if (filas.lineas.empty())
             return;
-        const RegistroFormato nota(*a.cabecera);
+        const RegistroFormato& nota = filas.cabecera;
         const QString tabla = QStringLiteral("Lineas ") + a.clase;
-        Fila fila = textos_linea(nota, RegistroFormato(*lineas), true, tabla);
+        Fila fila = textos_linea(nota, filas.lineas.front(), true, tabla);
         for (const ItemPdf& it : m_detalle) {
             if (!it.descripcion())
                 continue;
@@ -485,9 +485,9 @@ namespace {
             ++m_fila;
             break;
         }
-        for (bool primera = true; !lineas->eof(); lineas->moveNext(), primera = false) {
-            if (!primera)
-                fila = textos_linea(nota, RegistroFormato(*lineas), true, tabla);
+        for (size_t i = 0; i < filas.lineas.size(); ++i) {
+            if (i > 0)
+                fila = textos_linea(nota, filas.lineas[i], true, tabla);
             sitio_para(fondo_fila(fila));
             dibuja_fila(fila);
             if (!m_detalle.empty() && pasa_de(m_detalle.back(), m_alto - (m_reserva + 1)))

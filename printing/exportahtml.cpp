@@ -406,7 +406,9 @@ namespace {
         void detalle(const db::Recordset* cabecera);
         void items_linea(const std::vector<FilaHtml>& items, const db::Recordset& linea,
             const db::Recordset* cabecera, ContextoFormato& ctx);
-        void albaran(const std::vector<FilaHtml>& items, const QString& articulo);
+        void items_linea(const std::vector<FilaHtml>& items, const RegistroFormato& linea,
+            const RegistroFormato& cabecera, ContextoFormato& ctx);
+        void albaran(const std::vector<FilaHtml>& items, const QString& articulo, int moneda);
         void encabezado_partes(const std::vector<FilaHtml>& items, bool materiales);
         void desborde(float top, float tamaño);
         // The top of a detail slot.
@@ -580,8 +582,12 @@ namespace {
     void PaginaHtml::items_linea(const std::vector<FilaHtml>& items, const db::Recordset& linea,
         const db::Recordset* cabecera, ContextoFormato& ctx)
     {
-        const RegistroFormato reg_linea(linea);
-        const RegistroFormato reg_cab = cabecera ? RegistroFormato(*cabecera) : RegistroFormato();
+        items_linea(items, RegistroFormato(linea), cabecera ? RegistroFormato(*cabecera) : RegistroFormato(), ctx);
+    }
+
+    void PaginaHtml::items_linea(const std::vector<FilaHtml>& items, const RegistroFormato& reg_linea,
+        const RegistroFormato& reg_cab, ContextoFormato& ctx)
+    {
         for (const FilaHtml& item : items) {
             const EstiloHtml e = estilo(item);
             bool memo = false;
@@ -606,7 +612,7 @@ namespace {
         ++m_s;
     }
 
-    void PaginaHtml::albaran(const std::vector<FilaHtml>& items, const QString& articulo)
+    void PaginaHtml::albaran(const std::vector<FilaHtml>& items, const QString& articulo, int moneda)
     {
         const int32_t nota = documentos::numero_albaran_referido(articulo);
         if (nota == 0)
@@ -630,10 +636,9 @@ namespace {
                     else if (campo == u"Descripcion")
                         texto = titulo;
                     else if (campo == u"Importe") {
-                        // In the note's own currency, as the lines of the document around it.
                         const documentos::TotalesDocumento t = documentos::calcula_documento(nota, clase);
                         documentos::publica_desglose(t.desglose);
-                        texto = documentos::texto_total_propio(t, QStringLiteral("Total"));
+                        texto = documentos::texto_total_nota(t, moneda);
                     }
                 });
                 const EstiloHtml e = estilo(item);
@@ -644,10 +649,9 @@ namespace {
             ++m_s;
             return;
         }
-        auto lineas = estado().BaseDatosEmpresa->openRecordset(
-            QStringLiteral("SELECT * FROM [Lineas ") + clase + QStringLiteral("] WHERE [Numero] = ? ORDER BY [Linea]"),
-            db::RecordsetType::Snapshot, db::Params { nota });
-        if (lineas->eof())
+        const AlbaranReferido::Filas filas
+            = AlbaranReferido(QStringLiteral("ALBARA") + QString::number(nota), m_fichero, moneda).filas();
+        if (filas.lineas.empty())
             return;
         if (!si_fila(m_formato, "Sin Cabecera")) {
             for (const FilaHtml& item : items) {
@@ -672,8 +676,8 @@ namespace {
         ctx.seccion = SeccionCampos::Detalle;
         ctx.linea_incluida = true;
         ctx.tabla_lineas = QStringLiteral("Lineas ") + clase;
-        for (; !lineas->eof(); lineas->moveNext()) {
-            items_linea(items, *lineas, cab.get(), ctx);
+        for (const RegistroFormato& l : filas.lineas) {
+            items_linea(items, l, filas.cabecera, ctx);
             ++m_s;
         }
     }
@@ -705,7 +709,8 @@ namespace {
                     ? lineas->value(QStringLiteral("Articulo"))
                     : QVariant();
                 if (es_linea_albaran(articulo)) {
-                    albaran(items, formatea_valor(articulo));
+                    albaran(items, formatea_valor(articulo),
+                        cabecera ? moneda_de(RegistroFormato(*cabecera)) : 0);
                 } else if (items.empty()) {
                     ++m_s;
                 } else {

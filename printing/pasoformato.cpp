@@ -398,9 +398,10 @@ namespace {
 
 } // namespace
 
-AlbaranReferido::AlbaranReferido(const QVariant& articulo, const QString& tipo)
+AlbaranReferido::AlbaranReferido(const QVariant& articulo, const QString& tipo, int moneda_documento)
     : nota(documentos::numero_albaran_referido(formatea_valor(articulo)))
     , clase(documentos::tipo_albaran_referido(tipo))
+    , moneda(moneda_documento)
 {
     cabecera = estado().BaseDatosEmpresa->openRecordset(
         QStringLiteral("SELECT * FROM [Cabecera ") + clase + QStringLiteral("] WHERE [Numero] = ?"),
@@ -421,6 +422,99 @@ std::unique_ptr<db::Recordset> AlbaranReferido::lineas() const
         db::RecordsetType::Snapshot, db::Params { nota });
 }
 
+int moneda_de(const RegistroFormato& cabecera)
+{
+    const QString columna = QStringLiteral("Moneda");
+    if (!cabecera.hay() || !cabecera.tiene(columna))
+        return 0;
+    const QVariant v = cabecera.valor(columna);
+    return db::isNull(v) ? 0 : int(db::toLong(v));
+}
+
+namespace {
+    // The current row of a recordset as values.
+    QVariantMap valores_fila(const db::Recordset& rs, QStringList& memos)
+    {
+        QVariantMap r;
+        memos.clear();
+        for (int i = 0; i < rs.fieldCount(); ++i) {
+            r.insert(rs.fieldName(i), rs.value(i));
+            if (rs.fieldType(i) == db::FieldType::Memo)
+                memos << rs.fieldName(i);
+        }
+        return r;
+    }
+
+    void pon_valor(QVariantMap& fila, const QString& campo, const QVariant& v)
+    {
+        for (auto it = fila.begin(); it != fila.end(); ++it)
+            if (it.key().compare(campo, Qt::CaseInsensitive) == 0) {
+                it.value() = v;
+                return;
+            }
+        fila.insert(campo, v);
+    }
+} // namespace
+
+AlbaranReferido::Filas AlbaranReferido::filas(int largo) const
+{
+    Filas r;
+    if (!cabecera)
+        return r;
+    QStringList memos;
+    QVariantMap cab = valores_fila(*cabecera, memos);
+    const QStringList memos_cabecera = memos;
+    std::vector<QVariantMap> lineas_nota;
+    QStringList memos_lineas;
+    documentos::DocumentoEntrada nota_entrada;
+    nota_entrada.tipo = clase;
+    nota_entrada.cabecera.numero = nota;
+    nota_entrada.cabecera.moneda = int(db::toLong(cabecera->value(QStringLiteral("Moneda"))));
+    for (auto ls = lineas(); !ls->eof(); ls->moveNext()) {
+        lineas_nota.push_back(valores_fila(*ls, memos_lineas));
+        const auto numero = [&](const char* c) { return db::toDouble(ls->value(QString::fromLatin1(c))); };
+        const QVariant articulo = ls->value(QStringLiteral("Articulo"));
+        nota_entrada.lineas.push_back({ db::isNull(articulo) ? QString() : db::toText(articulo), numero("Cantidad"),
+            numero("Precio"), numero("Descuento"), numero("IVA"), ls->hasField(QStringLiteral("RE")) ? numero("RE") : 0.0 });
+    }
+    const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
+    const documentos::LineasNotaEnDocumento en
+        = moneda == 0 ? documentos::LineasNotaEnDocumento {}
+                      : documentos::lineas_nota_en_documento(nota_entrada, moneda, reglas);
+    if (en.convertida && en.precios.size() == lineas_nota.size()) {
+        pon_valor(cab, QStringLiteral("Moneda"), moneda);
+        for (size_t i = 0; i < lineas_nota.size(); ++i) {
+            QVariantMap& l = lineas_nota[i];
+            pon_valor(l, QStringLiteral("Precio"), QVariant::fromValue(en.precios[i]));
+            for (auto it = l.begin(); it != l.end(); ++it)
+                if (it.key().compare(u"Coste", Qt::CaseInsensitive) == 0 && !db::isNull(it.value()))
+                    it.value() = QVariant::fromValue(documentos::convierte_entre(
+                        db::toCurrency(it.value()), nota_entrada.cabecera.moneda, moneda, 4, reglas));
+        }
+        for (const documentos::AjusteLineasNota& a : en.ajustes) {
+            // A line of the note's columns, only its own figures set.
+            QVariantMap l;
+            for (auto it = lineas_nota.back().cbegin(); it != lineas_nota.back().cend(); ++it)
+                l.insert(it.key(), QVariant());
+            pon_valor(l, QStringLiteral("Numero"), nota);
+            pon_valor(l, QStringLiteral("Articulo"), QString());
+            pon_valor(l, QStringLiteral("Descripcion"),
+                largo > 0 ? documentos::kRedondeoCambioMoneda.left(largo) : documentos::kRedondeoCambioMoneda);
+            pon_valor(l, QStringLiteral("Cantidad"), 1.0);
+            pon_valor(l, QStringLiteral("Precio"), QVariant::fromValue(a.importe));
+            pon_valor(l, QStringLiteral("Descuento"), 0.0);
+            pon_valor(l, QStringLiteral("Coste"), 0.0);
+            pon_valor(l, QStringLiteral("IVA"), a.iva);
+            pon_valor(l, QStringLiteral("RE"), a.re);
+            lineas_nota.push_back(std::move(l));
+        }
+    }
+    r.cabecera = RegistroFormato::de_valores(cab, memos_cabecera);
+    for (const QVariantMap& l : lineas_nota)
+        r.lineas.push_back(RegistroFormato::de_valores(l, memos_lineas));
+    return r;
+}
+
 QString AlbaranReferido::resumen(const db::Recordset& item) const
 {
     return resumen(texto(item, QStringLiteral("Campo")), item.value(QStringLiteral("Texto")));
@@ -433,10 +527,9 @@ QString AlbaranReferido::resumen(const QString& campo, const QVariant& texto) co
     if (campo == u"Descripcion")
         return titulo;
     if (campo == u"Importe") {
-        // In the note's own currency, as the lines of the document around it.
         const documentos::TotalesDocumento t = documentos::calcula_documento(nota, clase);
         documentos::publica_desglose(t.desglose);
-        return documentos::texto_total_propio(t, QStringLiteral("Total"));
+        return documentos::texto_total_nota(t, moneda);
     }
     return {};
 }
@@ -473,8 +566,12 @@ namespace {
             r << LineaDetalle { linea, ultimo };
             return r;
         }
-        auto lineas = a.lineas();
-        if (lineas->eof())
+        // The format's description length, 16 when it gives none.
+        const QString columna_largo = QStringLiteral("Longitud Descripcion");
+        const int32_t largo
+            = formato.hasField(columna_largo) ? texto_a_long(formatea_valor(formato.value(columna_largo))) : 0;
+        const AlbaranReferido::Filas filas = a.filas(largo == 0 ? 16 : std::max(largo, 0));
+        if (filas.lineas.empty())
             return r;
         for (items.moveFirst(); !items.eof(); items.moveNext()) {
             ultimo = elemento_de(items);
@@ -489,10 +586,10 @@ namespace {
         contexto.linea_incluida = motor == Motor::Documento;
         contexto.cantidad_pendiente.reset();
         RegistrosPagina reg = base;
-        reg.cabecera = RegistroFormato(*a.cabecera);
-        reg.linea = RegistroFormato(*lineas);
+        reg.cabecera = filas.cabecera;
         reg.contexto = &contexto;
-        for (; !lineas->eof(); lineas->moveNext()) {
+        for (const RegistroFormato& fila : filas.lineas) {
+            reg.linea = fila;
             linea.clear();
             for (items.moveFirst(); !items.eof(); items.moveNext()) {
                 ultimo = elemento_de(items);
@@ -570,7 +667,6 @@ namespace {
     {
         if (!a.cabecera)
             return;
-        const db::Recordset* cab = a.cabecera.get();
         QString titulo = a.titulo;
         ObjetoImpresora& p = objeto_impresora();
         if (!si(formato, QStringLiteral("Detalle"))) {
@@ -584,8 +680,8 @@ namespace {
             pagina.tras_fila();
             return;
         }
-        auto lineas = a.lineas();
-        if (lineas->eof())
+        const AlbaranReferido::Filas filas = a.filas();
+        if (filas.lineas.empty())
             return;
         if (!titulo.isEmpty()) {
             for (items.moveFirst(); !items.eof(); items.moveNext()) {
@@ -609,10 +705,10 @@ namespace {
             }
         }
         RegistrosPagina r = base;
-        r.cabecera = RegistroFormato(*cab);
-        r.linea = RegistroFormato(*lineas);
+        r.cabecera = filas.cabecera;
         r.encontrada = false;
-        for (; !lineas->eof(); lineas->moveNext()) {
+        for (const RegistroFormato& fila : filas.lineas) {
+            r.linea = fila;
             for (items.moveFirst(); !items.eof(); items.moveNext()) {
                 const ElementoLinea e = elemento_de(items);
                 dibuja_elemento(items, e.horizontal, pagina.y(e.tamaño), r);
@@ -903,7 +999,7 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
         for (; lineas && !lineas->eof(); lineas->moveNext()) {
             const db::Recordset& l = *lineas;
             if (l.hasField(QStringLiteral("Articulo")) && es_linea_albaran(l.value(QStringLiteral("Articulo")))) {
-                const AlbaranReferido a(l.value(QStringLiteral("Articulo")), tipo);
+                const AlbaranReferido a(l.value(QStringLiteral("Articulo")), tipo, moneda_de(regs.cabecera));
                 if (!ticket)
                     imprime_albaran(a, *formato, *items, pagina, regs);
                 else if (hay_items)
@@ -1102,7 +1198,7 @@ QList<LineaTicket> lineas_recibo_documento(int32_t codigo, int32_t numero, int* 
         for (auto lineas = abre_lineas(tipo, numero, false); hay_items && !lineas->eof(); lineas->moveNext()) {
             const db::Recordset& l = *lineas;
             if (l.hasField(QStringLiteral("Articulo")) && es_linea_albaran(l.value(QStringLiteral("Articulo")))) {
-                const AlbaranReferido a(l.value(QStringLiteral("Articulo")), tipo);
+                const AlbaranReferido a(l.value(QStringLiteral("Articulo")), tipo, moneda_de(regs.cabecera));
                 for (const LineaDetalle& d : lineas_albaran_ticket(a, *formato, *items, Motor::Documento, regs))
                     r << linea_en_pagina(d.texto, d.ultimo);
                 continue;

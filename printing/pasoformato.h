@@ -5,12 +5,14 @@
 // codes), for the point-of-sale receipt engine and the document engine
 // alike. One printout at a time for both.
 
+#include "printing/camposformato.h"
 #include "printing/lineasticket.h"
 
 #include <QString>
 #include <QVariant>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace vq::db {
 class Recordset;
@@ -52,19 +54,37 @@ void coloca_texto_linea(QString& linea, const QString& texto_item, int c, bool d
 // totals count it: its number ("ALBARA15", "ALBARAN15"), its kind by the
 // document's side, its header (none when the note is not stored) and its
 // heading ("Albarán nº 15 del 03-02-2011").
+//
+// moneda: the currency of the document that refers to it (0: the note's).
+// Every figure it prints is in that currency: a note of the other one is
+// listed converted (documentos::lineas_nota_en_documento).
 struct AlbaranReferido {
     int32_t nota = 0;
     QString clase, titulo;
     std::unique_ptr<db::Recordset> cabecera;
+    int moneda = 0;
 
-    AlbaranReferido(const QVariant& articulo, const QString& tipo);
+    AlbaranReferido(const QVariant& articulo, const QString& tipo, int moneda = 0);
     ~AlbaranReferido();
     // The note's lines in their order.
     std::unique_ptr<db::Recordset> lineas() const;
+    // The rows its lines print from: the header they print under (the
+    // note's, with the document's currency) and each line, a note of the
+    // other currency with its prices converted and the lines of what that
+    // leaves of each rate's base last.
+    struct Filas {
+        RegistroFormato cabecera;
+        std::vector<RegistroFormato> lineas;
+    };
+    // largo: a make-up line's description cut to that length (a receipt
+    // format's, so that its figures find their places); 0 keeps it whole.
+    Filas filas(int largo = 0) const;
     // The text of a detail item on the note's one summary row: its fixed
     // text, the heading, the note's total; nothing else.
     QString resumen(const db::Recordset& item) const;
     QString resumen(const QString& campo, const QVariant& texto) const;
 };
+// The currency a document's header names (0: none).
+int moneda_de(const RegistroFormato& cabecera);
 
 } // namespace vq::impresion

@@ -128,7 +128,7 @@ TEST_F(CompraOtraMoneda, ASavedNoteOrOrderKeepsItsCurrencyAndItsTotal)
     };
     const Caso casos[] = {
         { 1, "Albaranes de Compra", 2, 1.50, "1,55", "3,75", 257.8983 },
-        { 2, "Pedidos a Proveedores", 1, 300, "327", "791,00", 0 },
+        { 2, "Pedidos a Proveedores", 1, 300, "327", "791", 0 },
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tipo);

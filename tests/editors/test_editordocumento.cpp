@@ -183,9 +183,9 @@ namespace {
             { T::LineaAlbaran, QStringLiteral("D"), QStringLiteral("Línea 2"), QStringLiteral("1,00") },
             { T::Albaran, QString(), QStringLiteral("Albarán nº 9 del 05-03-2024"), QString() },
             { T::LineaAlbaran, QStringLiteral("A"), QStringLiteral("Línea 1"),
-                QStringLiteral("100") }, // pesetas: no decimals
-            { T::LineaAlbaran, QStringLiteral("A"), QStringLiteral("Línea 2"), QStringLiteral("100") },
-            { T::LineaAlbaran, QStringLiteral("D"), QStringLiteral("Línea 3"), QStringLiteral("100") },
+                QStringLiteral("0,60") }, // 100 pesetas in the invoice's euros
+            { T::LineaAlbaran, QStringLiteral("A"), QStringLiteral("Línea 2"), QStringLiteral("0,60") },
+            { T::LineaAlbaran, QStringLiteral("D"), QStringLiteral("Línea 3"), QStringLiteral("0,60") },
             { T::Albaran, QString(), QString(), QString() }, // note 99 is missing
             { T::Albaran, QString(), QString(), QString() }, // note 11 has no lines
             { T::Normal, QStringLiteral("albara5"), QStringLiteral("Línea 5"), QStringLiteral("4,00") },

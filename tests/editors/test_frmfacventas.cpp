@@ -810,3 +810,48 @@ TEST_F(VentanaFacVentas, ElRecargoDeUnaLineaSeTeclea)
     EXPECT_EQ(l.texto_base(0, 3), QStringLiteral("1,4"));
     EXPECT_TRUE(l.DocumentoModificado());
 }
+
+// Under pesetas with the document totals set to whole units, a euro
+// invoice keeps its cents: its TOTAL, what is left to collect of it and the
+// pesetas beside it (the total converted once), as a peseta invoice keeps
+// its whole pesetas under euros.
+TEST_F(VentanaFacVentas, ElTotalDeUnDocumentoDeLaOtraMonedaConLosDecimalesDeLaSuya)
+{
+    auto& e = estado();
+    e.MonedaDual = true;
+    e.RelacionMonedas = 166.386;
+    e.DecimalesEuros = 2;
+    e.DecimalesPesetas = 0;
+    struct Caso {
+        int principal, moneda, decimales_total;
+        double precio;
+        const char *total, *otra;
+    } casos[] = {
+        { 1, 2, 0, 3391.70, "4.103,96", "682.841" },
+        { 1, 1, 0, 682841, "826.238", "4.965,79" },
+        { 2, 1, 2, 3500, "4.235", "25,45" },
+        { 2, 2, 2, 3391.70, "4.103,96", "682.841" },
+    };
+    int numero = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << "principal " << c.principal << ", documento " << c.moneda);
+        e.MonedaPrincipal = c.principal;
+        e.DecimalesTotal = c.decimales_total;
+        ++numero;
+        carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Venta"),
+            { { QStringLiteral("Numero"), numero }, { QStringLiteral("Fecha"), QDate(2026, 3, 2) },
+                { QStringLiteral("Moneda"), c.moneda }, { QStringLiteral("Cliente"), 0 } });
+        carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"),
+            { { QStringLiteral("Numero"), numero }, { QStringLiteral("Linea"), 1 },
+                { QStringLiteral("Articulo"), QStringLiteral("5") },
+                { QStringLiteral("Descripcion"), QStringLiteral("Café solo") }, { QStringLiteral("Cantidad"), 1 },
+                { QStringLiteral("Precio"), c.precio }, { QStringLiteral("IVA"), 21 } });
+        auto f = abre(QStringLiteral("Facturas de Venta"));
+        ASSERT_TRUE(f->logica()->muestra_numero(numero));
+        EXPECT_EQ(f->etiImportes[8]->text(), QString::fromLatin1(c.total));
+        EXPECT_EQ(f->etiEuro[8]->text(), QString::fromUtf8(c.otra));
+        // Nothing collected yet: what is left is the whole total.
+        EXPECT_EQ(f->logica()->texto_importe(10), f->logica()->texto_importe(8));
+        f->close();
+    }
+}

@@ -81,9 +81,9 @@ namespace {
             { "Facturas de Compra", 1, 2, { { "A", 2, 3.25, 0, 21 } }, { "3,25" }, { "6,50" }, { "6,50", "21", "1,37" },
                 { "6,50", "1,37", "7,87" }, "1,55", 1.55 },
             { "Facturas de Venta", 2, 1, { { "A", 1, 1250, 0, 21 } }, { "1.250" }, { "1.250" }, { "1.250", "21", "263" },
-                { "1.250", "263", "1.513,00" }, "99", 99 },
+                { "1.250", "263", "1.513" }, "99", 99 },
             { "Facturas de Compra", 2, 1, { { "A", 3, 125, 0, 10 } }, { "125" }, { "375" }, { "375", "10", "38" },
-                { "375", "38", "413,00" }, "7", 7 },
+                { "375", "38", "413" }, "7", 7 },
         };
         for (const Caso& c : casos) {
             SCOPED_TRACE(testing::Message() << c.tipo << ", principal " << c.principal << ", documento " << c.moneda);
@@ -426,6 +426,52 @@ namespace {
             } else {
                 factura(origen, numero, QStringLiteral("Facturas de Venta"), QStringLiteral("Recibos de Clientes"));
             }
+        }
+    }
+
+    // An invoice that refers to a delivery note of the other currency lists
+    // the note's lines in its own: each price converted once, its amount
+    // from that price, and a line of what that leaves of the rate's base
+    // converted once; so the lines lead to "Suma Bruto". Under euros a
+    // 4.038-peseta note, under pesetas a 24,27-euro one.
+    TEST_F(MonedaDocumento, LasLineasDeUnAlbaranDeLaOtraMonedaEnLaFactura)
+    {
+        struct Caso {
+            int principal, nota;
+            std::vector<test::LineaGuardada> lineas;
+            QStringList precios, importes; // the note's rows, the make-up last
+            const char *bruto, *total;
+        };
+        const Caso casos[] = {
+            { 2, 1, { { "A", 1, 3000, 0, 10 }, { "A", 1, 500, 0, 10 }, { "A", 3, 57, 0, 10 } },
+                { "18,03", "3,01", "0,34", "-0,01" }, { "18,03", "3,01", "1,03", "-0,01" }, "22,06", "24,27" },
+            { 1, 2, { { "A", 1, 18.03, 0, 10 }, { "A", 1, 3.01, 0, 10 }, { "A", 3, 0.34, 0, 10 } },
+                { "3.000", "501", "57", "-1" }, { "3.000", "501", "170", "-1" }, "3.670", "4.037,00" },
+        };
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(testing::Message() << "principal " << c.principal);
+            estado().MonedaPrincipal = c.principal;
+            for (const char* t : { "Cabecera Albaranes de Venta", "Lineas Albaranes de Venta",
+                     "Cabecera Facturas de Venta", "Lineas Facturas de Venta" })
+                base().execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(t)));
+            guarda(QStringLiteral("Albaranes de Venta"), c.nota, c.lineas);
+            carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Venta"),
+                fila_editor({ { "Numero", 1 }, { "Moneda", c.principal }, { "Fecha", QDate(2024, 3, 6) },
+                    { "Cliente", 1 } }));
+            carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"),
+                fila_editor({ { "Numero", 1 }, { "Linea", 1 }, { "Articulo", QStringLiteral("ALBARA1") },
+                    { "Descripcion", QStringLiteral("Albarán 1") }, { "Cantidad", 0 }, { "Precio", 0 },
+                    { "IVA", 0 }, { "RE", 0 } }));
+            auto e = editor(QStringLiteral("Facturas de Venta"));
+            ASSERT_EQ(e->num_lineas(), 1 + int(c.precios.size()));
+            EXPECT_TRUE(e->texto_celda(0, ColDescripcion).startsWith(QStringLiteral("Albarán nº 1")));
+            for (int i = 0; i < int(c.precios.size()); ++i) {
+                EXPECT_EQ(e->texto_celda(i + 1, ColPrecio), c.precios[i]) << i;
+                EXPECT_EQ(e->texto_celda(i + 1, ColImporte), c.importes[i]) << i;
+            }
+            EXPECT_EQ(e->texto_celda(int(c.precios.size()), ColDescripcion), QStringLiteral("Redondeo del cambio de moneda"));
+            EXPECT_EQ(e->texto_importe(1), QString::fromLatin1(c.bruto));
+            EXPECT_EQ(e->texto_importe(8), QString::fromLatin1(c.total));
         }
     }
 

@@ -781,6 +781,53 @@ namespace {
         EXPECT_EQ(f["InvoiceTotals/TotalGrossAmount"], f["Items/InvoiceLine/GrossAmount"]);
     }
 
+    // A note of pesetas in an invoice of euros: its lines are filed in
+    // euros, each price converted once and its cost from that price, a line
+    // making up what that leaves of the base the totals convert; so a
+    // receiver finds each line's cost, the gross and the taxes adding up.
+    TEST_F(FacturaeTest, ANoteOfPesetasIsFiledInEurosAndItsLinesAddUp)
+    {
+        carpeta.añade_fila(QStringLiteral("Cabecera Albaranes de Venta"),
+            test::m({ { "Numero", 3 }, { "Moneda", 1 }, { "Fecha", QDate(2024, 2, 3) }, { "Cliente", 7 },
+                { "Descuento PP", 0 } }));
+        carpeta.añade_filas(QStringLiteral("Lineas Albaranes de Venta"),
+            { linea(3, 1, "Menú del día", 1, 3000, 0, 10), linea(3, 2, "Agua", 1, 500, 0, 10),
+                linea(3, 3, "Café", 3, 57, 0, 10) });
+        factura_publica(61, test::m({ { "EntidadPublica", "0" }, { "Descuento PP", 0 } }), false);
+        QVariantMap referencia = linea(61, 1, "", 1, 0, 0, 0);
+        referencia.insert(QStringLiteral("Articulo"), QStringLiteral("ALBARA3"));
+        carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"), referencia);
+
+        const QStringList arbol = arbol_facturae(fichero_valido(61));
+        const CifrasFacturae f = cifras_facturae(arbol);
+        EXPECT_EQ(f.textos.value(QStringLiteral("Items/InvoiceLine/ItemDescription")),
+            (QStringList { QStringLiteral("Menú del día"), QStringLiteral("Agua"), QStringLiteral("Café"),
+                QStringLiteral("Redondeo del cambio de moneda") }));
+        EXPECT_EQ(f.textos.value(QStringLiteral("Items/InvoiceLine/UnitPriceWithoutTax")),
+            (QStringList { QStringLiteral("18.0304"), QStringLiteral("3.0051"), QStringLiteral("0.3426"),
+                QStringLiteral("-0.0100") }));
+        EXPECT_EQ(f.textos.value(QStringLiteral("Items/InvoiceLine/GrossAmount")),
+            (QStringList { QStringLiteral("18.03"), QStringLiteral("3.01"), QStringLiteral("1.03"),
+                QStringLiteral("-0.01") }));
+        // Each line's cost is its quantity by its price, to the cent.
+        const QStringList cantidades = f.textos.value(QStringLiteral("Items/InvoiceLine/Quantity"));
+        const QStringList precios = f.textos.value(QStringLiteral("Items/InvoiceLine/UnitPriceWithoutTax"));
+        const QStringList costes = f.textos.value(QStringLiteral("Items/InvoiceLine/TotalCost"));
+        ASSERT_EQ(costes.size(), 4);
+        for (int i = 0; i < costes.size(); ++i) {
+            Currency q, p, c;
+            ASSERT_TRUE(Currency::parse(cantidades[i], q) && Currency::parse(precios[i], p)
+                && Currency::parse(costes[i], c));
+            EXPECT_EQ((q * p).roundHalfUp(2), c) << i;
+        }
+        // The gross and the taxes of the rate, as the invoice states them.
+        EXPECT_EQ(f["InvoiceTotals/TotalGrossAmount"], Currency::fromDouble(22.06));
+        EXPECT_EQ(f["TaxesOutputs/Tax/TaxableBase/TotalAmount"], Currency::fromDouble(22.06));
+        EXPECT_EQ(f["TaxesOutputs/Tax/TaxAmount/TotalAmount"], Currency::fromDouble(2.21));
+        EXPECT_EQ(f["InvoiceTotals/InvoiceTotal"], Currency::fromDouble(24.27));
+        comprueba_aritmetica(f);
+    }
+
     // An invoice with the surcharge once left it out: 149.70 before taxes
     // plus 19.41 of IVA under a total of 172.89. Each rate's surcharge has
     // its own elements now, and the file adds up with and without it.

@@ -460,3 +460,61 @@ TEST_F(PieFactura, SinFormaDePagoNiCabeceraDeAlbaranSola)
         EXPECT_EQ(entorno.windows().messages(), QStringList());
     }
 }
+
+// A delivery note of pesetas in an invoice of euros, on the example's
+// invoices ("6 - Factura A4" and "4 - Factura"), on paper, in the PDF and in
+// HTML (the receipt format as its receipt lines): the note's heading with
+// its total in euros (24,27, not 4.038), and
+// with "Detalle" its lines in euros, each price converted once, and the line
+// of what that leaves of the base, so that they add up to the base 22,06.
+TEST_F(PieFactura, UnAlbaranDePesetasEnUnaFacturaDeEuros)
+{
+    estado().MonedaPrincipal = 2;
+    estado().RelacionMonedas = 166.386;
+    const QString albaranes = QStringLiteral("Albaranes de Venta");
+    cabecera(albaranes, 1);
+    estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Moneda] = 1"));
+    const struct {
+        const char* descripcion;
+        double cantidad, precio;
+    } lineas[] = { { "Menú", 1, 3000 }, { "Agua", 1, 500 }, { "Café", 3, 57 } };
+    int n = 0;
+    for (const auto& l : lineas)
+        carpeta.añade_fila(QStringLiteral("Lineas ") + albaranes,
+            { { QStringLiteral("Numero"), 1 }, { QStringLiteral("Linea"), ++n }, { QStringLiteral("Articulo"), "1" },
+                { QStringLiteral("Descripcion"), QString::fromUtf8(l.descripcion) },
+                { QStringLiteral("Cantidad"), l.cantidad }, { QStringLiteral("Precio"), l.precio },
+                { QStringLiteral("IVA"), 10 } });
+    const QString facturas = QStringLiteral("Facturas de Venta");
+    cabecera(facturas, 1);
+    linea(facturas, 1, 1, QStringLiteral("ALBARA1"), QString());
+    for (const int formato : { 6, 4 }) {
+        SCOPED_TRACE(formato);
+        usa_formato(formato);
+        for (const bool detalle : { false, true }) {
+            SCOPED_TRACE(detalle ? "detalle" : "resumen");
+            estado().BaseDatosEmpresa->execute(
+                QStringLiteral("UPDATE [Formatos Impresion Documentos] SET [Detalle] = ? WHERE [Codigo] = ?"),
+                { detalle, kFacturaA4 });
+            // The receipt format reaches a page as its receipt lines: in the
+            // PDF and the HTML page.
+            std::vector<std::pair<const char*, QStringList>> salidas;
+            if (formato == kFacturaA4)
+                salidas.push_back({ "papel", textos_de(en_papel(1)) });
+            salidas.push_back({ "PDF", textos_de(en_pdf(1)) });
+            salidas.push_back({ "HTML", textos_de(en_html(1)) });
+            for (const auto& [salida, textos] : salidas) {
+                SCOPED_TRACE(salida);
+                EXPECT_FALSE(textos.contains(QStringLiteral("4.038"))) << textos.join(u'|').toStdString();
+                EXPECT_FALSE(textos.contains(QStringLiteral("3.000"))) << textos.join(u'|').toStdString();
+                EXPECT_TRUE(textos.contains(QStringLiteral("22,06")));
+                if (!detalle) {
+                    EXPECT_TRUE(textos.contains(QStringLiteral("24,27"))) << textos.join(u'|').toStdString();
+                    continue;
+                }
+                for (const char* t : { "18,03", "3,01", "1,03", "-0,01", "Redondeo", "cambio" })
+                    EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t << ": " << textos.join(u'|').toStdString();
+            }
+        }
+    }
+}
