@@ -230,7 +230,7 @@ TEST_F(TicketCabecera, SaldoDeFidelizacion)
         fila(QStringLiteral("Clientes"), { { "Codigo", 20 }, { "Razon Social", "FIEL" }, { "fidelizacion", c.saldo } });
         TicketPantalla t;
         t.configura_rejilla();
-        t.ClienteActual = 20;
+        t.PanelTicket[6] = QStringLiteral("Cliente: 20");
         t.btnCalculadora.Tag = QString::number(c.saldo).replace(u'.', u',');
         t.gridArticulos.setTextMatrix(1, 0, QStringLiteral("CAFE"));
         t.gridArticulos.setTextMatrix(1, 1, QStringLiteral("CAFE"));
@@ -263,7 +263,7 @@ TEST_F(TicketCabecera, SaldoDeFidelizacion)
         TicketPantalla t;
         t.configura_rejilla();
         t.MonedaTicket = 1;
-        t.ClienteActual = 20;
+        t.PanelTicket[6] = QStringLiteral("Cliente: 20");
         base->execute(QStringLiteral("UPDATE [Clientes] SET [fidelizacion] = ? WHERE [Codigo] = 20"), { c.saldo });
         t.btnCalculadora.Tag = QStringLiteral("5");
         t.gridArticulos.setTextMatrix(1, 0, QStringLiteral("CAFE"));
@@ -282,7 +282,7 @@ TEST_F(TicketCabecera, SaldoDeFidelizacion)
     for (bool cerrado : { false, true }) {
         TicketPantalla t;
         t.configura_rejilla();
-        t.ClienteActual = 20;
+        t.PanelTicket[6] = QStringLiteral("Cliente: 20");
         if (cerrado) {
             t.pon_estado(pos::TicketPantalla::EstadoTicket::Cerrado);
             t.gridArticulos.setTextMatrix(1, 0, QStringLiteral("CAFE"));
