@@ -984,6 +984,12 @@ void TicketPantalla::seleccionarFila(int& fila)
 void TicketPantalla::txtEdit_LostFocus()
 {
     try {
+        // A figure is written into its cell before anything works with
+        // it, and only when the ticket can hold it.
+        if (txtEdit.Visible
+            && (gridArticulos.Col == Cantidad || gridArticulos.Col == Precio || gridArticulos.Col == Descuento
+                || gridArticulos.Col == Iva))
+            escribe_celda_edicion(gridArticulos.Row, gridArticulos.Col);
         switch (gridArticulos.Col) {
         case Referencia:
             if (ajuste_tpv_si(QStringLiteral("UsarRefProveedor"))) {
@@ -1129,6 +1135,28 @@ void TicketPantalla::da_foco_otro()
 void TicketPantalla::escribe_celda_edicion(int fila, int columna)
 {
     QString texto = txtEdit.Text;
+    try {
+        escribe_texto_edicion(columna, texto);
+    } catch (const std::exception& e) {
+        if (!es_desbordamiento(e))
+            throw;
+        // A figure past what an amount holds cannot even be written.
+        dice_cifra_rechazada(txtEdit.Text);
+        txtEdit.Text = gridArticulos.TextMatrix(fila, columna);
+        return;
+    }
+    if (columna == Cantidad || columna == Precio || columna == Descuento || columna == Iva) {
+        // Refused: the box holds the cell's figure again, so what follows
+        // the edit works with the figure the line keeps.
+        if (!pon_cifra_linea(fila, columna, texto, txtEdit.Text))
+            txtEdit.Text = gridArticulos.TextMatrix(fila, columna);
+    } else {
+        gridArticulos.setTextMatrix(fila, columna, texto);
+    }
+}
+
+void TicketPantalla::escribe_texto_edicion(int columna, QString& texto) const
+{
     switch (columna) {
     case Cantidad:
         texto = texto_cantidad(valor_texto(texto));
@@ -1151,10 +1179,6 @@ void TicketPantalla::escribe_celda_edicion(int fila, int columna)
     default:
         break;
     }
-    if (columna == Cantidad || columna == Precio || columna == Descuento || columna == Iva)
-        pon_cifra_linea(fila, columna, texto, txtEdit.Text);
-    else
-        gridArticulos.setTextMatrix(fila, columna, texto);
 }
 
 void TicketPantalla::gridArticulos_LeaveCell()

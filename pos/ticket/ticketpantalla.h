@@ -672,6 +672,8 @@ private:
     void selecciona_ultima_linea();
     bool derecho_camarero(const QString& columna) const;
     void escribe_celda_edicion(int fila, int columna);
+    // The edited text in the form its column keeps.
+    void escribe_texto_edicion(int columna, QString& texto) const;
     // Writes a figure into a line's cell, or leaves the cell as it was and
     // says why when the ticket cannot hold it. False when refused.
     bool pon_cifra_linea(int fila, int columna, const QString& texto, const QString& tecleado);
