@@ -150,9 +150,17 @@ void TicketPantalla::chkCuenta_Click()
 
 void TicketPantalla::btnPersonas_Click()
 {
+    // The diners are stored as a whole number of 32 bits: a count past it
+    // could never be saved.
+    const double personas = valor_texto(etiNumero);
+    if (!etiNumero.isEmpty() && std::fabs(personas) > 2147483647.0) {
+        dice_cifra_rechazada(etiNumero);
+        etiNumero.clear();
+        return;
+    }
     if (!etiNumero.isEmpty() && toma_ticket_para_cambio()) {
         const QString texto
-            = QStringLiteral("Personas: ") + formatea_valor(QVariant(qlonglong(std::llround(valor_texto(etiNumero)))));
+            = QStringLiteral("Personas: ") + formatea_valor(QVariant(qlonglong(std::llround(personas))));
         PanelTicket[5] = texto;
         etiImportes[20] = texto;
     }

@@ -329,7 +329,7 @@ bool TicketPantalla::cifras_caben(const QString& tecleado)
 
 void TicketPantalla::dice_cifra_rechazada(const QString& tecleado)
 {
-    msgBox(QStringLiteral("Desbordamiento: la cifra «%1» no cabe en los importes del ticket. No se ha tomado; el "
+    msgBox(QStringLiteral("Desbordamiento: la cifra «%1» no cabe en el ticket. No se ha tomado; el "
                           "ticket sigue como estaba.")
                .arg(tecleado.trimmed()),
         MsgIcon::Exclamation, MsgButtons::Ok, TituloFormulario);

@@ -124,6 +124,13 @@ TEST_F(TicketCabecera, ComensalesYAliasDeLaMesa)
     EXPECT_EQ(ticket.etiImportes[20], u"Personas: 4");
     EXPECT_TRUE(ticket.etiNumero.isEmpty());
     EXPECT_FALSE(ticket.TicketModificado) << "the diners mark nothing";
+    // A count the ticket could never store is refused with words.
+    ticket.etiNumero = QStringLiteral("930000000000000");
+    ticket.btnPersonas_Click();
+    EXPECT_EQ(ticket.PanelTicket[5], u"Personas: 4");
+    EXPECT_TRUE(ticket.etiNumero.isEmpty());
+    ASSERT_FALSE(entorno.windows().messages().isEmpty());
+    EXPECT_TRUE(entorno.windows().messages().last().contains(QStringLiteral("no cabe"))) << "refused with words";
 
     fila(QStringLiteral("Mesas"), { { "Codigo", 7 }, { "Nombre", "MESA 7" } });
     const auto alias = [&] {
@@ -440,7 +447,7 @@ TEST_F(TicketCabecera, UnaCifraQueNoCabeSeRechaza)
         ticket.calcula_totales();
         const QStringList m = entorno.windows().messages();
         ASSERT_EQ(m.size(), 1) << m.join(u'|').toStdString();
-        EXPECT_TRUE(m[0].contains(QStringLiteral("no cabe en los importes del ticket"))) << m[0].toStdString();
+        EXPECT_TRUE(m[0].contains(QStringLiteral("no cabe en el ticket"))) << m[0].toStdString();
         EXPECT_EQ(ticket.etiImportes[8].toStdString(), "38,00");
         EXPECT_EQ(ticket.bdCampo[20].toStdString(), "5,00");
         EXPECT_EQ(TicketPantalla::valor_texto(ticket.bdCampo[22]), 0.0);
