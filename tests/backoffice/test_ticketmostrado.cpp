@@ -14,6 +14,7 @@
 #include "pos/dialogos/frmcantidadprecio.h"
 #include "pos/dialogos/frmclienteticket.h"
 #include "pos/dialogos/frmclientetickettacss.h"
+#include "pos/division/frmdividirticket.h"
 #include "pos/pantalla/frmpanelarticulos.h"
 #include "pos/pantalla/frmticket1024so.h"
 #include "pos/ticket/frminicioticket.h"
@@ -26,6 +27,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -219,6 +221,40 @@ TEST_F(TicketMostrado, ElClienteElegidoEsElQueSeCobra)
             EXPECT_EQ(t->ticket().PanelTicket[6].toStdString(), "Cliente: 2");
         });
     }
+}
+
+// A parked ticket of customer 2 split: the part charged in cash keeps the
+// customer, as the part left on the table does.
+TEST_F(TicketMostrado, LaParteDeUnaDivisionSeCobraConSuCliente)
+{
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        mesa(t, 3);
+        toca(t, "3");
+        toca(t, "5");
+        const int32_t numero = t->ticket().bdCampo[0].toInt();
+        pulsa(t, "btnAplazarTicket");
+        mesa(t, 3);
+        cambia_cliente(t, "puerto");
+        ASSERT_EQ(t->ticket().PanelTicket[6].toStdString(), "Cliente: 2");
+        test::EnCadaModal<pos::frmTerminarTicketso> cobro(en_efectivo_mostrado);
+        test::EnCadaModal<pos::frmDividirTicket> divide([](pos::frmDividirTicket* d) {
+            d->gridArticulos()->setCurrentCell(1, 1);
+            d->btnTicket_Click(2);
+            d->btnTerminar_Click();
+            if (d->isVisible())
+                d->btnSalir_Click();
+        });
+        auto* dividir = t->control_otros(QStringLiteral("btnDividir"));
+        ASSERT_NE(dividir, nullptr);
+        QTest::mouseClick(dividir, Qt::LeftButton);
+        EXPECT_EQ(divide.veces, 1) << mensajes().toStdString();
+        EXPECT_EQ(cobro.veces, 1);
+        EXPECT_EQ(filas(QStringLiteral("SELECT [Aplazado], [Cliente] FROM [Cabecera Tickets de Venta] ORDER BY [Numero]"))
+                      .join(u' ')
+                      .toStdString(),
+            "true|2 false|2");
+        EXPECT_EQ(guardado(numero).value(0).section(u'|', 0, 1).toStdString(), "true|2");
+    });
 }
 
 // A 10 % typed on the ticket stays when the customer chosen has no discount
