@@ -1,13 +1,27 @@
 #include "documents/totalesticket.h"
 
+#include "platform/error.h"
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vq::documentos {
 
 namespace {
 
     using Ancho = __int128;
+
+    // A figure no ticket can hold: told, never wrapped round.
+    [[noreturn]] void desborda() { throw VqError(err::Overflow, QStringLiteral("Desbordamiento")); }
+
+    Ancho por(Ancho a, Ancho b)
+    {
+        Ancho r = 0;
+        if (__builtin_mul_overflow(a, b, &r))
+            desborda();
+        return r;
+    }
 
     // n / d rounded to a whole number, halves away from zero.
     Ancho divide_redondeando(Ancho n, Ancho d)
@@ -18,7 +32,9 @@ namespace {
         }
         const bool negativo = n < 0;
         const Ancho a = negativo ? -n : n;
-        const Ancho q = (2 * a + d) / (2 * d);
+        Ancho q = a / d;
+        if (a % d >= d - a % d)
+            ++q;
         return negativo ? -q : q;
     }
 
@@ -31,21 +47,33 @@ namespace {
 
     // A percentage or a quantity as a whole number of millionths: the
     // screen's and the file's figures carry far fewer decimals.
-    int64_t millonesimas(double v) { return std::llround(v * 1e6); }
-    int64_t diezmilesimas(double v) { return std::llround(v * 1e4); }
+    // Beyond 64 bits (a percentage or quantity past what an amount holds)
+    // the figure is refused.
+    int64_t entero_escalado(double v, double escala)
+    {
+        const double x = std::round(v * escala);
+        if (!std::isfinite(x) || std::fabs(x) >= 9.2e18)
+            desborda();
+        return int64_t(x);
+    }
+    int64_t millonesimas(double v) { return entero_escalado(v, 1e6); }
+    int64_t diezmilesimas(double v) { return entero_escalado(v, 1e4); }
 
-    // n / d ten-thousandths, rounded once to the unit.
+    // n / d ten-thousandths, rounded once to the unit; beyond an amount's
+    // range, refused.
     Currency redondea_cociente(Ancho n, Ancho d, int64_t unidad)
     {
-        const Ancho q = divide_redondeando(n, d * unidad) * unidad;
+        const Ancho q = por(divide_redondeando(n, por(d, unidad)), unidad);
+        if (q > std::numeric_limits<int64_t>::max() || q < std::numeric_limits<int64_t>::min())
+            desborda();
         return Currency::fromRaw(int64_t(q));
     }
 
 } // namespace
 
-Currency porcentaje_redondeado(Currency importe, double por, int decimales)
+Currency porcentaje_redondeado(Currency importe, double porcentaje, int decimales)
 {
-    return redondea_cociente(Ancho(importe.raw()) * diezmilesimas(por), Ancho(1000000), unidad_de(decimales));
+    return redondea_cociente(por(importe.raw(), diezmilesimas(porcentaje)), Ancho(1000000), unidad_de(decimales));
 }
 
 CifrasTicket calcula_cifras_ticket(const std::vector<LineaTicketPantalla>& lineas, double por_descuento, int decimales)
@@ -62,12 +90,13 @@ CifrasTicket calcula_cifras_ticket(const std::vector<LineaTicketPantalla>& linea
     t.importes.reserve(lineas.size());
     Ancho bruto = 0; // in ten-thousandths times a million
     for (const LineaTicketPantalla& l : lineas) {
-        const Ancho producto = Ancho(l.precio.raw()) * millonesimas(l.cantidad);
-        const Ancho queda = kMillon - diezmilesimas(l.descuento);
-        const Currency importe = redondea_cociente(producto * queda, Ancho(kMillon) * kMillon, unidad);
+        const Ancho producto = por(l.precio.raw(), millonesimas(l.cantidad));
+        const Ancho queda = Ancho(kMillon) - diezmilesimas(l.descuento);
+        const Currency importe = redondea_cociente(por(producto, queda), Ancho(kMillon) * kMillon, unidad);
         t.importes.push_back(importe);
         t.suma_lineas += importe;
-        bruto += producto;
+        if (__builtin_add_overflow(bruto, producto, &bruto))
+            desborda();
         const int64_t clave = diezmilesimas(l.iva);
         auto p = std::find_if(partes.begin(), partes.end(), [&](const Parte& x) { return x.clave == clave; });
         if (p == partes.end())
@@ -90,14 +119,14 @@ CifrasTicket calcula_cifras_ticket(const std::vector<LineaTicketPantalla>& linea
         Currency parte = p.importe;
         if (t.dto_ticket != Currency()) {
             acumulado += p.importe.raw();
-            const Currency hasta = redondea_cociente(acumulado * t.neto.raw(), suma, unidad);
+            const Currency hasta = redondea_cociente(por(acumulado, t.neto.raw()), suma, unidad);
             parte = hasta - anterior;
             anterior = hasta;
         }
         BaseTicketPantalla b;
         b.tipo = p.tipo;
         const Ancho divisor = kMillon + Ancho(p.clave); // 1 + rate / 100, in millionths
-        b.base = divisor == 0 ? Currency() : redondea_cociente(Ancho(parte.raw()) * kMillon, divisor, unidad);
+        b.base = divisor == 0 ? Currency() : redondea_cociente(por(parte.raw(), kMillon), divisor, unidad);
         b.cuota = parte - b.base;
         t.suma_bases += b.base;
         t.suma_cuotas += b.cuota;

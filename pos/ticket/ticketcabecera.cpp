@@ -10,6 +10,7 @@
 #include "core/formato.h"
 #include "core/funcionesvarias.h"
 #include "platform/currency.h"
+#include "platform/error.h"
 #include "platform/vbruntime.h"
 #include "platform/windowservices.h"
 
@@ -61,29 +62,54 @@ void TicketPantalla::bdCampo_LostFocus(int indice)
             break;
         }
         case 20:
-        case 22:
+        case 22: {
+            const QString tecleado = bdCampo[size_t(indice)];
             if (!bdCampo[size_t(indice)].isEmpty())
                 pon_bdCampo(indice, formatea_valor(QVariant(valor_texto(bdCampo[size_t(indice)])), tipo_valor::Descuento));
+            // A percentage the ticket cannot hold gives the box back the
+            // figure the totals were worked out with.
+            if (!cifras_caben(tecleado))
+                pon_bdCampo(indice, CifrasCabeceraCalculadas[size_t(indice - 20)]);
             calcula_totales();
             break;
+        }
         case 21:
         case 23: {
-            const int tipo = tipo_importe_cabecera();
-            QString& caja = bdCampo[size_t(indice)];
-            if (!caja.isEmpty())
-                pon_bdCampo(indice, formatea_valor(QVariant(valor_texto(caja)), tipo));
-            Currency base;
-            bool conBase = true;
-            if (indice == 21) {
-                base = importe_cabecera(etiImportes[1]) - importe_cabecera(etiImportes[2]);
-            } else {
-                conBase = vb::isNumeric(QVariant(etiImportes[5])) && vb::isNumeric(QVariant(etiImportes[6]));
-                base = importe_cabecera(etiImportes[5]) + importe_cabecera(etiImportes[6]) + importe_cabecera(etiImportes[7]);
+            const QString tecleado = bdCampo[size_t(indice)];
+            const auto deja_como_estaba = [&] {
+                pon_bdCampo(indice - 1, CifrasCabeceraCalculadas[size_t(indice - 21)]);
+                pon_bdCampo(indice, CifrasCabeceraCalculadas[size_t(indice - 20)]);
+            };
+            try {
+                const int tipo = tipo_importe_cabecera();
+                QString& caja = bdCampo[size_t(indice)];
+                if (!caja.isEmpty())
+                    pon_bdCampo(indice, formatea_valor(QVariant(valor_texto(caja)), tipo));
+                Currency base;
+                bool conBase = true;
+                if (indice == 21) {
+                    base = importe_cabecera(etiImportes[1]) - importe_cabecera(etiImportes[2]);
+                } else {
+                    conBase = vb::isNumeric(QVariant(etiImportes[5])) && vb::isNumeric(QVariant(etiImportes[6]));
+                    base = importe_cabecera(etiImportes[5]) + importe_cabecera(etiImportes[6])
+                        + importe_cabecera(etiImportes[7]);
+                }
+                if (conBase && base != Currency()) {
+                    const Currency porcentaje = importe_cabecera(caja) * int64_t(100) / base;
+                    pon_bdCampo(indice - 1, formatea_valor(QVariant::fromValue(porcentaje), tipo_valor::Descuento));
+                }
+            } catch (const std::exception& e) {
+                const auto* v = dynamic_cast<const VqError*>(&e);
+                if (!v || v->numero() != err::Overflow)
+                    throw;
+                // An amount whose percentage passes what the ticket holds.
+                deja_como_estaba();
+                dice_cifra_rechazada(tecleado);
+                calcula_totales();
+                break;
             }
-            if (conBase && base != Currency()) {
-                const Currency porcentaje = importe_cabecera(caja) * int64_t(100) / base;
-                pon_bdCampo(indice - 1, formatea_valor(QVariant::fromValue(porcentaje), tipo_valor::Descuento));
-            }
+            if (!cifras_caben(tecleado))
+                deja_como_estaba();
             calcula_totales();
             break;
         }
@@ -124,9 +150,17 @@ void TicketPantalla::chkCuenta_Click()
 
 void TicketPantalla::btnPersonas_Click()
 {
+    // The diners are stored as a whole number of 32 bits: a count past it
+    // could never be saved.
+    const double personas = valor_texto(etiNumero);
+    if (!etiNumero.isEmpty() && std::fabs(personas) > 2147483647.0) {
+        dice_cifra_rechazada(etiNumero);
+        etiNumero.clear();
+        return;
+    }
     if (!etiNumero.isEmpty() && toma_ticket_para_cambio()) {
         const QString texto
-            = QStringLiteral("Personas: ") + formatea_valor(QVariant(qlonglong(std::llround(valor_texto(etiNumero)))));
+            = QStringLiteral("Personas: ") + formatea_valor(QVariant(qlonglong(std::llround(personas))));
         PanelTicket[5] = texto;
         etiImportes[20] = texto;
     }

@@ -383,6 +383,7 @@ void TicketPantalla::carga_cabecera(const QVariantMap& h, EventoTicket& evento)
     const int32_t cliente = int32_t(db::toLong(h.value(QStringLiteral("Cliente"))));
     PanelTicket[6] = QStringLiteral("Cliente: ") + formatea_valor(h.value(QStringLiteral("Cliente")));
     ClienteDelTicket = cliente;
+    CifrasCliente = {};
 
     // Event: a number without its row in eventos is no event.
     evento.numero = entero_carga_ticket(h.value(QStringLiteral("idEvento")));

@@ -56,6 +56,8 @@ Currency saldo_cliente_ticket(int32_t codigo)
 
 // ---------------------------------------------------------------- customer
 
+int32_t TicketPantalla::cliente_mostrado() const { return dime_numero_tras_dos_puntos(PanelTicket[6]); }
+
 void TicketPantalla::cambiar_cliente()
 {
     // The dialog starts on the ticket's customer, whatever its code.
@@ -64,7 +66,8 @@ void TicketPantalla::cambiar_cliente()
     if (!elegido || elegido->isEmpty() || !toma_ticket_para_cambio())
         return;
     const int32_t anterior = ClienteActual;
-    ClienteActual = int32_t(std::llround(valor_texto(*elegido)));
+    const int32_t elegidoCodigo = int32_t(std::llround(valor_texto(*elegido)));
+    ClienteActual = elegidoCodigo;
     try {
         // The header on file follows at once while the ticket may still
         // change; a charged ticket is left alone, as its save would be.
@@ -72,7 +75,7 @@ void TicketPantalla::cambiar_cliente()
         db::Database& base = base_empresa_abierta();
         base.execute(
             QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Cliente] = ? WHERE [Numero] = ? AND [Aplazado] = -1"),
-            { ClienteActual, numero });
+            { elegidoCodigo, numero });
         // The screen's own change: the ticket is still the one shown.
         if (numero == NumeroHuella && numero != 0)
             HuellaTicket = huella_ticket_guardado(base, numero);
@@ -83,6 +86,9 @@ void TicketPantalla::cambiar_cliente()
         muestra_error_guardado(e);
         return;
     }
+    // The customer shown is the ticket's for all that follows: the charge,
+    // the balance and the save read it from the screen.
+    ClienteDelTicket = elegidoCodigo;
     QVariantMap c;
     try {
         c = campos_cliente_ticket(ClienteActual);
@@ -105,8 +111,24 @@ void TicketPantalla::cambiar_cliente()
         NivelPrecio = int16_t(tarifa);
     muestra_nivel_precios();
     TablaDescuentoCliente = int32_t(std::llround(valor_texto(texto_cliente_ticket(c, "Tabla Descuento"))));
-    pon_bdCampo(20, formatea_valor(QVariant(valor_texto(texto_cliente_ticket(c, "Descuento PP"))), tipo_valor::Descuento));
-    pon_bdCampo(22, formatea_valor(QVariant(valor_texto(texto_cliente_ticket(c, "Propina"))), tipo_valor::Descuento));
+    // A customer's own discount and tip replace the ticket's; a customer
+    // without one (0) leaves the figure typed on the ticket, and takes away
+    // only what the customer before put there.
+    const bool mismoTicket = CifrasCliente.ticket == bdCampo[0];
+    const auto pon_cifra_cliente = [&](int caja, const char* campo, QString& puesta) {
+        const double propia = valor_texto(texto_cliente_ticket(c, campo));
+        const QString anterior = mismoTicket ? puesta : QString();
+        puesta.clear();
+        if (propia != 0) {
+            pon_bdCampo(caja, formatea_valor(QVariant(propia), tipo_valor::Descuento));
+            puesta = bdCampo[size_t(caja)];
+        } else if (!anterior.isEmpty() && bdCampo[size_t(caja)] == anterior) {
+            pon_bdCampo(caja, formatea_valor(QVariant(0.0), tipo_valor::Descuento));
+        }
+    };
+    pon_cifra_cliente(20, "Descuento PP", CifrasCliente.descuento);
+    pon_cifra_cliente(22, "Propina", CifrasCliente.propina);
+    CifrasCliente.ticket = bdCampo[0];
     try {
         dibuja_saldo_cliente(ClienteActual);
     } catch (const std::exception& e) {
@@ -122,7 +144,7 @@ void TicketPantalla::AplicarSaldo()
 {
     Currency saldo;
     try {
-        saldo = saldo_cliente_ticket(ClienteActual);
+        saldo = saldo_cliente_ticket(cliente_mostrado());
     } catch (const std::exception& e) {
         muestra_error(e);
     }

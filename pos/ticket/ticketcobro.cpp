@@ -245,7 +245,7 @@ QString turno_cerrado_cobro()
 
 bool TicketPantalla::cobro_guardado(Currency total)
 {
-    const int32_t cliente = ClienteDelTicket;
+    const int32_t cliente = cliente_mostrado();
     const int porcentaje = entero_ajuste_cobro(ajuste_cobro(QStringLiteral("fidelizacion")));
     // The balance applied to this ticket is what is left of it; otherwise the
     // stored balance plus this ticket's credit, read inside the write.
@@ -274,7 +274,7 @@ bool TicketPantalla::cobro_guardado(Currency total)
                     / Currency::fromInt(100);
         }
         base.execute(QStringLiteral("UPDATE [Clientes] SET [fidelizacion] = ? WHERE [Codigo] = ?"),
-            { nuevo.toDouble(), dime_numero_tras_dos_puntos(PanelTicket[6]) });
+            { nuevo.toDouble(), cliente });
     };
     HookGrabacion quita { dentro_de_grabacion };
     if (!TicketNuevo)
@@ -394,7 +394,7 @@ void TicketPantalla::btnTerminar_Click()
             // The payment taken before a save that failed: stored now.
             r = *CobroPendiente;
         } else {
-            const int32_t cliente = dime_numero_tras_dos_puntos(PanelTicket[6]);
+            const int32_t cliente = cliente_mostrado();
             const EstadoGlobal& g = estado();
             if (const QString sinCambio = cobro_sin_conversion(moneda_ticket()); !sinCambio.isEmpty()) {
                 msgBox(sinCambio, MsgIcon::Exclamation, MsgButtons::Ok, TituloFormulario);
@@ -432,7 +432,8 @@ void TicketPantalla::btnTerminar_Click()
             EntradaCobro entrada;
             entrada.NumeroTicket = numeroTexto;
             entrada.TotalTicket = vb::cstr(QVariant(total.toDouble()));
-            entrada.ClienteTicket = ClienteDelTicket != 0 ? ClienteDelTicket : g.ClienteTickets;
+            // The window starts on the customer the screen shows.
+            entrada.ClienteTicket = cliente != 0 ? cliente : g.ClienteTickets;
             entrada.EntregaCuenta = chkCuenta;
             entrada.MonedaTicket = moneda_ticket();
             dispositivos::cashlogy().AvisoDevolucionCashlogy.clear();
@@ -460,6 +461,7 @@ void TicketPantalla::btnTerminar_Click()
             etiFP[n] = r.ImporteFP[n - 1];
         }
         ClienteDelTicket = texto_a_long(r.Resultado1);
+        ClienteActual = ClienteDelTicket;
         PanelTicket[6] = QStringLiteral("Cliente: ") + formatea_valor(QVariant(ClienteDelTicket));
         muestra_cliente_ticket(ClienteDelTicket);
         pon_estado(EstadoTicket::Cobrando);

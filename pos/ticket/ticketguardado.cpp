@@ -959,6 +959,7 @@ void TicketPantalla::nuevo_ticket(bool guardarAntes)
     PanelTicket[5] = QStringLiteral("Personas: ") + (personas.isEmpty() ? QStringLiteral("1") : personas);
 
     ClienteDelTicket = estado().ClienteTickets;
+    CifrasCliente = {};
     NotasTicket.clear();
     pon_estado(EstadoTicket::Abierto);
     PanelTicket[2] = formatea_valor(QVariant(QDate::currentDate()));

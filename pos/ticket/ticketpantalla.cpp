@@ -285,6 +285,77 @@ void TicketPantalla::limpia_bases()
     gridBases.setRows(2);
 }
 
+namespace {
+
+    // The ticket's figures as the screen holds them; a figure past what an
+    // amount holds throws (err::Overflow).
+    template <typename Valor>
+    documentos::TotalesTicketPantalla totales_pantalla_ticket(const TicketPantalla& k, const Valor& valor)
+    {
+        const RejillaTexto& g = k.gridArticulos;
+        std::vector<documentos::LineaTicketPantalla> lineas;
+        lineas.reserve(size_t(g.Rows()));
+        for (int r = 1; r < g.Rows(); ++r) {
+            documentos::LineaTicketPantalla l;
+            l.cantidad = valor(g.TextMatrix(r, Cantidad));
+            l.precio = Currency::fromDouble(valor(g.TextMatrix(r, Precio)));
+            l.descuento = valor(g.TextMatrix(r, Descuento));
+            l.iva = valor(g.TextMatrix(r, Iva));
+            lineas.push_back(l);
+        }
+        documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
+        // The ticket's figures are rounded in its own currency.
+        reglas.moneda_principal = k.moneda_ticket();
+        const Currency recargo = Currency::fromDouble(TicketPantalla::valor_texto(k.etiImportes[7]));
+        return documentos::calcula_totales_ticket(lineas, TicketPantalla::valor_texto(k.bdCampo[20]),
+            TicketPantalla::valor_texto(k.bdCampo[22]), recargo, reglas, estado().DecimalesTotal);
+    }
+
+    bool es_desbordamiento(const std::exception& e)
+    {
+        const auto* v = dynamic_cast<const VqError*>(&e);
+        return v && v->numero() == err::Overflow;
+    }
+
+} // namespace
+
+bool TicketPantalla::cifras_caben(const QString& tecleado)
+{
+    try {
+        totales_pantalla_ticket(*this, [](const QString& t) { return valor_texto(t); });
+        return true;
+    } catch (const std::exception& e) {
+        if (!es_desbordamiento(e))
+            throw;
+    }
+    dice_cifra_rechazada(tecleado);
+    return false;
+}
+
+void TicketPantalla::dice_cifra_rechazada(const QString& tecleado)
+{
+    msgBox(QStringLiteral("Desbordamiento: la cifra «%1» no cabe en el ticket. No se ha tomado; el "
+                          "ticket sigue como estaba.")
+               .arg(tecleado.trimmed()),
+        MsgIcon::Exclamation, MsgButtons::Ok, TituloFormulario);
+}
+
+bool TicketPantalla::pon_cifra_linea(int fila, int columna, const QString& texto, const QString& tecleado)
+{
+    const QString antes = gridArticulos.TextMatrix(fila, columna);
+    gridArticulos.setTextMatrix(fila, columna, texto);
+    bool cabe = false;
+    try {
+        cabe = cifras_caben(tecleado);
+    } catch (...) {
+        gridArticulos.setTextMatrix(fila, columna, antes);
+        throw;
+    }
+    if (!cabe)
+        gridArticulos.setTextMatrix(fila, columna, antes);
+    return cabe;
+}
+
 void TicketPantalla::calcula_totales()
 {
     RejillaTexto& g = gridArticulos;
@@ -300,22 +371,9 @@ void TicketPantalla::calcula_totales()
         const auto it = leidos.constFind(texto);
         return it != leidos.constEnd() ? *it : *leidos.insert(texto, valor_texto(texto));
     };
-    std::vector<documentos::LineaTicketPantalla> lineas;
-    lineas.reserve(size_t(g.Rows()));
-    for (int r = 1; r < g.Rows(); ++r) {
-        documentos::LineaTicketPantalla l;
-        l.cantidad = valor(g.TextMatrix(r, Cantidad));
-        l.precio = Currency::fromDouble(valor(g.TextMatrix(r, Precio)));
-        l.descuento = valor(g.TextMatrix(r, Descuento));
-        l.iva = valor(g.TextMatrix(r, Iva));
-        lineas.push_back(l);
-    }
-    documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
-    // The ticket's figures are rounded in its own currency.
-    reglas.moneda_principal = moneda_ticket();
-    const Currency recargo = Currency::fromDouble(valor_texto(etiImportes[7]));
-    const documentos::TotalesTicketPantalla t = documentos::calcula_totales_ticket(
-        lineas, valor_texto(bdCampo[20]), valor_texto(bdCampo[22]), recargo, reglas, estado().DecimalesTotal);
+    const documentos::TotalesTicketPantalla t = totales_pantalla_ticket(*this, valor);
+    for (int i = 0; i < 4; ++i)
+        CifrasCabeceraCalculadas[size_t(i)] = bdCampo[size_t(20 + i)];
 
     const int moneda = moneda_ticket();
     QHash<int64_t, QString> formateados;
@@ -513,7 +571,7 @@ void TicketPantalla::muestra_visor(const Articulo& a, double precio)
     visor->muestra_linea_visor(invertir ? a.descripcion : texto, 2);
 }
 
-void TicketPantalla::pon_descuento_linea(const Articulo& a)
+double TicketPantalla::descuento_tabla_linea(const Articulo& a) const
 {
     // The column of the pair of discount tables; a pair the table does not
     // define gives no discount.
@@ -525,8 +583,70 @@ void TicketPantalla::pon_descuento_linea(const Articulo& a)
         if (!c->eof())
             valor = numero_campo_ticket(c->value(0));
     }
+    return valor == 0 ? 0.0 : valor;
+}
+
+void TicketPantalla::pon_descuento_linea(const Articulo& a)
+{
     gridArticulos.setTextMatrix(
-        gridArticulos.Row, Descuento, formatea_valor(QVariant(valor == 0 ? 0.0 : valor), tipo_valor::Descuento));
+        gridArticulos.Row, Descuento, formatea_valor(QVariant(descuento_tabla_linea(a)), tipo_valor::Descuento));
+}
+
+TicketPantalla::LineaPrevista TicketPantalla::linea_prevista(const Articulo& a, double q, bool combinar, int fila,
+    const std::optional<Currency>& precioBascula) const
+{
+    const RejillaTexto& g = gridArticulos;
+    LineaPrevista l;
+    // Tax rates by the customer's tax kind; "16" for a missing tax type.
+    {
+        auto c = base_empresa_abierta().openCursor(
+            QStringLiteral("SELECT [IVA], [Recargo] FROM [Tipos de Impuestos] WHERE [Codigo] = ?"),
+            { a.tipoImpuesto.isNull() ? QVariant(0) : a.tipoImpuesto });
+        if (c->eof()) {
+            l.iva = QStringLiteral("16");
+        } else if (ImpuestosCliente == QStringLiteral("E")) {
+            l.iva = QStringLiteral("0");
+        } else {
+            l.iva = formatea_valor(QVariant(numero_campo_ticket(c->value(0))));
+            if (ImpuestosCliente == QStringLiteral("R")) {
+                l.recargo = formatea_valor(QVariant(numero_campo_ticket(c->value(1))));
+                l.conRecargo = true;
+            }
+        }
+    }
+    const QString recargo = l.conRecargo ? l.recargo : g.TextMatrix(fila, Recargo);
+
+    double oImporte = 0, oCant1 = 0, oCant2 = 0, oDto = 0;
+    const bool ofertaValida = oferta_valida(a.oferta, oImporte, oCant1, oCant2, oDto);
+    Currency p = Currency::fromDouble(precio_nivel(a));
+    if (combinar && contiene_signo_mas(g.TextMatrix(fila, Referencia))) {
+        const QString primero = g.TextMatrix(fila, Referencia).section(u'+', 0, 0);
+        Articulo a1;
+        const Currency p1 = lee_articulo(primero, a1) ? Currency::fromDouble(precio_nivel(a1)) : Currency();
+        auto f = base_empresa_abierta().openCursor(
+            QStringLiteral("SELECT [Sumar Importes] FROM [Familias] WHERE [Codigo] = ?"), { FamiliaActual });
+        const bool sumar = !f->eof() && si_de_campo_ticket(f->value(0));
+        p = sumar ? p1 + p : std::max(p1, p);
+    }
+    if (ofertaValida) {
+        if (oImporte != 0)
+            p = Currency::fromDouble(oImporte);
+        if (oCant1 != 0 && oCant2 != 0 && Currency::fromDouble(q) == Currency::fromDouble(oCant1))
+            p = p * Currency::fromDouble(oCant2) / Currency::fromDouble(oCant1);
+        if (oDto != 0)
+            p = p - porcentaje_ticket(p, oDto);
+    }
+    p = p + porcentaje_ticket(p, valor_texto(l.iva));
+    p = p + porcentaje_ticket(p, valor_texto(recargo));
+    if (precioBascula)
+        p = *precioBascula;
+    if (a.noImpFinal)
+        p = Currency();
+    // The articles' prices are in the main currency; a reopened ticket of
+    // the other one takes them in its own.
+    l.precio = precio_en_moneda_ticket(p);
+    l.descuento = descuento_tabla_linea(a);
+    return l;
 }
 
 void TicketPantalla::toma_variables_articulo(const Articulo* a)
@@ -607,10 +727,41 @@ bool TicketPantalla::insertar_articulo(QString codigo, bool combinar)
         double oImporte = 0, oCant1 = 0, oCant2 = 0, oDto = 0;
         const bool ofertaValida = oferta_valida(a.oferta, oImporte, oCant1, oCant2, oDto);
 
-        // Accumulation into an earlier line of the same article.
-        if (!ajuste_tpv_si(QStringLiteral("NoAcumularCantidades")) && g.Rows() > 2 && fila == g.Rows() - 1) {
+        // Accumulation into an earlier line of the same article, at the
+        // price and discount a new line would get: a line at a price or
+        // discount of its own (changed by hand, taken from a split, read
+        // under another tariff) keeps its figures, and the article goes on
+        // a line of its own. The quantity offer's price counts as the
+        // line's once its quantity reached the offer. A combination is a
+        // line of its own.
+        if (!combinar && !ajuste_tpv_si(QStringLiteral("NoAcumularCantidades")) && g.Rows() > 2
+            && fila == g.Rows() - 1) {
+            const double qNueva = pesado ? valor_texto(texto_cantidad(valor_texto(etiNumero)))
+                : g.TextMatrix(fila, Cantidad).isEmpty()
+                ? (a.minimoVender != 0 ? a.minimoVender : 1.0)
+                : valor_texto(g.TextMatrix(fila, Cantidad));
+            const LineaPrevista prevista = linea_prevista(a, qNueva, false, fila, precioBascula);
+            const auto importe_de = [](const QString& t) { return Currency::fromDouble(valor_texto(t)); };
+            const QString textoPrevisto = formatea_valor(QVariant::fromValue(prevista.precio), moneda_ticket());
+            const Currency precioPrevisto = importe_de(textoPrevisto);
+            const Currency precioOferta = ofertaValida && oCant1 != 0 && oCant2 != 0
+                ? importe_de(texto_precio(
+                      (precioPrevisto * Currency::fromDouble(oCant2) / Currency::fromDouble(oCant1)).toDouble()))
+                : precioPrevisto;
+            const Currency descuentoPrevisto
+                = importe_de(formatea_valor(QVariant(prevista.descuento), tipo_valor::Descuento));
+            const auto se_junta = [&](int r) {
+                if (g.TextMatrix(r, Referencia) != codigo)
+                    return false;
+                if (importe_de(g.TextMatrix(r, Descuento)) != descuentoPrevisto)
+                    return false;
+                const Currency precio = importe_de(g.TextMatrix(r, Precio));
+                return precio == precioPrevisto
+                    || (precio == precioOferta
+                        && Currency::fromDouble(valor_texto(g.TextMatrix(r, Cantidad))) >= Currency::fromDouble(oCant1));
+            };
             int r = 1;
-            while (r <= g.Rows() - 2 && g.TextMatrix(r, Referencia) != codigo)
+            while (r <= g.Rows() - 2 && !se_junta(r))
                 ++r;
             if (r <= g.Rows() - 2) {
                 double q = valor_texto(g.TextMatrix(r, Cantidad));
@@ -652,53 +803,15 @@ bool TicketPantalla::insertar_articulo(QString codigo, bool combinar)
             q = valor_texto(g.TextMatrix(fila, Cantidad));
         aviso_stock(a, q);
 
-        // Tax rates by the customer's tax kind; "16" for a missing tax type.
-        {
-            auto c = base_empresa_abierta().openCursor(
-                QStringLiteral("SELECT [IVA], [Recargo] FROM [Tipos de Impuestos] WHERE [Codigo] = ?"),
-                { a.tipoImpuesto.isNull() ? QVariant(0) : a.tipoImpuesto });
-            if (c->eof()) {
-                g.setTextMatrix(fila, Iva, QStringLiteral("16"));
-            } else if (ImpuestosCliente == QStringLiteral("E")) {
-                g.setTextMatrix(fila, Iva, QStringLiteral("0"));
-            } else {
-                g.setTextMatrix(fila, Iva, formatea_valor(QVariant(numero_campo_ticket(c->value(0)))));
-                if (ImpuestosCliente == QStringLiteral("R"))
-                    g.setTextMatrix(fila, Recargo, formatea_valor(QVariant(numero_campo_ticket(c->value(1)))));
-            }
-            services().processEvents();
-        }
-
-        Currency p = Currency::fromDouble(precio_nivel(a));
-        if (combinar && contiene_signo_mas(g.TextMatrix(fila, Referencia))) {
-            const QString primero = g.TextMatrix(fila, Referencia).section(u'+', 0, 0);
-            Articulo a1;
-            const Currency p1 = lee_articulo(primero, a1) ? Currency::fromDouble(precio_nivel(a1)) : Currency();
-            auto f = base_empresa_abierta().openCursor(
-                QStringLiteral("SELECT [Sumar Importes] FROM [Familias] WHERE [Codigo] = ?"), { FamiliaActual });
-            const bool sumar = !f->eof() && si_de_campo_ticket(f->value(0));
-            p = sumar ? p1 + p : std::max(p1, p);
-        }
-        if (ofertaValida) {
-            if (oImporte != 0)
-                p = Currency::fromDouble(oImporte);
-            if (oCant1 != 0 && oCant2 != 0 && Currency::fromDouble(q) == Currency::fromDouble(oCant1))
-                p = p * Currency::fromDouble(oCant2) / Currency::fromDouble(oCant1);
-            if (oDto != 0)
-                p = p - porcentaje_ticket(p, oDto);
-        }
-        p = p + porcentaje_ticket(p, valor_texto(g.TextMatrix(fila, Iva)));
-        p = p + porcentaje_ticket(p, valor_texto(g.TextMatrix(fila, Recargo)));
-        if (precioBascula)
-            p = *precioBascula;
+        const LineaPrevista prevista = linea_prevista(a, q, combinar, fila, precioBascula);
+        g.setTextMatrix(fila, Iva, prevista.iva);
+        if (prevista.conRecargo)
+            g.setTextMatrix(fila, Recargo, prevista.recargo);
+        services().processEvents();
+        const Currency p = prevista.precio;
         g.setTextMatrix(fila, Invitacion, QStringLiteral("0"));
         g.setTextMatrix(fila, Impreso2, a.impresora == 0 ? QStringLiteral("Si") : QStringLiteral("No"));
         g.setTextMatrix(fila, CantidadImpresa2, a.impresora == 0 ? g.TextMatrix(fila, Cantidad) : QStringLiteral("0"));
-        if (a.noImpFinal)
-            p = Currency();
-        // The articles' prices are in the main currency; a reopened ticket of
-        // the other one takes them in its own.
-        p = precio_en_moneda_ticket(p);
         if (combinar || g.TextMatrix(fila, Precio).isEmpty())
             g.setTextMatrix(fila, Precio, formatea_valor(QVariant::fromValue(p), moneda_ticket()));
         if (VisorActivo)
@@ -876,6 +989,12 @@ void TicketPantalla::seleccionarFila(int& fila)
 void TicketPantalla::txtEdit_LostFocus()
 {
     try {
+        // A figure is written into its cell before anything works with
+        // it, and only when the ticket can hold it.
+        if (txtEdit.Visible
+            && (gridArticulos.Col == Cantidad || gridArticulos.Col == Precio || gridArticulos.Col == Descuento
+                || gridArticulos.Col == Iva))
+            escribe_celda_edicion(gridArticulos.Row, gridArticulos.Col);
         switch (gridArticulos.Col) {
         case Referencia:
             if (ajuste_tpv_si(QStringLiteral("UsarRefProveedor"))) {
@@ -975,10 +1094,9 @@ void TicketPantalla::btnLimpiar_Click()
             Timer2 = true;
         }
     }
-    if (!etiNumero.isEmpty() && btnLimpiarTag() == QStringLiteral("DTO")) {
-        gridArticulos.setTextMatrix(gridArticulos.Row, Descuento, etiNumero);
+    if (!etiNumero.isEmpty() && btnLimpiarTag() == QStringLiteral("DTO")
+        && pon_cifra_linea(gridArticulos.Row, Descuento, etiNumero, etiNumero))
         calcula_totales();
-    }
     etiNumero.clear();
 }
 
@@ -1022,6 +1140,28 @@ void TicketPantalla::da_foco_otro()
 void TicketPantalla::escribe_celda_edicion(int fila, int columna)
 {
     QString texto = txtEdit.Text;
+    try {
+        escribe_texto_edicion(columna, texto);
+    } catch (const std::exception& e) {
+        if (!es_desbordamiento(e))
+            throw;
+        // A figure past what an amount holds cannot even be written.
+        dice_cifra_rechazada(txtEdit.Text);
+        txtEdit.Text = gridArticulos.TextMatrix(fila, columna);
+        return;
+    }
+    if (columna == Cantidad || columna == Precio || columna == Descuento || columna == Iva) {
+        // Refused: the box holds the cell's figure again, so what follows
+        // the edit works with the figure the line keeps.
+        if (!pon_cifra_linea(fila, columna, texto, txtEdit.Text))
+            txtEdit.Text = gridArticulos.TextMatrix(fila, columna);
+    } else {
+        gridArticulos.setTextMatrix(fila, columna, texto);
+    }
+}
+
+void TicketPantalla::escribe_texto_edicion(int columna, QString& texto) const
+{
     switch (columna) {
     case Cantidad:
         texto = texto_cantidad(valor_texto(texto));
@@ -1044,7 +1184,6 @@ void TicketPantalla::escribe_celda_edicion(int fila, int columna)
     default:
         break;
     }
-    gridArticulos.setTextMatrix(fila, columna, texto);
 }
 
 void TicketPantalla::gridArticulos_LeaveCell()
@@ -1392,7 +1531,11 @@ void TicketPantalla::btnArtCantidad_Click()
             return;
         }
     }
-    g.setTextMatrix(fila, Cantidad, texto_cantidad(entrada));
+    if (!pon_cifra_linea(fila, Cantidad, texto_cantidad(entrada), etiNumero)) {
+        g.Col = columna;
+        etiNumero.clear();
+        return;
+    }
     const QString referencia = g.TextMatrix(fila, Referencia);
     if (!contiene_signo_mas(referencia)) {
         Articulo a;
@@ -1431,8 +1574,23 @@ void TicketPantalla::btnArtPrecio_Click()
     if (!vb::isNumeric(QVariant(etiNumero)))
         etiNumero = QStringLiteral("0");
     const double entrada = valor_texto(etiNumero);
-    const Currency nuevo = Currency::fromDouble(entrada);
+    Currency nuevo;
+    try {
+        nuevo = Currency::fromDouble(entrada);
+    } catch (const std::exception& e) {
+        if (!es_desbordamiento(e))
+            throw;
+        dice_cifra_rechazada(etiNumero);
+        g.Col = columna;
+        etiNumero.clear();
+        return;
+    }
     const Currency precio = Currency::fromDouble(valor_texto(g.TextMatrix(fila, Precio)));
+    if (!pon_cifra_linea(fila, Precio, formatea_valor(QVariant::fromValue(nuevo), moneda_ticket()), etiNumero)) {
+        g.Col = columna;
+        etiNumero.clear();
+        return;
+    }
     if (nuevo < precio) {
         const double cantidad = valor_texto(g.TextMatrix(fila, Cantidad));
         const Currency perdido = (precio - nuevo) * Currency::fromDouble(cantidad);
@@ -1445,7 +1603,6 @@ void TicketPantalla::btnArtPrecio_Click()
             entero_log_ticket(g.TextMatrix(fila, Cantidad)), al_log_ticket(precio, moneda_ticket()),
             al_log_ticket(nuevo, moneda_ticket()), al_log_ticket(perdido, moneda_ticket()));
     }
-    g.setTextMatrix(fila, Precio, formatea_valor(QVariant::fromValue(nuevo), moneda_ticket()));
     g.Col = columna;
     calcula_totales();
     etiNumero.clear();

@@ -99,6 +99,18 @@ public:
     int32_t TablaDescuentoCliente = 0;
     QString ImpuestosCliente = QStringLiteral("I");
     int32_t ClienteActual = 0;
+    // The ticket's customer as status panel 6 shows it: the one its save
+    // stores, and so the one every charge, balance and credit is for.
+    int32_t cliente_mostrado() const;
+    // The ticket discount and tip (boxes 20 and 22) as the customer last
+    // chosen put them, and the ticket they went on: the next customer
+    // without a figure of its own takes that figure away, while one the
+    // person typed stays.
+    struct CifrasDelCliente {
+        QString ticket;
+        QString descuento;
+        QString propina;
+    } CifrasCliente;
     QString NotasTicket;
     bool InsertandoArticulo = false;
     bool RegistrarBorrados = true;
@@ -197,6 +209,13 @@ public:
 
     // ---- Totals ----
     void calcula_totales();
+    // Whether the ticket holds its figures as they stand (none passes what
+    // an amount can hold); when not, says that the figure typed is refused.
+    bool cifras_caben(const QString& tecleado);
+    void dice_cifra_rechazada(const QString& tecleado);
+    // The figures of boxes 20 to 23 the totals were last worked out with:
+    // a figure refused gives its box this one back.
+    std::array<QString, 4> CifrasCabeceraCalculadas;
     void calcula_cambio();
     void refresca_boton_terminar();
     void oculta_ultimo_ticket();
@@ -644,6 +663,19 @@ private:
     double precio_nivel(const Articulo& a) const;
     void muestra_visor(const Articulo& a, double precio);
     void pon_descuento_linea(const Articulo& a);
+    // What a new line of the article would get on row fila: its tax rates
+    // as written in their cells, its price (in the ticket's currency) and
+    // its discount. Nothing is written.
+    struct LineaPrevista {
+        QString iva;
+        QString recargo; // written only for a customer with surcharge
+        bool conRecargo = false;
+        Currency precio;
+        double descuento = 0;
+    };
+    LineaPrevista linea_prevista(const Articulo& a, double cantidad, bool combinar, int fila,
+        const std::optional<Currency>& precioBascula) const;
+    double descuento_tabla_linea(const Articulo& a) const;
     void aviso_stock(const Articulo& a, double cantidad);
     void toma_variables_articulo(const Articulo* a);
     bool hay_linea_y_entrada();
@@ -651,6 +683,11 @@ private:
     void selecciona_ultima_linea();
     bool derecho_camarero(const QString& columna) const;
     void escribe_celda_edicion(int fila, int columna);
+    // The edited text in the form its column keeps.
+    void escribe_texto_edicion(int columna, QString& texto) const;
+    // Writes a figure into a line's cell, or leaves the cell as it was and
+    // says why when the ticket cannot hold it. False when refused.
+    bool pon_cifra_linea(int fila, int columna, const QString& texto, const QString& tecleado);
     void avanza_columna();
     QDate hoy() const;
     bool ajuste_tpv_si(const QString& clave) const;

@@ -124,6 +124,13 @@ TEST_F(TicketCabecera, ComensalesYAliasDeLaMesa)
     EXPECT_EQ(ticket.etiImportes[20], u"Personas: 4");
     EXPECT_TRUE(ticket.etiNumero.isEmpty());
     EXPECT_FALSE(ticket.TicketModificado) << "the diners mark nothing";
+    // A count the ticket could never store is refused with words.
+    ticket.etiNumero = QStringLiteral("930000000000000");
+    ticket.btnPersonas_Click();
+    EXPECT_EQ(ticket.PanelTicket[5], u"Personas: 4");
+    EXPECT_TRUE(ticket.etiNumero.isEmpty());
+    ASSERT_FALSE(entorno.windows().messages().isEmpty());
+    EXPECT_TRUE(entorno.windows().messages().last().contains(QStringLiteral("no cabe"))) << "refused with words";
 
     fila(QStringLiteral("Mesas"), { { "Codigo", 7 }, { "Nombre", "MESA 7" } });
     const auto alias = [&] {
@@ -230,7 +237,7 @@ TEST_F(TicketCabecera, SaldoDeFidelizacion)
         fila(QStringLiteral("Clientes"), { { "Codigo", 20 }, { "Razon Social", "FIEL" }, { "fidelizacion", c.saldo } });
         TicketPantalla t;
         t.configura_rejilla();
-        t.ClienteActual = 20;
+        t.PanelTicket[6] = QStringLiteral("Cliente: 20");
         t.btnCalculadora.Tag = QString::number(c.saldo).replace(u'.', u',');
         t.gridArticulos.setTextMatrix(1, 0, QStringLiteral("CAFE"));
         t.gridArticulos.setTextMatrix(1, 1, QStringLiteral("CAFE"));
@@ -263,7 +270,7 @@ TEST_F(TicketCabecera, SaldoDeFidelizacion)
         TicketPantalla t;
         t.configura_rejilla();
         t.MonedaTicket = 1;
-        t.ClienteActual = 20;
+        t.PanelTicket[6] = QStringLiteral("Cliente: 20");
         base->execute(QStringLiteral("UPDATE [Clientes] SET [fidelizacion] = ? WHERE [Codigo] = 20"), { c.saldo });
         t.btnCalculadora.Tag = QStringLiteral("5");
         t.gridArticulos.setTextMatrix(1, 0, QStringLiteral("CAFE"));
@@ -282,7 +289,7 @@ TEST_F(TicketCabecera, SaldoDeFidelizacion)
     for (bool cerrado : { false, true }) {
         TicketPantalla t;
         t.configura_rejilla();
-        t.ClienteActual = 20;
+        t.PanelTicket[6] = QStringLiteral("Cliente: 20");
         if (cerrado) {
             t.pon_estado(pos::TicketPantalla::EstadoTicket::Cerrado);
             t.gridArticulos.setTextMatrix(1, 0, QStringLiteral("CAFE"));
@@ -328,4 +335,124 @@ TEST_F(TicketCabecera, Abono)
     ticket.abono_linea();
     EXPECT_EQ(cantidades().first(), u"2,00");
     EXPECT_EQ(entorno.windows().messages(), QStringList { "Imposible hacer abono a un ticket cerrado." });
+}
+
+// The customer's own discount and tip replace the ticket's and show at once;
+// a customer without one leaves what the person typed, and takes away only
+// the figure the customer before put there.
+TEST_F(TicketCabecera, ElDescuentoDelClienteOElTecleado)
+{
+    fila(QStringLiteral("Clientes"), { { "Codigo", 50 }, { "Razon Social", "CON DESCUENTO" }, { "Descuento PP", 10 },
+                                         { "Propina", 5 } });
+    fila(QStringLiteral("Clientes"), { { "Codigo", 51 }, { "Razon Social", "SIN DESCUENTO" }, { "Descuento PP", 0 } });
+    struct Caso {
+        const char* nombre;
+        QStringList pasos; // a customer's code, or "dto N" / "propina N" typed
+        const char* descuento; // box 20
+        const char* importe; // box 21
+        const char* propina; // box 22
+    };
+    const Caso casos[] = {
+        { "tecleado y cliente sin descuento", { "dto 15", "propina 2", "51" }, "15,00", "6,00", "2,00" },
+        { "tecleado y cliente con descuento", { "dto 15", "propina 2", "50" }, "10,00", "4,00", "5,00" },
+        { "cliente con descuento y luego sin", { "50", "51" }, "0,00", "0,00", "0,00" },
+        // The tip was the customer's, and goes with it.
+        { "cliente con descuento, tecleado y luego sin", { "50", "dto 15", "51" }, "15,00", "6,00", "0,00" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TicketPantalla t;
+        t.dialogos = &dialogos;
+        t.configura_rejilla();
+        t.bdCampo[0] = QStringLiteral("100001");
+        t.PanelTicket[6] = QStringLiteral("Cliente: 1");
+        t.gridArticulos.setTextMatrix(1, 0, QStringLiteral("CAFE"));
+        t.gridArticulos.setTextMatrix(1, 1, QStringLiteral("CAFE"));
+        t.gridArticulos.setTextMatrix(1, 5, QStringLiteral("1"));
+        t.gridArticulos.setTextMatrix(1, 6, QStringLiteral("40"));
+        t.gridArticulos.setTextMatrix(1, 9, QStringLiteral("10"));
+        t.calcula_totales();
+        for (const QString& paso : c.pasos) {
+            if (paso.startsWith(u"dto ") || paso.startsWith(u"propina ")) {
+                const int caja = paso.startsWith(u"dto ") ? 20 : 22;
+                t.bdCampo[size_t(caja)] = paso.section(u' ', 1);
+                t.bdCampo_LostFocus(caja);
+            } else {
+                dialogos.clientes = { paso };
+                t.cambiar_cliente();
+            }
+        }
+        EXPECT_EQ(t.bdCampo[20].toStdString(), c.descuento);
+        EXPECT_EQ(t.bdCampo[21].toStdString(), c.importe);
+        EXPECT_EQ(t.bdCampo[22].toStdString(), c.propina);
+    }
+}
+
+// A figure the ticket cannot hold, typed wherever a figure goes on it, is
+// refused with words: the ticket keeps the figures it had, none wrapped.
+TEST_F(TicketCabecera, UnaCifraQueNoCabeSeRechaza)
+{
+    ajuste(QStringLiteral("chkAtivarDescuentoLineal"), QStringLiteral("Si"));
+    ajuste(QStringLiteral("chkNoModificarPrecio"), QStringLiteral("No"));
+    const QString enorme = QStringLiteral("930000000000000");
+    struct Caso {
+        const char* nombre;
+        std::function<void(TicketPantalla&)> teclea;
+    };
+    const auto en_caja = [this, enorme](int caja) {
+        return [this, enorme, caja](TicketPantalla& t) {
+            dialogos.numeros = { enorme };
+            t.bdCampo_Click(caja);
+        };
+    };
+    const auto en_teclado = [enorme](void (TicketPantalla::*tecla)()) {
+        return [enorme, tecla](TicketPantalla& t) {
+            t.pon_celda(1, 0);
+            t.etiNumero = enorme;
+            (t.*tecla)();
+        };
+    };
+    const auto en_celda = [enorme](int columna) {
+        return [enorme, columna](TicketPantalla& t) {
+            // Typed into the cell's box, then the grid takes the focus back.
+            t.pon_celda(1, columna);
+            t.txtEdit.Text = enorme;
+            t.txtEdit.Visible = true;
+            t.foco = pos::FocoTicket::Edicion;
+            t.da_foco_rejilla();
+        };
+    };
+    const Caso casos[] = {
+        { "% Dto", en_caja(20) },
+        { "Importe Dto", en_caja(21) },
+        { "% Propina", en_caja(22) },
+        { "Imp. Propina", en_caja(23) },
+        { "descuento de la línea con la tecla DTO", en_teclado(&TicketPantalla::btnLimpiar_Click) },
+        { "cantidad con su tecla", en_teclado(&TicketPantalla::btnArtCantidad_Click) },
+        { "precio con su tecla", en_teclado(&TicketPantalla::btnArtPrecio_Click) },
+        { "descuento en la rejilla", en_celda(7) },
+        { "cantidad en la rejilla", en_celda(5) },
+        { "precio en la rejilla", en_celda(6) },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ticket.bdCampo = {};
+        ticket.bdCampo[0] = QStringLiteral("100001");
+        linea_de_40();
+        ticket.bdCampo[20] = QStringLiteral("5");
+        ticket.bdCampo_LostFocus(20);
+        ASSERT_EQ(ticket.etiImportes[8].toStdString(), "38,00");
+        entorno.windows().clear();
+        c.teclea(ticket);
+        ticket.calcula_totales();
+        const QStringList m = entorno.windows().messages();
+        ASSERT_EQ(m.size(), 1) << m.join(u'|').toStdString();
+        EXPECT_TRUE(m[0].contains(QStringLiteral("no cabe en el ticket"))) << m[0].toStdString();
+        EXPECT_EQ(ticket.etiImportes[8].toStdString(), "38,00");
+        EXPECT_EQ(ticket.bdCampo[20].toStdString(), "5,00");
+        EXPECT_EQ(TicketPantalla::valor_texto(ticket.bdCampo[22]), 0.0);
+        EXPECT_EQ(TicketPantalla::valor_texto(ticket.gridArticulos.TextMatrix(1, 5)), 1.0);
+        EXPECT_EQ(TicketPantalla::valor_texto(ticket.gridArticulos.TextMatrix(1, 6)), 40.0);
+        EXPECT_EQ(TicketPantalla::valor_texto(ticket.gridArticulos.TextMatrix(1, 7)), 0.0);
+    }
 }

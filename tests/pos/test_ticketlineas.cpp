@@ -261,6 +261,72 @@ TEST_F(TicketLineas, AcumulacionEnUnaLineaAnterior)
             QStringLiteral("cafe") }));
 }
 
+// An article rung again joins an earlier line only at the price and discount
+// a new line would get; a line at figures of its own (a split's share of a
+// price, a price or discount typed, another tariff) keeps them, and the
+// article goes on a line of its own. A combination never joins a plain line
+// of its second article.
+TEST_F(TicketLineas, SoloSeAcumulaAlPrecioYDescuentoDeUnaLineaNueva)
+{
+    ajuste(QStringLiteral("NoEliminarLineas"), QStringLiteral("No"));
+    struct Caso {
+        const char* nombre;
+        std::function<void(TicketPantalla&)> antes; // on the first CAFE line
+        const char* segundo; // what is rung next
+        QStringList lineas; // reference|quantity|price|discount of each row
+    };
+    const Caso casos[] = {
+        { "mismo precio y descuento", [](TicketPantalla&) {}, "CAFE", { "CAFE|2,00|1,10|0,00" } },
+        { "precio de una división", [](TicketPantalla& t) { t.gridArticulos.setTextMatrix(1, 6, QStringLiteral("0,73")); },
+            "CAFE", { "CAFE|1,00|0,73|0,00", "CAFE|1,00|1,10|0,00" } },
+        { "precio tecleado",
+            [](TicketPantalla& t) {
+                t.pon_celda(1, 0);
+                t.etiNumero = QStringLiteral("0,9");
+                t.btnArtPrecio_Click();
+            },
+            "CAFE", { "CAFE|1,00|0,90|0,00", "CAFE|1,00|1,10|0,00" } },
+        { "descuento tecleado",
+            [](TicketPantalla& t) {
+                t.pon_celda(1, 0);
+                t.etiNumero = QStringLiteral("10");
+                t.btnLimpiar_Click();
+            },
+            "CAFE", { "CAFE|1,00|1,10|10", "CAFE|1,00|1,10|0,00" } },
+        { "otra tarifa",
+            [](TicketPantalla& t) {
+                t.NivelPrecio = 2;
+                t.NivelPrecioFijado = true;
+            },
+            "CAFE", { "CAFE|1,00|1,10|0,00", "CAFE|1,00|1,32|0,00" } },
+        { "combinado sobre una línea del segundo artículo",
+            [](TicketPantalla& t) {
+                t.pulsar_articulo(QStringLiteral("BOCA"));
+                t.ModoCombinado = t.PermitirCombinar = true;
+                t.NuevaLineaCombinada = false;
+            },
+            "CAFE", { "CAFE|1,00|1,10|0,00", "BOCA+CAFE|1,00|1,10|0,00" } },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ajuste(QStringLiteral("chkAtivarDescuentoLineal"), QStringLiteral("Si"));
+        ajuste(QStringLiteral("chkNoModificarPrecio"), QStringLiteral("No"));
+        TicketPantalla t;
+        t.configura_rejilla();
+        t.PanelTicket[6] = QStringLiteral("Cliente: ");
+        t.FamiliaActual = 6;
+        t.pulsar_articulo(QStringLiteral("CAFE"));
+        c.antes(t);
+        t.pulsar_articulo(QString::fromUtf8(c.segundo));
+        QStringList lineas;
+        for (int r = 1; r < t.gridArticulos.Rows(); ++r)
+            lineas << QStringList { t.gridArticulos.TextMatrix(r, 0), t.gridArticulos.TextMatrix(r, 5),
+                t.gridArticulos.TextMatrix(r, 6), t.gridArticulos.TextMatrix(r, 7) }
+                          .join(u'|');
+        EXPECT_EQ(lineas.join(u' ').toStdString(), c.lineas.join(u' ').toStdString());
+    }
+}
+
 TEST_F(TicketLineas, SinAcumularCadaPulsacionEsUnaLinea)
 {
     ajuste(QStringLiteral("NoAcumularCantidades"), QStringLiteral("Si"));

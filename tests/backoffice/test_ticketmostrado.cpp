@@ -1,0 +1,317 @@
+// What the till shows is what it stores and charges, on the real windows,
+// offscreen, with the program started as it starts (the example company,
+// the first start's settings): the customer chosen with "Cambiar Cliente"
+// is the one the charged ticket keeps, whatever the payment; a discount
+// typed before choosing a customer stays; an article rung again joins only
+// a line at the price it would get; and a figure too large for the ticket
+// is refused. Only the message boxes are answered from a script.
+#include "backoffice/frmvenquor.h"
+#include "core/estado.h"
+#include "options/opcionesgenerales.h"
+#include "platform/db/database.h"
+#include "platform/settings.h"
+#include "pos/cobro/frmterminarticketso.h"
+#include "pos/dialogos/frmcantidadprecio.h"
+#include "pos/dialogos/frmclienteticket.h"
+#include "pos/dialogos/frmclientetickettacss.h"
+#include "pos/division/frmdividirticket.h"
+#include "pos/pantalla/frmpanelarticulos.h"
+#include "pos/pantalla/frmticket1024so.h"
+#include "pos/ticket/frminicioticket.h"
+#include "schema/ficherosiniciales.h"
+#include "tests/backoffice/arranqueprograma.h"
+#include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/filasconsulta.h"
+#include "tests/support/testenv.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace vq;
+
+namespace {
+
+class TicketMostrado : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(puertos.isValid());
+        registra_actualizador([] { return QStringList(); });
+        schema::crea_ficheros_iniciales(carpeta.carpeta());
+        opciones::escribe_ajustes_iniciales();
+        test::abre_empresa_del_arranque(carpeta);
+        tpv("TicketPuerto", QDir(puertos.path()).filePath(QStringLiteral("recibos.txt")));
+        tpv("NoPreguntarFinalizarTickets", QStringLiteral("Si"));
+        tpv("NoAñadirTicketNuevo", QStringLiteral("Si"));
+        tpv("NoMostrarMensajesAplazados", QStringLiteral("Si"));
+        // The customer search answers Enter: search, choose, accept.
+        tpv("ChkAutoBusqueda", QStringLiteral("0"));
+        test::registra_carpetas_del_arranque();
+        w = test::crea_ventana_principal();
+        w->show();
+    }
+    void TearDown() override { test::cierra_programa(w); }
+
+public:
+    void tpv(const char* clave, const QString& valor)
+    {
+        env.settingsStore().save(QStringLiteral("OpcionesTPV"), QString::fromUtf8(clave), valor);
+    }
+    QString mensajes() { return env.windows().messages().join(QStringLiteral(" | ")); }
+    QStringList filas(const QString& sql, const QVariantList& p = {}) const
+    {
+        return test::filas_consulta(*estado().BaseDatosEmpresa, sql, p);
+    }
+    QStringList guardado(int32_t numero) const
+    {
+        return filas(QStringLiteral("SELECT [Aplazado], [Cliente], [Forma de Pago] FROM [Cabecera Tickets de Venta] "
+                                    "WHERE [Numero] = ?"),
+            { numero });
+    }
+    void abre_tpv(std::function<void(pos::frmTicket1024So*)> servicio)
+    {
+        test::abre_tpv_del_menu(
+            *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); }, std::move(servicio), [this] { return mensajes(); });
+    }
+
+    static void toca(pos::frmTicket1024So* t, const char* referencia)
+    {
+        t->tabArticulos()->pulsar_articulo(QString::fromLatin1(referencia));
+    }
+    static void pulsa(pos::frmTicket1024So* t, const char* boton)
+    {
+        QPushButton* b = t->boton_comando(QString::fromLatin1(boton));
+        ASSERT_NE(b, nullptr) << boton;
+        b->click();
+    }
+    // A key of the screen's keypad or line keys, by its name.
+    static void tecla(pos::frmTicket1024So* t, const QString& nombre)
+    {
+        auto* b = t->findChild<QPushButton*>(nombre);
+        ASSERT_NE(b, nullptr) << nombre.toStdString();
+        b->click();
+    }
+    static void teclea(pos::frmTicket1024So* t, const char* cifras)
+    {
+        for (const char* c = cifras; *c; ++c)
+            tecla(t, QStringLiteral("btnNumero%1").arg(*c == ',' ? 10 : *c - '0'));
+    }
+    static void mesa(pos::frmTicket1024So* t, int numero)
+    {
+        t->ticket().btnNumero_Click(numero);
+        pulsa(t, "btnMesa");
+    }
+    // "Cambiar Cliente": the customer found by its name and accepted.
+    static void cambia_cliente(pos::frmTicket1024So* t, const char* nombre)
+    {
+        bool elegido = false;
+        test::al_abrirse_modal<pos::frmClienteTicketTacSS>([&elegido, nombre](pos::frmClienteTicketTacSS* f) {
+            f->TxtBuscar()->setFocus();
+            QTest::keyClicks(f->TxtBuscar(), QString::fromUtf8(nombre));
+            for (int i = 0; i < 3 && f->isVisible(); ++i)
+                QTest::keyClick(f->TxtBuscar(), Qt::Key_Return);
+            elegido = !f->isVisible();
+            if (f->isVisible())
+                f->btnCancelar_Click();
+        });
+        pulsa(t, "btnCliente");
+        EXPECT_TRUE(elegido);
+    }
+    // A header box clicked and the figure typed on its keypad.
+    static void pon_en_caja(pos::frmTicket1024So* t, int caja, const char* cifras)
+    {
+        test::al_abrirse_modal<pos::frmCantidadPrecio>([cifras](pos::frmCantidadPrecio* f) {
+            for (const char* c = cifras; *c; ++c)
+                QTest::mouseClick(f->btnNumero(*c == ',' ? 10 : *c - '0'), Qt::LeftButton);
+            QTest::mouseClick(f->btnAceptar(), Qt::LeftButton);
+        });
+        auto* b = t->findChild<QLineEdit*>(QStringLiteral("bdCampo%1").arg(caja));
+        ASSERT_NE(b, nullptr);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    test::TestEnvironment env;
+    test::CarpetaEmpresa carpeta { env, schema::DatosEjemplo::Con };
+    QTemporaryDir puertos;
+    std::unique_ptr<backoffice::frmVenquor> w;
+};
+
+// The payment window: 20 typed in the cash row, accepted.
+void en_efectivo_mostrado(pos::frmTerminarTicketso* c)
+{
+    c->btnNumero[2]->click();
+    c->btnNumero[0]->click();
+    c->btnAceptar->click();
+}
+
+// The payment window: the "Pendiente" row touched, accepted.
+void pendiente_mostrado(pos::frmTerminarTicketso* c)
+{
+    QTreeWidgetItem* fila = c->lvFormaPago->topLevelItem(2);
+    ASSERT_NE(fila, nullptr);
+    ASSERT_EQ(fila->text(0).toStdString(), "Pendiente");
+    const QRect r = c->lvFormaPago->visualItemRect(fila);
+    QTest::mouseClick(c->lvFormaPago->viewport(), Qt::LeftButton, {}, r.center());
+    c->btnAceptar->click();
+}
+
+} // namespace
+
+// "Cambiar Cliente" and then the charge: the ticket is stored with the
+// customer shown, new or parked, in cash or pending, and the pending charge
+// asks for no customer.
+TEST_F(TicketMostrado, ElClienteElegidoEsElQueSeCobra)
+{
+    struct Caso {
+        const char* nombre;
+        bool aparcado;
+        void (*cobro)(pos::frmTerminarTicketso*);
+        const char* forma;
+    };
+    const Caso casos[] = {
+        { "nuevo, en efectivo", false, en_efectivo_mostrado, "Efectivo" },
+        { "aparcado y reabierto, en efectivo", true, en_efectivo_mostrado, "Efectivo" },
+        { "nuevo, pendiente", false, pendiente_mostrado, "Pendiente" },
+        { "aparcado y reabierto, pendiente", true, pendiente_mostrado, "Pendiente" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            mesa(t, 3);
+            toca(t, "1");
+            const int32_t numero = t->ticket().bdCampo[0].toInt();
+            if (c.aparcado) {
+                pulsa(t, "btnAplazarTicket");
+                mesa(t, 3);
+                ASSERT_EQ(t->ticket().bdCampo[0].toInt(), numero);
+            }
+            cambia_cliente(t, "puerto");
+            ASSERT_EQ(t->ticket().PanelTicket[6].toStdString(), "Cliente: 2");
+            if (c.aparcado) {
+                EXPECT_TRUE(guardado(numero).value(0).startsWith(u"true|2|"))
+                    << guardado(numero).join(u' ').toStdString();
+            }
+            env.windows().clear();
+            // A picker that opens is closed without a choice, and the
+            // payment window then left.
+            int pickers = 0;
+            test::EnCadaModal<pos::frmClienteTicket> picker([&pickers](pos::frmClienteTicket* f) {
+                ++pickers;
+                f->btnCancelar_Click();
+            });
+            int ventanas = 0;
+            test::EnCadaModal<pos::frmTerminarTicketso> cobro([&](pos::frmTerminarTicketso* v) {
+                if (ventanas++ == 0)
+                    c.cobro(v);
+                else
+                    v->reject();
+            });
+            pulsa(t, "btnTerminar");
+            EXPECT_EQ(pickers, 0);
+            EXPECT_FALSE(mensajes().contains(QStringLiteral("Tiene que asignar un cliente"))) << mensajes().toStdString();
+            EXPECT_EQ(guardado(numero).join(u' ').toStdString(),
+                QStringLiteral("false|2|%1").arg(QLatin1String(c.forma)).toStdString());
+            EXPECT_EQ(t->ticket().PanelTicket[6].toStdString(), "Cliente: 2");
+        });
+    }
+}
+
+// A parked ticket of customer 2 split: the part charged in cash keeps the
+// customer, as the part left on the table does.
+TEST_F(TicketMostrado, LaParteDeUnaDivisionSeCobraConSuCliente)
+{
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        mesa(t, 3);
+        toca(t, "3");
+        toca(t, "5");
+        const int32_t numero = t->ticket().bdCampo[0].toInt();
+        pulsa(t, "btnAplazarTicket");
+        mesa(t, 3);
+        cambia_cliente(t, "puerto");
+        ASSERT_EQ(t->ticket().PanelTicket[6].toStdString(), "Cliente: 2");
+        test::EnCadaModal<pos::frmTerminarTicketso> cobro(en_efectivo_mostrado);
+        test::EnCadaModal<pos::frmDividirTicket> divide([](pos::frmDividirTicket* d) {
+            d->gridArticulos()->setCurrentCell(1, 1);
+            d->btnTicket_Click(2);
+            d->btnTerminar_Click();
+            if (d->isVisible())
+                d->btnSalir_Click();
+        });
+        auto* dividir = t->control_otros(QStringLiteral("btnDividir"));
+        ASSERT_NE(dividir, nullptr);
+        QTest::mouseClick(dividir, Qt::LeftButton);
+        EXPECT_EQ(divide.veces, 1) << mensajes().toStdString();
+        EXPECT_EQ(cobro.veces, 1);
+        EXPECT_EQ(filas(QStringLiteral("SELECT [Aplazado], [Cliente] FROM [Cabecera Tickets de Venta] ORDER BY [Numero]"))
+                      .join(u' ')
+                      .toStdString(),
+            "true|2 false|2");
+        EXPECT_EQ(guardado(numero).value(0).section(u'|', 0, 1).toStdString(), "true|2");
+    });
+}
+
+// A 10 % typed on the ticket stays when the customer chosen has no discount
+// of its own.
+TEST_F(TicketMostrado, ElDescuentoTecleadoQuedaConUnClienteSinDescuento)
+{
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        mesa(t, 3);
+        toca(t, "1");
+        pon_en_caja(t, 20, "10");
+        ASSERT_EQ(t->ticket().bdCampo[20].toStdString(), "10,00");
+        cambia_cliente(t, "puerto");
+        EXPECT_EQ(t->ticket().bdCampo[20].toStdString(), "10,00");
+        EXPECT_EQ(t->ticket().bdCampo[21].toStdString(), "0,22");
+        EXPECT_EQ(t->ticket().etiImportes[8].toStdString(), "1,98");
+    });
+}
+
+// Agua at a price of its own (0,73, typed on the keypad): Agua rung again is
+// a line of its own at the table's price.
+TEST_F(TicketMostrado, UnArticuloNoSeJuntaConSuLineaAOtroPrecio)
+{
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        pos::TicketPantalla& k = t->ticket();
+        mesa(t, 3);
+        toca(t, "1");
+        ASSERT_EQ(k.gridArticulos.TextMatrix(1, 6).toStdString(), "2,20");
+        teclea(t, "0,73");
+        tecla(t, QStringLiteral("btnArtPrecio"));
+        ASSERT_EQ(k.gridArticulos.TextMatrix(1, 6).toStdString(), "0,73");
+        toca(t, "1");
+        EXPECT_EQ(k.gridArticulos.TextMatrix(1, 5).toStdString(), "1");
+        EXPECT_EQ(k.gridArticulos.TextMatrix(1, 6).toStdString(), "0,73");
+        EXPECT_EQ(k.gridArticulos.TextMatrix(2, 0).toStdString(), "1");
+        EXPECT_EQ(k.gridArticulos.TextMatrix(2, 6).toStdString(), "2,20");
+        EXPECT_EQ(k.etiImportes[8].toStdString(), "2,93");
+        // At the line's own price it joins it.
+        toca(t, "1");
+        EXPECT_EQ(k.gridArticulos.TextMatrix(2, 5).toStdString(), "2");
+        EXPECT_EQ(k.etiImportes[8].toStdString(), "5,13");
+    });
+}
+
+// A percentage of 15 digits on "% Dto": refused with words; the ticket's
+// figures stay as they were.
+TEST_F(TicketMostrado, UnaCifraQueNoCabeSeRechaza)
+{
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        pos::TicketPantalla& k = t->ticket();
+        mesa(t, 3);
+        toca(t, "1");
+        pon_en_caja(t, 20, "5");
+        ASSERT_EQ(k.etiImportes[8].toStdString(), "2,09");
+        env.windows().clear();
+        pon_en_caja(t, 20, "930000000000000");
+        EXPECT_TRUE(mensajes().contains(QStringLiteral("no cabe"))) << mensajes().toStdString();
+        EXPECT_EQ(k.bdCampo[20].toStdString(), "5,00");
+        EXPECT_EQ(k.etiImportes[8].toStdString(), "2,09");
+    });
+}
