@@ -37,6 +37,8 @@
 #include <QFrame>
 #include <QPainter>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QScopedValueRollback>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -1391,7 +1393,7 @@ bool frmTicket1024So::eventFilter(QObject* o, QEvent* e)
         refresca();
         return false;
     }
-    if (e->type() != QEvent::KeyPress || !isVisible() || !m_cargado)
+    if (e->type() != QEvent::KeyPress || !isVisible() || !m_cargado || m_pasandoTecla)
         return QDialog::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
     int mascara = 0;
@@ -1427,7 +1429,7 @@ bool frmTicket1024So::eventFilter(QObject* o, QEvent* e)
         refresca();
         if (a.consumo == ConsumoTecla::Siempre || (a.consumo == ConsumoTecla::SiCorre && corrio))
             return true;
-        return QDialog::eventFilter(o, e);
+        return pasa_tecla(o, k) || QDialog::eventFilter(o, e);
     }
     // Enter and Esc move between the fields, except in the grid and its
     // edit box, which take them themselves.
@@ -1450,6 +1452,23 @@ bool frmTicket1024So::eventFilter(QObject* o, QEvent* e)
         return true;
     }
     return QDialog::eventFilter(o, e);
+}
+
+bool frmTicket1024So::pasa_tecla(QObject* o, QKeyEvent* k)
+{
+    // Every control of the screen has this filter: a key its control does
+    // not take goes up to the next one holding it, and would run its command
+    // again there. It goes on from here instead, to its control and up as
+    // usual, with this filter out of its way; the press ends here.
+    if (o == this)
+        return false; // the screen's own key handler passes it on
+    const QPointer<QObject> destino(o);
+    if (destino) {
+        const QScopedValueRollback<bool> pasando(m_pasandoTecla, true);
+        QCoreApplication::sendEvent(destino, k);
+    }
+    k->accept();
+    return true;
 }
 
 void frmTicket1024So::keyPressEvent(QKeyEvent* e)
