@@ -542,7 +542,9 @@ void frmTicket1024So::conecta_pulsacion(QPushButton* b, const std::function<void
         try {
             accion();
         } catch (const std::exception& ex) {
-            muestra_error(ex);
+            // A press that could not read says so, also once the loss of
+            // the server was told.
+            muestra_error_lectura(ex);
         }
         refresca();
     });
@@ -719,7 +721,7 @@ void frmTicket1024So::construye_otros_datos()
                 try {
                     accion();
                 } catch (const std::exception& ex) {
-                    muestra_error(ex);
+                    muestra_error_lectura(ex);
                 }
                 refresca();
             });
@@ -1424,7 +1426,7 @@ bool frmTicket1024So::eventFilter(QObject* o, QEvent* e)
                 }
             }
         } catch (const std::exception& ex) {
-            muestra_error(ex);
+            muestra_error_lectura(ex);
         }
         refresca();
         if (a.consumo == ConsumoTecla::Siempre || (a.consumo == ConsumoTecla::SiCorre && corrio))

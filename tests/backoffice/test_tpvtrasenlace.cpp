@@ -15,6 +15,7 @@
 #include "pos/dialogos/frmclientetickettacss.h"
 #include "pos/dialogos/frmteclado.h"
 #include "pos/pantalla/frmticket1024so.h"
+#include "pos/personal/frmcontrolpresencia.h"
 #include "pos/ticket/frminicioticket.h"
 #include "schema/ficherosiniciales.h"
 #include "tests/backoffice/arranqueprograma.h"
@@ -25,6 +26,7 @@
 
 #include <QCoreApplication>
 #include <QAction>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -253,4 +255,128 @@ TEST_F(TpvTrasEnlace, ElPrimerGuardarDeUnaFichaTrasVolverLaConexionGuarda)
             sub->close();
         QCoreApplication::processEvents();
     }
+}
+
+// The loss of the server told by a read, then a press on the till that
+// needs to read the server before it can show anything: each says, in its
+// own box, that it could not read, and none opens a window empty or does
+// nothing without a word.
+TEST_F(TpvTrasEnlace, TrasAvisarseLaPerdidaCadaPulsacionQueNoPuedeLeerLoDice)
+{
+    const auto pierde_y_avisa = [this] {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        env.windows().clear();
+        enlace().corta();
+        try {
+            estado().BaseDatosEmpresa->openCursor(QStringLiteral("SELECT [Codigo] FROM [Mesas]"));
+        } catch (const std::exception& e) {
+            muestra_error(e);
+        }
+        ASSERT_EQ(env.windows().messages(), QStringList { texto_conexion_perdida() }) << mensajes().toStdString();
+        env.windows().clear();
+    };
+    const auto vuelve = [this] {
+        enlace().repara();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return env.windows().messages().contains(texto_conexion_recuperada()); }, 10000))
+            << mensajes().toStdString();
+    };
+    // What the press said after the loss was told: one box that it could
+    // not read, and nothing more.
+    const auto dice_que_no_leyo = [this](const char* que, const char* texto = nullptr) {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        const QStringList dichos = env.windows().messages();
+        EXPECT_EQ(dichos.size(), 1) << que << ": " << mensajes().toStdString();
+        const QString dicho = texto ? QString::fromUtf8(texto)
+                                    : QStringLiteral("No se pudieron leer los datos: se perdió la conexión con el servidor");
+        EXPECT_EQ(dichos.filter(dicho).size(), 1) << que << ": " << mensajes().toStdString();
+    };
+    // Any window a press opens is closed again, as the person would.
+    const auto cierra_modales = [](QWidget* salvo) {
+        return std::make_unique<test::EnCadaModal<QDialog>>(
+            [](QDialog* d) {
+                d->reject();
+                if (d->isVisible())
+                    d->done(QDialog::Rejected);
+            },
+            salvo);
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<void(pos::frmTicket1024So*)> pulsa;
+        bool conLinea = false; // a drink rung before the link goes
+        const char* dice = nullptr; // what it says, when it is no read
+    };
+    const Caso casos[] = {
+        { "Incluir Ticket",
+            [](pos::frmTicket1024So* t) {
+                QTest::mouseClick(t->control_otros(QStringLiteral("btnAñadir")), Qt::LeftButton);
+            } },
+        { "Cambiar Cliente", [](pos::frmTicket1024So* t) { t->boton_comando(QStringLiteral("btnCliente"))->click(); } },
+        { "Mesas Ocupadas",
+            [](pos::frmTicket1024So* t) { t->boton_comando(QStringLiteral("btnVerAplazados"))->click(); } },
+        { "Camarero", [](pos::frmTicket1024So* t) { t->boton_comando(QStringLiteral("btnCamarero"))->click(); } },
+        { "Sala (Ctrl+F2)",
+            [](pos::frmTicket1024So* t) { QTest::keyClick(t->gridArticulos(), Qt::Key_F2, Qt::ControlModifier); } },
+        { "Cobrar (F12)",
+            [](pos::frmTicket1024So* t) { QTest::keyClick(t->gridArticulos(), Qt::Key_F12); }, true,
+            "No se pudo guardar el cobro: se perdió la conexión con el servidor" },
+        { "Facturar Ticket",
+            [](pos::frmTicket1024So* t) { t->boton_comando(QStringLiteral("btnFacturarTicket"))->click(); } },
+        { "Reservas", [](pos::frmTicket1024So* t) { t->boton_comando(QStringLiteral("btnReservas"))->click(); } },
+        { "Mesa tecleada",
+            [](pos::frmTicket1024So* t) {
+                t->ticket().btnNumero_Click(4);
+                t->boton_comando(QStringLiteral("btnMesa"))->click();
+            } },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        enlace().repara();
+        test::abre_tpv_del_menu(
+            *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+            [&](pos::frmTicket1024So* t) {
+                // Something on the ticket to charge.
+                if (c.conLinea)
+                    t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+                env.windows().clear();
+                pierde_y_avisa();
+                {
+                    const auto cierra = cierra_modales(t);
+                    c.pulsa(t);
+                    dice_que_no_leyo(c.nombre, c.dice);
+                }
+                // The till goes on once the server answers again.
+                vuelve();
+            },
+            [this] { return mensajes(); });
+    }
+
+    // The shift tile and the clock-in, each after the loss was told.
+    enlace().repara();
+    bool tocado = false;
+    test::al_abrirse_modal<pos::frmInicioTicket>([&](pos::frmInicioTicket* f) {
+        pierde_y_avisa();
+        f->pTurnos_Click(0);
+        dice_que_no_leyo("el turno");
+        tocado = true;
+        vuelve();
+        f->btnCancelar_Click();
+    });
+    w->ejecuta_orden(QStringLiteral("mnuVenTickets"));
+    EXPECT_TRUE(tocado);
+
+    tocado = false;
+    test::al_abrirse_modal<pos::frmControlPresencia>([&](pos::frmControlPresencia* f) {
+        pierde_y_avisa();
+        f->s_Click(0);
+        dice_que_no_leyo("el fichaje");
+        tocado = true;
+        vuelve();
+        f->cmdSalir_Click();
+    });
+    w->ejecuta_orden(QStringLiteral("mnuControlPresencia"));
+    EXPECT_TRUE(tocado);
 }
