@@ -263,8 +263,11 @@ namespace {
             msgBox(texto, MsgIcon::Information, MsgButtons::Ok, kAppTitle);
     }
 
-    void muestra(const std::exception& e, bool guardado)
+    enum class Aviso { Lectura, Guardado, LecturaPedida };
+
+    void muestra(const std::exception& e, Aviso aviso)
     {
+        const bool guardado = aviso == Aviso::Guardado;
         services().setBusy(false);
         const auto* v = dynamic_cast<const VqError*>(&e);
         if (v && !v->detalle().isEmpty())
@@ -276,8 +279,11 @@ namespace {
             static const QString kGuardar = QStringLiteral("No se pudo guardar");
             const bool guardando = guardado || v->descripcion().startsWith(kGuardar);
             AvisosConexion& a = avisos_conexion();
-            if (std::exchange(a.perdida_avisada, true) && !guardando)
+            if (std::exchange(a.perdida_avisada, true) && !guardando) {
+                if (aviso == Aviso::LecturaPedida)
+                    dice(texto_error(v->numero(), texto_lectura_perdida()));
                 return;
+            }
             vigila_vuelta_servidor();
             if (!guardando)
                 dice(texto_conexion_perdida());
@@ -293,11 +299,19 @@ namespace {
     }
 } // namespace
 
-void muestra_error(const VqError& e) { muestra(e, false); }
+const QString& texto_lectura_perdida()
+{
+    static const QString t = QStringLiteral("No se pudieron leer los datos: se perdió la conexión con el servidor");
+    return t;
+}
 
-void muestra_error(const std::exception& e) { muestra(e, false); }
+void muestra_error(const VqError& e) { muestra(e, Aviso::Lectura); }
 
-void muestra_error_guardado(const std::exception& e) { muestra(e, true); }
+void muestra_error(const std::exception& e) { muestra(e, Aviso::Lectura); }
+
+void muestra_error_guardado(const std::exception& e) { muestra(e, Aviso::Guardado); }
+
+void muestra_error_lectura(const std::exception& e) { muestra(e, Aviso::LecturaPedida); }
 
 ErroresTrasBloqueo::ErroresTrasBloqueo() { ++avisos_conexion().aplazando; }
 

@@ -33,6 +33,12 @@ void muestra_error(const std::exception& e);
 // The same for a save (or a delete) that failed: always told, however the
 // failure is worded, the loss of the connection as a save that was not made.
 void muestra_error_guardado(const std::exception& e);
+// The same for a read that a press of the person needs before it can show
+// anything (the window or list it opens, the choice it checks): always
+// told, the loss of the connection, once told, as a read that could not be
+// made, so that no press opens empty or does nothing without a word.
+void muestra_error_lectura(const std::exception& e);
+const QString& texto_lectura_perdida();
 
 // While one lives, the error boxes above wait, and show in order when the
 // last one goes: made before a write lock that a run holds across many

@@ -196,7 +196,7 @@ void frmFacturarTicket::carga()
         limpia_campos_ticket();
         bdCampo1->setFocus();
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_lectura(e);
         rehusa_apertura(this);
     }
 }
@@ -241,7 +241,7 @@ void frmFacturarTicket::sale_ticket()
         etiNombre1->setText(m_logica->sale_ticket(bdCampo1->text()));
         selecciona_caja(m_logica->caja);
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_lectura(e);
     }
 }
 
@@ -303,7 +303,7 @@ void frmFacturarTicket::sale_cliente()
     try {
         valida_codigo_tabla(bdCampo5, etiNombre5, QStringLiteral("Clientes"), QStringLiteral("Razon Social"));
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_lectura(e);
     }
 }
 

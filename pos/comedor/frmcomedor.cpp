@@ -269,7 +269,9 @@ void frmComedor::Form_Load()
     try {
         carga_salones_y_mesas();
     } catch (const std::exception& e) {
-        muestra_error(e);
+        // Opened while the server cannot be read: said at once, also once
+        // its loss was told.
+        muestra_error_lectura(e);
         redibuja();
         // The rooms could not be read (the server gone): the timer tries
         // again soon, and the map fills once they can be read.

@@ -363,8 +363,10 @@ void DialogoTactil::carga_formulario()
             if (w->isHidden() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide) && !w->isWindow())
                 w->show();
     } catch (const std::exception& error) {
+        // The window does not open: why is told, also what it could not
+        // read once the loss of the server was told.
         m_cargado = false;
-        muestra_error(error);
+        muestra_error_lectura(error);
     }
 }
 

@@ -388,7 +388,7 @@ void frmBuscar::busca_registros()
         // A failure of the file is no empty result: it is reported, and the
         // list stays empty so that nothing can be chosen from it.
         fallo = true;
-        muestra_error(e);
+        muestra_error_lectura(e);
     }
     const QList<ColumnaBuscador> columnas = m_buscador.columnas();
     QList<QTreeWidgetItem*> items;

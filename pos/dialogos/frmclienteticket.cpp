@@ -77,7 +77,7 @@ void frmClienteTicket::comCliente_Click()
             msgBox(QStringLiteral("AVISO: ") + aviso, MsgIcon::Information, MsgButtons::Ok,
                 QStringLiteral("Cliente ") + m_comCliente->currentText());
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_lectura(e);
     }
 }
 
@@ -124,7 +124,7 @@ void frmClienteTicket::btnBuscar_Click()
             }
         }
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_lectura(e);
     }
 }
 

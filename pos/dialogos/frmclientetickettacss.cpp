@@ -196,7 +196,7 @@ void frmClienteTicketTacSS::FuncionBuscar()
     try {
         filas = m_logica.busca(m_TxtBuscar->text());
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_lectura(e);
     }
     m_ubGrid1->clearContents();
     m_ubGrid1->setRowCount(int(filas.size()));
@@ -230,7 +230,7 @@ void frmClienteTicketTacSS::seleccionarCliente(double& codigo)
                 m_clientes[i]->setText(v->value(i - 1));
         }
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_lectura(e);
     }
 }
 
@@ -242,7 +242,7 @@ void frmClienteTicketTacSS::cmdNuevo_Click()
     try {
         nuevo = m_logica.nuevo(m_TxtBuscar->text());
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_lectura(e);
     }
     if (!nuevo) {
         m_TxtBuscar->setFocus();

@@ -95,7 +95,7 @@ void frmElegirDetalle::carga_lista_detalle()
         carga_filas_detalle(base_datos_empresa(), { tabla, Campo1, Campo2 }, filas);
         completa = true;
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_lectura(e);
     }
     for (const QStringList& fila : filas.filas) {
         auto* item = new QTreeWidgetItem(m_lvRegistros, fila);

@@ -103,7 +103,7 @@ void frmTarifaDescuento::carga_lista_tarifa()
         carga_filas_tarifa(base_datos_empresa(), modelo, RefArticulo, CodCliente, filas);
         completa = true;
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_lectura(e);
     }
     const std::vector<ColumnaLista> columnas = columnas_tarifa(modelo);
     std::vector<QTreeWidgetItem*> items;

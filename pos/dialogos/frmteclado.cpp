@@ -178,7 +178,7 @@ void frmTeclado::btnDetalles_Click()
     try {
         campos = campos_de_tabla(base_datos_empresa(), QStringLiteral("Detalles"));
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_lectura(e);
         return;
     }
     frmElegirDetalle picker(this);

@@ -183,7 +183,7 @@ void PanelArticulos::pulsa_flecha(CeldaTactil* flecha, int paso)
     try {
         pulsa_flecha_tactil(this, flecha, paso);
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_lectura(e);
     }
 }
 
@@ -195,7 +195,7 @@ void enlaza_paneles_ticket(PanelFamilias& familias, PanelArticulos& articulos, T
             try {
                 articulos.carga_articulos_familia(codigo, familias.celda(boton));
             } catch (const std::exception& e) {
-                muestra_error(e);
+                muestra_error_lectura(e);
             }
         });
 }

@@ -37,6 +37,8 @@
 #include <QFrame>
 #include <QPainter>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QScopedValueRollback>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -540,7 +542,9 @@ void frmTicket1024So::conecta_pulsacion(QPushButton* b, const std::function<void
         try {
             accion();
         } catch (const std::exception& ex) {
-            muestra_error(ex);
+            // A press that could not read says so, also once the loss of
+            // the server was told.
+            muestra_error_lectura(ex);
         }
         refresca();
     });
@@ -717,7 +721,7 @@ void frmTicket1024So::construye_otros_datos()
                 try {
                     accion();
                 } catch (const std::exception& ex) {
-                    muestra_error(ex);
+                    muestra_error_lectura(ex);
                 }
                 refresca();
             });
@@ -1391,7 +1395,7 @@ bool frmTicket1024So::eventFilter(QObject* o, QEvent* e)
         refresca();
         return false;
     }
-    if (e->type() != QEvent::KeyPress || !isVisible() || !m_cargado)
+    if (e->type() != QEvent::KeyPress || !isVisible() || !m_cargado || m_pasandoTecla)
         return QDialog::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
     int mascara = 0;
@@ -1422,12 +1426,12 @@ bool frmTicket1024So::eventFilter(QObject* o, QEvent* e)
                 }
             }
         } catch (const std::exception& ex) {
-            muestra_error(ex);
+            muestra_error_lectura(ex);
         }
         refresca();
         if (a.consumo == ConsumoTecla::Siempre || (a.consumo == ConsumoTecla::SiCorre && corrio))
             return true;
-        return QDialog::eventFilter(o, e);
+        return pasa_tecla(o, k) || QDialog::eventFilter(o, e);
     }
     // Enter and Esc move between the fields, except in the grid and its
     // edit box, which take them themselves.
@@ -1450,6 +1454,23 @@ bool frmTicket1024So::eventFilter(QObject* o, QEvent* e)
         return true;
     }
     return QDialog::eventFilter(o, e);
+}
+
+bool frmTicket1024So::pasa_tecla(QObject* o, QKeyEvent* k)
+{
+    // Every control of the screen has this filter: a key its control does
+    // not take goes up to the next one holding it, and would run its command
+    // again there. It goes on from here instead, to its control and up as
+    // usual, with this filter out of its way; the press ends here.
+    if (o == this)
+        return false; // the screen's own key handler passes it on
+    const QPointer<QObject> destino(o);
+    if (destino) {
+        const QScopedValueRollback<bool> pasando(m_pasandoTecla, true);
+        QCoreApplication::sendEvent(destino, k);
+    }
+    k->accept();
+    return true;
 }
 
 void frmTicket1024So::keyPressEvent(QKeyEvent* e)

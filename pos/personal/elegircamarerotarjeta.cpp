@@ -42,7 +42,7 @@ LecturaTarjeta interpreta_tarjeta_camarero(const QString& texto)
             l.mensaje = QStringLiteral("Tarjeta Numero ") + l.codigo + QStringLiteral(" No Activada");
         }
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_lectura(e);
         l.tipo = LecturaTarjeta::Fallo;
     }
     return l;

@@ -174,7 +174,7 @@ frmControlPresencia::frmControlPresencia(QWidget* parent)
         carga_camareros_presencia();
         dibuja_botones_camareros();
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_lectura(e);
     }
     m_txtObservaciones->clear();
     m_MotivosCargados = true;
@@ -203,7 +203,7 @@ void frmControlPresencia::dibuja_botones_camareros()
         m_ultimas = ultimas_acciones_presencia();
     } catch (const std::exception& e) {
         m_ultimas.clear(); // every waiter shown as out
-        muestra_error(e);
+        muestra_error_lectura(e);
     }
     const int primero = m_PaginaActual * kSlotsPaginaPresencia;
     for (int i = 0; i < kSlotsPaginaPresencia && primero + i < m_slots.size(); ++i) {
@@ -290,7 +290,7 @@ void frmControlPresencia::s_Click(int indice)
         m_lblHora->setText(m_momento.toString(QStringLiteral("HH:mm:ss")));
         m_frmAlta->show();
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_lectura(e);
     }
 }
 
@@ -330,7 +330,7 @@ void frmControlPresencia::cmdAgregar_Click()
         llena_motivos();
         msgBox(QStringLiteral("Agregado"), MsgIcon::None, MsgButtons::Ok);
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_guardado(e);
     }
 }
 
@@ -365,7 +365,7 @@ void frmControlPresencia::CmdOperacion_Click(int indice)
     try {
         registra_presencia(accion, m_CamareroSeleccionado, m_momento, m_txtObservaciones->text());
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_guardado(e);
         return;
     }
     msgBox(texto_presencia_registrada(accion), MsgIcon::None, MsgButtons::Ok);

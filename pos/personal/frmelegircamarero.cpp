@@ -2,6 +2,7 @@
 
 #include "core/errores.h"
 #include "forms/entradas.h"
+#include "forms/ventanas.h"
 #include "platform/windowservices.h"
 #include "pos/dialogos/dialogotactil.h"
 
@@ -156,7 +157,11 @@ void frmElegirCamarero::carga()
     try {
         m_logica.carga_botones_camareros();
     } catch (const std::exception& e) {
+        // No waiters to show: the picker says why and does not open.
         escribe_causa_log(QStringLiteral("frmElegirCamarero"), e);
+        muestra_error_lectura(e);
+        rehusa_apertura(this);
+        return;
     }
     coloca_botones_camareros();
     const bool pin = pide_contra_camareros();
@@ -232,7 +237,7 @@ void frmElegirCamarero::s_Click(int indice)
             break;
         }
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_lectura(e);
     }
 }
 

@@ -129,7 +129,7 @@ void FrmInformeControlPersonal::CargarConsulta()
     try {
         informe = carga_informe_horas(filtro);
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_lectura(e);
         return;
     }
     if (informe.filas.isEmpty())

@@ -120,7 +120,7 @@ void frmInicioTicket::pTurnos_Click(int i)
     try {
         entrado = m_logica.toca(i, dialogos);
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_lectura(e);
     }
     if (entrado) {
         m_Eleccion = true;

@@ -108,7 +108,7 @@ void TicketPantalla::mesa()
         if (abre_ticket_mesa(codigo_mesa_tecleado(n)) == AperturaMesa::NuevaSinMesa)
             msgBox(QStringLiteral("La mesa: ") + n + QStringLiteral(" No existe"));
     } catch (const std::exception& e) {
-        muestra_error(e);
+        muestra_error_lectura(e);
     }
     etiNumero.clear();
     services().processEvents();
@@ -134,7 +134,7 @@ void TicketPantalla::abrir_comedor(bool guardarCambios)
         try {
             abre_ticket_mesa(codigo_mesa_tecleado(*r));
         } catch (const std::exception& e) {
-            muestra_error(e);
+            muestra_error_lectura(e);
         }
     }
     gridArticulos.Redraw = true;

@@ -16,6 +16,7 @@
 #include "pos/dialogos/frmbuscar.h"
 #include "controls/briskobutton.h"
 #include "pos/dialogos/frmcantidadprecio.h"
+#include "pos/dialogos/frmteclado.h"
 #include "pos/pantalla/frmrejillaticket.h"
 #include "pos/pantalla/panelescajon.h"
 #include "pos/pantalla/frmpanelarticulos.h"
@@ -29,6 +30,7 @@
 #include "tests/support/testenv.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QTableWidget>
 #include <QDir>
@@ -42,6 +44,7 @@
 #include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string_view>
 
 using namespace vq;
 
@@ -609,4 +612,77 @@ TEST_F(ComandosTicket, LaParteDeUnaDivisionSeCobraConSuFormaDePago)
         EXPECT_EQ(cobro.veces, 1);
         EXPECT_EQ(fila, QStringLiteral("Tarjeta"));
     });
+}
+
+// A key of the screen's table runs its command once per press, whichever
+// control has the focus: the key goes on to that control afterwards (F3,
+// F10, F12) or is taken (the others), and its way up through the controls
+// that hold it runs nothing more.
+TEST_F(ComandosTicket, CadaTeclaDeMandoCorreUnaVezPorPulsacion)
+{
+    struct Caso {
+        const char* nombre;
+        int tecla;
+        Qt::KeyboardModifiers mascara;
+        std::function<void()> prepara; // before the press, after a drink is rung
+        const char* mensaje; // the box that the command shows, once
+        const char* ventana; // or the window it opens, once ("" none)
+    };
+    const auto cerrado = [this] { en_el_otro_terminal(QStringLiteral("UPDATE [Turnos] SET [Estado] = 'Cerrado'")); };
+    const auto pregunta_no = [this] {
+        tpv("NoPreguntarFinalizarTickets", QStringLiteral("No"));
+        env.windows().answerMessage(MsgResult::No);
+    };
+    const Caso casos[] = {
+        { "F12 en un turno cerrado", Qt::Key_F12, Qt::NoModifier, cerrado, "está cerrado", "" },
+        { "F12 con la pregunta de finalizar, que se responde No", Qt::Key_F12, Qt::NoModifier, pregunta_no,
+            "¿Finalizar el ticket?", "" },
+        { "F12 que cobra", Qt::Key_F12, Qt::NoModifier, nullptr, "", "cobro" },
+        { "F3 sin cantidad tecleada", Qt::Key_F3, Qt::NoModifier, nullptr, "Tienes que introducir el importe", "" },
+        { "F10 sin precio tecleado", Qt::Key_F10, Qt::NoModifier, nullptr, "Tienes que introducir el importe", "" },
+        { "Ctrl+F3, la descripción", Qt::Key_F3, Qt::ControlModifier, nullptr, "", "teclado" },
+        { "Ctrl+F10, la calculadora", Qt::Key_F10, Qt::ControlModifier, nullptr, "", "calculadora" },
+        { "Ctrl+G en un turno cerrado", Qt::Key_G, Qt::ControlModifier, cerrado, "está cerrado", "" },
+    };
+    for (const Caso& c : casos) {
+        for (const char* foco : { "gridArticulos", "bdCampo20" }) {
+            SCOPED_TRACE(testing::Message() << c.nombre << " en " << foco);
+            en_el_otro_terminal(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+            en_el_otro_terminal(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+            en_el_otro_terminal(QStringLiteral("UPDATE [Turnos] SET [Estado] = 'Abierto'"));
+            tpv("NoPreguntarFinalizarTickets", QStringLiteral("Si"));
+            abre_tpv([&](pos::frmTicket1024So* t) {
+                toca_articulo(t, "3");
+                const int32_t n = t->ticket().bdCampo[0].toInt();
+                if (c.prepara)
+                    c.prepara();
+                env.windows().clear();
+                test::EnCadaModal<pos::frmTerminarTicketso> cobro(cobra_veinte_en_efectivo);
+                test::EnCadaModal<pos::frmTeclado> teclado([](pos::frmTeclado* k) { k->btnCancelar_Click(); });
+                QWidget* destino = std::string_view(foco) == "gridArticulos"
+                    ? static_cast<QWidget*>(t->gridArticulos())
+                    : t->control_otros(QString::fromLatin1(foco));
+                ASSERT_TRUE(destino);
+                destino->setFocus();
+                QTest::keyClick(destino, Qt::Key(c.tecla), c.mascara);
+                for (int i = 0; i < 5; ++i)
+                    QCoreApplication::processEvents();
+                const QStringList dichos = env.windows().messages();
+                if (*c.mensaje)
+                    EXPECT_EQ(dichos.filter(QString::fromUtf8(c.mensaje)).size(), 1) << mensajes().toStdString();
+                const std::string_view ventana(c.ventana);
+                EXPECT_EQ(cobro.veces, ventana == "cobro" ? 1 : 0) << mensajes().toStdString();
+                EXPECT_EQ(teclado.veces, ventana == "teclado" ? 1 : 0) << mensajes().toStdString();
+                int programas = 0;
+                for (const ScriptedWindowServices::Shown& s : env.windows().shown())
+                    programas += s.kind == u"program";
+                EXPECT_EQ(programas, ventana == "calculadora" ? 1 : 0);
+                if (ventana == "cobro")
+                    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Tickets de Venta] WHERE [Numero] = ? "
+                                                   "AND [Aplazado] = 0"),
+                                  { n }),
+                        QStringList { "1" });
+            });
+        }
+    }
 }

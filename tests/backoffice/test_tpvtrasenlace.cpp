@@ -6,6 +6,9 @@
 #include "backoffice/frmvenquor.h"
 #include "core/errores.h"
 #include "core/estado.h"
+#include "editors/editordocumento.h"
+#include "editors/frmfacventas.h"
+#include "editors/perfildocumento.h"
 #include "forms/frmficharegistro.h"
 #include "options/opcionesgenerales.h"
 #include "platform/settings.h"
@@ -15,6 +18,7 @@
 #include "pos/dialogos/frmclientetickettacss.h"
 #include "pos/dialogos/frmteclado.h"
 #include "pos/pantalla/frmticket1024so.h"
+#include "pos/personal/frmcontrolpresencia.h"
 #include "pos/ticket/frminicioticket.h"
 #include "schema/ficherosiniciales.h"
 #include "tests/backoffice/arranqueprograma.h"
@@ -25,11 +29,13 @@
 
 #include <QCoreApplication>
 #include <QAction>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableWidgetItem>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -253,4 +259,269 @@ TEST_F(TpvTrasEnlace, ElPrimerGuardarDeUnaFichaTrasVolverLaConexionGuarda)
             sub->close();
         QCoreApplication::processEvents();
     }
+}
+
+// The loss of the server told by a read, then a press on the till that
+// needs to read the server before it can show anything: each says, in its
+// own box, that it could not read, and none opens a window empty or does
+// nothing without a word.
+TEST_F(TpvTrasEnlace, TrasAvisarseLaPerdidaCadaPulsacionQueNoPuedeLeerLoDice)
+{
+    const auto pierde_y_avisa = [this] {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        env.windows().clear();
+        enlace().corta();
+        try {
+            estado().BaseDatosEmpresa->openCursor(QStringLiteral("SELECT [Codigo] FROM [Mesas]"));
+        } catch (const std::exception& e) {
+            muestra_error(e);
+        }
+        ASSERT_EQ(env.windows().messages(), QStringList { texto_conexion_perdida() }) << mensajes().toStdString();
+        env.windows().clear();
+    };
+    const auto vuelve = [this] {
+        enlace().repara();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return env.windows().messages().contains(texto_conexion_recuperada()); }, 10000))
+            << mensajes().toStdString();
+    };
+    // What the press said after the loss was told: one box that it could
+    // not read, and nothing more.
+    const auto dice_que_no_leyo = [this](const char* que, const char* texto = nullptr) {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        const QStringList dichos = env.windows().messages();
+        EXPECT_EQ(dichos.size(), 1) << que << ": " << mensajes().toStdString();
+        const QString dicho = texto ? QString::fromUtf8(texto)
+                                    : QStringLiteral("No se pudieron leer los datos: se perdió la conexión con el servidor");
+        EXPECT_EQ(dichos.filter(dicho).size(), 1) << que << ": " << mensajes().toStdString();
+    };
+    // Any window a press opens is closed again, as the person would.
+    const auto cierra_modales = [](QWidget* salvo) {
+        return std::make_unique<test::EnCadaModal<QDialog>>(
+            [](QDialog* d) {
+                d->reject();
+                if (d->isVisible())
+                    d->done(QDialog::Rejected);
+            },
+            salvo);
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<void(pos::frmTicket1024So*)> pulsa;
+        bool conLinea = false; // a drink rung before the link goes
+        const char* dice = nullptr; // what it says, when it is no read
+    };
+    const Caso casos[] = {
+        { "Incluir Ticket",
+            [](pos::frmTicket1024So* t) {
+                QTest::mouseClick(t->control_otros(QStringLiteral("btnAñadir")), Qt::LeftButton);
+            } },
+        { "Cambiar Cliente", [](pos::frmTicket1024So* t) { t->boton_comando(QStringLiteral("btnCliente"))->click(); } },
+        { "Mesas Ocupadas",
+            [](pos::frmTicket1024So* t) { t->boton_comando(QStringLiteral("btnVerAplazados"))->click(); } },
+        { "Camarero", [](pos::frmTicket1024So* t) { t->boton_comando(QStringLiteral("btnCamarero"))->click(); } },
+        { "Sala (Ctrl+F2)",
+            [](pos::frmTicket1024So* t) { QTest::keyClick(t->gridArticulos(), Qt::Key_F2, Qt::ControlModifier); } },
+        { "Cobrar (F12)",
+            [](pos::frmTicket1024So* t) { QTest::keyClick(t->gridArticulos(), Qt::Key_F12); }, true,
+            "No se pudo guardar el cobro: se perdió la conexión con el servidor" },
+        { "Facturar Ticket",
+            [](pos::frmTicket1024So* t) { t->boton_comando(QStringLiteral("btnFacturarTicket"))->click(); } },
+        { "Reservas", [](pos::frmTicket1024So* t) { t->boton_comando(QStringLiteral("btnReservas"))->click(); } },
+        { "Mesa tecleada",
+            [](pos::frmTicket1024So* t) {
+                t->ticket().btnNumero_Click(4);
+                t->boton_comando(QStringLiteral("btnMesa"))->click();
+            } },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        enlace().repara();
+        test::abre_tpv_del_menu(
+            *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+            [&](pos::frmTicket1024So* t) {
+                // Something on the ticket to charge.
+                if (c.conLinea)
+                    t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+                env.windows().clear();
+                pierde_y_avisa();
+                {
+                    const auto cierra = cierra_modales(t);
+                    c.pulsa(t);
+                    dice_que_no_leyo(c.nombre, c.dice);
+                }
+                // The till goes on once the server answers again.
+                vuelve();
+            },
+            [this] { return mensajes(); });
+    }
+
+    // The shift tile and the clock-in, each after the loss was told.
+    enlace().repara();
+    bool tocado = false;
+    test::al_abrirse_modal<pos::frmInicioTicket>([&](pos::frmInicioTicket* f) {
+        pierde_y_avisa();
+        f->pTurnos_Click(0);
+        dice_que_no_leyo("el turno");
+        tocado = true;
+        vuelve();
+        f->btnCancelar_Click();
+    });
+    w->ejecuta_orden(QStringLiteral("mnuVenTickets"));
+    EXPECT_TRUE(tocado);
+
+    tocado = false;
+    test::al_abrirse_modal<pos::frmControlPresencia>([&](pos::frmControlPresencia* f) {
+        pierde_y_avisa();
+        f->s_Click(0);
+        dice_que_no_leyo("el fichaje");
+        tocado = true;
+        vuelve();
+        f->cmdSalir_Click();
+    });
+    w->ejecuta_orden(QStringLiteral("mnuControlPresencia"));
+    EXPECT_TRUE(tocado);
+}
+
+// The invoice window: a change saved as the link breaks inside its commit
+// (stored, its end unknown), another change typed while the link is down or
+// once it is back (a quantity, with its cell left open or closed; a header
+// box; another article), maybe Guardar pressed meanwhile, then the first
+// "Guardar" once the link is back: it settles the earlier save and stores
+// the change, and Guardar goes off. Each box is a window of its own while it
+// shows (the editor loses the focus and is activated again).
+TEST_F(TpvTrasEnlace, ElPrimerGuardarDeUnaFacturaTrasUnGuardadoInciertoGuardaElCambio)
+{
+    ASSERT_TRUE(w->ejecuta_orden(QStringLiteral("mnuVenFacturas")));
+    QCoreApplication::processEvents();
+    editores::frmFacVentas* f = nullptr;
+    for (QMdiSubWindow* sub : w->mdi->subWindowList())
+        if (auto* v = qobject_cast<editores::frmFacVentas*>(sub->widget()))
+            f = v;
+    ASSERT_TRUE(f);
+    editores::EditorDocumento& l = *f->logica();
+    const auto guardar = [f] {
+        QTest::mouseClick(f->toolFichero->widgetForAction(f->accion(QStringLiteral("guardar"))), Qt::LeftButton);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+    // A cell typed into; its edit box left open (Guardar pressed straight
+    // after) or closed with Enter.
+    const auto teclea = [f](int columna, Qt::Key tecla, bool intro) {
+        f->gridArticulos->setFocus();
+        f->gridArticulos->setCurrentCell(0, columna);
+        QTest::keyClick(f->gridArticulos, tecla);
+        ASSERT_TRUE(f->txtEdit->isVisible());
+        if (intro)
+            QTest::keyClick(f->txtEdit, Qt::Key_Return);
+    };
+    const auto nueva_factura = [&] {
+        QTest::keyClick(f->bdCampo[1], Qt::Key_D, Qt::ControlModifier);
+        f->bdCampo[4]->setFocus();
+        QTest::keyClicks(f->bdCampo[4], QStringLiteral("1"));
+        QTest::keyClick(f->bdCampo[4], Qt::Key_Tab);
+        teclea(0, Qt::Key_5, true);
+    };
+    enum class Cambio { Cantidad, Cabecera, Articulo };
+    struct Caso {
+        const char* nombre;
+        bool nueva; // the save of unknown end created the invoice
+        Cambio cambio;
+        bool intro; // the cell closed before Guardar
+        bool tras_volver; // the change typed once the link is back
+        int guardar_caido; // Guardar pressed while the link is down: 1 before the change, 2 after it
+    };
+    const Caso casos[] = {
+        { "guardada: cantidad, celda abierta", false, Cambio::Cantidad, false, false, 0 },
+        { "guardada: cantidad tecleada con el enlace de vuelta", false, Cambio::Cantidad, true, true, 0 },
+        { "guardada: cabecera", false, Cambio::Cabecera, false, false, 0 },
+        { "guardada: otro artículo", false, Cambio::Articulo, true, false, 0 },
+        { "guardada: Guardar pulsado sin enlace tras el cambio", false, Cambio::Cantidad, false, false, 2 },
+        { "nueva: cantidad, celda abierta", true, Cambio::Cantidad, false, false, 0 },
+        { "nueva: cabecera con el enlace de vuelta", true, Cambio::Cabecera, false, true, 0 },
+        { "nueva: Guardar pulsado sin enlace antes del cambio", true, Cambio::Cantidad, true, false, 1 },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        enlace().repara();
+        if (c.nueva) {
+            nueva_factura();
+        } else {
+            if (l.CreandoDocumento() || f->bdCampo[0]->text().isEmpty()) {
+                nueva_factura();
+                guardar();
+                ASSERT_FALSE(l.CreandoDocumento()) << mensajes().toStdString();
+            }
+            teclea(editores::ColCantidad, Qt::Key_7, true);
+        }
+        const QString numero = f->bdCampo[0]->text();
+        // What this save writes.
+        const QStringList antes { QStringLiteral("%1|%2|%3")
+                                      .arg(QString::number(l.linea(0).cantidad), l.texto_campo(12), l.linea(0).articulo) };
+        const int cortes = enlace().cortes();
+        enlace().arma(test::EnlaceCortable::Commit::Llega);
+        env.windows().clear();
+        guardar();
+        ASSERT_EQ(enlace().cortes(), cortes + 1) << mensajes().toStdString();
+        ASSERT_TRUE(mensajes().contains(QStringLiteral("No se sabe si se guardó"))) << mensajes().toStdString();
+        const auto guardada = [&] {
+            return test::filas_consulta(*estado().BaseDatosEmpresa,
+                QStringLiteral("SELECT L.[Cantidad], C.[%1], L.[Articulo] FROM [Lineas Facturas de Venta] L "
+                               "JOIN [Cabecera Facturas de Venta] C ON C.[Numero] = L.[Numero] "
+                               "WHERE L.[Numero] = ? ORDER BY L.[Linea]")
+                    .arg(l.perfil().campo(12)->columna),
+                { numero.toInt() });
+        };
+
+        if (c.guardar_caido == 1)
+            guardar();
+        if (c.tras_volver)
+            enlace().repara();
+        switch (c.cambio) {
+        case Cambio::Cantidad:
+            teclea(editores::ColCantidad, Qt::Key_9, c.intro);
+            break;
+        case Cambio::Cabecera:
+            f->bdCampo[12]->setFocus();
+            f->bdCampo[12]->selectAll();
+            QTest::keyClicks(f->bdCampo[12], QStringLiteral("RX"));
+            break;
+        case Cambio::Articulo:
+            teclea(0, Qt::Key_3, c.intro);
+            break;
+        }
+        if (c.guardar_caido == 2)
+            guardar();
+        enlace().repara();
+        env.windows().clear();
+        env.windows().onMessage = [](const QString&) {
+            QDialog caja;
+            caja.show();
+            caja.activateWindow();
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            caja.close();
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+        };
+        guardar();
+        env.windows().onMessage = nullptr;
+        EXPECT_EQ(env.windows().messages(), (QStringList { texto_conexion_recuperada(), texto_guardado_incierto(true) }))
+            << mensajes().toStdString();
+        // What the first save stored, with the change on it.
+        QStringList esperado = antes.value(0).split(u'|');
+        ASSERT_EQ(esperado.size(), 3) << antes.join(u',').toStdString();
+        esperado[int(c.cambio)] = c.cambio == Cambio::Cantidad ? QStringLiteral("9")
+            : c.cambio == Cambio::Articulo                     ? QStringLiteral("3")
+                                                               : QStringLiteral("RX");
+        EXPECT_EQ(guardada(), QStringList { esperado.join(u'|') });
+        EXPECT_FALSE(l.DocumentoModificado());
+        EXPECT_FALSE(l.CreandoDocumento());
+        EXPECT_FALSE(f->accion(QStringLiteral("guardar"))->isEnabled());
+    }
+    for (QMdiSubWindow* sub : w->mdi->subWindowList())
+        sub->close();
+    QCoreApplication::processEvents();
 }
