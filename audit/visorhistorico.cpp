@@ -44,6 +44,10 @@ namespace {
             d.descuento = numero(campo(l, "Descuento"));
             d.iva = numero(campo(l, "IVA"));
             d.re = numero(campo(l, "RE"));
+            d.linea = int32_t(numero(campo(l, "Linea")));
+            d.ajuste = regla == documentos::ReglaTotales::ImpuestosIncluidos
+                && documentos::es_linea_ajuste_ticket(
+                    d.articulo, campo(l, "Descripcion").toString(), d.cantidad, d.descuento);
             doc.lineas.push_back(d);
         }
         return doc;
@@ -159,8 +163,8 @@ TotalesVisor calcula_totales_historico(const VersionHistorico& version, document
             continue;
         while (r.netos.size() < n)
             r.netos << texto(Currency(), tipo);
-        r.netos[n - 1] = texto(documentos::importe_linea(numero(campo(l, "Cantidad")), numero(campo(l, "Precio")),
-                                   numero(campo(l, "Descuento")), decimales),
+        r.netos[n - 1] = texto(documentos::importe_linea_impreso(t, n, numero(campo(l, "Cantidad")),
+                                   numero(campo(l, "Precio")), numero(campo(l, "Descuento")), decimales),
             tipo);
     }
     r.bruto = texto(t.imp_bruto, tipo);

@@ -253,11 +253,20 @@ namespace {
         rs->close();
 
         const QString tabla_lineas = tabla_comprobada(lineas, kLineas + cadena);
-        auto rl = lineas.openCursor(QStringLiteral("SELECT ") + kColumnasLinea + QStringLiteral("FROM [")
+        // A document reckoned as a tax-included sale tells its make-up lines
+        // by their description.
+        const bool incluidos = doc.cabecera.regla == ReglaTotales::ImpuestosIncluidos;
+        auto rl = lineas.openCursor(QStringLiteral("SELECT ") + kColumnasLinea
+                + (incluidos ? QStringLiteral(", L.[Linea], L.[Descripcion] ") : QString()) + QStringLiteral("FROM [")
                 + tabla_lineas + QStringLiteral("] AS L WHERE L.[") + f.clave + QStringLiteral("]=? ORDER BY L.[Linea]"),
             { numero });
-        for (; !rl->eof(); rl->moveNext())
-            doc.lineas.push_back(linea_de(*rl, 0));
+        for (; !rl->eof(); rl->moveNext()) {
+            LineaDocumento& l = doc.lineas.emplace_back(linea_de(*rl, 0));
+            if (incluidos) {
+                l.linea = int32_t(std::llround(rl->number(6)));
+                l.ajuste = es_linea_ajuste_ticket(l.articulo, rl->text(7), l.cantidad, l.descuento);
+            }
+        }
         return doc;
     }
 

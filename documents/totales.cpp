@@ -538,6 +538,31 @@ Currency importe_linea(double cantidad, double precio, double descuento, int dec
     return redondea_exacto(cuatro_decimales(cantidad) * cuatro_decimales(precio) * resto, 14, decimales);
 }
 
+std::optional<Currency> importe_ajuste(const TotalesDocumento& t, int32_t linea)
+{
+    for (const auto& [n, importe] : t.importes_ajuste)
+        if (n == linea)
+            return importe;
+    return std::nullopt;
+}
+
+Currency importe_linea_impreso(
+    const TotalesDocumento& t, int32_t linea, double cantidad, double precio, double descuento, int decimales)
+{
+    if (const std::optional<Currency> a = importe_ajuste(t, linea))
+        return a->roundHalfUp(std::clamp(decimales, 0, 4));
+    return importe_linea(cantidad, precio, descuento, decimales);
+}
+
+bool es_linea_ajuste_ticket(const QString& articulo, const QString& descripcion, double cantidad, double descuento)
+{
+    if (!articulo.trimmed().isEmpty() || cantidad != 1 || descuento != 0)
+        return false;
+    if (descripcion == kRedondeoCambioMoneda || descripcion == u"Redondeo")
+        return true;
+    return descripcion.startsWith(QStringLiteral("Dto. Ticket ")) && descripcion.endsWith(QStringLiteral(" %"));
+}
+
 Currency porcentaje_de(Currency importe, double porcentaje, int decimales)
 {
     return redondea_exacto(Exacto(importe.raw()) * cuatro_decimales(porcentaje), 10, decimales);
@@ -629,6 +654,8 @@ namespace {
         const int d = decimales_documento(doc, reglas);
         std::vector<LineaTicketPantalla> lineas;
         lineas.reserve(doc.lineas.size());
+        std::vector<const LineaDocumento*> contadas;
+        std::vector<Currency> impresos;
         Currency bruto;
         Currency neto_lineas;
         int posicion = 0;
@@ -638,9 +665,43 @@ namespace {
             lineas.push_back({ l.cantidad, precio_con_impuesto(l.precio, l.iva, d), l.descuento, l.iva });
             const Currency b = bruto_linea(l.cantidad, l.precio, d);
             bruto += b;
-            neto_lineas += importe_linea(l.cantidad, l.precio, l.descuento, d);
+            impresos.push_back(importe_linea(l.cantidad, l.precio, l.descuento, d));
+            neto_lineas += impresos.back();
+            contadas.push_back(&l);
         }
         const CifrasTicket ct = calcula_cifras_ticket(lineas, t.por_dtopp, d);
+        // Without a discount percentage, the last make-up line of a rate
+        // prints what the rate's base leaves of its other lines: what it
+        // adds to the printed lines is what it made up of the total.
+        t.importes_ajuste.clear();
+        if (t.por_dtopp == 0) {
+            const auto clave = [](double iva) { return std::llround(iva * 1e4); };
+            for (const BaseTicketPantalla& b : ct.bases) {
+                const auto k = clave(b.tipo);
+                std::optional<size_t> ultima;
+                Currency otras;
+                for (size_t i = 0; i < contadas.size(); ++i) {
+                    if (clave(contadas[i]->iva) != k)
+                        continue;
+                    if (contadas[i]->ajuste) {
+                        if (ultima)
+                            otras += impresos[*ultima];
+                        ultima = i;
+                    } else
+                        otras += impresos[i];
+                }
+                if (!ultima)
+                    continue;
+                const Currency objetivo = b.tipo == kSlotLibre ? b.base + b.cuota : b.base;
+                const Currency impreso = objetivo - otras;
+                const Currency cambio = impreso - impresos[*ultima];
+                // One unit with no discount: its gross is its amount.
+                bruto += cambio;
+                neto_lineas += cambio;
+                impresos[*ultima] = impreso;
+                t.importes_ajuste.emplace_back(contadas[*ultima]->linea, impreso);
+            }
+        }
         Currency sin_iva;
         t.desglose.iva.clear();
         t.desglose.re.clear();

@@ -54,6 +54,11 @@ struct LineaDocumento {
     double descuento = 0; // percent
     double iva = 0; // percent
     double re = 0; // percent
+    // A line an invoice of tickets adds per rate to make its copies up to
+    // what the ticket charged (es_linea_ajuste_ticket), and a number that
+    // names the line within its document (its [Linea]) for importe_ajuste.
+    bool ajuste = false;
+    int32_t linea = 0;
 };
 
 // How a document's amounts are reckoned, as its header's "Regla Totales"
@@ -144,6 +149,12 @@ struct TotalesDocumento {
     int moneda_documento = 0;
     Desglose desglose;
     QVariant extra; // the header's value of FiltroDocumentos::columna, when the caller asked for one
+    // A document reckoned as a tax-included sale, without a discount
+    // percentage of its own, prints on its last make-up line of each rate
+    // what the rate's base leaves of the other lines' printed amounts, so
+    // the make-up stands once on the page and the document discount is
+    // nothing there: the printed amount of each such line, by its number.
+    std::vector<std::pair<int32_t, Currency>> importes_ajuste;
 };
 
 // The tax rows of a document as a file hands them on, in its own currency:
@@ -186,6 +197,20 @@ inline const QString kTickets = QStringLiteral("Tickets de Venta");
 // given. What the lines print adds up to "Suma Bruto" and "Suma Neto".
 Currency bruto_linea(double cantidad, double precio, int decimales);
 Currency importe_linea(double cantidad, double precio, double descuento, int decimales);
+// The printed amount of the make-up line of that number, when the totals
+// give it one (TotalesDocumento::importes_ajuste): the line prints one unit
+// at that price and that amount.
+std::optional<Currency> importe_ajuste(const TotalesDocumento& t, int32_t linea);
+// A line's amount as the page prints it: its make-up amount, else
+// importe_linea.
+Currency importe_linea_impreso(
+    const TotalesDocumento& t, int32_t linea, double cantidad, double precio, double descuento, int decimales);
+// Whether a line of an invoice reckoned as a tax-included sale is one the
+// invoicing of tickets added to make its copies up to the ticket: no
+// article, one unit, no discount, and the description it writes
+// ("Redondeo del cambio de moneda", "Redondeo", "Dto. Ticket <por> %").
+bool es_linea_ajuste_ticket(const QString& articulo, const QString& descripcion, double cantidad, double descuento);
+
 // A percentage of an amount, exact and rounded once to the decimals given:
 // the tax of a rate's base, its surcharge, a prompt-payment discount.
 Currency porcentaje_de(Currency importe, double porcentaje, int decimales);

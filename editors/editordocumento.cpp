@@ -738,6 +738,8 @@ QString EditorDocumento::texto_celda(int fila, int columna) const
             return l.texto_cantidad;
         return formatea_valor(l.cantidad, tipo_valor::Cantidades);
     case ColPrecio:
+        if (l.precio_impreso && m_totales.calculado)
+            return texto_moneda(*l.precio_impreso, moneda);
         return texto_moneda(l.precio, moneda);
     case ColDescuento:
         return formatea_valor(l.descuento, tipo_valor::Descuento);
@@ -1004,7 +1006,10 @@ void EditorDocumento::calcula_totales_documento()
     doc.cabecera.aplicar_comision = m_aplicar == 0 ? QStringLiteral("Total") : QStringLiteral("Base Imponible");
     doc.cabecera.comision = lee_numero(texto_campo(7));
     doc.cabecera.regla = m_regla;
-    for (LineaEditor& l : m_lineas) {
+    const bool incluidos = m_regla == documentos::ReglaTotales::ImpuestosIncluidos;
+    for (size_t i = 0; i < m_lineas.size(); ++i) {
+        LineaEditor& l = m_lineas[i];
+        l.precio_impreso.reset();
         // Each line's amount as the engine reckons it, from the stored price.
         if (l.tipo == LineaEditor::Tipo::Albaran) {
             l.importe = Currency();
@@ -1016,7 +1021,9 @@ void EditorDocumento::calcula_totales_documento()
         l.importe
             = documentos::importe_linea(l.cantidad, l.precio.toDouble(), l.descuento, reglas.decimales(moneda_linea(l)));
         if (l.tipo == LineaEditor::Tipo::Normal && !linea_vacia(l))
-            doc.lineas.push_back({ l.articulo, l.cantidad, l.precio.toDouble(), l.descuento, l.iva, l.re });
+            doc.lineas.push_back({ l.articulo, l.cantidad, l.precio.toDouble(), l.descuento, l.iva, l.re,
+                incluidos && documentos::es_linea_ajuste_ticket(l.articulo, l.descripcion, l.cantidad, l.descuento),
+                int32_t(i + 1) });
     }
     const auto& albaranes = m_e->albaranes;
     const documentos::ResolutorAlbaranes resolutor
@@ -1027,6 +1034,12 @@ void EditorDocumento::calcula_totales_documento()
         return it->second;
     };
     const documentos::TotalesDocumento t = documentos::calcula_totales(doc, reglas, resolutor);
+    // A make-up line prints what the totals give it.
+    for (const auto& [n, importe] : t.importes_ajuste) {
+        LineaEditor& l = m_lineas[size_t(n - 1)];
+        l.importe = importe.roundHalfUp(std::clamp(reglas.decimales(moneda_linea(l)), 0, 4));
+        l.precio_impreso = l.importe;
+    }
     // Every figure in the document's own currency, as the engine reckons it.
     const int mp = m_moneda;
     TotalesEditor& r = m_totales;

@@ -66,6 +66,9 @@ bool linea_vacia(const LineaEditor& l);
     double iva = 0; // column 9, percent
     double re = 0; // column 10, percent
     Currency importe; // column 8, computed
+    // A make-up line of an invoice of tickets: the unit price it prints
+    // (documentos::importe_ajuste), shown in column 6.
+    std::optional<Currency> precio_impreso;
     double almacen = 0; // column 11 of the kinds that keep the line's warehouse
     int32_t numero_albaran = 0; // heading and note lines: the delivery note
     int moneda = 0; // the currency its amounts are in (a note line: the note's)

@@ -190,6 +190,8 @@ namespace {
         QStringList m_problemas; // what keeps the file from being valid
         int m_lineas = 0; // the lines listed under Items
         Currency m_neto_lineas; // the sum of their GrossAmount
+        // The invoice's totals, for what its make-up lines print.
+        documentos::TotalesDocumento m_calculo;
         ContextoFacturae m_contexto;
         QString m_total; // the invoice total text
         QString m_impuesto; // the tax type code of every tax
@@ -417,6 +419,7 @@ namespace {
         // invoice; their amounts add up to the taxes its total holds.
         const documentos::TotalesDocumento calculo = documentos::calcula_documento(m_numero, kFacturasVenta);
         const documentos::FilasImpuesto filas = documentos::filas_impuesto(calculo, 2);
+        m_calculo = calculo;
 
         pugi::xml_node impuestos = hijo(factura_xml, "TaxesOutputs");
         pugi::xml_node totales = hijo(factura_xml, "InvoiceTotals");
@@ -603,9 +606,17 @@ namespace {
         }
         const int iDescripcion = lineas.fieldIndex(QStringLiteral("Descripcion"));
         const QString descripcion = iDescripcion < 0 ? QString() : lineas.text(iDescripcion);
-        const double cantidad = lineas.number(lineas.fieldIndex(QStringLiteral("Cantidad")));
-        const double precio = lineas.number(lineas.fieldIndex(QStringLiteral("Precio")));
-        const double descuento = lineas.number(lineas.fieldIndex(QStringLiteral("Descuento")));
+        double cantidad = lineas.number(lineas.fieldIndex(QStringLiteral("Cantidad")));
+        double precio = lineas.number(lineas.fieldIndex(QStringLiteral("Precio")));
+        double descuento = lineas.number(lineas.fieldIndex(QStringLiteral("Descuento")));
+        // A make-up line goes as the invoice prints it: one unit at its amount.
+        if (const int iLinea = lineas.fieldIndex(QStringLiteral("Linea")); iLinea >= 0) {
+            if (const auto a = documentos::importe_ajuste(m_calculo, int32_t(std::llround(lineas.number(iLinea))))) {
+                cantidad = 1;
+                precio = a->toDouble();
+                descuento = 0;
+            }
+        }
         const double tipo = lineas.number(lineas.fieldIndex(QStringLiteral("IVA")));
         const int iRe = lineas.fieldIndex(QStringLiteral("RE"));
         const double recargo = iRe < 0 ? 0.0 : lineas.number(iRe);

@@ -1,6 +1,7 @@
 // Line and article fields of the print formats.
 
 #include "core/formato.h"
+#include "documents/documentos.h"
 #include "documents/totales.h"
 #include "printing/camposinternos.h"
 
@@ -34,8 +35,40 @@ namespace {
             p.texto = con_tipo(v, tipo_valor::Cantidades);
     }
 
+    // The printed amount of a make-up line of an invoice of tickets
+    // (documentos::importe_ajuste), when the line is one.
+    std::optional<Currency> ajuste_impreso(Peticion& p)
+    {
+        if (p.contexto && p.contexto->linea_incluida)
+            return std::nullopt;
+        // Only a document reckoned as a tax-included sale has them.
+        const QString regla = documentos::kColumnaReglaTotales;
+        if (!p.cabecera.tiene(regla)
+            || documentos::regla_totales_de(p.cabecera.valor(regla)) != documentos::ReglaTotales::ImpuestosIncluidos)
+            return std::nullopt;
+        const QString articulo = QStringLiteral("Articulo");
+        for (const char* c : { "Descripcion", "Cantidad", "Descuento", "Linea" })
+            if (!p.linea.tiene(QString::fromLatin1(c)))
+                return std::nullopt;
+        if (!documentos::es_linea_ajuste_ticket(p.linea.tiene(articulo) ? sin_tipo(p.linea.valor(articulo)) : QString(),
+                sin_tipo(p.linea.valor(QStringLiteral("Descripcion"))), numero(p.linea.valor(QStringLiteral("Cantidad"))),
+                numero(p.linea.valor(QStringLiteral("Descuento")))))
+            return std::nullopt;
+        const QString tipo = sin_tipo(p.formato.valor(QStringLiteral("Fichero")));
+        const int32_t linea = int32_t(std::llround(numero(p.linea.valor(QStringLiteral("Linea")))));
+        if (p.contexto)
+            return documentos::importe_ajuste(p.contexto->totales(p.numero, tipo), linea);
+        return documentos::importe_ajuste(documentos::calcula_documento(p.numero, tipo, {}, false), linea);
+    }
+
     void precio(Peticion& p)
     {
+        if (const std::optional<Currency> a = ajuste_impreso(p)) {
+            // One unit at the amount it prints.
+            if (a->raw() != 0)
+                p.texto = texto_importe(*a, moneda_documento(p));
+            return;
+        }
         const QVariant v = p.linea.valor(QStringLiteral("Precio"));
         if (numero(v) != 0)
             p.texto = con_tipo(v, moneda_documento(p));
@@ -163,6 +196,8 @@ Currency importe_linea_documento(Peticion& p)
     // and discount as stored, rounded once to the document's currency, so
     // that the printed lines add up to "Suma Neto".
     const int moneda = moneda_documento(p);
+    if (const std::optional<Currency> a = ajuste_impreso(p))
+        return a->roundHalfUp(std::clamp(decimales_importe(moneda), 0, 4));
     return documentos::importe_linea(numero(p.linea.valor(QStringLiteral("Cantidad"))),
         numero(p.linea.valor(QStringLiteral("Precio"))), numero(p.linea.valor(QStringLiteral("Descuento"))),
         decimales_importe(moneda));

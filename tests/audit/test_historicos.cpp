@@ -348,6 +348,33 @@ TEST(VisorTotales, GroupsByRateWithPromptPaymentAndShownSums)
     EXPECT_EQ(hueco.netos, (QStringList { QStringLiteral("2,00"), QStringLiteral("0,00"), QStringLiteral("3,00") }));
 }
 
+// A version of the invoice of a peseta ticket (2 x 207 + 3 x 871 at 10 %,
+// 18,19 euros, base 16,54): its copies 2,26 and 14,28 and its make-up line
+// of -0,01 with tax, which shows what the base leaves of the copies, so the
+// viewer shows no discount, as the invoice prints.
+TEST(VisorTotales, TheMakeUpLineOfAnInvoiceOfATicketShowsOnce)
+{
+    test::TestEnvironment env;
+    estado().MonedaPrincipal = 2;
+    estado().DecimalesEuros = 2;
+    estado().DecimalesTotal = 2;
+    const auto l = [](const char* descripcion, const char* articulo, double cantidad, double con_iva) {
+        QVariantMap m = linea_visor(
+            cantidad, documentos::precio_sin_impuesto(Currency::fromDouble(con_iva), 10), 0, 10);
+        m.insert(QStringLiteral("Articulo"), QString::fromUtf8(articulo));
+        m.insert(QStringLiteral("Descripcion"), QString::fromUtf8(descripcion));
+        return m;
+    };
+    const TotalesVisor t = calcula_totales_historico(
+        version_visor({ l("Caña", "1", 2, 1.244), l("Ración", "1", 3, 5.235), l("Redondeo del cambio de moneda", "", 1, -0.01) }),
+        documentos::ReglaTotales::ImpuestosIncluidos);
+    EXPECT_EQ(t.netos, (QStringList { QStringLiteral("2,26"), QStringLiteral("14,28"), QStringLiteral("0,00") }));
+    EXPECT_EQ(t.bruto, QStringLiteral("16,54"));
+    EXPECT_EQ(t.pronto_pago, QStringLiteral("0,00"));
+    EXPECT_EQ(t.neto, QStringLiteral("16,54"));
+    EXPECT_EQ(t.total, QStringLiteral("18,19"));
+}
+
 // Generated invoices (line discounts, three rates, prompt payment): the
 // viewer's total is the invoice's worked out exactly, each line and each
 // rate's base and tax rounded once, and its rows add up to its sums and

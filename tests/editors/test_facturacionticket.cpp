@@ -788,6 +788,53 @@ namespace {
         EXPECT_EQ(t.imp_iva, Currency::fromDouble(0.82));
     }
 
+    // An invoice of one ticket whose copies, each at its net price, miss a
+    // little of what the ticket charged: its make-up line prints what the
+    // base leaves of the other lines, so the rows lead to the base with no
+    // discount of their own. A peseta ticket of 2 x 207 + 3 x 871 at 10 %
+    // is 18,19 euros, base 16,54, its copies 2,26 + 14,28; a ticket of 3 x
+    // 1,00 less 10 % is 2,70, base 2,45, its copies 2,73; a price of four
+    // decimals, 1,2345, is 1,23, base 1,12, its copy 1,12.
+    TEST_F(FacturaTicketsMonedas, TheMakeUpLineLeadsTheRowsToTheBase)
+    {
+        const struct {
+            const char* que;
+            int moneda;
+            double descuento;
+            std::vector<LineaD> lineas;
+            QStringList importes; // the rows, the make-up last
+            const char* descripcion;
+            const char *bruto, *bases, *total;
+        } casos[] = {
+            { "peseta ticket", 1, 0, { { 2, 207, 0, 10 }, { 3, 871, 0, 10 } }, { "2,26", "14,28", "0,00" },
+                "Redondeo del cambio de moneda", "16,54", "16,54", "18,19" },
+            { "discounted ticket", 2, 10, { { 3, 1, 0, 10 } }, { "2,73", "-0,28" }, "Dto. Ticket 10,00 %", "2,45",
+                "2,45", "2,70" },
+            { "price of four decimals", 2, 0, { { 1, 1.2345, 0, 10 } }, { "1,12", "0,00" }, "Redondeo", "1,12",
+                "1,12", "1,23" },
+        };
+        int numero = 300000;
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.que);
+            pendiente_d(++numero, c.moneda, c.descuento, c.lineas);
+            ASSERT_EQ(factura_todos(false).numero_facturas, 1);
+            auto e = editor();
+            // The ticket's heading, then its rows.
+            ASSERT_EQ(e->num_lineas(), int(c.importes.size()) + 1);
+            EXPECT_TRUE(e->texto_celda(0, ColDescripcion).startsWith(QStringLiteral("Fecha: ")));
+            for (int i = 0; i < int(c.importes.size()); ++i)
+                EXPECT_EQ(e->texto_celda(i + 1, ColImporte), c.importes[i]) << i;
+            const int ajuste = int(c.importes.size());
+            EXPECT_EQ(e->texto_celda(ajuste, ColDescripcion), QString::fromUtf8(c.descripcion));
+            EXPECT_EQ(e->texto_celda(ajuste, ColPrecio), c.importes.back());
+            EXPECT_EQ(e->texto_importe(1), QString::fromLatin1(c.bruto));
+            EXPECT_EQ(e->texto_importe(3), QStringLiteral("0,00"));
+            EXPECT_EQ(e->texto_importe(4), QString::fromLatin1(c.bases));
+            EXPECT_EQ(e->texto_importe(5), QString::fromLatin1(c.bases));
+            EXPECT_EQ(e->texto_importe(8), QString::fromLatin1(c.total));
+        }
+    }
+
     // Generated tickets (one to three rates, line and ticket discounts,
     // fractional quantities) of either currency under either main currency,
     // invoiced in one invoice and by article: the window, the invoices and

@@ -1070,6 +1070,34 @@ namespace {
         EXPECT_EQ(g["InvoiceTotals/TotalGeneralSurcharges"], Currency::fromDouble(0.01));
     }
 
+    // The invoice of a peseta ticket of 2 x 207 + 3 x 871 at 10 % under
+    // euros: its copies 2,26 + 14,28 (18,20 with their tax) and a make-up
+    // line of -0,01 with tax make the ticket's 18,19, base 16,54. The file
+    // lists the make-up as the invoice prints it, one unit of what the base
+    // leaves of the other lines, so the lines are the gross amount and no
+    // general discount comes between it and the base.
+    TEST_F(FacturaeTest, TheMakeUpLineOfATicketIsFiledAsItPrints)
+    {
+        factura_publica(92, test::m({ { "Descuento PP", 0 }, { "Regla Totales", 1 } }), false);
+        carpeta.añade_filas(QStringLiteral("Lineas Facturas de Venta"),
+            { linea(92, 1, "Caña", 2, documentos::precio_sin_impuesto(Currency::fromDouble(1.244), 10), 0, 10),
+                linea(92, 2, "Tapa", 3, documentos::precio_sin_impuesto(Currency::fromDouble(5.235), 10), 0, 10),
+                test::m({ { "Numero", 92 }, { "Linea", 3 }, { "Articulo", QVariant() },
+                    { "Descripcion", QStringLiteral("Redondeo del cambio de moneda") }, { "Cantidad", 1 },
+                    { "Precio", documentos::precio_sin_impuesto(Currency::fromDouble(-0.01), 10) },
+                    { "Descuento", 0 }, { "IVA", 10 } }) });
+        const CifrasFacturae f = cifras_facturae(arbol_facturae(fichero_valido(92)));
+        comprueba_aritmetica(f);
+        EXPECT_EQ(f.textos.value(QStringLiteral("Items/InvoiceLine/TotalCost")),
+            (QStringList { QStringLiteral("2.26"), QStringLiteral("14.28"), QStringLiteral("0.00") }));
+        EXPECT_EQ(f.textos.value(QStringLiteral("Items/InvoiceLine/UnitPriceWithoutTax")).value(2),
+            QStringLiteral("0.0000"));
+        EXPECT_EQ(f["InvoiceTotals/TotalGrossAmount"], Currency::fromDouble(16.54));
+        EXPECT_EQ(f["InvoiceTotals/TotalGeneralDiscounts"], Currency());
+        EXPECT_EQ(f["InvoiceTotals/TotalGrossAmountBeforeTaxes"], Currency::fromDouble(16.54));
+        EXPECT_EQ(f["InvoiceTotals/InvoiceTotal"], Currency::fromDouble(18.19));
+    }
+
     // A record's texts with every control character: each file is XML the
     // schema takes, the characters XML forbids read back as blanks and no
     // text is cut at a NUL.

@@ -6,6 +6,7 @@
 #include "core/empresa.h"
 #include "core/estado.h"
 #include "devices/impresoras.h"
+#include "documents/totales.h"
 #include "platform/db/database.h"
 #include "printing/ticketformato.h"
 #include "tests/devices/ajustestpv.h"
@@ -16,6 +17,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
@@ -42,6 +44,8 @@ struct LineaEjemplo {
     double descuento;
     double iva;
     double re;
+    // A make-up line of an invoice of tickets: its description, no article.
+    const char* ajuste = nullptr;
 };
 
 // The rows of one printout that lead from the lines to the total.
@@ -92,8 +96,9 @@ protected:
             b.execute(QStringLiteral("INSERT INTO [Lineas %1] (Numero, Linea, Articulo, Descripcion, Cantidad, "
                                      "Precio, Descuento, IVA, RE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
                           .arg(tipo),
-                { numero, n, QStringLiteral("1"), QStringLiteral("Linea%1").arg(n), l.cantidad, l.precio, l.descuento,
-                    l.iva, l.re });
+                { numero, n, l.ajuste ? QVariant() : QVariant(QStringLiteral("1")),
+                    l.ajuste ? QString::fromUtf8(l.ajuste) : QStringLiteral("Linea%1").arg(n), l.cantidad, l.precio,
+                    l.descuento, l.iva, l.re });
         }
     }
 
@@ -119,8 +124,11 @@ protected:
                 continue;
             }
             const QString ultimo = t.section(u' ', -1);
-            if (rayas == 2 && !t.isEmpty())
-                f.lineas.push_back(centimos_impresos(l.mid(32))); // the amount's columns, 33 to 40
+            if (rayas == 2 && !t.isEmpty()) {
+                // The amount's columns, 33 to 40; a line of nothing leaves them blank.
+                const QString importe = l.mid(32).trimmed();
+                f.lineas.push_back(importe.isEmpty() ? 0 : centimos_impresos(importe));
+            }
             else if (rayas == 3 && t.startsWith(QStringLiteral("Descuento")))
                 f.descuento = centimos_impresos(ultimo);
             else if (rayas == 3 && t.startsWith(QStringLiteral("Base imponible")))
@@ -257,6 +265,58 @@ TEST_F(FilasEjemplo, FacturasQueNoLlevabanDeLasLineasALaBase)
     }
 }
 
+// Invoices of a ticket as the invoicing writes them: each line at its price
+// less tax, then per rate a line of no article and one unit that makes the
+// copies up to what the ticket charged. That line prints what the base
+// leaves of the other lines, so the document discount prints nothing: a
+// peseta ticket of 2 x 207 + 3 x 871 at 10 % under euros (18,19, base
+// 16,54, copies 2,26 + 14,28 but 18,20 with their tax), a ticket of 3 x
+// 1,00 less 10 % (2,70, base 2,45, its copy 2,73), and one of 1,2345
+// (1,23, base 1,12, its copy 1,12 but 1,24 with its tax).
+TEST_F(FilasEjemplo, FacturaDeTicketConAjusteLoImprimeUnaVez)
+{
+    const QString facturas = QStringLiteral("Facturas de Venta");
+    const struct {
+        int numero;
+        std::vector<LineaEjemplo> copias;
+        double falta; // the make-up line's amount with its tax
+        const char* descripcion;
+        std::vector<int64_t> lineas; // as they print, the make-up last
+        int64_t bases, total;
+    } casos[] = {
+        { 1, { { 2, documentos::precio_sin_impuesto(Currency::fromDouble(1.244), 10), 0, 10, 0 },
+                 { 3, documentos::precio_sin_impuesto(Currency::fromDouble(5.235), 10), 0, 10, 0 } },
+            -0.01, "Redondeo del cambio de moneda", { 226, 1428, 0 }, 1654, 1819 },
+        { 2, { { 3, documentos::precio_sin_impuesto(Currency::fromDouble(1), 10), 0, 10, 0 } }, -0.30,
+            "Dto. Ticket 10,00 %", { 273, -28 }, 245, 270 },
+        { 3, { { 1, documentos::precio_sin_impuesto(Currency::fromDouble(1.2345), 10), 0, 10, 0 } }, -0.01,
+            "Redondeo", { 112, 0 }, 112, 123 },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.numero);
+        std::vector<LineaEjemplo> lineas = c.copias;
+        lineas.push_back(
+            { 1, documentos::precio_sin_impuesto(Currency::fromDouble(c.falta), 10), 0, 10, 0, c.descripcion });
+        documento(facturas, c.numero, 0, lineas, 1);
+        const FilasImpresas recibo = en_recibo(4, c.numero);
+        comprueba_suma_filas(recibo, c.lineas.size(), "4 - Factura");
+        EXPECT_EQ(recibo.lineas, c.lineas);
+        EXPECT_EQ(recibo.descuento, 0);
+        EXPECT_EQ(recibo.bases, c.bases);
+        EXPECT_EQ(recibo.total, c.total);
+        // A page leaves a line of nothing blank.
+        std::vector<int64_t> impresas;
+        for (int64_t l : c.lineas)
+            if (l != 0)
+                impresas.push_back(l);
+        const FilasImpresas pagina = en_pagina(6, c.numero);
+        comprueba_suma_filas(pagina, impresas.size(), "6 - Factura A4");
+        EXPECT_EQ(pagina.lineas, impresas);
+        EXPECT_EQ(pagina.descuento, 0);
+        EXPECT_EQ(pagina.total, c.total);
+    }
+}
+
 // Invoices with carriage, and with expenses as well, which the total adds
 // after the taxes: 25,50 + 4,75 + 12,50 portes = 42,75; and 25,20 + 5,29 IVA +
 // 1,31 R.E. + 3,20 gastos + 7,45 portes = 42,45; each on both invoice
@@ -285,8 +345,9 @@ TEST_F(FilasEjemplo, FacturasConPortesLosImprimen)
 
 // Generated invoices and notes (1 to 3 rates, fractional quantities, line and
 // prompt-payment discounts, the surcharge, expenses and carriage; invoices of
-// tickets with their discount) on the receipt and the A4 format of their
-// kind: every printout's rows add up, an invoice's discount is its
+// tickets with their discount, or with the lines that make their copies up
+// to the ticket, which leave no discount) on the receipt and the A4 format
+// of their kind: every printout's rows add up, an invoice's discount is its
 // percentage of the printed lines, worked out here in whole cents and
 // rounded once, and the expenses and carriage print as the document keeps
 // them.
@@ -297,7 +358,7 @@ TEST_F(FilasEjemplo, DocumentosGeneradosSumanSusFilas)
     const double tipos[3] = { 21, 10, 4 };
     const double recargos[3] = { 5.2, 1.4, 0.5 };
     const int pps[4] = { 2, 3, 5, 10 };
-    int con_descuento = 0, con_cargos = 0;
+    int con_descuento = 0, con_cargos = 0, con_ajuste = 0;
     for (int caso = 1; caso <= 600; ++caso) {
         const bool nota = caso % 4 == 0;
         const bool de_ticket = !nota && caso % 4 == 1;
@@ -317,6 +378,21 @@ TEST_F(FilasEjemplo, DocumentosGeneradosSumanSusFilas)
                 = de_ticket ? entre(10, 30000) / 100.0 / (1 + tipos[k] / 100) : entre(100, 30000) / 100.0;
             lineas.push_back({ cantidad, precio, double(dto), tipos[k], recargo ? recargos[k] : 0 });
         }
+        // Half the invoices of tickets without a discount of their own bring,
+        // per rate, the line that makes their copies up to the ticket.
+        bool con_ajustes = false;
+        if (de_ticket && pp == 0 && entre(0, 1) == 0) {
+            con_ajustes = true;
+            for (int k = 0; k < 3; ++k) {
+                if (std::none_of(lineas.begin(), lineas.end(), [&](const LineaEjemplo& l) { return l.iva == tipos[k]; }))
+                    continue;
+                const char* que[] = { "Redondeo del cambio de moneda", "Redondeo", "Dto. Ticket 10,00 %" };
+                const double falta = entre(0, 2) == 2 ? -entre(1, 3000) / 100.0 : entre(-5, 5) / 100.0;
+                lineas.push_back({ 1, documentos::precio_sin_impuesto(Currency::fromDouble(falta), tipos[k]), 0,
+                    tipos[k], 0, que[entre(0, 2)] });
+            }
+            ++con_ajuste;
+        }
         // Expenses and carriage in whole cents.
         const int64_t gastos = entre(0, 2) == 0 ? entre(1, 9999) : 0;
         const int64_t portes = entre(0, 1) == 0 ? entre(1, 50000) : 0;
@@ -324,9 +400,17 @@ TEST_F(FilasEjemplo, DocumentosGeneradosSumanSusFilas)
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(tipo).arg(caso).toStdString());
         const FilasImpresas recibo = en_recibo(nota ? 5 : 4, caso);
         comprueba_suma_filas(recibo, lineas.size(), "recibo");
+        // A page leaves a line of nothing blank.
+        std::vector<int64_t> impresas;
+        for (int64_t l : recibo.lineas)
+            if (l != 0)
+                impresas.push_back(l);
         const FilasImpresas pagina = en_pagina(nota ? 7 : 6, caso);
-        comprueba_suma_filas(pagina, lineas.size(), "A4");
-        EXPECT_EQ(pagina.lineas, recibo.lineas);
+        comprueba_suma_filas(pagina, impresas.size(), "A4");
+        EXPECT_EQ(pagina.lineas, impresas);
+        // Each rate's make-up line leads its lines to the rate's base.
+        if (con_ajustes)
+            EXPECT_EQ(recibo.descuento, 0);
         EXPECT_EQ(pagina.descuento, recibo.descuento);
         EXPECT_EQ(pagina.total, recibo.total);
         EXPECT_EQ(recibo.gastos, gastos);
@@ -346,4 +430,5 @@ TEST_F(FilasEjemplo, DocumentosGeneradosSumanSusFilas)
     }
     EXPECT_GT(con_descuento, 200);
     EXPECT_GT(con_cargos, 300);
+    EXPECT_GT(con_ajuste, 30);
 }

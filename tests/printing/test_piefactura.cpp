@@ -5,6 +5,7 @@
 #include "core/empresa.h"
 #include "core/estado.h"
 #include "devices/impresoras.h"
+#include "documents/totales.h"
 #include "platform/db/database.h"
 #include "platform/settings.h"
 #include "printing/documentopdf.h"
@@ -458,6 +459,49 @@ TEST_F(PieFactura, SinFormaDePagoNiCabeceraDeAlbaranSola)
             EXPECT_TRUE(textos.contains(QStringLiteral("Menú"))) << salida;
         }
         EXPECT_EQ(entorno.windows().messages(), QStringList());
+    }
+}
+
+// The invoice of a peseta ticket (2 x 207 + 3 x 871 at 10 %, 18,19 euros,
+// base 16,54) on the example's invoices, on paper, in the PDF and in HTML:
+// its copies 2,26 and 14,28, its make-up line of -0,01 with tax printing
+// what the base leaves of them, nothing, so neither it nor the discount
+// shows a cent.
+TEST_F(PieFactura, ElAjusteDeUnTicketDePesetasNoSeImprimeDosVeces)
+{
+    const QString facturas = QStringLiteral("Facturas de Venta");
+    cabecera(facturas, 1);
+    estado().BaseDatosEmpresa->execute(
+        QStringLiteral("UPDATE [Cabecera Facturas de Venta] SET [Regla Totales] = 1, [Descuento PP] = 0"));
+    const struct {
+        const char* descripcion;
+        QVariant articulo;
+        double cantidad, precio;
+    } lineas[] = { { "Menú", QStringLiteral("1"), 2, 1.244 }, { "Agua", QStringLiteral("1"), 3, 5.235 },
+        { "Redondeo del cambio de moneda", QVariant(), 1, -0.01 } };
+    int n = 0;
+    for (const auto& l : lineas)
+        carpeta.añade_fila(QStringLiteral("Lineas ") + facturas,
+            { { QStringLiteral("Numero"), 1 }, { QStringLiteral("Linea"), ++n }, { QStringLiteral("Articulo"), l.articulo },
+                { QStringLiteral("Descripcion"), QString::fromUtf8(l.descripcion) },
+                { QStringLiteral("Cantidad"), l.cantidad },
+                { QStringLiteral("Precio"), documentos::precio_sin_impuesto(Currency::fromDouble(l.precio), 10) },
+                { QStringLiteral("Descuento"), 0 }, { QStringLiteral("IVA"), 10 } });
+    for (const int formato : { 6, 4 }) {
+        SCOPED_TRACE(formato);
+        usa_formato(formato);
+        std::vector<std::pair<const char*, QStringList>> salidas;
+        if (formato == kFacturaA4)
+            salidas.push_back({ "papel", textos_de(en_papel(1)) });
+        salidas.push_back({ "PDF", textos_de(en_pdf(1)) });
+        salidas.push_back({ "HTML", textos_de(en_html(1)) });
+        for (const auto& [salida, textos] : salidas) {
+            SCOPED_TRACE(salida);
+            const std::string todo = textos.join(u'|').toStdString();
+            for (const char* t : { "2,26", "14,28", "16,54", "1,65", "18,19", "Redondeo" })
+                EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t << ": " << todo;
+            EXPECT_FALSE(textos.contains(QStringLiteral("-0,01"))) << todo;
+        }
     }
 }
 
