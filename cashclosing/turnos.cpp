@@ -7,6 +7,8 @@
 #include "platform/vbruntime.h"
 #include "platform/windowservices.h"
 
+#include <algorithm>
+
 namespace vq::caja {
 
 namespace {
@@ -210,6 +212,17 @@ void LogicaTurnos::guarda_subfilas(db::Database& base, const QVariant& codigo)
             base.execute(QStringLiteral("INSERT INTO [Camareros a Turnos] ([Camarero], [Turno]) VALUES (?, ?)"),
                 { camarero, codigo });
     }
+}
+
+QStringList LogicaTurnos::extras_en_pantalla() const
+{
+    // The till and terminal as written, then the waiters marked in order.
+    QStringList r { m_caja, QString::number(codigo_entrada(m_terminal)) };
+    QList<int32_t> marcados(m_marcados.cbegin(), m_marcados.cend());
+    std::sort(marcados.begin(), marcados.end());
+    for (const int32_t c : marcados)
+        r << QString::number(c);
+    return r;
 }
 
 QVariant LogicaTurnos::valor_campo(int i) const

@@ -49,6 +49,7 @@ protected:
     bool comprueba_extras() override;
     bool puede_eliminar() override;
     void guarda_subfilas(db::Database& base, const QVariant& codigo) override;
+    QStringList extras_en_pantalla() const override;
     QVariant valor_campo(int i) const override;
     QString muestra_valor(int i, const QVariant& valor) const override;
 
