@@ -56,6 +56,7 @@ protected:
 private:
     QStringList m_camareros, m_cajas, m_terminales;
     QString m_caja, m_terminal;
+    QString m_terminalElegido; // the entry shown or chosen last, not typed
     QSet<int32_t> m_marcados;
     std::array<QString, 7> m_anteriores {}; // the boxes a new shift keeps
 };
