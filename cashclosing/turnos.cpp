@@ -7,6 +7,8 @@
 #include "platform/vbruntime.h"
 #include "platform/windowservices.h"
 
+#include <algorithm>
+
 namespace vq::caja {
 
 namespace {
@@ -82,7 +84,7 @@ void LogicaTurnos::carga_listas()
     lee(QStringLiteral("SELECT [Codigo], [Nombre] FROM [Cajas]"), m_cajas);
     lee(QStringLiteral("SELECT [idTerminales], [Descripcion] FROM [Terminales]"), m_terminales);
     const QString activo = settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"));
-    m_terminal = activo.isEmpty() ? m_terminales.first() : activo;
+    m_terminal = m_terminalElegido = activo.isEmpty() ? m_terminales.first() : activo;
 }
 
 bool LogicaTurnos::marcado(int fila) const
@@ -101,12 +103,20 @@ void LogicaTurnos::elige_caja(const QString& texto)
 
 void LogicaTurnos::elige_terminal(const QString& texto, bool de_la_lista)
 {
+    // Typing into the combo marks nothing; choosing an entry does. The combo
+    // writes a chosen entry into its box before it tells the choice: a
+    // choice is told apart from the entry shown or chosen last.
+    if (de_la_lista) {
+        const bool cambia = texto != m_terminalElegido;
+        m_terminal = m_terminalElegido = texto;
+        if (cambia)
+            marca_cambio();
+        emit cambiado();
+        return;
+    }
     if (texto == m_terminal)
         return;
     m_terminal = texto;
-    // Typing into the combo marks nothing; choosing an entry does.
-    if (de_la_lista)
-        marca_cambio();
     emit cambiado();
 }
 
@@ -131,7 +141,7 @@ void LogicaTurnos::muestra_extras(db::Recordset& rs)
     const int32_t terminal = db::toLong(rs.value(QStringLiteral("Terminal")));
     for (const QString& t : m_terminales)
         if (codigo_entrada(t) == terminal) {
-            m_terminal = t;
+            m_terminal = m_terminalElegido = t;
             break;
         }
     m_marcados.clear();
@@ -153,7 +163,7 @@ void LogicaTurnos::valores_nuevo()
 {
     // A new shift is closed, on every terminal and the first till, and
     // keeps the time, date, waiter, balance and marks shown before.
-    m_terminal = kSinTerminal;
+    m_terminal = m_terminalElegido = kSinTerminal;
     m_caja = m_cajas.value(0);
     pon_texto(Estado, QStringLiteral("Cerrado"));
     for (int i : { Hora, Camarero, SaldoInicial, Fecha })
@@ -210,6 +220,17 @@ void LogicaTurnos::guarda_subfilas(db::Database& base, const QVariant& codigo)
             base.execute(QStringLiteral("INSERT INTO [Camareros a Turnos] ([Camarero], [Turno]) VALUES (?, ?)"),
                 { camarero, codigo });
     }
+}
+
+QStringList LogicaTurnos::extras_en_pantalla() const
+{
+    // The till and terminal as written, then the waiters marked in order.
+    QStringList r { m_caja, QString::number(codigo_entrada(m_terminal)) };
+    QList<int32_t> marcados(m_marcados.cbegin(), m_marcados.cend());
+    std::sort(marcados.begin(), marcados.end());
+    for (const int32_t c : marcados)
+        r << QString::number(c);
+    return r;
 }
 
 QVariant LogicaTurnos::valor_campo(int i) const

@@ -49,12 +49,14 @@ protected:
     bool comprueba_extras() override;
     bool puede_eliminar() override;
     void guarda_subfilas(db::Database& base, const QVariant& codigo) override;
+    QStringList extras_en_pantalla() const override;
     QVariant valor_campo(int i) const override;
     QString muestra_valor(int i, const QVariant& valor) const override;
 
 private:
     QStringList m_camareros, m_cajas, m_terminales;
     QString m_caja, m_terminal;
+    QString m_terminalElegido; // the entry shown or chosen last, not typed
     QSet<int32_t> m_marcados;
     std::array<QString, 7> m_anteriores {}; // the boxes a new shift keeps
 };

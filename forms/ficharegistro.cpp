@@ -293,6 +293,8 @@ void FichaRegistro::cambia_texto(int i, const QString& texto)
 
 void FichaRegistro::marca_cambio()
 {
+    if (!m_rellenando)
+        ++m_cambios;
     if (m_rellenando || m_modificado || m_añadiendo)
         return;
     m_modificado = true;
@@ -749,7 +751,7 @@ bool FichaRegistro::guarda_registro()
                 m_tabla->setBookmark(g.marcador);
                 m_mostrado = m_tabla->rowImage();
                 m_marcador = m_tabla->bookmark();
-                if (textos == g.textos) {
+                if (textos == g.textos && extras_en_pantalla() == g.extras && m_cambios == g.cambios) {
                     m_modificado = false;
                     tras_guardar();
                     muestra_registro();
@@ -833,7 +835,7 @@ bool FichaRegistro::guarda_registro()
     } catch (const VqError& e) {
         if (e.numero() == db::dberr::CommitUnknown && !(m_añadiendo && alta_propia()))
             m_incierto = GuardadoIncierto { m_añadiendo, m_añadiendo ? m_tabla->lastModified() : m_tabla->bookmark(),
-                m_textos };
+                m_textos, extras_en_pantalla(), m_cambios };
         if (e.numero() == err::DuplicateKey) {
             // Taken by another terminal between the check and the write.
             avisa(m_desc.texto_codigo_existe);

@@ -275,6 +275,10 @@ protected:
     virtual bool puede_eliminar() { return true; }
     // Rows of other tables saved with the record, in its transaction.
     virtual void guarda_subfilas(db::Database&, const QVariant& /*codigo*/) {}
+    // What the save writes from outside the boxes (escribe_extras,
+    // guarda_subfilas) as the screen holds it now: told apart from what a
+    // save wrote by comparing the two.
+    virtual QStringList extras_en_pantalla() const { return {}; }
     // Rows of other tables deleted with the record, in its transaction.
     virtual void elimina_subfilas(db::Database&, const QVariant& /*codigo*/) {}
     // The keyboard button on box i: the numeric keypad rather than the
@@ -375,14 +379,19 @@ private:
     bool m_tecladoAbierto = false; // a touch keyboard is on screen for a box
     QByteArray m_marcador;
     QByteArray m_mostrado; // the stored row as shown, to catch other terminals' changes
+    uint64_t m_cambios = 0; // every change made on the screen, counted
     // A save whose commit could not learn whether it was stored (the server
     // connection went inside it): an add or a change of the record shown,
-    // the row it wrote and the boxes as they were. The next save asks the
-    // server first; showing another record lets it go.
+    // the row it wrote, the boxes and the rest it wrote as they were, and
+    // the count of changes then (a kind that does not list its rest changes
+    // it through marca_cambio). The next save asks the server first;
+    // showing another record lets it go.
     struct GuardadoIncierto {
         bool alta = false;
         QByteArray marcador;
         QStringList textos;
+        QStringList extras;
+        uint64_t cambios = 0;
     };
     std::optional<GuardadoIncierto> m_incierto;
     std::vector<int> m_columnas; // the column of each box in the open table (-1: none)

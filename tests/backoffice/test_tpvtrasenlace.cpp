@@ -4,6 +4,8 @@
 // server answers, and the park after it. The message boxes are the only
 // thing scripted.
 #include "backoffice/frmvenquor.h"
+#include "cashclosing/frmturnos.h"
+#include "cashclosing/turnos.h"
 #include "core/errores.h"
 #include "core/estado.h"
 #include "editors/editordocumento.h"
@@ -31,6 +33,8 @@
 #include <QAction>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableWidgetItem>
@@ -520,6 +524,90 @@ TEST_F(TpvTrasEnlace, ElPrimerGuardarDeUnaFacturaTrasUnGuardadoInciertoGuardaElC
         EXPECT_FALSE(l.DocumentoModificado());
         EXPECT_FALSE(l.CreandoDocumento());
         EXPECT_FALSE(f->accion(QStringLiteral("guardar"))->isEnabled());
+    }
+    for (QMdiSubWindow* sub : w->mdi->subWindowList())
+        sub->close();
+    QCoreApplication::processEvents();
+}
+
+
+// The shifts' window: the shift's name saved as the link breaks inside its
+// commit (stored, its end unknown), then a choice that lives outside its
+// boxes (a waiter marked, the terminal) made once the link is back: the first
+// "Guardar" settles the earlier save and stores the choice too.
+TEST_F(TpvTrasEnlace, ElPrimerGuardarDeUnTurnoTrasUnGuardadoInciertoGuardaLoElegidoFueraDeSusCasillas)
+{
+    ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), "mnuFicTurnos_Click"));
+    QCoreApplication::processEvents();
+    caja::frmTurnos* f = nullptr;
+    for (QMdiSubWindow* sub : w->mdi->subWindowList())
+        if (auto* v = qobject_cast<caja::frmTurnos*>(sub->widget()))
+            f = v;
+    ASSERT_TRUE(f);
+    caja::LogicaTurnos& l = f->turnos();
+    const QString codigo = f->bdCampo[0]->text();
+    ASSERT_FALSE(codigo.isEmpty());
+    ASSERT_GE(f->lstCamareros->count(), 1);
+    ASSERT_GE(f->cmbTerminal->count(), 2);
+    const auto guardar = [f] {
+        QTest::mouseClick(f->toolFichero->widgetForAction(f->accion(QStringLiteral("guardar"))), Qt::LeftButton);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+    const auto guardado = [&] {
+        return test::filas_consulta(*estado().BaseDatosEmpresa,
+                   QStringLiteral("SELECT [Terminal] FROM [Turnos] WHERE [Codigo] = ?"), { codigo.toInt() })
+            + test::filas_consulta(*estado().BaseDatosEmpresa,
+                QStringLiteral("SELECT [Camarero] FROM [Camareros a Turnos] WHERE [Turno] = ? ORDER BY [Camarero]"),
+                { codigo.toInt() });
+    };
+    enum class Eleccion { Camarero, Terminal };
+    struct Caso {
+        const char* nombre;
+        Eleccion eleccion;
+    };
+    const Caso casos[] = { { "un camarero marcado", Eleccion::Camarero }, { "el terminal", Eleccion::Terminal } };
+    int vez = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        enlace().repara();
+        QLineEdit* nombre = f->bdCampo[caja::LogicaTurnos::Nombre];
+        nombre->setFocus();
+        nombre->selectAll();
+        QTest::keyClicks(nombre, QStringLiteral("TARDE%1").arg(++vez));
+        const int cortes = enlace().cortes();
+        enlace().arma(test::EnlaceCortable::Commit::Llega);
+        env.windows().clear();
+        guardar();
+        ASSERT_EQ(enlace().cortes(), cortes + 1) << mensajes().toStdString();
+        ASSERT_TRUE(mensajes().contains(QStringLiteral("No se sabe si se guardó"))) << mensajes().toStdString();
+        enlace().repara();
+        switch (c.eleccion) {
+        case Eleccion::Camarero: {
+            QListWidgetItem* item = f->lstCamareros->item(0);
+            item->setSelected(!item->isSelected());
+            emit f->lstCamareros->itemClicked(item);
+            break;
+        }
+        case Eleccion::Terminal: {
+            const int i = f->cmbTerminal->currentIndex() == 1 ? 0 : 1;
+            f->cmbTerminal->setCurrentIndex(i);
+            emit f->cmbTerminal->activated(i);
+            break;
+        }
+        }
+        // The codes in front of the entries' "-".
+        const auto codigo_de = [](const QString& entrada) { return entrada.section(u'-', 0, 0).trimmed(); };
+        QStringList esperado { codigo_de(l.cmbTerminal()) };
+        for (int i = 0; i < l.camareros().size(); ++i)
+            if (l.marcado(i))
+                esperado << codigo_de(l.camareros()[i]);
+        env.windows().clear();
+        guardar();
+        EXPECT_EQ(env.windows().messages(), (QStringList { texto_conexion_recuperada(), texto_guardado_incierto(true) }))
+            << mensajes().toStdString();
+        EXPECT_EQ(guardado(), esperado);
+        EXPECT_FALSE(l.modificado());
     }
     for (QMdiSubWindow* sub : w->mdi->subWindowList())
         sub->close();

@@ -289,3 +289,26 @@ TEST_F(VentanasHistorial, ShiftsWindowByNameWithItsListsAndLabels)
     for (const char* nombre : { "frmArqueo", "frmHistoricos", "frmIntroducirImporte", "frmTurnos" })
         EXPECT_TRUE(hay_formulario(QString::fromUtf8(nombre))) << nombre;
 }
+
+// A terminal chosen from the shift's list (the keys walk it as the popup
+// does: the entry's text reaches the box first, then the choice) marks the
+// shift changed, and Guardar stores it.
+TEST_F(VentanasHistorial, ATerminalChosenFromTheShiftsListIsSaved)
+{
+    std::unique_ptr<frmTurnos> f(static_cast<frmTurnos*>(crea_formulario(QStringLiteral("frmTurnos"))));
+    f->show();
+    ASSERT_GE(f->cmbTerminal->count(), 2);
+    ASSERT_EQ(f->cmbTerminal->currentIndex(), 0);
+    ASSERT_FALSE(f->turnos().modificado());
+    f->cmbTerminal->setFocus();
+    QTest::keyClick(f->cmbTerminal, Qt::Key_Down);
+    ASSERT_EQ(f->cmbTerminal->currentIndex(), 1);
+    EXPECT_TRUE(f->turnos().modificado());
+    ASSERT_TRUE(f->accion(QStringLiteral("guardar"))->isEnabled());
+    f->accion(QStringLiteral("guardar"))->trigger();
+    auto rs = estado().BaseDatosEmpresa->openRecordset(
+        QStringLiteral("SELECT [Terminal] FROM [Turnos] WHERE [Codigo] = 1"), db::RecordsetType::Snapshot);
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(f->cmbTerminal->currentText().section(u'-', 0, 0).trimmed(), rs->value(0).toString());
+    EXPECT_FALSE(f->turnos().modificado());
+}
