@@ -67,6 +67,8 @@ namespace {
         std::unique_ptr<QTimer> vigia;
         // Who reads again when the server is back.
         std::vector<std::pair<QPointer<QObject>, std::function<void()>>> al_volver;
+        // Who may hold on screen what a save left unknown did not store.
+        std::vector<std::pair<QPointer<QObject>, std::function<bool(bool)>>> pantallas_inciertas;
         QThread* sondeo = nullptr;
         std::shared_ptr<std::atomic<bool>> responde;
         // Error boxes held while a write lock is (ErroresTrasBloqueo).
@@ -149,8 +151,17 @@ namespace {
             a.desenlaces_dichos = a.desenlaces;
         if (vuelta)
             msgBox(texto_conexion_recuperada(), MsgIcon::Information, MsgButtons::Ok, kAppTitle);
-        if (g)
-            msgBox(texto_guardado_incierto(*g), MsgIcon::Information, MsgButtons::Ok, kAppTitle);
+        if (g) {
+            // Told by itself, it may meet a person about to save again (a
+            // press lost under the box): the screen that still holds what is
+            // not stored says so.
+            QString texto = texto_guardado_incierto(*g);
+            std::erase_if(a.pantallas_inciertas, [](const auto& p) { return p.first.isNull(); });
+            const auto pantallas = a.pantallas_inciertas;
+            if (std::any_of(pantallas.begin(), pantallas.end(), [&](const auto& p) { return p.second(*g); }))
+                texto += u' ' + texto_pantalla_sin_guardar(*g);
+            msgBox(texto, MsgIcon::Information, MsgButtons::Ok, kAppTitle);
+        }
     }
 
     // Told once the statement that learnt it is over, and the person's
@@ -177,6 +188,19 @@ QString texto_guardado_incierto(bool guardado)
                                      "confirmar al perderse la conexión, sí se guardó.")
                     : QStringLiteral("Se ha comprobado con el servidor que el último guardado, que no se pudo "
                                      "confirmar al perderse la conexión, no se guardó.");
+}
+
+QString texto_pantalla_sin_guardar(bool guardado)
+{
+    return guardado ? QStringLiteral("Lo cambiado en pantalla después de aquel guardado todavía no está guardado: "
+                                     "pulse Guardar para guardarlo.")
+                    : QStringLiteral("Lo que muestra la pantalla todavía no está guardado: pulse Guardar para "
+                                     "guardarlo.");
+}
+
+void al_saberse_guardado_incierto(QObject* receptor, std::function<bool(bool guardado)> pantalla_sin_guardar)
+{
+    avisos_conexion().pantallas_inciertas.emplace_back(receptor, std::move(pantalla_sin_guardar));
 }
 
 void avisa_guardado_incierto(bool guardado)

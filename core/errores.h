@@ -82,6 +82,13 @@ public:
 // loss, for as long as receptor lives (a window that shows what it last read
 // reads again at once).
 void al_volver_conexion(QObject* receptor, std::function<void()> f);
+// A window whose save may be left unknown: when the listener tells how that
+// save came out before the person saves again, it asks each such window,
+// for as long as receptor lives, whether the screen holds what the file does
+// not (given whether that save was stored), and the box then says that the
+// screen is not stored yet (texto_pantalla_sin_guardar).
+void al_saberse_guardado_incierto(QObject* receptor, std::function<bool(bool guardado)> pantalla_sin_guardar);
+QString texto_pantalla_sin_guardar(bool guardado);
 
 // Appends one line to LOG / LOGELI in the working folder:
 // "Bd:" + company file + " " + dd-mm-yyyy + " " + time + " ;" + text, CRLF,

@@ -460,6 +460,11 @@ EditorDocumento::EditorDocumento(PerfilDocumento perfil, QObject* parent)
     m_calculoVencimientos = propone_vencimientos;
     if (m_perfil.prepara)
         m_perfil.prepara(*this);
+    // The server may tell by itself how a save left unknown came out: the
+    // screen holds what the file does not when that save was not stored, or
+    // when it was and the document was changed since.
+    al_saberse_guardado_incierto(this,
+        [this](bool guardado) { return m_e->guardado_incierto && (!guardado || m_e->cambios_tras_incierto); });
 }
 
 EditorDocumento::~EditorDocumento() = default;

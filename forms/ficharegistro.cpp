@@ -61,6 +61,15 @@ FichaRegistro::FichaRegistro(DescripcionFicha descripcion, QObject* parent)
     }
     for (const QString& b : botones())
         m_botones[b] = true;
+    // The server may tell by itself how a save left unknown came out: the
+    // screen holds what the file does not when that save was not stored, or
+    // when it was and the record was changed since.
+    al_saberse_guardado_incierto(this, [this](bool guardado) {
+        if (!m_incierto)
+            return false;
+        return !guardado || m_textos != m_incierto->textos || extras_en_pantalla() != m_incierto->extras
+            || m_cambios != m_incierto->cambios;
+    });
 }
 
 FichaRegistro::~FichaRegistro() = default;

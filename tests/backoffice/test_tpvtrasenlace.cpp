@@ -531,6 +531,80 @@ TEST_F(TpvTrasEnlace, ElPrimerGuardarDeUnaFacturaTrasUnGuardadoInciertoGuardaElC
 }
 
 
+// The server tells by itself how a save of unknown end came out, before the
+// person saves again (the press may be lost under its box): an invoice
+// changed since says that the change is not stored yet, and the first
+// "Guardar" then stores it without telling the outcome again; one not
+// changed since is told as before.
+TEST_F(TpvTrasEnlace, ElDesenlaceDichoPorSiSoloDiceQueElCambioNoEstaGuardado)
+{
+    ASSERT_TRUE(w->ejecuta_orden(QStringLiteral("mnuVenFacturas")));
+    QCoreApplication::processEvents();
+    editores::frmFacVentas* f = nullptr;
+    for (QMdiSubWindow* sub : w->mdi->subWindowList())
+        if (auto* v = qobject_cast<editores::frmFacVentas*>(sub->widget()))
+            f = v;
+    ASSERT_TRUE(f);
+    editores::EditorDocumento& l = *f->logica();
+    const auto guardar = [f] {
+        QTest::mouseClick(f->toolFichero->widgetForAction(f->accion(QStringLiteral("guardar"))), Qt::LeftButton);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+    const auto cantidad = [f](Qt::Key tecla) {
+        f->gridArticulos->setFocus();
+        f->gridArticulos->setCurrentCell(0, editores::ColCantidad);
+        QTest::keyClick(f->gridArticulos, tecla);
+        ASSERT_TRUE(f->txtEdit->isVisible());
+        QTest::keyClick(f->txtEdit, Qt::Key_Return);
+    };
+    QTest::keyClick(f->bdCampo[1], Qt::Key_D, Qt::ControlModifier);
+    f->bdCampo[4]->setFocus();
+    QTest::keyClicks(f->bdCampo[4], QStringLiteral("1"));
+    QTest::keyClick(f->bdCampo[4], Qt::Key_Tab);
+    f->gridArticulos->setFocus();
+    f->gridArticulos->setCurrentCell(0, 0);
+    QTest::keyClick(f->gridArticulos, Qt::Key_5);
+    QTest::keyClick(f->txtEdit, Qt::Key_Return);
+    guardar();
+    ASSERT_FALSE(l.CreandoDocumento()) << mensajes().toStdString();
+    const QString numero = f->bdCampo[0]->text();
+    const auto guardada = [&] {
+        return test::filas_consulta(*estado().BaseDatosEmpresa,
+            QStringLiteral("SELECT [Cantidad] FROM [Lineas Facturas de Venta] WHERE [Numero] = ? ORDER BY [Linea]"),
+            { numero.toInt() });
+    };
+    for (const bool cambiada : { true, false }) {
+        SCOPED_TRACE(cambiada ? "cambiada después" : "sin cambios después");
+        cantidad(Qt::Key_7);
+        enlace().arma(test::EnlaceCortable::Commit::Llega);
+        env.windows().clear();
+        guardar();
+        ASSERT_TRUE(mensajes().contains(QStringLiteral("No se sabe si se guardó"))) << mensajes().toStdString();
+        if (cambiada)
+            cantidad(Qt::Key_9);
+        enlace().repara();
+        env.windows().clear();
+        // The server answers again: a read of anything, then the boxes the
+        // listener holds.
+        test::filas_consulta(*estado().BaseDatosEmpresa, QStringLiteral("SELECT [Numero] FROM [Cabecera Facturas de Venta]"));
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        const QString dicho = texto_guardado_incierto(true)
+            + (cambiada ? QStringLiteral(" ") + texto_pantalla_sin_guardar(true) : QString());
+        EXPECT_TRUE(env.windows().messages().contains(dicho)) << mensajes().toStdString();
+        env.windows().clear();
+        guardar();
+        EXPECT_FALSE(mensajes().contains(QStringLiteral("sí se guardó"))) << mensajes().toStdString();
+        EXPECT_EQ(guardada(), QStringList { cambiada ? QStringLiteral("9") : QStringLiteral("7") });
+        EXPECT_FALSE(l.DocumentoModificado());
+        EXPECT_FALSE(f->accion(QStringLiteral("guardar"))->isEnabled());
+    }
+    for (QMdiSubWindow* sub : w->mdi->subWindowList())
+        sub->close();
+    QCoreApplication::processEvents();
+}
+
 // The shifts' window: the shift's name saved as the link breaks inside its
 // commit (stored, its end unknown), then a choice that lives outside its
 // boxes (a waiter marked, the terminal) made once the link is back: the first
