@@ -240,7 +240,8 @@ namespace {
                                   : divide_exacto(__int128(raw) * 1000, 166386 * escala);
         return int64_t(q * escala);
     }
-    float como_se_guarda(int64_t raw) { return float(double(raw) / 10000); }
+    // A price as the file keeps it: to the ten-thousandth.
+    Currency como_se_guarda(int64_t raw) { return Currency::fromRaw(raw); }
 
     // Generated purchase and sales documents of either currency under either
     // main currency, stored, opened in the editor, a price typed and saved,
@@ -268,11 +269,12 @@ namespace {
             return t.endsWith(QLatin1String("Compra")) || t == QLatin1String("Pedidos a Proveedores");
         };
         const auto ultimo = [&] {
-            return float(db::toDouble(
+            return Currency::fromDouble(db::toDouble(
                 valor(QStringLiteral("SELECT [Ultimo Precio Compra] FROM Articulos WHERE Referencia = 'A'"))));
         };
         const auto pvp1 = [&] {
-            return float(db::toDouble(valor(QStringLiteral("SELECT [PVP 1] FROM Articulos WHERE Referencia = 'A'"))));
+            return Currency::fromDouble(
+                db::toDouble(valor(QStringLiteral("SELECT [PVP 1] FROM Articulos WHERE Referencia = 'A'"))));
         };
         for (int caso = 0; caso < 240; ++caso) {
             const int principal = 1 + int(azar() % 2);
