@@ -68,6 +68,44 @@ protected:
             test::cierra_programa(w);
     }
     QString mensajes() { return env.windows().messages().join(QStringLiteral(" | ")); }
+    // "Facturas de Venta" opened from the menu, as a person opens it.
+    editores::frmFacVentas* abre_facturas_venta()
+    {
+        if (!w->ejecuta_orden(QStringLiteral("mnuVenFacturas")))
+            return nullptr;
+        QCoreApplication::processEvents();
+        editores::frmFacVentas* f = nullptr;
+        for (QMdiSubWindow* sub : w->mdi->subWindowList())
+            if (auto* v = qobject_cast<editores::frmFacVentas*>(sub->widget()))
+                f = v;
+        return f;
+    }
+    static void pulsa_guardar_factura(editores::frmFacVentas* f)
+    {
+        QTest::mouseClick(f->toolFichero->widgetForAction(f->accion(QStringLiteral("guardar"))), Qt::LeftButton);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    // A cell of the first line typed into; its edit box left open (Guardar
+    // pressed straight after) or closed with Enter.
+    static void teclea_celda_factura(editores::frmFacVentas* f, int columna, Qt::Key tecla, bool intro)
+    {
+        f->gridArticulos->setFocus();
+        f->gridArticulos->setCurrentCell(0, columna);
+        QTest::keyClick(f->gridArticulos, tecla);
+        ASSERT_TRUE(f->txtEdit->isVisible());
+        if (intro)
+            QTest::keyClick(f->txtEdit, Qt::Key_Return);
+    }
+    // A new invoice of customer 1 with a first line of article 5.
+    static void nueva_factura_venta(editores::frmFacVentas* f)
+    {
+        QTest::keyClick(f->bdCampo[1], Qt::Key_D, Qt::ControlModifier);
+        f->bdCampo[4]->setFocus();
+        QTest::keyClicks(f->bdCampo[4], QStringLiteral("1"));
+        QTest::keyClick(f->bdCampo[4], Qt::Key_Tab);
+        teclea_celda_factura(f, 0, Qt::Key_5, true);
+    }
     // The article of each row the screen's grid shows.
     static QStringList articulos_en_pantalla(pos::frmTicket1024So* t)
     {
@@ -398,36 +436,12 @@ TEST_F(TpvTrasEnlace, TrasAvisarseLaPerdidaCadaPulsacionQueNoPuedeLeerLoDice)
 // shows (the editor loses the focus and is activated again).
 TEST_F(TpvTrasEnlace, ElPrimerGuardarDeUnaFacturaTrasUnGuardadoInciertoGuardaElCambio)
 {
-    ASSERT_TRUE(w->ejecuta_orden(QStringLiteral("mnuVenFacturas")));
-    QCoreApplication::processEvents();
-    editores::frmFacVentas* f = nullptr;
-    for (QMdiSubWindow* sub : w->mdi->subWindowList())
-        if (auto* v = qobject_cast<editores::frmFacVentas*>(sub->widget()))
-            f = v;
+    editores::frmFacVentas* f = abre_facturas_venta();
     ASSERT_TRUE(f);
     editores::EditorDocumento& l = *f->logica();
-    const auto guardar = [f] {
-        QTest::mouseClick(f->toolFichero->widgetForAction(f->accion(QStringLiteral("guardar"))), Qt::LeftButton);
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    };
-    // A cell typed into; its edit box left open (Guardar pressed straight
-    // after) or closed with Enter.
-    const auto teclea = [f](int columna, Qt::Key tecla, bool intro) {
-        f->gridArticulos->setFocus();
-        f->gridArticulos->setCurrentCell(0, columna);
-        QTest::keyClick(f->gridArticulos, tecla);
-        ASSERT_TRUE(f->txtEdit->isVisible());
-        if (intro)
-            QTest::keyClick(f->txtEdit, Qt::Key_Return);
-    };
-    const auto nueva_factura = [&] {
-        QTest::keyClick(f->bdCampo[1], Qt::Key_D, Qt::ControlModifier);
-        f->bdCampo[4]->setFocus();
-        QTest::keyClicks(f->bdCampo[4], QStringLiteral("1"));
-        QTest::keyClick(f->bdCampo[4], Qt::Key_Tab);
-        teclea(0, Qt::Key_5, true);
-    };
+    const auto guardar = [f] { pulsa_guardar_factura(f); };
+    const auto teclea = [f](int columna, Qt::Key tecla, bool intro) { teclea_celda_factura(f, columna, tecla, intro); };
+    const auto nueva_factura = [f] { nueva_factura_venta(f); };
     enum class Cambio { Cantidad, Cabecera, Articulo };
     struct Caso {
         const char* nombre;
@@ -538,34 +552,12 @@ TEST_F(TpvTrasEnlace, ElPrimerGuardarDeUnaFacturaTrasUnGuardadoInciertoGuardaElC
 // changed since is told as before.
 TEST_F(TpvTrasEnlace, ElDesenlaceDichoPorSiSoloDiceQueElCambioNoEstaGuardado)
 {
-    ASSERT_TRUE(w->ejecuta_orden(QStringLiteral("mnuVenFacturas")));
-    QCoreApplication::processEvents();
-    editores::frmFacVentas* f = nullptr;
-    for (QMdiSubWindow* sub : w->mdi->subWindowList())
-        if (auto* v = qobject_cast<editores::frmFacVentas*>(sub->widget()))
-            f = v;
+    editores::frmFacVentas* f = abre_facturas_venta();
     ASSERT_TRUE(f);
     editores::EditorDocumento& l = *f->logica();
-    const auto guardar = [f] {
-        QTest::mouseClick(f->toolFichero->widgetForAction(f->accion(QStringLiteral("guardar"))), Qt::LeftButton);
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    };
-    const auto cantidad = [f](Qt::Key tecla) {
-        f->gridArticulos->setFocus();
-        f->gridArticulos->setCurrentCell(0, editores::ColCantidad);
-        QTest::keyClick(f->gridArticulos, tecla);
-        ASSERT_TRUE(f->txtEdit->isVisible());
-        QTest::keyClick(f->txtEdit, Qt::Key_Return);
-    };
-    QTest::keyClick(f->bdCampo[1], Qt::Key_D, Qt::ControlModifier);
-    f->bdCampo[4]->setFocus();
-    QTest::keyClicks(f->bdCampo[4], QStringLiteral("1"));
-    QTest::keyClick(f->bdCampo[4], Qt::Key_Tab);
-    f->gridArticulos->setFocus();
-    f->gridArticulos->setCurrentCell(0, 0);
-    QTest::keyClick(f->gridArticulos, Qt::Key_5);
-    QTest::keyClick(f->txtEdit, Qt::Key_Return);
+    const auto guardar = [f] { pulsa_guardar_factura(f); };
+    const auto cantidad = [f](Qt::Key tecla) { teclea_celda_factura(f, editores::ColCantidad, tecla, true); };
+    nueva_factura_venta(f);
     guardar();
     ASSERT_FALSE(l.CreandoDocumento()) << mensajes().toStdString();
     const QString numero = f->bdCampo[0]->text();
