@@ -156,21 +156,6 @@ namespace {
             return r;
         }
 
-        // The line's net amount as the delete takes it out of the average:
-        // the price in the decimals of the document's currency (moneda; 0:
-        // the main one) times the quantity, less the discount, in those
-        // decimals.
-        Currency importe_linea(const LineaDocumentoCompra& l, double cantidad, int moneda)
-        {
-            const EstadoGlobal& g = estado();
-            const int dec = moneda == 1 ? g.DecimalesPesetas : moneda == 2 ? g.DecimalesEuros : decimales_moneda();
-            const Currency bruto = l.precio.roundHalfUp(dec).mulDouble(cantidad);
-            const double dto = Currency::fromDouble(l.descuento)
-                                   .roundHalfUp(std::clamp(int(estado().DecimalesDescuento), 0, 4))
-                                   .toDouble();
-            return (bruto - bruto.mulDouble(dto / 100)).roundHalfUp(dec);
-        }
-
         void comprueba_tipo(const QString& tipo)
         {
             if (tipo != kFacturasDeCompra && tipo != kNotasDeCompra && tipo != kFacturasRectificativasDeCompra)
@@ -441,11 +426,20 @@ namespace {
             return precio_entre_monedas(v, moneda, estado().MonedaPrincipal, 4);
         }
 
+        // The net unit price a line brings in, as the article keeps it. The
+        // goods-in folds it into the average and the take-back takes out the
+        // same figure times the same quantity, so a document saved and taken
+        // back leaves the average where it was.
+        Currency neto_linea(const LineaDocumentoCompra& l, int moneda)
+        {
+            return en_moneda_articulo(precio_neto_compra(l.precio, l.descuento), moneda);
+        }
+
         void entra(db::Database& base, const LineaDocumentoCompra& l, const Articulo& a, int32_t proveedor, int moneda)
         {
             if (!a.existe)
                 return;
-            const Currency neto = en_moneda_articulo(precio_neto_compra(l.precio, l.descuento), moneda);
+            const Currency neto = neto_linea(l, moneda);
             const QVariant vneto = QVariant::fromValue(neto);
             const bool pvp = estado().ActualizarPvp;
             unsigned ranuras = 0;
@@ -454,10 +448,10 @@ namespace {
                     if (a.proveedores[i] == proveedor)
                         ranuras |= 1u << i;
             db::Params v;
-            const double q = l.cantidad;
+            const double q = redondea_cantidad(l.cantidad);
             if (a.mueve_stock) {
                 const double n = neto.toDouble();
-                v.positional << q << q << n << n << redondea_cantidad(q) << q;
+                v.positional << q << q << n << n << q << q;
             }
             v.positional << vneto;
             for (int i = 0; i < 3; ++i)
@@ -475,7 +469,7 @@ namespace {
                     mueve_stock_compuesto(base, l.articulo, q);
                 // Only an article with size rows can have one to move.
                 if (a.con_tallas)
-                    mueve_stock_talla_color(base, l.articulo, l.talla, l.color, redondea_cantidad(q));
+                    mueve_stock_talla_color(base, l.articulo, l.talla, l.color, q);
             }
         }
 
@@ -484,14 +478,15 @@ namespace {
             if (!a.existe || !a.mueve_stock)
                 return;
             const double q = redondea_cantidad(l.cantidad);
-            const double importe = en_moneda_articulo(importe_linea(l, q, moneda), moneda).toDouble();
+            const double n = neto_linea(l, moneda).toDouble();
             // Stock here is the stock before the take-back: the average leaves
-            // the line's amount, over the stock that stays (0 when none stays).
+            // what the goods-in added, the net price times the quantity, over
+            // the stock that stays (0 when none stays).
             base.execute(QStringLiteral("UPDATE [Articulos] SET [Stock]=Nz([Stock],0)-?, "
                                         "[Precio Medio Compra]=IIf(Nz([Stock],0)-?=0, 0, "
-                                        "(Nz([Precio Medio Compra],0)*Nz([Stock],0)-?)/(Nz([Stock],0)-?)) "
+                                        "(Nz([Precio Medio Compra],0)*Nz([Stock],0)-?*?)/(Nz([Stock],0)-?)) "
                                         "WHERE [Referencia]=?"),
-                db::Params { q, q, importe, q, l.articulo });
+                db::Params { q, q, n, q, q, l.articulo });
             if (a.compuesto)
                 mueve_stock_compuesto(base, l.articulo, -q);
             if (a.con_tallas)

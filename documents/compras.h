@@ -116,9 +116,10 @@ int32_t numero_albaran_referencia(const QString& articulo);
 // price keeps them. An article not on file changes nothing.
 void entra_linea_compra(db::Database& base, const LineaDocumentoCompra& linea, int32_t proveedor, int moneda = 0);
 // Its reverse for a stored line: Stock falls by the quantity rounded to the
-// quantity decimals and the line's amount (in its document's currency,
-// converted once as the goods-in converted its price) leaves the average; the
-// last purchase, slot and sale prices stay.
+// quantity decimals and the average gives back exactly what the goods-in
+// folded into it, the same net price (converted once, as the goods-in
+// converted it) times that quantity, over the stock that stays; the last
+// purchase, slot and sale prices stay.
 void saca_linea_compra(db::Database& base, const LineaDocumentoCompra& linea, int moneda = 0);
 
 // The same for every stored line of a document, the lines and their

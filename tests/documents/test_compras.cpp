@@ -357,6 +357,45 @@ TEST_F(Compras, ADocumentOfTheOtherCurrencySetsTheArticlesPricesConvertedOnce)
     }
 }
 
+// A line whose amount rounds away from what its net price times its quantity
+// added: saved, saved again five times as it is and deleted, each save gives
+// the same average and the delete gives back the one before, in either
+// currency.
+TEST_F(Compras, ReSavesAndTheDeleteGiveTheAverageBackExactly)
+{
+    struct Caso {
+        const char* nombre;
+        int principal, moneda;
+        double q, precio, dto, medio;
+        double neto; // in the main currency
+    };
+    const Caso casos[] = {
+        { "euros", 2, 2, 3, 1.2345, 10, 2, 1.1111 },
+        { "pesetas note in euros", 2, 1, 7, 327, 12.5, 2, 1.7196 },
+        { "pesetas", 1, 1, 3, 99.9999, 33, 300, 66.9999 },
+        { "euros note in pesetas", 1, 2, 3, 0.7777, 7.5, 300, 119.6981 },
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        estado().MonedaPrincipal = c.principal;
+        const QString ref = QStringLiteral("V%1").arg(++n);
+        articulo(ref, 10, test::m({ { "Precio Medio Compra", c.medio } }));
+        carpeta.añade_fila(QStringLiteral("Cabecera Notas de Compra"),
+            test::m({ { "Numero", n }, { "Fecha", QDate(2024, 3, 5) }, { "Proveedor", 5 }, { "Moneda", c.moneda } }));
+        DocumentoCompra d = factura(n, { linea(ref, c.q, c.precio, c.dto) });
+        d.tipo = kNotasDeCompra;
+        const double medio = (10 * c.medio + c.q * c.neto) / (10 + c.q);
+        for (int vez = 0; vez < 6; ++vez) {
+            guarda_documento_compra(d, false, {});
+            EXPECT_NEAR(campo(ref, QStringLiteral("Precio Medio Compra")), medio, 1e-9) << "save " << vez + 1;
+        }
+        elimina_documento_compra(kNotasDeCompra, n, true);
+        EXPECT_NEAR(campo(ref, QStringLiteral("Precio Medio Compra")), c.medio, 1e-9);
+        EXPECT_NEAR(campo(ref, QStringLiteral("Stock")), 10, 1e-9);
+    }
+}
+
 // The payments a stored document of the other currency writes again are in
 // its currency, as their amounts are.
 TEST_F(Compras, ThePaymentsOfAStoredDocumentAreInItsCurrency)
