@@ -13,10 +13,14 @@
 #include "tests/documents/empresa_documentos.h"
 #include "tests/support/hijomatado.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QTextStream>
 #include <QThread>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace vq;
 using namespace vq::documentos;
@@ -394,6 +398,176 @@ TEST_F(Compras, ReSavesAndTheDeleteGiveTheAverageBackExactly)
         EXPECT_NEAR(campo(ref, QStringLiteral("Precio Medio Compra")), c.medio, 1e-9);
         EXPECT_NEAR(campo(ref, QStringLiteral("Stock")), 10, 1e-9);
     }
+}
+
+// Many seeded documents of the three purchase kinds in both currencies, on
+// articles of random stock and average: saved, saved again as they are,
+// changed, saved again and deleted. After every step each article's average
+// is the exact one, reckoned here in whole numbers, and after the delete the
+// stock and average are those before.
+TEST_F(Compras, TheAverageFollowsEverySaveAndTheDeleteGivesItBack)
+{
+    using Entero = __int128;
+    // Halves away from zero, as a price of four decimals is rounded.
+    const auto divide = [](Entero num, Entero den) {
+        if (den < 0) {
+            num = -num;
+            den = -den;
+        }
+        const Entero a = num < 0 ? -num : num;
+        const Entero q = (2 * a + den) / (2 * den);
+        return num < 0 ? -q : q;
+    };
+    struct Linea {
+        int articulo;
+        int64_t q; // hundredths
+        int64_t precio; // ten-thousandths
+        int64_t dto; // hundredths of a percent
+    };
+    // An article as the reckoning holds it: stock in hundredths and stock
+    // times average in millionths, so the average is valor / (stock · 10⁴).
+    struct Exacto {
+        int64_t stock = 0;
+        Entero valor = 0;
+        bool con_regla = false; // a stock or an average of 0 was met: no way back
+    };
+    std::mt19937_64 azar(20261231);
+    const auto entre = [&](int64_t a, int64_t b) { return std::uniform_int_distribution<int64_t>(a, b)(azar); };
+    const int kArticulos = 3;
+    int cuantos = 0, vueltos = 0;
+    for (int caso = 0; caso < 600; ++caso) {
+        const int principal = caso % 2 ? 1 : 2;
+        const int moneda = entre(0, 1) ? principal : 3 - principal;
+        const QString tipo = caso % 3 == 0 ? kDocAlbaranesCompra : caso % 3 == 1 ? kFacturasDeCompra : kNotasDeCompra;
+        SCOPED_TRACE(testing::Message() << "case " << caso << ", " << tipo.toStdString() << ", main " << principal
+                                        << ", document " << moneda);
+        estado().MonedaPrincipal = principal;
+        const int32_t numero = caso + 1;
+        // The net price in the main currency: the discount off the price,
+        // then converted once (166.386 pesetas to the euro), each to four decimals.
+        const auto neto = [&](const Linea& l) {
+            const Entero n = divide(Entero(l.precio) * (10000 - l.dto), 10000);
+            if (moneda == principal)
+                return n;
+            return moneda == 1 ? divide(n * 10000, 1663860) : divide(n * 1663860, 10000);
+        };
+        const auto version = [&] {
+            std::vector<Linea> v;
+            for (int64_t i = entre(1, 4); i > 0; --i)
+                v.push_back({ int(entre(0, kArticulos - 1)), entre(-500, 5000), entre(1, principal == 1 ? 50000000 : 500000),
+                    entre(0, 3) ? 0 : entre(1, 5000) });
+            for (Linea& l : v)
+                if (l.q == 0)
+                    l.q = 1;
+            return v;
+        };
+        const std::vector<Linea> primera = version();
+        std::vector<Linea> segunda = primera;
+        segunda.erase(segunda.begin());
+        for (Linea& l : segunda)
+            l.q += entre(-100, 100), l.precio += entre(0, 1000), l.dto = entre(0, 1) ? l.dto : entre(0, 5000);
+        for (const Linea& l : version())
+            segunda.push_back(l);
+        for (Linea& l : segunda)
+            if (l.q == 0)
+                l.q = 7;
+
+        // Stock far from 0 either side and an average above 0, so every
+        // step stays on the weighted formula.
+        int64_t movido = 0;
+        for (const Linea& l : primera)
+            movido += std::llabs(l.q);
+        for (const Linea& l : segunda)
+            movido += std::llabs(l.q);
+        Exacto antes[kArticulos];
+        QString refs[kArticulos];
+        for (int a = 0; a < kArticulos; ++a) {
+            refs[a] = QStringLiteral("P%1-%2").arg(caso).arg(a);
+            antes[a].stock = (entre(0, 4) ? 1 : -1) * entre(movido + 100, movido + 100000);
+            const int64_t medio = entre(1, principal == 1 ? 5000000 : 100000);
+            antes[a].valor = Entero(antes[a].stock) * medio;
+            base().execute(QStringLiteral("INSERT INTO [Articulos] ([Referencia], [Stock], [Precio Medio Compra], "
+                                          "[No Actualizar Stock], [Compuesto]) VALUES (?,?,?,?,?)"),
+                { refs[a], antes[a].stock / 100.0, medio / 10000.0, false, false });
+        }
+        base().execute(QStringLiteral("INSERT INTO [Cabecera %1] ([Numero], [Fecha], [Proveedor], [Moneda]) "
+                                      "VALUES (?,?,?,?)")
+                           .arg(tipo),
+            { numero, QDateTime(QDate(2024, 3, 5), QTime(0, 0)), 5, moneda });
+
+        const auto guarda = [&](const std::vector<Linea>& v) {
+            std::vector<LineaDocumentoCompra> lineas;
+            for (const Linea& l : v)
+                lineas.push_back(linea(refs[l.articulo], l.q / 100.0, l.precio / 10000.0, l.dto / 100.0));
+            if (tipo == kDocAlbaranesCompra) {
+                DocCompra d;
+                d.numero = numero;
+                d.fecha = QDate(2024, 3, 5);
+                d.proveedor = 5;
+                for (const LineaDocumentoCompra& l : lineas)
+                    d.lineas.push_back({ l, 0 });
+                guarda_doc_compra(d, false);
+            } else {
+                DocumentoCompra d = factura(numero, lineas);
+                d.tipo = tipo;
+                guarda_documento_compra(d, false, {});
+            }
+        };
+        // What the articles hold with the lines of v taken in over the stock before.
+        const auto con = [&](const std::vector<Linea>* v) {
+            std::vector<Exacto> r(antes, antes + kArticulos);
+            if (v)
+                for (const Linea& l : *v) {
+                    Exacto& x = r[size_t(l.articulo)];
+                    const Entero n = neto(l);
+                    if (x.stock + l.q == 0) {
+                        x.valor = 0;
+                        x.con_regla = true;
+                    } else if (x.valor == 0) {
+                        x.valor = Entero(x.stock + l.q) * n;
+                        x.con_regla = true;
+                    } else
+                        x.valor += Entero(l.q) * n;
+                    x.stock += l.q;
+                }
+            return r;
+        };
+        bool con_regla = false;
+        const auto comprueba = [&](const char* paso, const std::vector<Exacto>& e) {
+            for (int a = 0; a < kArticulos; ++a) {
+                con_regla = con_regla || e[size_t(a)].con_regla;
+                const long double exacto = e[size_t(a)].stock == 0
+                    ? 0
+                    : static_cast<long double>(e[size_t(a)].valor) / (static_cast<long double>(e[size_t(a)].stock) * 10000);
+                const double medio = campo(refs[a], QStringLiteral("Precio Medio Compra"));
+                EXPECT_NEAR(medio, double(exacto), 1e-9 * std::max(1.0L, std::fabs(exacto)))
+                    << paso << ", article " << a;
+                EXPECT_NEAR(campo(refs[a], QStringLiteral("Stock")), e[size_t(a)].stock / 100.0, 1e-9)
+                    << paso << ", article " << a;
+            }
+        };
+        guarda(primera);
+        comprueba("saved", con(&primera));
+        guarda(primera);
+        comprueba("saved again", con(&primera));
+        guarda(segunda);
+        comprueba("changed", con(&segunda));
+        guarda(segunda);
+        comprueba("changed, saved again", con(&segunda));
+        if (tipo == kDocAlbaranesCompra)
+            elimina_doc_compra(tipo, numero);
+        else
+            elimina_documento_compra(tipo, numero, true);
+        ++cuantos;
+        if (!con_regla) {
+            ++vueltos;
+            comprueba("deleted", con(nullptr));
+        }
+        if (HasFailure())
+            break;
+    }
+    // Nearly every case stays on the weighted formula all the way.
+    EXPECT_GT(vueltos, cuantos * 9 / 10);
 }
 
 // The payments a stored document of the other currency writes again are in
