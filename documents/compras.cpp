@@ -400,11 +400,14 @@ namespace {
                 // The right-hand sides read the stored values before the
                 // change, so Stock there is the stock before this line. A
                 // stock of exactly 0 after it gives average 0; an average of
-                // 0 takes the net price.
-                s += QStringLiteral("[Stock]=Nz([Stock],0)+?, "
-                                    "[Precio Medio Compra]=IIf(Nz([Stock],0)+?=0, 0, "
+                // 0 takes the net price. The new stock is kept to the four
+                // decimals a quantity has at most, so what comes in and
+                // goes out again leaves it exactly as it was and a stock
+                // that comes to nothing is 0, not a binary remainder.
+                s += QStringLiteral("[Stock]=Round(Nz([Stock],0)+?,4), "
+                                    "[Precio Medio Compra]=IIf(Round(Nz([Stock],0)+?,4)=0, 0, "
                                     "IIf(Nz([Precio Medio Compra],0)=0, ?, "
-                                    "(Nz([Stock],0)*[Precio Medio Compra]+?*?)/(Nz([Stock],0)+?))), ");
+                                    "(Nz([Stock],0)*[Precio Medio Compra]+?*?)/Round(Nz([Stock],0)+?,4))), ");
             s += QStringLiteral("[Ultimo Precio Compra]=?");
             static const char* const kRanuras[3]
                 = { "Precio Compra Proveedor", "Precio Compra Proveedor 2", "Precio Compra Proveedor 3" };
@@ -481,10 +484,11 @@ namespace {
             const double n = neto_linea(l, moneda).toDouble();
             // Stock here is the stock before the take-back: the average leaves
             // what the goods-in added, the net price times the quantity, over
-            // the stock that stays (0 when none stays).
-            base.execute(QStringLiteral("UPDATE [Articulos] SET [Stock]=Nz([Stock],0)-?, "
-                                        "[Precio Medio Compra]=IIf(Nz([Stock],0)-?=0, 0, "
-                                        "(Nz([Precio Medio Compra],0)*Nz([Stock],0)-?*?)/(Nz([Stock],0)-?)) "
+            // the stock that stays (0 when none stays), kept to four decimals
+            // as the goods-in keeps it.
+            base.execute(QStringLiteral("UPDATE [Articulos] SET [Stock]=Round(Nz([Stock],0)-?,4), "
+                                        "[Precio Medio Compra]=IIf(Round(Nz([Stock],0)-?,4)=0, 0, "
+                                        "(Nz([Precio Medio Compra],0)*Nz([Stock],0)-?*?)/Round(Nz([Stock],0)-?,4)) "
                                         "WHERE [Referencia]=?"),
                 db::Params { q, q, n, q, q, l.articulo });
             if (a.compuesto)

@@ -400,6 +400,39 @@ TEST_F(Compras, ReSavesAndTheDeleteGiveTheAverageBackExactly)
     }
 }
 
+// Quantities of two decimals add up in binary with a remainder: two notes
+// bought and deleted leave the stock at exactly nothing and so no average,
+// whichever goes first; a return that empties the stock leaves no average.
+TEST_F(Compras, StockBoughtAndTakenBackComesToExactlyNothing)
+{
+    articulo(QStringLiteral("A"), 0);
+    articulo(QStringLiteral("B"), 0);
+    articulo(QStringLiteral("C"), 0.3, test::m({ { "Precio Medio Compra", 2 } }));
+    const auto nota = [&](int32_t n, std::vector<LineaDocumentoCompra> lineas) {
+        DocumentoCompra d = factura(n, std::move(lineas));
+        d.tipo = kNotasDeCompra;
+        guarda_documento_compra(d, true, {});
+    };
+    nota(1, { linea(QStringLiteral("A"), 0.1, 1), linea(QStringLiteral("B"), 0.2, 2) });
+    nota(2, { linea(QStringLiteral("A"), 0.2, 2), linea(QStringLiteral("B"), 0.1, 1), linea(QStringLiteral("C"), -0.1, 3) });
+    nota(3, { linea(QStringLiteral("C"), -0.2, 3) });
+    EXPECT_EQ(campo(QStringLiteral("C"), QStringLiteral("Stock")), 0);
+    EXPECT_EQ(campo(QStringLiteral("C"), QStringLiteral("Precio Medio Compra")), 0);
+    for (int vez = 0; vez < 3; ++vez)
+        nota(4 + vez, { linea(QStringLiteral("A"), 0.1, 1) });
+    for (int vez = 0; vez < 3; ++vez)
+        elimina_documento_compra(kNotasDeCompra, 4 + vez, true);
+    EXPECT_EQ(campo(QStringLiteral("A"), QStringLiteral("Stock")), 0.3);
+    EXPECT_NEAR(campo(QStringLiteral("A"), QStringLiteral("Precio Medio Compra")), 0.5 / 0.3, 1e-12);
+    elimina_documento_compra(kNotasDeCompra, 1, true);
+    elimina_documento_compra(kNotasDeCompra, 2, true);
+    for (const char* ref : { "A", "B" }) {
+        SCOPED_TRACE(ref);
+        EXPECT_EQ(campo(QString::fromLatin1(ref), QStringLiteral("Stock")), 0);
+        EXPECT_EQ(campo(QString::fromLatin1(ref), QStringLiteral("Precio Medio Compra")), 0);
+    }
+}
+
 // Many seeded documents of the three purchase kinds in both currencies, on
 // articles of random stock and average: saved, saved again as they are,
 // changed, saved again and deleted. After every step each article's average
@@ -542,7 +575,7 @@ TEST_F(Compras, TheAverageFollowsEverySaveAndTheDeleteGivesItBack)
                 const double medio = campo(refs[a], QStringLiteral("Precio Medio Compra"));
                 EXPECT_NEAR(medio, double(exacto), 1e-9 * std::max(1.0L, std::fabs(exacto)))
                     << paso << ", article " << a;
-                EXPECT_NEAR(campo(refs[a], QStringLiteral("Stock")), e[size_t(a)].stock / 100.0, 1e-9)
+                EXPECT_EQ(campo(refs[a], QStringLiteral("Stock")), e[size_t(a)].stock / 100.0)
                     << paso << ", article " << a;
             }
         };
