@@ -385,6 +385,26 @@ int32_t numero_albaran_referencia(const QString& articulo)
 
 namespace {
     namespace compra {
+        // Stock and average of a line's goods-in, bound to the quantity q
+        // and the net price n as q, q, n, n, q, q. The right-hand sides read
+        // the stored values before the change, so Stock there is the stock
+        // before this line. A stock of exactly 0 after it gives average 0;
+        // an average of 0 takes the net price. The new stock is kept to the
+        // four decimals a quantity has at most, so what comes in and goes
+        // out again leaves it exactly as it was and a stock that comes to
+        // nothing is 0, not a binary remainder.
+        const QString kStockMedio = QStringLiteral(
+            "[Stock]=Round(Nz([Stock],0)+?,4), "
+            "[Precio Medio Compra]=IIf(Round(Nz([Stock],0)+?,4)=0, 0, "
+            "IIf(Nz([Precio Medio Compra],0)=0, ?, "
+            "(Nz([Stock],0)*[Precio Medio Compra]+?*?)/Round(Nz([Stock],0)+?,4)))");
+
+        db::Params valores_stock_medio(double q, Currency neto)
+        {
+            const double n = neto.toDouble();
+            return db::Params { q, q, n, n, q, q };
+        }
+
         // The goods-in UPDATE of one line, one text per shape: with or without
         // the stock and the average, the slots that name the supplier (bits
         // 0..2), with or without the nine sale prices. Texts are built once,
@@ -397,17 +417,7 @@ namespace {
                 return s;
             s = QStringLiteral("UPDATE [Articulos] SET ");
             if (stock)
-                // The right-hand sides read the stored values before the
-                // change, so Stock there is the stock before this line. A
-                // stock of exactly 0 after it gives average 0; an average of
-                // 0 takes the net price. The new stock is kept to the four
-                // decimals a quantity has at most, so what comes in and
-                // goes out again leaves it exactly as it was and a stock
-                // that comes to nothing is 0, not a binary remainder.
-                s += QStringLiteral("[Stock]=Round(Nz([Stock],0)+?,4), "
-                                    "[Precio Medio Compra]=IIf(Round(Nz([Stock],0)+?,4)=0, 0, "
-                                    "IIf(Nz([Precio Medio Compra],0)=0, ?, "
-                                    "(Nz([Stock],0)*[Precio Medio Compra]+?*?)/Round(Nz([Stock],0)+?,4))), ");
+                s += kStockMedio + QStringLiteral(", ");
             s += QStringLiteral("[Ultimo Precio Compra]=?");
             static const char* const kRanuras[3]
                 = { "Precio Compra Proveedor", "Precio Compra Proveedor 2", "Precio Compra Proveedor 3" };
@@ -450,12 +460,8 @@ namespace {
                 for (int i = 0; i < 3; ++i)
                     if (a.proveedores[i] == proveedor)
                         ranuras |= 1u << i;
-            db::Params v;
             const double q = redondea_cantidad(l.cantidad);
-            if (a.mueve_stock) {
-                const double n = neto.toDouble();
-                v.positional << q << q << n << n << q << q;
-            }
+            db::Params v = a.mueve_stock ? valores_stock_medio(q, neto) : db::Params {};
             v.positional << vneto;
             for (int i = 0; i < 3; ++i)
                 if (ranuras & (1u << i))
@@ -502,6 +508,18 @@ namespace {
 void entra_linea_compra(db::Database& base, const LineaDocumentoCompra& l, int32_t proveedor, int moneda)
 {
     compra::entra(base, l, compra::lee_articulo(base, l.articulo), proveedor, moneda);
+}
+
+void entra_stock_medio_compra(db::Database& base, const LineaDocumentoCompra& l, int moneda)
+{
+    const compra::Articulo a = compra::lee_articulo(base, l.articulo);
+    if (!a.existe || !a.mueve_stock)
+        return;
+    db::Params v = compra::valores_stock_medio(compra::redondea_cantidad(l.cantidad), compra::neto_linea(l, moneda));
+    v.positional << l.articulo;
+    base.execute(QStringLiteral("UPDATE [Articulos] SET ") + compra::kStockMedio
+            + QStringLiteral(" WHERE [Referencia]=?"),
+        v);
 }
 
 void saca_linea_compra(db::Database& base, const LineaDocumentoCompra& l, int moneda)

@@ -115,6 +115,14 @@ int32_t numero_albaran_referencia(const QString& articulo);
 // converted once, to the four decimals a price keeps, as an unconverted net
 // price keeps them. An article not on file changes nothing.
 void entra_linea_compra(db::Database& base, const LineaDocumentoCompra& linea, int32_t proveedor, int moneda = 0);
+// The stock and average half of it alone, for a writer that sets the
+// article's prices its own way (a document converted into a purchase kind):
+// Stock rises by the quantity rounded to the quantity decimals and the
+// average takes the line's net price in exactly as entra_linea_compra does,
+// so the take-back of a later save or delete gives it back. Components and
+// sizes are the caller's. An article not on file or keeping no stock
+// changes nothing.
+void entra_stock_medio_compra(db::Database& base, const LineaDocumentoCompra& linea, int moneda = 0);
 // Its reverse for a stored line: Stock falls by the quantity rounded to the
 // quantity decimals and the average gives back exactly what the goods-in
 // folded into it, the same net price (converted once, as the goods-in

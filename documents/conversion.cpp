@@ -230,6 +230,23 @@ namespace {
             mueve_stock_compuesto(base, articulo, q);
     }
 
+    // The goods-in stock of a line of a purchase invoice, note or delivery
+    // note: the average takes the line in as saving the document does, so
+    // saving it again or deleting it takes back what came in.
+    void entra_stock_compra(db::Database& base, const DatosArticulo& d, const LineaCompra& l)
+    {
+        if (!d.existe || !d.mueve_stock)
+            return;
+        LineaDocumentoCompra x;
+        x.articulo = l.articulo;
+        x.cantidad = l.cantidad;
+        x.precio = l.precio;
+        x.descuento = l.descuento;
+        entra_stock_medio_compra(base, x, l.moneda);
+        if (d.compuesto)
+            mueve_stock_compuesto(base, l.articulo, cantidad_redondeada(l.cantidad));
+    }
+
     void mueve_precios(db::Database& base, const DatosArticulo& d, const LineaCompra& l, const OpcionesCompra& o)
     {
         if (!d.existe)
@@ -726,8 +743,12 @@ namespace {
                 mueve_stock(base, c.articulos.datos(articulo), articulo, -cantidad_de(l));
             } else if (compra_con_stock) {
                 const DatosArticulo& a = c.articulos.datos(articulo);
-                mueve_stock(base, a, articulo, cantidad_de(l));
-                mueve_precios(base, a, linea_compra(l, moneda), opciones);
+                const LineaCompra lc = linea_compra(l, moneda);
+                if (con_maquina)
+                    entra_stock_compra(base, a, lc);
+                else
+                    mueve_stock(base, a, articulo, cantidad_de(l));
+                mueve_precios(base, a, lc, opciones);
             }
         }
     }

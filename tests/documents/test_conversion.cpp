@@ -4,6 +4,7 @@
 #include "core/formato.h"
 #include "core/mdlglobal.h"
 #include "documents/conversion.h"
+#include "documents/doccompras.h"
 #include "platform/db/cursor.h"
 #include "platform/db/values.h"
 #include "platform/error.h"
@@ -374,6 +375,43 @@ TEST_F(Conversion, PurchaseGoodsInRaisesStockAndSetsPrices)
     const QVariantMap ped = fila(QStringLiteral("Cabecera Pedidos a Proveedores"), QStringLiteral("Numero=1"));
     EXPECT_TRUE(db::toBool(ped["Facturado"]));
     EXPECT_EQ(db::toText(ped["Documento"]), QStringLiteral("En Notas de Compra nº 1"));
+}
+
+// An order turned into a purchase invoice, note or delivery note takes its
+// lines into the average as saving one does, so saving that document again
+// keeps the average and deleting it gives back the one before, in either
+// currency.
+TEST_F(Conversion, APurchaseConvertedAndDeletedGivesTheAverageBack)
+{
+    struct Caso {
+        const char* destino;
+        int moneda;
+        double neto; // 10.1235 less 12.5 %, in euros
+    };
+    const Caso casos[] = {
+        { "Facturas de Compra", 2, 8.8581 },
+        { "Notas de Compra", 1, 0.0532 },
+        { "Albaranes de Compra", 2, 8.8581 },
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.destino);
+        const QString destino = QString::fromLatin1(c.destino);
+        base().execute(QStringLiteral("UPDATE Articulos SET Stock=10, [Precio Medio Compra]=2 WHERE Referencia='A'"));
+        documento(QStringLiteral("Pedidos a Proveedores"), ++n, test::m({ { "Proveedor", 5 }, { "Moneda", c.moneda } }),
+            { { "A", 3, 10.1235, 12.5, 21 } });
+        const int32_t numero = escribe_conversion(QStringLiteral("Pedidos a Proveedores"), n, destino, 0).numero;
+        const double medio = (10 * 2 + 3 * c.neto) / 13;
+        EXPECT_NEAR(db::toDouble(valor(QStringLiteral("SELECT [Precio Medio Compra] FROM Articulos WHERE Referencia='A'"))),
+            medio, 1e-9);
+        if (destino == kDocAlbaranesCompra)
+            elimina_doc_compra(destino, numero);
+        else
+            elimina_documento_compra(destino, numero, true);
+        EXPECT_NEAR(db::toDouble(valor(QStringLiteral("SELECT [Precio Medio Compra] FROM Articulos WHERE Referencia='A'"))),
+            2, 1e-9);
+        EXPECT_EQ(stock(QStringLiteral("A")), 10);
+    }
 }
 
 TEST_F(Conversion, PurchaseDeliveryNoteIntoInvoiceIsAReferenceLineAndMovesNothing)
