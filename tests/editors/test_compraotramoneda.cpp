@@ -171,3 +171,33 @@ TEST_F(CompraOtraMoneda, AnInvoiceOfTheOtherCurrencySetsTheArticlesPricesConvert
     EXPECT_EQ(
         db::toLong(valor(QStringLiteral("SELECT Moneda FROM [Cabecera Facturas de Compra] WHERE Numero = 1"))), 2);
 }
+
+// A euro note under pesetas with a discount, saved again and again in its
+// window and then deleted there: every save leaves the same average and the
+// delete gives back the one before the note came in (its amount rounded to
+// the cent drifted 0,04 pesetas a save).
+TEST_F(CompraOtraMoneda, ANoteSavedAgainAndDeletedInItsWindowGivesTheAverageBack)
+{
+    arranca(1);
+    guarda(QStringLiteral("Notas de Compra"), 1, 2, 1.55);
+    // Its line, 2 at 1,55 € less 12,5 %, came in at 225,6693 pesetas.
+    const double neto = 225.6693;
+    const double medio = (10 * 300 + 2 * neto) / 12;
+    estado().BaseDatosEmpresa->execute(
+        QStringLiteral("UPDATE [Lineas Notas de Compra] SET Descuento = 12.5 WHERE Numero = 1"));
+    estado().BaseDatosEmpresa->execute(
+        QStringLiteral("UPDATE Articulos SET Stock = 12, [Precio Medio Compra] = ? WHERE Referencia = '1'"), { medio });
+    auto f = abre(QStringLiteral("frmFacCompras"), QStringLiteral("Notas de Compra"));
+    for (int vez = 1; vez <= 4; ++vez) {
+        teclea_precio_y_guarda(*f, QStringLiteral("1,55"));
+        EXPECT_NEAR(articulo("Precio Medio Compra"), medio, 1e-9) << "save " << vez;
+        EXPECT_EQ(articulo("Stock"), 12);
+    }
+    entorno.windows().answerMessage(MsgResult::Yes);
+    entorno.windows().answerMessage(MsgResult::Yes);
+    f->accion(QStringLiteral("eliminar"))->trigger();
+    EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Notas de Compra]"))), 0)
+        << entorno_mensajes();
+    EXPECT_NEAR(articulo("Precio Medio Compra"), 300, 1e-9);
+    EXPECT_EQ(articulo("Stock"), 10);
+}
