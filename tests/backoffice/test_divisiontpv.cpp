@@ -16,6 +16,7 @@
 #include "platform/settings.h"
 #include "pos/cobro/frmterminarticketso.h"
 #include "pos/comedor/frmcomedor.h"
+#include "pos/dialogos/frmbuscar.h"
 #include "pos/dialogos/frmcantidadprecio.h"
 #include "pos/division/frmdividirticket.h"
 #include "pos/pantalla/frmticket1024so.h"
@@ -36,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -578,6 +580,244 @@ TEST_F(DivisionTpv, ComprobanteOCocinaSinAplazarNoSalenDeLoGuardado)
             EXPECT_EQ(filas(QStringLiteral("SELECT [Documento] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
                           { numero }),
                 QStringList { "" });
+        });
+    }
+}
+
+namespace {
+
+// The parked list of "Mesas Ocupadas": the row of that ticket chosen.
+void elige_en_la_lista(int32_t numero)
+{
+    test::al_abrirse_modal<pos::frmBuscar>([numero](pos::frmBuscar* b) {
+        QTreeWidget* l = b->lvRegistros();
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            if (l->topLevelItem(i)->text(0).toInt() == numero)
+                l->setCurrentItem(l->topLevelItem(i));
+        b->btnSeleccionar_Click();
+    });
+}
+
+void pulsa(pos::frmTicket1024So* t, const char* nombre)
+{
+    auto* b = t->findChild<QPushButton*>(QString::fromUtf8(nombre));
+    ASSERT_NE(b, nullptr) << nombre;
+    b->click();
+}
+
+void pulsa_otros(pos::frmTicket1024So* t, const char* nombre)
+{
+    QWidget* b = t->control_otros(QString::fromUtf8(nombre));
+    ASSERT_NE(b, nullptr) << nombre;
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+} // namespace
+
+// The waiter's evening: a round (a beer and a water) rung on a new ticket,
+// then table 3, which holds a parked sandwich, chosen by every road there
+// is: its number typed and "Mesa", the map touched (Ctrl+F2, or "Sala" with
+// its park declined), the ticket chosen in "Mesas Ocupadas" (its park
+// declined) or by F6, which runs that button. The round goes onto table 3's
+// ticket on the screen, and its park stores the three lines once, there; no
+// other ticket is stored.
+TEST_F(DivisionTpv, LaRondaDeUnTicketNuevoVaAlTicketDeLaMesaElegida)
+{
+    struct Mando {
+        const char* nombre;
+        bool aparcaDePaso; // asks to park the round first: answered No
+        std::function<void(pos::frmTicket1024So*, int32_t)> pulsa;
+    };
+    const Mando mandos[] = {
+        { "Mesa", false,
+            [](pos::frmTicket1024So* t, int32_t) {
+                t->ticket().btnNumero_Click(3);
+                ASSERT_NE(t->boton_comando(QStringLiteral("btnMesa")), nullptr);
+                t->boton_comando(QStringLiteral("btnMesa"))->click();
+            } },
+        { "Ctrl+F2", false,
+            [](pos::frmTicket1024So* t, int32_t) {
+                test::al_abrirse_modal<pos::frmComedor>(
+                    [](pos::frmComedor* m) { test::toca_mesa_del_mapa(m, QStringLiteral("Mesa 3")); });
+                QTest::keyClick(t, Qt::Key_F2, Qt::ControlModifier);
+            } },
+        { "Sala", true,
+            [](pos::frmTicket1024So* t, int32_t) {
+                test::al_abrirse_modal<pos::frmComedor>(
+                    [](pos::frmComedor* m) { test::toca_mesa_del_mapa(m, QStringLiteral("Mesa 3")); });
+                pulsa(t, "btnComedor");
+            } },
+        { "Mesas Ocupadas", true,
+            [](pos::frmTicket1024So* t, int32_t aparcado) {
+                elige_en_la_lista(aparcado);
+                ASSERT_NE(t->boton_comando(QStringLiteral("btnVerAplazados")), nullptr);
+                t->boton_comando(QStringLiteral("btnVerAplazados"))->click();
+            } },
+        { "F6", true,
+            [](pos::frmTicket1024So* t, int32_t aparcado) {
+                elige_en_la_lista(aparcado);
+                QTest::keyClick(t, Qt::Key_F6);
+            } },
+    };
+    for (const Mando& m : mandos) {
+        SCOPED_TRACE(m.nombre);
+        en_el_otro_terminal(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        en_el_otro_terminal(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            mesa_3_del_mapa(k);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("8"));
+            const int32_t aparcado = k.bdCampo[0].toInt();
+            k.btnAplazarTicket_Click();
+            ASSERT_TRUE(k.TicketNuevo);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+            env.windows().clear();
+            if (m.aparcaDePaso)
+                env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
+            m.pulsa(t, aparcado);
+            EXPECT_EQ(k.bdCampo[0].toInt(), aparcado) << mensajes().toStdString();
+            EXPECT_EQ(articulos(k), (QStringList { "8", "3", "5" })) << mensajes().toStdString();
+            EXPECT_EQ(k.PanelTicket[8], QStringLiteral("Mesa: 3"));
+
+            k.btnAplazarTicket_Click();
+            EXPECT_EQ(lineas(aparcado), (QStringList { "8|1", "3|1", "5|1" })) << mensajes().toStdString();
+            EXPECT_EQ(filas(QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta]")),
+                QStringList { QString::number(aparcado) });
+            EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Lineas Tickets de Venta]")), QStringList { "3" });
+        });
+    }
+}
+
+// A round rung on a new ticket, then a command that shows another stored
+// ticket: the moves and their keys, a ticket's number typed in the number
+// box. The round is stored first, parked under a number
+// of its own, once; table 3's ticket keeps its sandwich alone.
+TEST_F(DivisionTpv, LaRondaDeUnTicketNuevoSeAplazaAntesDeMostrarOtro)
+{
+    struct Mando {
+        const char* nombre;
+        std::function<void(pos::frmTicket1024So*, int32_t)> pulsa;
+    };
+    const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m) {
+        return [k, m](pos::frmTicket1024So* t, int32_t) { QTest::keyClick(t, k, m); };
+    };
+    const auto boton = [](const char* b) { return [b](pos::frmTicket1024So* t, int32_t) { pulsa_otros(t, b); }; };
+    const Mando mandos[] = {
+        { "Primero", boton("btnPrimero") },
+        { "Anterior", boton("btnAnterior") },
+        { "Siguiente", boton("btnSiguiente") },
+        { "Ultimo", boton("btnUltimo") },
+        { "Ctrl+Shift+Left", tecla(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier) },
+        { "Ctrl+Left", tecla(Qt::Key_Left, Qt::ControlModifier) },
+        { "Ctrl+Right", tecla(Qt::Key_Right, Qt::ControlModifier) },
+        { "Ctrl+Shift+Right", tecla(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier) },
+        { "numero tecleado",
+            [](pos::frmTicket1024So* t, int32_t aparcado) {
+                t->ticket().pon_bdCampo(0, QString::number(aparcado));
+                t->ticket().bdCampo_LostFocus(0);
+            } },
+    };
+    for (const Mando& m : mandos) {
+        SCOPED_TRACE(m.nombre);
+        en_el_otro_terminal(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        en_el_otro_terminal(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            mesa_3_del_mapa(k);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("8"));
+            const int32_t aparcado = k.bdCampo[0].toInt();
+            k.btnAplazarTicket_Click();
+            ASSERT_TRUE(k.TicketNuevo);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+            env.windows().clear();
+            m.pulsa(t, aparcado);
+            EXPECT_FALSE(k.TicketNuevo) << mensajes().toStdString();
+
+            const QStringList guardados = filas(QStringLiteral(
+                "SELECT [Numero], [Aplazado] FROM [Cabecera Tickets de Venta] ORDER BY [Numero]"));
+            ASSERT_EQ(guardados.size(), 2) << guardados.join(u' ').toStdString() << " " << mensajes().toStdString();
+            EXPECT_EQ(guardados[0], QString::number(aparcado) + QStringLiteral("|true"));
+            const int32_t ronda = guardados[1].section(u'|', 0, 0).toInt();
+            EXPECT_EQ(guardados[1], QString::number(ronda) + QStringLiteral("|true"));
+            EXPECT_EQ(lineas(aparcado), QStringList { "8|1" });
+            EXPECT_EQ(lineas(ronda), (QStringList { "3|1", "5|1" }));
+        });
+    }
+}
+
+// A parked ticket reopened from the map with a beer rung since, then a new
+// ticket by its keys (F2, Shift+F2, Ctrl+D), as by "Nuevo Ticket": the beer
+// is stored on the parked ticket before the new ticket comes up.
+TEST_F(DivisionTpv, LasTeclasDeTicketNuevoGuardanElReabierto)
+{
+    struct Mando {
+        const char* nombre;
+        std::function<void(pos::frmTicket1024So*)> pulsa;
+    };
+    const Mando mandos[] = {
+        { "Nuevo Ticket",
+            [](pos::frmTicket1024So* t) {
+                ASSERT_NE(t->boton_comando(QStringLiteral("btnNuevo")), nullptr);
+                t->boton_comando(QStringLiteral("btnNuevo"))->click();
+            } },
+        { "F2", [](pos::frmTicket1024So* t) { QTest::keyClick(t, Qt::Key_F2); } },
+        { "Shift+F2", [](pos::frmTicket1024So* t) { QTest::keyClick(t, Qt::Key_F2, Qt::ShiftModifier); } },
+        { "Ctrl+D", [](pos::frmTicket1024So* t) { QTest::keyClick(t, Qt::Key_D, Qt::ControlModifier); } },
+    };
+    for (const Mando& m : mandos) {
+        SCOPED_TRACE(m.nombre);
+        en_el_otro_terminal(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        en_el_otro_terminal(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            const int32_t numero = bocadillo_reabierto_del_mapa(t);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+            env.windows().clear();
+            m.pulsa(t);
+            EXPECT_TRUE(k.TicketNuevo) << mensajes().toStdString();
+            EXPECT_EQ(lineas(numero), (QStringList { "8|1", "3|1" })) << mensajes().toStdString();
+            EXPECT_EQ(filas(QStringLiteral("SELECT [Aplazado], [flag] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                          { numero }),
+                QStringList { "true|0" });
+        });
+    }
+}
+
+// The reopened ticket's beer cannot be stored (the other terminal changed
+// the ticket meanwhile): the park or save on the way says why, and the
+// command goes no further: no map, no list, no new ticket over it.
+TEST_F(DivisionTpv, UnAplazamientoQueFallaDetieneElMando)
+{
+    struct Mando {
+        const char* nombre;
+        std::function<void(pos::frmTicket1024So*)> pulsa;
+    };
+    const Mando mandos[] = {
+        { "Sala", [](pos::frmTicket1024So* t) { pulsa(t, "btnComedor"); } },
+        { "Mesas Ocupadas", [](pos::frmTicket1024So* t) { t->boton_comando(QStringLiteral("btnVerAplazados"))->click(); } },
+        { "F6", [](pos::frmTicket1024So* t) { QTest::keyClick(t, Qt::Key_F6); } },
+        { "F2", [](pos::frmTicket1024So* t) { QTest::keyClick(t, Qt::Key_F2); } },
+    };
+    for (const Mando& m : mandos) {
+        SCOPED_TRACE(m.nombre);
+        en_el_otro_terminal(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        en_el_otro_terminal(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            const int32_t numero = bocadillo_reabierto_del_mapa(t);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+            en_el_otro_terminal(
+                QStringLiteral("UPDATE [Lineas Tickets de Venta] SET [Cantidad] = 2 WHERE [Numero] = ?"), { numero });
+            test::EnCadaModal<QWidget> ventanas([](QWidget* v) { v->close(); }, t);
+            env.windows().clear();
+            m.pulsa(t);
+            EXPECT_EQ(ventanas.veces, 0) << "a window opened over the ticket";
+            EXPECT_FALSE(mensajes().isEmpty());
+            EXPECT_FALSE(k.TicketNuevo) << mensajes().toStdString();
+            EXPECT_EQ(k.bdCampo[0].toInt(), numero);
+            EXPECT_EQ(lineas(numero), QStringList { "8|2" });
         });
     }
 }
