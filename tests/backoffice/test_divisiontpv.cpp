@@ -821,3 +821,87 @@ TEST_F(DivisionTpv, UnAplazamientoQueFallaDetieneElMando)
         });
     }
 }
+
+// Table 3's parked ticket is held by the other terminal: a round rung on a
+// new ticket and table 3 chosen (typed, touched on the map, picked in the
+// list by F6) is refused with the in-use message, and the round stays on the
+// screen's new ticket; the held ticket is not touched.
+TEST_F(DivisionTpv, LaRondaSeQuedaSiOtroTerminalTieneLaMesa)
+{
+    struct Mando {
+        const char* nombre;
+        std::function<void(pos::frmTicket1024So*, int32_t)> pulsa;
+    };
+    const Mando mandos[] = {
+        { "Mesa",
+            [](pos::frmTicket1024So* t, int32_t) {
+                t->ticket().btnNumero_Click(3);
+                t->boton_comando(QStringLiteral("btnMesa"))->click();
+            } },
+        { "Ctrl+F2",
+            [](pos::frmTicket1024So* t, int32_t) {
+                test::al_abrirse_modal<pos::frmComedor>(
+                    [](pos::frmComedor* m) { test::toca_mesa_del_mapa(m, QStringLiteral("Mesa 3")); });
+                QTest::keyClick(t, Qt::Key_F2, Qt::ControlModifier);
+            } },
+        { "F6",
+            [this](pos::frmTicket1024So* t, int32_t aparcado) {
+                env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
+                elige_en_la_lista(aparcado);
+                QTest::keyClick(t, Qt::Key_F6);
+            } },
+    };
+    en_el_otro_terminal(QStringLiteral("INSERT INTO [Terminales] ([idTerminales], [Descripcion]) VALUES (2, 'Terraza')"));
+    for (const Mando& m : mandos) {
+        SCOPED_TRACE(m.nombre);
+        en_el_otro_terminal(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        en_el_otro_terminal(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            mesa_3_del_mapa(k);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("8"));
+            const int32_t aparcado = k.bdCampo[0].toInt();
+            k.btnAplazarTicket_Click();
+            en_el_otro_terminal(
+                QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '2' WHERE [Numero] = ?"), { aparcado });
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+            env.windows().clear();
+            m.pulsa(t, aparcado);
+            EXPECT_TRUE(mensajes().contains(QStringLiteral("Terraza"))) << mensajes().toStdString();
+            EXPECT_TRUE(k.TicketNuevo);
+            EXPECT_EQ(articulos(k), (QStringList { "3", "5" }));
+            EXPECT_EQ(filas(QStringLiteral("SELECT [Numero], [flag] FROM [Cabecera Tickets de Venta]")),
+                QStringList { QString::number(aparcado) + QStringLiteral("|2") });
+            EXPECT_EQ(lineas(aparcado), QStringList { "8|1" });
+        });
+    }
+}
+
+// Ctrl+C drops the ticket on screen as "Cancelar" does: a reopened parked
+// ticket's beer rung since is not stored, and a new ticket comes up.
+TEST_F(DivisionTpv, CtrlCCancelaComoCancelar)
+{
+    struct Mando {
+        const char* nombre;
+        std::function<void(pos::frmTicket1024So*)> pulsa;
+    };
+    const Mando mandos[] = {
+        { "Cancelar", [](pos::frmTicket1024So* t) { pulsa_otros(t, "btnCancelar"); } },
+        { "Ctrl+C", [](pos::frmTicket1024So* t) { QTest::keyClick(t, Qt::Key_C, Qt::ControlModifier); } },
+    };
+    for (const Mando& m : mandos) {
+        SCOPED_TRACE(m.nombre);
+        en_el_otro_terminal(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        en_el_otro_terminal(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            const int32_t numero = bocadillo_reabierto_del_mapa(t);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+            m.pulsa(t);
+            EXPECT_TRUE(k.TicketNuevo);
+            EXPECT_FALSE(k.hay_lineas_rejilla());
+            EXPECT_EQ(lineas(numero), QStringList { "8|1" });
+        });
+    }
+}
