@@ -639,36 +639,36 @@ void elige_en_la_lista(int32_t numero)
     });
 }
 
-void pulsa(pos::frmTicket1024So* t, const char* nombre)
+void pulsa_boton_tpv(pos::frmTicket1024So* t, const char* nombre)
 {
     auto* b = t->findChild<QPushButton*>(QString::fromUtf8(nombre));
     ASSERT_NE(b, nullptr) << nombre;
     b->click();
 }
 
-void pulsa_otros(pos::frmTicket1024So* t, const char* nombre)
+void pulsa_control_otros(pos::frmTicket1024So* t, const char* nombre)
 {
     QWidget* b = t->control_otros(QString::fromUtf8(nombre));
     ASSERT_NE(b, nullptr) << nombre;
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
-MandoTpv boton(const char* nombre, const char* b)
+MandoTpv mando_boton(const char* nombre, const char* b)
 {
-    return { nombre, [b](pos::frmTicket1024So* t, int32_t) { pulsa(t, b); } };
+    return { nombre, [b](pos::frmTicket1024So* t, int32_t) { pulsa_boton_tpv(t, b); } };
 }
-MandoTpv boton_otros(const char* nombre, const char* b)
+MandoTpv mando_otros(const char* nombre, const char* b)
 {
-    return { nombre, [b](pos::frmTicket1024So* t, int32_t) { pulsa_otros(t, b); } };
+    return { nombre, [b](pos::frmTicket1024So* t, int32_t) { pulsa_control_otros(t, b); } };
 }
-MandoTpv tecla(const char* nombre, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+MandoTpv mando_tecla(const char* nombre, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
 {
     return { nombre, [k, m](pos::frmTicket1024So* t, int32_t) { QTest::keyClick(t, k, m); } };
 }
 // The table's number typed on the keypad, then "Mesa".
 const MandoTpv kMesa3Tecleada { "Mesa", [](pos::frmTicket1024So* t, int32_t) {
                                    t->ticket().btnNumero_Click(3);
-                                   pulsa(t, "btnMesa");
+                                   pulsa_boton_tpv(t, "btnMesa");
                                } };
 // Table 3 touched on the map that Ctrl+F2 opens.
 const MandoTpv kMesa3ConCtrlF2 { "Ctrl+F2", [](pos::frmTicket1024So* t, int32_t) {
@@ -702,13 +702,13 @@ TEST_F(DivisionTpv, LaRondaDeUnTicketNuevoVaAlTicketDeLaMesaElegida)
             [](pos::frmTicket1024So* t, int32_t) {
                 test::al_abrirse_modal<pos::frmComedor>(
                     [](pos::frmComedor* m) { test::toca_mesa_del_mapa(m, QStringLiteral("Mesa 3")); });
-                pulsa(t, "btnComedor");
+                pulsa_boton_tpv(t, "btnComedor");
             },
             true },
         { "Mesas Ocupadas",
             [](pos::frmTicket1024So* t, int32_t aparcado) {
                 elige_en_la_lista(aparcado);
-                pulsa(t, "btnVerAplazados");
+                pulsa_boton_tpv(t, "btnVerAplazados");
             },
             true },
         kAparcadoConF6,
@@ -765,14 +765,14 @@ TEST_F(DivisionTpv, LaRondaSeQuedaSiOtroTerminalTieneLaMesa)
 TEST_F(DivisionTpv, LaRondaDeUnTicketNuevoSeAplazaAntesDeMostrarOtro)
 {
     const std::vector<MandoTpv> mandos = {
-        boton_otros("Primero", "btnPrimero"),
-        boton_otros("Anterior", "btnAnterior"),
-        boton_otros("Siguiente", "btnSiguiente"),
-        boton_otros("Ultimo", "btnUltimo"),
-        tecla("Ctrl+Shift+Left", Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier),
-        tecla("Ctrl+Left", Qt::Key_Left, Qt::ControlModifier),
-        tecla("Ctrl+Right", Qt::Key_Right, Qt::ControlModifier),
-        tecla("Ctrl+Shift+Right", Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier),
+        mando_otros("Primero", "btnPrimero"),
+        mando_otros("Anterior", "btnAnterior"),
+        mando_otros("Siguiente", "btnSiguiente"),
+        mando_otros("Ultimo", "btnUltimo"),
+        mando_tecla("Ctrl+Shift+Left", Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier),
+        mando_tecla("Ctrl+Left", Qt::Key_Left, Qt::ControlModifier),
+        mando_tecla("Ctrl+Right", Qt::Key_Right, Qt::ControlModifier),
+        mando_tecla("Ctrl+Shift+Right", Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier),
         { "numero tecleado",
             [](pos::frmTicket1024So* t, int32_t aparcado) {
                 t->ticket().pon_bdCampo(0, QString::number(aparcado));
@@ -803,10 +803,10 @@ TEST_F(DivisionTpv, LaRondaDeUnTicketNuevoSeAplazaAntesDeMostrarOtro)
 TEST_F(DivisionTpv, LasTeclasDeTicketNuevoGuardanElReabierto)
 {
     const std::vector<MandoTpv> mandos = {
-        boton("Nuevo Ticket", "btnNuevo"),
-        tecla("F2", Qt::Key_F2),
-        tecla("Shift+F2", Qt::Key_F2, Qt::ShiftModifier),
-        tecla("Ctrl+D", Qt::Key_D, Qt::ControlModifier),
+        mando_boton("Nuevo Ticket", "btnNuevo"),
+        mando_tecla("F2", Qt::Key_F2),
+        mando_tecla("Shift+F2", Qt::Key_F2, Qt::ShiftModifier),
+        mando_tecla("Ctrl+D", Qt::Key_D, Qt::ControlModifier),
     };
     en_cada_mando(mandos, [&](pos::frmTicket1024So* t, const MandoTpv& m) {
         pos::TicketPantalla& k = t->ticket();
@@ -828,10 +828,10 @@ TEST_F(DivisionTpv, LasTeclasDeTicketNuevoGuardanElReabierto)
 TEST_F(DivisionTpv, UnAplazamientoQueFallaDetieneElMando)
 {
     const std::vector<MandoTpv> mandos = {
-        boton("Sala", "btnComedor"),
-        boton("Mesas Ocupadas", "btnVerAplazados"),
-        tecla("F6", Qt::Key_F6),
-        tecla("F2", Qt::Key_F2),
+        mando_boton("Sala", "btnComedor"),
+        mando_boton("Mesas Ocupadas", "btnVerAplazados"),
+        mando_tecla("F6", Qt::Key_F6),
+        mando_tecla("F2", Qt::Key_F2),
     };
     en_cada_mando(mandos, [&](pos::frmTicket1024So* t, const MandoTpv& m) {
         pos::TicketPantalla& k = t->ticket();
@@ -854,7 +854,7 @@ TEST_F(DivisionTpv, UnAplazamientoQueFallaDetieneElMando)
 // ticket's beer rung since is not stored, and a new ticket comes up.
 TEST_F(DivisionTpv, CtrlCCancelaComoCancelar)
 {
-    en_cada_mando({ boton_otros("Cancelar", "btnCancelar"), tecla("Ctrl+C", Qt::Key_C, Qt::ControlModifier) },
+    en_cada_mando({ mando_otros("Cancelar", "btnCancelar"), mando_tecla("Ctrl+C", Qt::Key_C, Qt::ControlModifier) },
         [&](pos::frmTicket1024So* t, const MandoTpv& m) {
             pos::TicketPantalla& k = t->ticket();
             const int32_t numero = bocadillo_reabierto_del_mapa(t);
