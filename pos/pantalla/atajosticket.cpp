@@ -17,9 +17,9 @@ AtajoTicket atajo_ticket(int tecla, int mascara)
     case Qt::Key_C:
         return ctrl ? siempre("cancelar_ticket") : AtajoTicket {};
     case Qt::Key_D:
-        return ctrl ? siempre("nuevo_ticket") : AtajoTicket {};
+        return ctrl ? siempre("btnNuevo_Click") : AtajoTicket {};
     case Qt::Key_F2:
-        return ctrl ? siempre("abrir_comedor") : siempre("nuevo_ticket");
+        return ctrl ? siempre("abrir_comedor") : siempre("btnNuevo_Click");
     case Qt::Key_M:
         return ctrl ? siempre("borrar_ticket") : AtajoTicket {};
     case Qt::Key_Left:
@@ -46,7 +46,7 @@ AtajoTicket atajo_ticket(int tecla, int mascara)
     case Qt::Key_S:
         return ctrl ? siempre("salir_ticket") : AtajoTicket {};
     case Qt::Key_F6:
-        return siempre("ver_aplazados");
+        return siempre("btnVerAplazados_Click");
     case Qt::Key_F3:
         return ctrl ? nunca("cambiar_descripcion_linea") : nunca("btnArtCantidad_Click");
     case Qt::Key_F10:

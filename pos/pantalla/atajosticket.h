@@ -1,7 +1,8 @@
 #pragma once
 // The keyboard shortcuts of the ticket screen: which key, under which exact
 // modifier mask, runs which command, and whether the key still reaches the
-// focused control afterwards.
+// focused control afterwards. A key that has a button runs that button's
+// handler, so it keeps, stores or parks what the button does.
 
 #include <QString>
 

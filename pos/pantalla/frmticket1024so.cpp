@@ -1322,8 +1322,10 @@ bool frmTicket1024So::ejecuta_atajo(const QString& accion)
             return true;
         t.pon_estado(TicketPantalla::EstadoTicket::Cerrado);
         t.guarda_ticket();
-    } else if (accion == u"nuevo_ticket") {
-        t.nuevo_ticket(false);
+    } else if (accion == u"btnNuevo_Click") {
+        t.btnNuevo_Click();
+    } else if (accion == u"cancelar_ticket") {
+        t.btnCancelar_Click();
     } else if (accion == u"borrar_ticket") {
         t.borrar_ticket();
     } else if (accion == u"ir_ticket_anterior") {

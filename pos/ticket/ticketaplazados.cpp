@@ -80,18 +80,18 @@ void TicketPantalla::carga_ticket_numero(int32_t numero)
 
 // ---------------------------------------------------------------- parking
 
-void TicketPantalla::aplazar_ticket(bool irSala)
+bool TicketPantalla::aplazar_ticket(bool irSala)
 {
     const bool sinMensajes = ajuste_aplazados_si(QStringLiteral("NoMostrarMensajesAplazados"));
     const bool sinNuevo = ajuste_aplazados_si(QStringLiteral("NoAñadirAplazados"));
     RejillaTexto& g = gridArticulos;
     if (g.Row == 1 && g.TextMatrix(g.Row, g.Col).isEmpty())
-        return;
+        return true;
     // A charged ticket is never parked again: told before any question.
     if (Estado == EstadoTicket::Cerrado || Estado == EstadoTicket::Cobrando) {
         msgBox(QStringLiteral("Imposible modificar un ticket ya facturado."), MsgIcon::Information, MsgButtons::Ok,
             TituloFormulario);
-        return;
+        return false;
     }
 
     const bool redibujo = g.Redraw;
@@ -126,25 +126,30 @@ void TicketPantalla::aplazar_ticket(bool irSala)
     }
     g.Redraw = redibujo;
 
-    if (!seguir || !SeguirTrasAplazar)
-        return;
+    if (!seguir)
+        return false;
+    if (!SeguirTrasAplazar)
+        return true;
     if (OpcionVerificaCamarero == QStringLiteral("Si") && SeguirTrasComanda)
         btnCamarero_Click();
     if (irSala && OpcionMostrarSala == QStringLiteral("Si") && SeguirTrasComanda)
         btnComedor_Click();
+    return true;
 }
 
-void TicketPantalla::aplaza_de_paso()
+bool TicketPantalla::aplaza_de_paso()
 {
     if (Estado == EstadoTicket::Cerrado || Estado == EstadoTicket::Cobrando)
-        return;
-    aplazar_ticket(false);
+        return true;
+    return aplazar_ticket(false);
 }
 
 void TicketPantalla::btnVerAplazados_Click()
 {
-    if (!etiImportes[8].isEmpty())
-        aplaza_de_paso();
+    // A park on the way that was refused or failed keeps the ticket on
+    // screen: no list opens over it.
+    if (!etiImportes[8].isEmpty() && !aplaza_de_paso())
+        return;
     ver_aplazados();
 }
 
@@ -184,6 +189,38 @@ bool TicketPantalla::guarda_cambios_pantalla()
     // A save over the invoice limit makes an invoice of the ticket and the
     // screen moves on: the parked ticket the command was for is gone.
     return Estado == EstadoTicket::Aplazado && bdCampo[0] == numero;
+}
+
+bool TicketPantalla::guarda_ticket_nuevo_con_lineas()
+{
+    if (!TicketNuevo || !hay_lineas_rejilla())
+        return true;
+    // Stored as a park stores it, without its question: the ticket is found
+    // again on its table and in the parked list.
+    const bool aplazarAntes = AplazarAlGuardar;
+    AplazarAlGuardar = true;
+    if (guarda_ticket())
+        return true;
+    if (TicketNuevo)
+        AplazarAlGuardar = aplazarAntes;
+    return false;
+}
+
+bool TicketPantalla::guarda_antes_de_otro()
+{
+    return guarda_ticket_nuevo_con_lineas() && guarda_cambios_pantalla();
+}
+
+std::vector<QStringList> TicketPantalla::lineas_ticket_nuevo() const
+{
+    std::vector<QStringList> r;
+    if (!TicketNuevo)
+        return r;
+    const RejillaTexto& g = gridArticulos;
+    for (int f = 1; f < g.Rows(); ++f)
+        if (!g.TextMatrix(f, col_ticket::Referencia).isEmpty() || !g.TextMatrix(f, col_ticket::Descripcion).isEmpty())
+            r.push_back(g.fila(f));
+    return r;
 }
 
 void TicketPantalla::btnDividir_Click()
@@ -242,6 +279,14 @@ void TicketPantalla::ver_aplazados()
             }
             mesa = c->value(0);
         }
+        // The ticket chosen takes the screen as its table typed would: the
+        // parked ticket shown is stored first, the lines rung on a new one
+        // go onto the ticket chosen.
+        if (!guarda_cambios_pantalla()) {
+            restablece();
+            return;
+        }
+        const std::vector<QStringList> traidas = lineas_ticket_nuevo();
         const QString marca = devolverFlags(QString::number(*numero), true);
         if (marca != TerminalActual) {
             mensajeFlags(marca);
@@ -249,6 +294,7 @@ void TicketPantalla::ver_aplazados()
             return;
         }
         carga_ticket_numero(*numero);
+        anade_lineas_traidas(traidas);
         services().processEvents();
 
         const QString codigo = formatea_valor(mesa);
@@ -395,11 +441,7 @@ void TicketPantalla::cambiar_mesa()
     const int32_t mesa = extrae_codigo_texto(comMesa);
     // The lines rung on a new ticket go with the ticket brought to its
     // table, never dropped when that ticket takes the screen.
-    std::vector<QStringList> traidas;
-    if (TicketNuevo)
-        for (int f = 1; f < gridArticulos.Rows(); ++f)
-            if (!gridArticulos.TextMatrix(f, col_ticket::Referencia).isEmpty() || !gridArticulos.TextMatrix(f, col_ticket::Descripcion).isEmpty())
-                traidas.push_back(gridArticulos.fila(f));
+    const std::vector<QStringList> traidas = lineas_ticket_nuevo();
 
     bool movido = false;
     try {

@@ -57,6 +57,11 @@ void TicketPantalla::bdCampo_LostFocus(int indice)
             const int32_t numero = bdCampo[0].trimmed().toInt(&ok);
             if (!ok || !existe_registro(QStringLiteral("Cabecera ") + NombreDocumento, numero))
                 return;
+            // The ticket typed takes the screen: the lines rung on the new
+            // ticket shown are stored with it, parked, under a number of its
+            // own; a save that fails keeps them on screen.
+            if (!guarda_ticket_nuevo_con_lineas())
+                return;
             TicketNuevo = false;
             carga_ticket_numero(numero);
             break;

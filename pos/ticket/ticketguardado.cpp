@@ -880,8 +880,10 @@ void TicketPantalla::nuevo_ticket(bool guardarAntes)
     SaldoAplicado = false;
     if (TicketNuevo)
         return;
-    if (guardarAntes && Estado == EstadoTicket::Aplazado)
-        guarda_ticket();
+    // A parked ticket that could not be stored stays on screen, with what it
+    // holds: the save said why.
+    if (guardarAntes && Estado == EstadoTicket::Aplazado && !guarda_ticket())
+        return;
     if (!comprueba_acceso_o_avisa(QStringLiteral("C62")))
         return;
     comprueba_salida_ticket();
@@ -1116,8 +1118,9 @@ void TicketPantalla::mueve_ticket(int movimiento)
         return;
     comprueba_salida_ticket();
     // Another ticket, or this one again, takes the screen: what was changed
-    // on the parked ticket shown is stored first, never dropped under it.
-    if (!guarda_cambios_pantalla())
+    // on the parked ticket shown is stored first, and a new ticket with lines
+    // is stored parked, never dropped under it.
+    if (!guarda_antes_de_otro())
         return;
     int32_t numero = numero_en_pantalla();
     const bool abierto = Estado == EstadoTicket::Abierto;
@@ -1193,6 +1196,19 @@ void TicketPantalla::buscar_ticket()
         msgBox(QStringLiteral("Este ticket corresponde a otra caja"));
         sigue();
         return;
+    }
+    // The ticket found takes the screen: the one shown is stored first, as
+    // the moves store it; its save shows it, so the one found is looked up
+    // again.
+    if (!guarda_antes_de_otro()) {
+        sigue();
+        return;
+    }
+    if (!TicketsNavegacion.findFirst(*numero)) {
+        TicketsNavegacion.abre(CajaActual, false);
+        HayTickets = !TicketsNavegacion.vacio();
+        if (!TicketsNavegacion.findFirst(*numero))
+            return;
     }
     cargar_ticket();
 }

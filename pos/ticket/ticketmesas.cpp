@@ -69,6 +69,7 @@ TicketPantalla::AperturaMesa TicketPantalla::abre_ticket_mesa(std::optional<int3
 {
     const std::optional<int32_t> aplazado = codigo ? aplazado_de_mesa(*codigo) : std::nullopt;
     services().processEvents();
+    const std::vector<QStringList> traidas = lineas_ticket_nuevo();
     muestra_estado_aplazado();
     if (aplazado) {
         const QString marca = devolverFlags(QString::number(*aplazado), true);
@@ -82,6 +83,7 @@ TicketPantalla::AperturaMesa TicketPantalla::abre_ticket_mesa(std::optional<int3
         }
         PrimeraVez = false;
         carga_ticket_numero(*aplazado);
+        anade_lineas_traidas(traidas);
         services().processEvents();
     } else {
         nuevo_ticket(false);
@@ -116,21 +118,21 @@ void TicketPantalla::mesa()
 
 void TicketPantalla::btnComedor_Click()
 {
-    // The park on the way asks: a ticket whose park was declined is left
-    // to what the person chose.
-    const bool aparca = !etiImportes[8].isEmpty();
-    if (aparca)
-        aplaza_de_paso();
-    abrir_comedor(!aparca);
+    // A park on the way that was refused or failed keeps the ticket on
+    // screen: no map opens over it.
+    if (!etiImportes[8].isEmpty() && !aplaza_de_paso())
+        return;
+    abrir_comedor();
 }
 
-void TicketPantalla::abrir_comedor(bool guardarCambios)
+void TicketPantalla::abrir_comedor()
 {
     FrmCambioVisible = false;
     const std::optional<QString> r = dialogos ? dialogos->elige_mesa() : std::nullopt;
     // The table touched takes the screen: what was changed on the parked
-    // ticket shown is stored first, never dropped under it.
-    if (r && (!guardarCambios || guarda_cambios_pantalla())) {
+    // ticket shown is stored first, never dropped under it, also when its
+    // park on the way was declined.
+    if (r && guarda_cambios_pantalla()) {
         try {
             abre_ticket_mesa(codigo_mesa_tecleado(*r));
         } catch (const std::exception& e) {

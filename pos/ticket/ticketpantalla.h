@@ -553,12 +553,14 @@ public:
 
     // ---- Parking, the parked list, moving and merging ----
     // Parks the ticket on screen and moves on to a new one; irSala lets the
-    // follow-ups open the room map.
-    void aplazar_ticket(bool irSala);
+    // follow-ups open the room map. False when the park was agreed to but
+    // refused or failed: the ticket stays on screen and nothing follows.
+    bool aplazar_ticket(bool irSala);
     // The park that other commands (the room map, the parked list, the
     // reservations, the kitchen order, leaving) make on their way: a charged
-    // ticket is left as it is, without a question.
-    void aplaza_de_paso();
+    // ticket is left as it is, without a question. False as aplazar_ticket:
+    // the command that parks on its way then stops.
+    bool aplaza_de_paso();
     // The parked tickets of the till; the one chosen is taken and shown.
     void ver_aplazados();
     void btnAplazarTicket_Click() { aplazar_ticket(true); }
@@ -569,6 +571,17 @@ public:
     void cambiar_mesa();
     // Lines of the screen put after the lines of the ticket just shown.
     void anade_lineas_traidas(const std::vector<QStringList>& filas);
+    // The lines rung on a ticket never stored (none for a stored ticket):
+    // what a table's parked ticket taking the screen carries with it.
+    std::vector<QStringList> lineas_ticket_nuevo() const;
+    // Before a stored ticket that is not a table's parked one takes the
+    // screen (the moves, the search, the number typed): a new ticket with
+    // lines is stored parked, a parked ticket's changes through its save.
+    // False when the save refused or failed (and said why): the command
+    // stops and the screen keeps its ticket.
+    bool guarda_antes_de_otro();
+    // The first half of it: only a new ticket with lines, stored parked.
+    bool guarda_ticket_nuevo_con_lineas();
     // The lines of the stored ticket as its load showed them: what the
     // screen changed since is what a move of tickets must not drop.
     QStringList ImagenCargada;
@@ -587,9 +600,8 @@ public:
     // The room map: parks a ticket with a total, then opens the table touched.
     void btnComedor_Click();
     void btnMuestraSala_Click() { abrir_comedor(); }
-    // guardarCambios: what the screen changed on the parked ticket shown is
-    // stored before the table touched replaces it (no park asked on the way).
-    void abrir_comedor(bool guardarCambios = true);
+    // The table touched takes the screen as a table typed does (mesa).
+    void abrir_comedor();
     // The status texts of the table of comMesa (or of the one given).
     void muestra_mesa_ticket();
     void muestra_mesa_ticket(int32_t codigo, const QVariant& salon, const QString& nombre);
@@ -735,7 +747,9 @@ private:
     // The newest parked ticket of a table.
     std::optional<int32_t> aplazado_de_mesa(int32_t codigo);
     // Opens the table's parked ticket for this terminal, or a new ticket for
-    // the table, and selects the table in the list.
+    // the table, and selects the table in the list. The lines rung on a new
+    // ticket on screen go onto the parked ticket opened; a new ticket keeps
+    // them when the table has none or another terminal holds it.
     // SinMesa: its parked ticket opened, the list lacks the table; NuevaSinMesa:
     // a new ticket for a table the list lacks.
     enum class AperturaMesa { Elegida, SinMesa, NuevaSinMesa, EnUso };

@@ -16,6 +16,7 @@
 #include "platform/settings.h"
 #include "pos/cobro/frmterminarticketso.h"
 #include "pos/comedor/frmcomedor.h"
+#include "pos/dialogos/frmbuscar.h"
 #include "pos/dialogos/frmcantidadprecio.h"
 #include "pos/division/frmdividirticket.h"
 #include "pos/pantalla/frmticket1024so.h"
@@ -36,7 +37,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -67,6 +70,15 @@ bool vuelve_sin_colgarse(const std::function<void()>& accion)
     guardia.stop();
     return !colgada;
 }
+
+// A command of the screen, pressed by its button or its key; aparcado is
+// the number of the parked ticket the case is about. preguntaAplazar: it
+// asks to park the ticket on its way, and the test answers No.
+struct MandoTpv {
+    const char* nombre;
+    std::function<void(pos::frmTicket1024So*, int32_t aparcado)> pulsa;
+    bool preguntaAplazar = false;
+};
 
 class DivisionTpv : public ::testing::Test {
 protected:
@@ -129,6 +141,37 @@ protected:
         EXPECT_EQ(k.bdCampo[0].toInt(), numero);
         EXPECT_EQ(k.PanelTicket[4], QStringLiteral("Aplazado"));
         return numero;
+    }
+    // Tables free again: no ticket in the file.
+    void sin_tickets()
+    {
+        en_el_otro_terminal(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        en_el_otro_terminal(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+    }
+    // Each command in a session of the till of its own, on a file without
+    // tickets.
+    void en_cada_mando(const std::vector<MandoTpv>& mandos,
+        const std::function<void(pos::frmTicket1024So*, const MandoTpv&)>& cuerpo)
+    {
+        for (const MandoTpv& m : mandos) {
+            SCOPED_TRACE(m.nombre);
+            sin_tickets();
+            abre_tpv([&](pos::frmTicket1024So* t) { cuerpo(t, m); });
+        }
+    }
+    // Table 3's sandwich parked, then a round (a beer and a water) rung on
+    // the new ticket that follows. Gives the parked ticket's number.
+    static int32_t ronda_tras_el_bocadillo(pos::frmTicket1024So* t)
+    {
+        pos::TicketPantalla& k = t->ticket();
+        mesa_3_del_mapa(k);
+        t->tabArticulos()->pulsar_articulo(QStringLiteral("8"));
+        const int32_t aparcado = k.bdCampo[0].toInt();
+        k.btnAplazarTicket_Click();
+        EXPECT_TRUE(k.TicketNuevo);
+        t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+        t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+        return aparcado;
     }
     // A header box clicked and a figure typed on the keypad that opens.
     static void teclea_en_campo(pos::frmTicket1024So* t, int campo, const char* teclas)
@@ -580,4 +623,245 @@ TEST_F(DivisionTpv, ComprobanteOCocinaSinAplazarNoSalenDeLoGuardado)
                 QStringList { "" });
         });
     }
+}
+
+namespace {
+
+// The parked list of "Mesas Ocupadas": the row of that ticket chosen.
+void elige_en_la_lista(int32_t numero)
+{
+    test::al_abrirse_modal<pos::frmBuscar>([numero](pos::frmBuscar* b) {
+        QTreeWidget* l = b->lvRegistros();
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            if (l->topLevelItem(i)->text(0).toInt() == numero)
+                l->setCurrentItem(l->topLevelItem(i));
+        b->btnSeleccionar_Click();
+    });
+}
+
+void pulsa_boton_tpv(pos::frmTicket1024So* t, const char* nombre)
+{
+    auto* b = t->findChild<QPushButton*>(QString::fromUtf8(nombre));
+    ASSERT_NE(b, nullptr) << nombre;
+    b->click();
+}
+
+void pulsa_control_otros(pos::frmTicket1024So* t, const char* nombre)
+{
+    QWidget* b = t->control_otros(QString::fromUtf8(nombre));
+    ASSERT_NE(b, nullptr) << nombre;
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+MandoTpv mando_boton(const char* nombre, const char* b)
+{
+    return { nombre, [b](pos::frmTicket1024So* t, int32_t) { pulsa_boton_tpv(t, b); } };
+}
+MandoTpv mando_otros(const char* nombre, const char* b)
+{
+    return { nombre, [b](pos::frmTicket1024So* t, int32_t) { pulsa_control_otros(t, b); } };
+}
+MandoTpv mando_tecla(const char* nombre, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    return { nombre, [k, m](pos::frmTicket1024So* t, int32_t) { QTest::keyClick(t, k, m); } };
+}
+// The table's number typed on the keypad, then "Mesa".
+const MandoTpv kMesa3Tecleada { "Mesa", [](pos::frmTicket1024So* t, int32_t) {
+                                   t->ticket().btnNumero_Click(3);
+                                   pulsa_boton_tpv(t, "btnMesa");
+                               } };
+// Table 3 touched on the map that Ctrl+F2 opens.
+const MandoTpv kMesa3ConCtrlF2 { "Ctrl+F2", [](pos::frmTicket1024So* t, int32_t) {
+                                    test::al_abrirse_modal<pos::frmComedor>(
+                                        [](pos::frmComedor* m) { test::toca_mesa_del_mapa(m, QStringLiteral("Mesa 3")); });
+                                    QTest::keyClick(t, Qt::Key_F2, Qt::ControlModifier);
+                                } };
+// The parked ticket chosen in the list that F6 opens, its park on the way
+// declined.
+const MandoTpv kAparcadoConF6 { "F6",
+    [](pos::frmTicket1024So* t, int32_t aparcado) {
+        elige_en_la_lista(aparcado);
+        QTest::keyClick(t, Qt::Key_F6);
+    },
+    true };
+
+} // namespace
+
+// The waiter's evening: a round rung on a new ticket, then table 3, which
+// holds a parked sandwich, chosen by every road there is: its number typed
+// and "Mesa", the map touched (Ctrl+F2, or "Sala" with its park declined),
+// the ticket chosen in "Mesas Ocupadas" (its park declined) or by F6, which
+// runs that button. The round goes onto table 3's ticket on the screen, and
+// its park stores the three lines once, there; no other ticket is stored.
+TEST_F(DivisionTpv, LaRondaDeUnTicketNuevoVaAlTicketDeLaMesaElegida)
+{
+    const std::vector<MandoTpv> mandos = {
+        kMesa3Tecleada,
+        kMesa3ConCtrlF2,
+        { "Sala",
+            [](pos::frmTicket1024So* t, int32_t) {
+                test::al_abrirse_modal<pos::frmComedor>(
+                    [](pos::frmComedor* m) { test::toca_mesa_del_mapa(m, QStringLiteral("Mesa 3")); });
+                pulsa_boton_tpv(t, "btnComedor");
+            },
+            true },
+        { "Mesas Ocupadas",
+            [](pos::frmTicket1024So* t, int32_t aparcado) {
+                elige_en_la_lista(aparcado);
+                pulsa_boton_tpv(t, "btnVerAplazados");
+            },
+            true },
+        kAparcadoConF6,
+    };
+    en_cada_mando(mandos, [&](pos::frmTicket1024So* t, const MandoTpv& m) {
+        pos::TicketPantalla& k = t->ticket();
+        const int32_t aparcado = ronda_tras_el_bocadillo(t);
+        env.windows().clear();
+        if (m.preguntaAplazar)
+            env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
+        m.pulsa(t, aparcado);
+        EXPECT_EQ(k.bdCampo[0].toInt(), aparcado) << mensajes().toStdString();
+        EXPECT_EQ(articulos(k), (QStringList { "8", "3", "5" })) << mensajes().toStdString();
+        EXPECT_EQ(k.PanelTicket[8], QStringLiteral("Mesa: 3"));
+
+        env.windows().clear();
+        k.btnAplazarTicket_Click();
+        EXPECT_EQ(lineas(aparcado), (QStringList { "8|1", "3|1", "5|1" })) << mensajes().toStdString();
+        EXPECT_EQ(filas(QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta]")),
+            QStringList { QString::number(aparcado) });
+        EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Lineas Tickets de Venta]")), QStringList { "3" });
+    });
+}
+
+// Table 3's parked ticket is held by the other terminal: a round rung on a
+// new ticket and table 3 chosen (typed, touched on the map, picked in the
+// list by F6) is refused with the in-use message, and the round stays on the
+// screen's new ticket; the held ticket is not touched.
+TEST_F(DivisionTpv, LaRondaSeQuedaSiOtroTerminalTieneLaMesa)
+{
+    en_el_otro_terminal(QStringLiteral("INSERT INTO [Terminales] ([idTerminales], [Descripcion]) VALUES (2, 'Terraza')"));
+    en_cada_mando({ kMesa3Tecleada, kMesa3ConCtrlF2, kAparcadoConF6 }, [&](pos::frmTicket1024So* t, const MandoTpv& m) {
+        pos::TicketPantalla& k = t->ticket();
+        const int32_t aparcado = ronda_tras_el_bocadillo(t);
+        en_el_otro_terminal(
+            QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '2' WHERE [Numero] = ?"), { aparcado });
+        env.windows().clear();
+        if (m.preguntaAplazar)
+            env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
+        m.pulsa(t, aparcado);
+        EXPECT_TRUE(mensajes().contains(QStringLiteral("Terraza"))) << mensajes().toStdString();
+        EXPECT_TRUE(k.TicketNuevo);
+        EXPECT_EQ(articulos(k), (QStringList { "3", "5" }));
+        EXPECT_EQ(filas(QStringLiteral("SELECT [Numero], [flag] FROM [Cabecera Tickets de Venta]")),
+            QStringList { QString::number(aparcado) + QStringLiteral("|2") });
+        EXPECT_EQ(lineas(aparcado), QStringList { "8|1" });
+    });
+}
+
+// A round rung on a new ticket, then a command that shows another stored
+// ticket: the moves and their keys, a ticket's number typed in the number
+// box. The round is stored first, parked under a number of its own, once;
+// table 3's ticket keeps its sandwich alone.
+TEST_F(DivisionTpv, LaRondaDeUnTicketNuevoSeAplazaAntesDeMostrarOtro)
+{
+    const std::vector<MandoTpv> mandos = {
+        mando_otros("Primero", "btnPrimero"),
+        mando_otros("Anterior", "btnAnterior"),
+        mando_otros("Siguiente", "btnSiguiente"),
+        mando_otros("Ultimo", "btnUltimo"),
+        mando_tecla("Ctrl+Shift+Left", Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier),
+        mando_tecla("Ctrl+Left", Qt::Key_Left, Qt::ControlModifier),
+        mando_tecla("Ctrl+Right", Qt::Key_Right, Qt::ControlModifier),
+        mando_tecla("Ctrl+Shift+Right", Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier),
+        { "numero tecleado",
+            [](pos::frmTicket1024So* t, int32_t aparcado) {
+                t->ticket().pon_bdCampo(0, QString::number(aparcado));
+                t->ticket().bdCampo_LostFocus(0);
+            } },
+    };
+    en_cada_mando(mandos, [&](pos::frmTicket1024So* t, const MandoTpv& m) {
+        pos::TicketPantalla& k = t->ticket();
+        const int32_t aparcado = ronda_tras_el_bocadillo(t);
+        env.windows().clear();
+        m.pulsa(t, aparcado);
+        EXPECT_FALSE(k.TicketNuevo) << mensajes().toStdString();
+
+        const QStringList guardados
+            = filas(QStringLiteral("SELECT [Numero], [Aplazado] FROM [Cabecera Tickets de Venta] ORDER BY [Numero]"));
+        ASSERT_EQ(guardados.size(), 2) << guardados.join(u' ').toStdString() << " " << mensajes().toStdString();
+        EXPECT_EQ(guardados[0], QString::number(aparcado) + QStringLiteral("|true"));
+        const int32_t ronda = guardados[1].section(u'|', 0, 0).toInt();
+        EXPECT_EQ(guardados[1], QString::number(ronda) + QStringLiteral("|true"));
+        EXPECT_EQ(lineas(aparcado), QStringList { "8|1" });
+        EXPECT_EQ(lineas(ronda), (QStringList { "3|1", "5|1" }));
+    });
+}
+
+// A parked ticket reopened from the map with a beer rung since, then a new
+// ticket by its keys (F2, Shift+F2, Ctrl+D), as by "Nuevo Ticket": the beer
+// is stored on the parked ticket before the new ticket comes up.
+TEST_F(DivisionTpv, LasTeclasDeTicketNuevoGuardanElReabierto)
+{
+    const std::vector<MandoTpv> mandos = {
+        mando_boton("Nuevo Ticket", "btnNuevo"),
+        mando_tecla("F2", Qt::Key_F2),
+        mando_tecla("Shift+F2", Qt::Key_F2, Qt::ShiftModifier),
+        mando_tecla("Ctrl+D", Qt::Key_D, Qt::ControlModifier),
+    };
+    en_cada_mando(mandos, [&](pos::frmTicket1024So* t, const MandoTpv& m) {
+        pos::TicketPantalla& k = t->ticket();
+        const int32_t numero = bocadillo_reabierto_del_mapa(t);
+        t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+        env.windows().clear();
+        m.pulsa(t, numero);
+        EXPECT_TRUE(k.TicketNuevo) << mensajes().toStdString();
+        EXPECT_EQ(lineas(numero), (QStringList { "8|1", "3|1" })) << mensajes().toStdString();
+        EXPECT_EQ(filas(QStringLiteral("SELECT [Aplazado], [flag] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                      { numero }),
+            QStringList { "true|0" });
+    });
+}
+
+// The reopened ticket's beer cannot be stored (the other terminal changed
+// the ticket meanwhile): the park or save on the way says why, and the
+// command goes no further: no map, no list, no new ticket over it.
+TEST_F(DivisionTpv, UnAplazamientoQueFallaDetieneElMando)
+{
+    const std::vector<MandoTpv> mandos = {
+        mando_boton("Sala", "btnComedor"),
+        mando_boton("Mesas Ocupadas", "btnVerAplazados"),
+        mando_tecla("F6", Qt::Key_F6),
+        mando_tecla("F2", Qt::Key_F2),
+    };
+    en_cada_mando(mandos, [&](pos::frmTicket1024So* t, const MandoTpv& m) {
+        pos::TicketPantalla& k = t->ticket();
+        const int32_t numero = bocadillo_reabierto_del_mapa(t);
+        t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+        en_el_otro_terminal(
+            QStringLiteral("UPDATE [Lineas Tickets de Venta] SET [Cantidad] = 2 WHERE [Numero] = ?"), { numero });
+        test::EnCadaModal<QWidget> ventanas([](QWidget* v) { v->close(); }, t);
+        env.windows().clear();
+        m.pulsa(t, numero);
+        EXPECT_EQ(ventanas.veces, 0) << "a window opened over the ticket";
+        EXPECT_FALSE(mensajes().isEmpty());
+        EXPECT_FALSE(k.TicketNuevo) << mensajes().toStdString();
+        EXPECT_EQ(k.bdCampo[0].toInt(), numero);
+        EXPECT_EQ(lineas(numero), QStringList { "8|2" });
+    });
+}
+
+// Ctrl+C drops the ticket on screen as "Cancelar" does: a reopened parked
+// ticket's beer rung since is not stored, and a new ticket comes up.
+TEST_F(DivisionTpv, CtrlCCancelaComoCancelar)
+{
+    en_cada_mando({ mando_otros("Cancelar", "btnCancelar"), mando_tecla("Ctrl+C", Qt::Key_C, Qt::ControlModifier) },
+        [&](pos::frmTicket1024So* t, const MandoTpv& m) {
+            pos::TicketPantalla& k = t->ticket();
+            const int32_t numero = bocadillo_reabierto_del_mapa(t);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+            m.pulsa(t, numero);
+            EXPECT_TRUE(k.TicketNuevo);
+            EXPECT_FALSE(k.hay_lineas_rejilla());
+            EXPECT_EQ(lineas(numero), QStringList { "8|1" });
+        });
 }

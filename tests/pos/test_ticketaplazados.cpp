@@ -708,6 +708,29 @@ TEST_F(TicketAplazados, NuevoGuardaElAplazadoYCancelarNo)
     EXPECT_FALSE(t->TicketNuevo);
 }
 
+// "Buscar" shows the ticket found in place of the one on screen: a new
+// ticket with a line is stored first, parked under its own number, and a
+// reopened parked ticket's line rung since is stored on it.
+TEST_F(TicketAplazados, BuscarGuardaAntesElTicketEnPantalla)
+{
+    ticket_bd(100001, { { "Aplazado", true } }, { lin("BOCA", 1, 1) });
+    auto t = con_linea();
+    const int nuevo = t->bdCampo[0].toInt();
+    ASSERT_NE(nuevo, 100001);
+    buscador.respuesta = QStringLiteral("100001");
+    t->buscar_ticket();
+    EXPECT_EQ(t->bdCampo[0], u"100001");
+    EXPECT_EQ(lineas(nuevo), QStringList { "1|CAFE|1|1,1" });
+    EXPECT_TRUE(cabecera(nuevo)["Aplazado"].toBool());
+
+    pon_linea(*t, 2, QStringLiteral("AGUA"), QStringLiteral("1"), QStringLiteral("1"));
+    buscador.respuesta = QString::number(nuevo);
+    t->buscar_ticket();
+    EXPECT_EQ(t->bdCampo[0], QString::number(nuevo));
+    EXPECT_EQ(lineas(100001), (QStringList { "1|BOCA|1|1", "2|AGUA|1|1" }));
+    EXPECT_EQ(numeros().size(), 2) << "nothing stored twice";
+}
+
 TEST_F(TicketAplazados, MesaDesdeElComedor)
 {
     fila(QStringLiteral("Terminales"), { { "idTerminales", 5 }, { "Descripcion", "Terraza" } });
