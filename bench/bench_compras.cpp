@@ -21,7 +21,6 @@
 #include "editors/facturacionalbaranes.h"
 #include "editors/perfilcompra.h"
 #include "platform/db/database.h"
-#include "platform/oledate.h"
 #include "platform/settings.h"
 
 #include <QCoreApplication>
@@ -145,8 +144,6 @@ private:
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    // As the program does at start: the local zone read once, not per date.
-    vq::readLocalZoneOnce();
     const vq::bench::EmpresaEscritura empresa(argc, argv, kArticulos);
     const QString& ruta = empresa.ruta();
     {

@@ -17,7 +17,6 @@
 #include "editors/editordocumento.h"
 #include "editors/perfildoccompras.h"
 #include "platform/db/database.h"
-#include "platform/oledate.h"
 #include "platform/settings.h"
 
 #include <QCoreApplication>
@@ -139,7 +138,6 @@ private:
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    vq::readLocalZoneOnce();
     const vq::bench::EmpresaEscritura empresa(argc, argv, kArticulosAlbaran);
     const QString& ruta = empresa.ruta();
     vq::estado().UsuarioActual = QStringLiteral("Supervisor");

@@ -15,7 +15,6 @@
 #include "editors/editordocumento.h"
 #include "editors/perfilcompra.h"
 #include "platform/db/database.h"
-#include "platform/oledate.h"
 #include "platform/settings.h"
 
 #include <QCoreApplication>
@@ -124,7 +123,6 @@ private:
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    vq::readLocalZoneOnce();
     const vq::bench::EmpresaEscritura empresa(argc, argv, 1000);
     const QString& ruta = empresa.ruta();
     vq::estado().UsuarioActual = QStringLiteral("Supervisor");

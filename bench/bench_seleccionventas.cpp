@@ -12,7 +12,6 @@
 #include "core/estado.h"
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
-#include "platform/oledate.h"
 #include "reports/seleccionventas.h"
 #include "reports/ventasperiodo.h"
 
@@ -42,7 +41,6 @@ double filas_sql(sqlite3* db, const char* sql)
 
 int main(int argc, char** argv)
 {
-    vq::readLocalZoneOnce();
     QApplication app(argc, argv);
     vq::bench::TamanoEmpresa tamano;
     tamano.tickets = argc > 1 ? std::atoi(argv[1]) : 40000;

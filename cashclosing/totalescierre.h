@@ -15,7 +15,9 @@
 
 #include <QString>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace vq::caja {
@@ -102,8 +104,23 @@ struct FilaCobroCierre {
     Currency importe;
     ClaseCobroCierre clase = ClaseCobroCierre::Tarjeta;
 };
+// The one to three rows of a ticket, kept in place: the closing makes a set
+// for every ticket it counts.
+class FilasCobroCierre {
+public:
+    void push_back(FilaCobroCierre f) { m_filas.at(m_n++) = std::move(f); }
+    size_t size() const { return m_n; }
+    bool empty() const { return m_n == 0; }
+    const FilaCobroCierre& operator[](size_t i) const { return m_filas[i]; }
+    const FilaCobroCierre* begin() const { return m_filas.data(); }
+    const FilaCobroCierre* end() const { return m_filas.data() + m_n; }
+
+private:
+    std::array<FilaCobroCierre, 3> m_filas;
+    size_t m_n = 0;
+};
 struct CobroTicketCierre {
-    std::vector<FilaCobroCierre> filas; // one to three
+    FilasCobroCierre filas; // one to three
     bool pendiente = false; // paid with "Pendiente" alone (a third method may follow)
     bool partes = false; // a second method: the first row is that of [FormaPago1]
     Currency suma(ClaseCobroCierre clase) const;

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QHash>
 #include <algorithm>
+#include <array>
 
 namespace vq::caja {
 
@@ -221,16 +222,24 @@ namespace vista_cierre_detalle {
             const Currency propina_ticket = hay_propina
                 ? monedas.redondea(Currency::fromDouble(rs->number(opcional++)), doc.cabecera.moneda)
                 : Currency();
-            while (!lineas->eof() && int32_t(lineas->number(0)) < numero)
-                lineas->moveNext();
-            for (; !lineas->eof() && int32_t(lineas->number(0)) == numero; lineas->moveNext()) {
+            // The lines come in ticket order: those of an earlier ticket
+            // (one not selected) are passed over, a later one ends this one's.
+            for (; !lineas->eof(); lineas->moveNext()) {
+                const auto de = int32_t(lineas->number(0));
+                if (de < numero)
+                    continue;
+                if (de > numero)
+                    break;
                 documentos::LineaDocumento l;
                 l.articulo = lineas->text(1);
-                l.cantidad = lineas->number(2);
-                l.precio = lineas->number(3);
-                l.descuento = lineas->number(4);
-                l.iva = lineas->number(5);
-                l.re = lineas->number(6);
+                // Quantity, price, discount, IVA and surcharge, read at once.
+                std::array<double, 5> cifras {};
+                lineas->numbers(2, int(cifras.size()), cifras.data());
+                l.cantidad = cifras[0];
+                l.precio = cifras[1];
+                l.descuento = cifras[2];
+                l.iva = cifras[3];
+                l.re = cifras[4];
                 doc.lineas.push_back(std::move(l));
             }
 

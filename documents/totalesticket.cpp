@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace vq::documentos {
@@ -15,8 +16,13 @@ namespace {
     // A figure no ticket can hold: told, never wrapped round.
     [[noreturn]] void desborda() { throw VqError(err::Overflow, QStringLiteral("Desbordamiento")); }
 
+    bool cabe_en_64(Ancho a) { return a == Ancho(int64_t(a)); }
+
     Ancho por(Ancho a, Ancho b)
     {
+        // Two factors of 64 bits never overflow 128: only wider ones are checked.
+        if (cabe_en_64(a) && cabe_en_64(b))
+            return Ancho(int64_t(a)) * int64_t(b);
         Ancho r = 0;
         if (__builtin_mul_overflow(a, b, &r))
             desborda();
@@ -32,9 +38,16 @@ namespace {
         }
         const bool negativo = n < 0;
         const Ancho a = negativo ? -n : n;
-        Ancho q = a / d;
-        if (a % d >= d - a % d)
-            ++q;
+        Ancho q;
+        if (a <= Ancho(UINT64_MAX) && d <= Ancho(UINT64_MAX)) {
+            // The usual figures: one 64-bit division, not the 128-bit routine.
+            const uint64_t ua = uint64_t(a), ud = uint64_t(d);
+            const uint64_t r = ua % ud;
+            q = ua / ud + (r >= ud - r ? 1 : 0);
+        } else {
+            const Ancho r = a % d;
+            q = a / d + (r >= d - r ? 1 : 0);
+        }
         return negativo ? -q : q;
     }
 
