@@ -2,6 +2,7 @@
 // tax-included line amounts, the ticket discount and tip, and the figures
 // carried on as the screen shows them.
 #include "documents/totalesticket.h"
+#include "platform/error.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,40 @@ TEST(TotalesTicket, CasosDePantalla)
         EXPECT_EQ(t.suma_cuotas, cuotas);
         EXPECT_EQ(t.propina, tt_c(k.propina_importe));
         EXPECT_EQ(t.total, tt_c(k.total));
+    }
+}
+
+// Figures whose products pass 64 bits on the way are still reckoned exactly;
+// a line whose amount no ticket can hold is refused with the overflow error.
+TEST(TotalesTicket, CifrasAnchasExactasYLasQueNoCabenRehusadas)
+{
+    // 90.000.000.000 x 1.000 at 10 %: price times quantity in millionths is
+    // about 9e23, the amount itself 9e13.
+    const TotalesTicketPantalla t
+        = calcula_totales_ticket({ tt_linea(1000, "90000000000", 0, 10) }, 0, 0, {}, tt_euros(), 2);
+    EXPECT_EQ(t.importes.at(0), tt_c("90000000000000"));
+    EXPECT_EQ(t.bases.at(0).base, tt_c("81818181818181.82"));
+    EXPECT_EQ(t.bases.at(0).cuota, tt_c("8181818181818.18"));
+    EXPECT_EQ(t.total, tt_c("90000000000000"));
+    // The same with a discount of a third of a percent and a ticket discount.
+    const TotalesTicketPantalla d
+        = calcula_totales_ticket({ tt_linea(1000, "90000000000", 0.33, 10) }, 12.5, 0, {}, tt_euros(), 2);
+    EXPECT_EQ(d.importes.at(0), tt_c("89703000000000"));
+    EXPECT_EQ(d.dto_ticket, tt_c("11212875000000"));
+    EXPECT_EQ(d.neto, tt_c("78490125000000"));
+
+    const std::vector<std::vector<LineaTicketPantalla>> rehusadas = {
+        { tt_linea(1000000, "90000000000", 0, 10) }, // an amount of 9e16
+        { tt_linea(1e13, "900000000", 0, 10) }, // a quantity past what an amount holds
+        { tt_linea(1, "900000000000000", 0, 10), tt_linea(1, "900000000000000", 0, 10) }, // the sum
+    };
+    for (const auto& lineas : rehusadas) {
+        try {
+            calcula_totales_ticket(lineas, 0, 0, {}, tt_euros(), 2);
+            ADD_FAILURE() << "tomado: " << lineas.front().cantidad;
+        } catch (const VqError& e) {
+            EXPECT_EQ(e.numero(), err::Overflow);
+        }
     }
 }
 
