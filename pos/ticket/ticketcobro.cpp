@@ -157,6 +157,22 @@ void TicketPantalla::registra_impresion(int32_t numero, const QString& descripci
 // take its order is told; its lines stay to send.
 void TicketPantalla::envia_comandas(int32_t numero, bool copiasCompletas)
 {
+    // Whatever was marked sent, on every printer that took its order, is
+    // shown as sent, however the sending ends.
+    try {
+        envia_comandas_impresoras(numero, copiasCompletas);
+    } catch (...) {
+        try {
+            muestra_marcas_cocina(numero);
+        } catch (const std::exception&) {
+        }
+        throw;
+    }
+    muestra_marcas_cocina(numero);
+}
+
+void TicketPantalla::envia_comandas_impresoras(int32_t numero, bool copiasCompletas)
+{
     estado().ImprimiendoComprobante = false;
     if (pendiente_cocina(numero, 2, false) || pendiente_cocina(numero, 0, true)) {
         if (!imprime(CodigoFormatoBarra, numero, true, true, 1, true, false))

@@ -757,6 +757,11 @@ private:
     void imprime_tickets_finales(const ResultadoCobro& r, int32_t numero);
     void registra_impresion(int32_t numero, const QString& descripcion);
     void envia_comandas(int32_t numero, bool copiasCompletas);
+    // The kitchen's sent marks of the stored ticket, put on the lines of the
+    // screen when it shows that ticket: a later save writes them back as the
+    // file holds them.
+    void muestra_marcas_cocina(int32_t numero);
+    void envia_comandas_impresoras(int32_t numero, bool copiasCompletas);
     bool imprime(int32_t formato, int32_t numero, bool propia, bool barra, int impresora, bool marcar, bool todo);
     // A job on the second ticket printer: it is made the system printer for
     // the job, and the one before it comes back afterwards, whatever

@@ -22,6 +22,7 @@
 #include "pos/pantalla/frmticket1024so.h"
 #include "pos/registro.h"
 #include "pos/ticket/frminicioticket.h"
+#include "pos/ticket/ticketrejilla.h"
 #include "printing/registro.h"
 #include "schema/ficherosiniciales.h"
 #include "tests/backoffice/arranqueprograma.h"
@@ -186,5 +187,46 @@ TEST_F(ComandaCocina, AplazadoEnviaLoPendienteUnaSolaVez)
         EXPECT_EQ(marcas(numero), "5|1|true|1, 8|2|true|2, 9|1|true|1");
         // The receipt printer had none of it.
         EXPECT_EQ(toma_puerto(QStringLiteral("recibos.txt")).toStdString(), "");
+    });
+}
+
+// "Cocina" on a parked ticket reopened as it is stored, with the park it asks
+// for declined: the order goes out and the screen shows its lines as sent, so
+// the next park keeps them sent and the next "Cocina" sends nothing again.
+TEST_F(ComandaCocina, LoEnviadoSeVeEnPantallaComoEnElFichero)
+{
+    const QString cocina_txt = QStringLiteral("cocina.txt");
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        pos::TicketPantalla& k = t->ticket();
+        const auto vuelve_a_la_mesa = [&k] {
+            test::al_abrirse_modal<pos::frmComedor>(
+                [](pos::frmComedor* m) { test::toca_mesa_del_mapa(m, QStringLiteral("Mesa 3")); });
+            k.btnComedor_Click();
+        };
+        QPushButton* cocina = t->boton_comando(QStringLiteral("btnImpresora2"));
+        ASSERT_NE(cocina, nullptr);
+        vuelve_a_la_mesa();
+        for (const char* articulo : { "5", "8" })
+            k.pulsar_articulo(QString::fromLatin1(articulo));
+        const int32_t numero = k.bdCampo[0].toInt();
+        k.btnAplazarTicket_Click();
+        vuelve_a_la_mesa();
+        ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+
+        env.windows().clear();
+        env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
+        cocina->click();
+        EXPECT_TRUE(toma_puerto(cocina_txt).contains(QStringLiteral("Bocadillo mixto")));
+        EXPECT_EQ(marcas(numero), "5|1|true|1, 8|1|true|1");
+        EXPECT_EQ(k.gridArticulos.TextMatrix(2, pos::col_ticket::Impreso2), QStringLiteral("Si"));
+        EXPECT_EQ(k.gridArticulos.TextMatrix(2, pos::col_ticket::CantidadImpresa2), QStringLiteral("1"));
+
+        // Parked now: the marks stay, and nothing goes to the kitchen twice.
+        env.windows().clear();
+        k.btnAplazarTicket_Click();
+        EXPECT_EQ(marcas(numero), "5|1|true|1, 8|1|true|1") << mensajes().toStdString();
+        vuelve_a_la_mesa();
+        cocina->click();
+        EXPECT_EQ(toma_puerto(cocina_txt).toStdString(), "");
     });
 }
