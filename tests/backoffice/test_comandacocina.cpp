@@ -95,6 +95,13 @@ protected:
     }
     QString mensajes() { return env.windows().messages().join(QStringLiteral(" | ")); }
 
+    // Table 3 touched on the room map.
+    static void mesa_3_del_mapa(pos::TicketPantalla& k)
+    {
+        test::al_abrirse_modal<pos::frmComedor>(
+            [](pos::frmComedor* m) { test::toca_mesa_del_mapa(m, QStringLiteral("Mesa 3")); });
+        k.btnComedor_Click();
+    }
     void abre_tpv(std::function<void(pos::frmTicket1024So*)> servicio)
     {
         test::abre_tpv_del_menu(
@@ -114,11 +121,7 @@ TEST_F(ComandaCocina, AplazadoEnviaLoPendienteUnaSolaVez)
     const QString cocina_txt = QStringLiteral("cocina.txt");
     abre_tpv([&](pos::frmTicket1024So* t) {
         pos::TicketPantalla& k = t->ticket();
-        const auto vuelve_a_la_mesa = [&k] {
-            test::al_abrirse_modal<pos::frmComedor>(
-                [](pos::frmComedor* m) { test::toca_mesa_del_mapa(m, QStringLiteral("Mesa 3")); });
-            k.btnComedor_Click();
-        };
+        const auto vuelve_a_la_mesa = [&k] { mesa_3_del_mapa(k); };
         QPushButton* cocina = t->boton_comando(QStringLiteral("btnImpresora2"));
         ASSERT_NE(cocina, nullptr);
         ASSERT_EQ(cocina->text(), QStringLiteral("Cocina"));
@@ -195,28 +198,22 @@ TEST_F(ComandaCocina, AplazadoEnviaLoPendienteUnaSolaVez)
 // the next park keeps them sent and the next "Cocina" sends nothing again.
 TEST_F(ComandaCocina, LoEnviadoSeVeEnPantallaComoEnElFichero)
 {
-    const QString cocina_txt = QStringLiteral("cocina.txt");
     abre_tpv([&](pos::frmTicket1024So* t) {
-        pos::TicketPantalla& k = t->ticket();
-        const auto vuelve_a_la_mesa = [&k] {
-            test::al_abrirse_modal<pos::frmComedor>(
-                [](pos::frmComedor* m) { test::toca_mesa_del_mapa(m, QStringLiteral("Mesa 3")); });
-            k.btnComedor_Click();
-        };
         QPushButton* cocina = t->boton_comando(QStringLiteral("btnImpresora2"));
         ASSERT_NE(cocina, nullptr);
-        vuelve_a_la_mesa();
+        pos::TicketPantalla& k = t->ticket();
+        mesa_3_del_mapa(k);
         for (const char* articulo : { "5", "8" })
             k.pulsar_articulo(QString::fromLatin1(articulo));
         const int32_t numero = k.bdCampo[0].toInt();
         k.btnAplazarTicket_Click();
-        vuelve_a_la_mesa();
+        mesa_3_del_mapa(k);
         ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
 
         env.windows().clear();
         env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
         cocina->click();
-        EXPECT_TRUE(toma_puerto(cocina_txt).contains(QStringLiteral("Bocadillo mixto")));
+        EXPECT_TRUE(toma_puerto(QStringLiteral("cocina.txt")).contains(QStringLiteral("Bocadillo mixto")));
         EXPECT_EQ(marcas(numero), "5|1|true|1, 8|1|true|1");
         EXPECT_EQ(k.gridArticulos.TextMatrix(2, pos::col_ticket::Impreso2), QStringLiteral("Si"));
         EXPECT_EQ(k.gridArticulos.TextMatrix(2, pos::col_ticket::CantidadImpresa2), QStringLiteral("1"));
@@ -225,8 +222,8 @@ TEST_F(ComandaCocina, LoEnviadoSeVeEnPantallaComoEnElFichero)
         env.windows().clear();
         k.btnAplazarTicket_Click();
         EXPECT_EQ(marcas(numero), "5|1|true|1, 8|1|true|1") << mensajes().toStdString();
-        vuelve_a_la_mesa();
+        mesa_3_del_mapa(k);
         cocina->click();
-        EXPECT_EQ(toma_puerto(cocina_txt).toStdString(), "");
+        EXPECT_EQ(toma_puerto(QStringLiteral("cocina.txt")).toStdString(), "");
     });
 }
