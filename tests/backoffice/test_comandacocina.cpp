@@ -16,6 +16,7 @@
 #include "options/opcionesgenerales.h"
 #include "options/registro.h"
 #include "platform/db/cursor.h"
+#include "platform/db/database.h"
 #include "platform/settings.h"
 #include "platform/textcodec.h"
 #include "pos/comedor/frmcomedor.h"
@@ -195,35 +196,50 @@ TEST_F(ComandaCocina, AplazadoEnviaLoPendienteUnaSolaVez)
 
 // "Cocina" on a parked ticket reopened as it is stored, with the park it asks
 // for declined: the order goes out and the screen shows its lines as sent, so
-// the next park keeps them sent and the next "Cocina" sends nothing again.
+// the next park keeps them sent and the next "Cocina" sends nothing again,
+// and a dish taken off the ticket then is cancelled in the kitchen.
 TEST_F(ComandaCocina, LoEnviadoSeVeEnPantallaComoEnElFichero)
 {
-    abre_tpv([&](pos::frmTicket1024So* t) {
-        QPushButton* cocina = t->boton_comando(QStringLiteral("btnImpresora2"));
-        ASSERT_NE(cocina, nullptr);
-        pos::TicketPantalla& k = t->ticket();
-        mesa_3_del_mapa(k);
-        for (const char* articulo : { "5", "8" })
-            k.pulsar_articulo(QString::fromLatin1(articulo));
-        const int32_t numero = k.bdCampo[0].toInt();
-        k.btnAplazarTicket_Click();
-        mesa_3_del_mapa(k);
-        ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+    tpv("chkImprAnulaciones", QStringLiteral("Si"));
+    tpv("NoEliminarLineas", QStringLiteral("No"));
+    for (const bool borra : { false, true }) {
+        SCOPED_TRACE(borra ? "la línea borrada" : "aplazado de nuevo");
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            QPushButton* cocina = t->boton_comando(QStringLiteral("btnImpresora2"));
+            ASSERT_NE(cocina, nullptr);
+            pos::TicketPantalla& k = t->ticket();
+            mesa_3_del_mapa(k);
+            for (const char* articulo : { "5", "8" })
+                k.pulsar_articulo(QString::fromLatin1(articulo));
+            const int32_t numero = k.bdCampo[0].toInt();
+            k.btnAplazarTicket_Click();
+            mesa_3_del_mapa(k);
+            ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
 
-        env.windows().clear();
-        env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
-        cocina->click();
-        EXPECT_TRUE(toma_puerto(QStringLiteral("cocina.txt")).contains(QStringLiteral("Bocadillo mixto")));
-        EXPECT_EQ(marcas(numero), "5|1|true|1, 8|1|true|1");
-        EXPECT_EQ(k.gridArticulos.TextMatrix(2, pos::col_ticket::Impreso2), QStringLiteral("Si"));
-        EXPECT_EQ(k.gridArticulos.TextMatrix(2, pos::col_ticket::CantidadImpresa2), QStringLiteral("1"));
+            env.windows().clear();
+            env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
+            cocina->click();
+            EXPECT_TRUE(toma_puerto(QStringLiteral("cocina.txt")).contains(QStringLiteral("Bocadillo mixto")));
+            EXPECT_EQ(marcas(numero), "5|1|true|1, 8|1|true|1");
+            EXPECT_EQ(k.gridArticulos.TextMatrix(2, pos::col_ticket::Impreso2), QStringLiteral("Si"));
+            EXPECT_EQ(k.gridArticulos.TextMatrix(2, pos::col_ticket::CantidadImpresa2), QStringLiteral("1"));
 
-        // Parked now: the marks stay, and nothing goes to the kitchen twice.
-        env.windows().clear();
-        k.btnAplazarTicket_Click();
-        EXPECT_EQ(marcas(numero), "5|1|true|1, 8|1|true|1") << mensajes().toStdString();
-        mesa_3_del_mapa(k);
-        cocina->click();
-        EXPECT_EQ(toma_puerto(QStringLiteral("cocina.txt")).toStdString(), "");
-    });
+            if (borra) {
+                k.eliminar_articulo(2);
+                const QString anulada = toma_puerto(QStringLiteral("cocina.txt"));
+                EXPECT_TRUE(anulada.contains(QStringLiteral("COMANDA ANULADA"))) << anulada.toStdString();
+                EXPECT_TRUE(anulada.contains(QStringLiteral("Bocadillo mixto"))) << anulada.toStdString();
+                return;
+            }
+            // Parked now: the marks stay, and nothing goes to the kitchen twice.
+            env.windows().clear();
+            k.btnAplazarTicket_Click();
+            EXPECT_EQ(marcas(numero), "5|1|true|1, 8|1|true|1") << mensajes().toStdString();
+            mesa_3_del_mapa(k);
+            cocina->click();
+            EXPECT_EQ(toma_puerto(QStringLiteral("cocina.txt")).toStdString(), "");
+        });
+    }
 }
