@@ -826,7 +826,9 @@ namespace {
 
     // Stores an accepted payment as the ticket screen's charge does, with
     // the tip its window charged.
-    void guarda_cobro_division(int32_t numero, const ResultadoCobro& c, double propina)
+    // The charge of a new ticket of total (in the currency moneda), with the
+    // loyalty credit of its customer in the same write.
+    void guarda_cobro_division(int32_t numero, const ResultadoCobro& c, double propina, Currency total, int moneda)
     {
         auto importe
             = [](const QString& t) { return QVariant::fromValue(importe_texto_cobro(t).value_or(Currency())); };
@@ -847,6 +849,14 @@ namespace {
         db::Database& base = base_empresa_abierta();
         db::Transaction t(base);
         base.execute(sql, v);
+        int32_t abonado = cliente;
+        if (abonado <= 0) {
+            auto h = base.openCursor(
+                QStringLiteral("SELECT [Cliente] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { numero });
+            abonado = h->eof() ? 0 : int32_t(h->number(0));
+        }
+        if (abonado > 0)
+            abona_fidelizacion(base, abonado, total, moneda, porcentaje_fidelizacion(abonado));
         t.commit();
     }
 
@@ -1015,7 +1025,8 @@ FinDivision termina_division(
             formato1 = extrae_codigo_texto(ultimo->ImprimirFormato1);
         }
         try {
-            guarda_cobro_division(numero, *ultimo, cobro.propina);
+            guarda_cobro_division(
+                numero, *ultimo, cobro.propina, importe_texto_cobro(cobro.total).value_or(Currency()), d.moneda());
         } catch (const std::exception& e) {
             no_cobrado(numero, e);
             continue;

@@ -163,6 +163,11 @@ void TicketPantalla::btnPersonas_Click()
         etiNumero.clear();
         return;
     }
+    if (!etiNumero.isEmpty() && personas < 0) {
+        dice_cifra_rechazada(etiNumero, QStringLiteral("las personas de un ticket no pueden ser menos de 0"));
+        etiNumero.clear();
+        return;
+    }
     if (!etiNumero.isEmpty() && toma_ticket_para_cambio()) {
         const QString texto
             = QStringLiteral("Personas: ") + formatea_valor(QVariant(qlonglong(std::llround(personas))));

@@ -157,6 +157,22 @@ void TicketPantalla::registra_impresion(int32_t numero, const QString& descripci
 // take its order is told; its lines stay to send.
 void TicketPantalla::envia_comandas(int32_t numero, bool copiasCompletas)
 {
+    // Whatever was marked sent, on every printer that took its order, is
+    // shown as sent, however the sending ends.
+    try {
+        envia_comandas_impresoras(numero, copiasCompletas);
+    } catch (...) {
+        try {
+            muestra_marcas_cocina(numero);
+        } catch (const std::exception&) {
+        }
+        throw;
+    }
+    muestra_marcas_cocina(numero);
+}
+
+void TicketPantalla::envia_comandas_impresoras(int32_t numero, bool copiasCompletas)
+{
     estado().ImprimiendoComprobante = false;
     if (pendiente_cocina(numero, 2, false) || pendiente_cocina(numero, 0, true)) {
         if (!imprime(CodigoFormatoBarra, numero, true, true, 1, true, false))
@@ -243,38 +259,47 @@ QString turno_cerrado_cobro()
         .arg(c->text(0));
 }
 
+int porcentaje_fidelizacion(int32_t cliente)
+{
+    if (cliente == estado().ClienteTickets || cliente == estado().ClienteTarjeta)
+        return 0;
+    return entero_ajuste_cobro(ajuste_cobro(QStringLiteral("fidelizacion")));
+}
+
+void abona_fidelizacion(db::Database& base, int32_t cliente, Currency total, int moneda, int porcentaje)
+{
+    if (porcentaje == 0)
+        return;
+    auto c = base.openCursor(QStringLiteral("SELECT [fidelizacion] FROM [Clientes] WHERE [Codigo] = ?"), { cliente });
+    const Currency actual = c->eof() ? Currency() : Currency::fromDouble(db::toDouble(c->value(0)));
+    const Currency nuevo = actual
+        + (documentos::importe_en_moneda_principal(total, moneda) * int64_t(porcentaje)) / Currency::fromInt(100);
+    base.execute(
+        QStringLiteral("UPDATE [Clientes] SET [fidelizacion] = ? WHERE [Codigo] = ?"), { nuevo.toDouble(), cliente });
+}
+
 bool TicketPantalla::cobro_guardado(Currency total)
 {
     const int32_t cliente = cliente_mostrado();
-    const int porcentaje = entero_ajuste_cobro(ajuste_cobro(QStringLiteral("fidelizacion")));
     // The balance applied to this ticket is what is left of it; otherwise the
     // stored balance plus this ticket's credit, read inside the write.
     std::optional<Currency> saldo;
     if (SaldoAplicado)
         saldo = Currency::fromDouble(
             texto_a_double(formatea_valor(QVariant(valor_texto(btnCalculadora.Tag)), estado().MonedaPrincipal)));
-    else if (porcentaje != 0 && cliente != estado().ClienteTickets && cliente != estado().ClienteTarjeta)
-        saldo = Currency();
-    const bool aplicado = SaldoAplicado;
+    const int porcentaje = SaldoAplicado ? 0 : porcentaje_fidelizacion(cliente);
+    const int moneda = moneda_ticket();
 
     // The save checks the stored ticket again under the write lock (another
     // terminal may have charged it since it was shown here) before this runs.
     dentro_de_grabacion = [&](db::Database& base, int32_t) {
         if (durante_cobro)
             durante_cobro();
-        if (!saldo)
-            return;
-        Currency nuevo = *saldo;
-        if (!aplicado) {
-            auto c = base.openCursor(QStringLiteral("SELECT [fidelizacion] FROM [Clientes] WHERE [Codigo] = ?"), { cliente });
-            const Currency actual = c->eof() ? Currency() : Currency::fromDouble(db::toDouble(c->value(0)));
-            // The balance is kept in the main currency.
-            nuevo = actual
-                + (documentos::importe_en_moneda_principal(total, moneda_ticket()) * int64_t(porcentaje))
-                    / Currency::fromInt(100);
-        }
-        base.execute(QStringLiteral("UPDATE [Clientes] SET [fidelizacion] = ? WHERE [Codigo] = ?"),
-            { nuevo.toDouble(), cliente });
+        if (saldo)
+            base.execute(QStringLiteral("UPDATE [Clientes] SET [fidelizacion] = ? WHERE [Codigo] = ?"),
+                { saldo->toDouble(), cliente });
+        else
+            abona_fidelizacion(base, cliente, total, moneda, porcentaje);
     };
     HookGrabacion quita { dentro_de_grabacion };
     if (!TicketNuevo)

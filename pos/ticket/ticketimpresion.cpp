@@ -17,6 +17,7 @@
 #include "platform/db/values.h"
 #include "platform/settings.h"
 #include "platform/windowservices.h"
+#include "pos/ticket/ticketrejilla.h"
 #include "printing/documentospapel.h"
 
 #include <algorithm>
@@ -50,7 +51,6 @@ void TicketPantalla::btnImpresora2_Click()
     try {
         estado().ImprimiendoComprobante = false;
         int32_t numero = texto_a_long(bdCampo[0]);
-        bool guardado = false;
         if (!etiImportes[8].isEmpty()) {
             SeguirTrasComanda = false;
             RestauraBandera vuelve { SeguirTrasComanda, true };
@@ -60,7 +60,6 @@ void TicketPantalla::btnImpresora2_Click()
             aplaza_de_paso();
             if (UltimoTicketGuardado != 0) {
                 numero = UltimoTicketGuardado;
-                guardado = true;
             } else if (cambios_sin_guardar()) {
                 // The park was declined or failed: the kitchen would get what
                 // the file holds, not the ticket shown.
@@ -79,21 +78,6 @@ void TicketPantalla::btnImpresora2_Click()
                 MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
         else
             envia_comandas(numero, true);
-        // A ticket left on the screen after its park shows the marks just
-        // written, so that parking it again does not send its lines twice.
-        if (guardado && texto_a_long(bdCampo[0]) == numero) {
-            auto c = base_empresa_abierta().openCursor(QStringLiteral("SELECT [Linea], [Impreso2], [CantidadImpresa2] "
-                                                                      "FROM [Lineas Tickets de Venta] WHERE [Numero] = ?"),
-                { numero });
-            for (; !c->eof(); c->moveNext()) {
-                const int fila = int(c->number(0));
-                if (fila < 1 || fila >= gridArticulos.Rows())
-                    continue;
-                gridArticulos.setTextMatrix(fila, col_ticket::Impreso2,
-                    db::toBool(c->value(1)) ? QStringLiteral("Si") : QStringLiteral("No"));
-                gridArticulos.setTextMatrix(fila, col_ticket::CantidadImpresa2, formatea_valor(c->value(2)));
-            }
-        }
     } catch (const std::exception& e) {
         muestra_error(e);
         return;
@@ -102,6 +86,36 @@ void TicketPantalla::btnImpresora2_Click()
         btnCamarero_Click();
     if (OpcionMostrarSala == QStringLiteral("Si"))
         btnComedor_Click();
+}
+
+void TicketPantalla::muestra_marcas_cocina(int32_t numero)
+{
+    if (TicketNuevo || numero == 0 || texto_a_long(bdCampo[0]) != numero)
+        return;
+    RejillaTexto& g = gridArticulos;
+    const QStringList antes = imagen_guardado();
+    // The stored lines are the screen's lines with text, in order, as a load
+    // shows them; a line that is not the stored one ends the match.
+    auto c = base_empresa_abierta().openCursor(QStringLiteral("SELECT [Articulo], [Impreso2], [CantidadImpresa2] "
+                                                              "FROM [Lineas Tickets de Venta] WHERE [Numero] = ? "
+                                                              "ORDER BY [Linea]"),
+        { numero });
+    for (int fila = 1; !c->eof() && fila < g.Rows(); ++fila) {
+        if (g.TextMatrix(fila, col_ticket::Referencia).isEmpty() && g.TextMatrix(fila, col_ticket::Descripcion).isEmpty())
+            continue;
+        if (g.TextMatrix(fila, col_ticket::Referencia) != db::toText(c->value(0)))
+            break;
+        g.setTextMatrix(
+            fila, col_ticket::Impreso2, db::toBool(c->value(1)) ? QStringLiteral("Si") : QStringLiteral("No"));
+        g.setTextMatrix(fila, col_ticket::CantidadImpresa2, formatea_valor(c->value(2)));
+        c->moveNext();
+    }
+    // The marks are what the file holds: they are no change of the screen's
+    // to store.
+    const QStringList despues = imagen_guardado();
+    for (qsizetype i = 0; i < despues.size() && i < antes.size() && i < ImagenCargada.size(); ++i)
+        if (antes[i] != despues[i] && ImagenCargada[i] == antes[i])
+            ImagenCargada[i] = despues[i];
 }
 
 void TicketPantalla::btnComprobante_Click()

@@ -317,6 +317,18 @@ namespace {
         return v && v->numero() == err::Overflow;
     }
 
+    // The measure a line's figure keeps besides fitting the ticket: a tax
+    // rate or a discount is a part of the price, never less than none nor
+    // more than all of it. Empty when the figure keeps it.
+    QString regla_cifra_linea(int columna, double valor)
+    {
+        if (columna == Iva && (valor < 0 || valor > 100))
+            return QStringLiteral("el IVA de una línea va de 0 a 100");
+        if (columna == Descuento && (valor < 0 || valor > 100))
+            return QStringLiteral("el descuento de una línea va de 0 a 100");
+        return {};
+    }
+
 } // namespace
 
 bool TicketPantalla::cifras_caben(const QString& tecleado)
@@ -332,12 +344,13 @@ bool TicketPantalla::cifras_caben(const QString& tecleado)
     return false;
 }
 
-void TicketPantalla::dice_cifra_rechazada(const QString& tecleado)
+void TicketPantalla::dice_cifra_rechazada(const QString& tecleado, const QString& regla)
 {
-    msgBox(QStringLiteral("Desbordamiento: la cifra «%1» no cabe en el ticket. No se ha tomado; el "
-                          "ticket sigue como estaba.")
-               .arg(tecleado.trimmed()),
-        MsgIcon::Exclamation, MsgButtons::Ok, TituloFormulario);
+    const QString motivo = regla.isEmpty()
+        ? QStringLiteral("Desbordamiento: la cifra «%1» no cabe en el ticket.").arg(tecleado.trimmed())
+        : QStringLiteral("La cifra «%1» no vale: %2.").arg(tecleado.trimmed(), regla);
+    msgBox(motivo + QStringLiteral(" No se ha tomado; el ticket sigue como estaba."), MsgIcon::Exclamation,
+        MsgButtons::Ok, TituloFormulario);
 }
 
 bool TicketPantalla::pon_cifra_linea(int fila, int columna, const QString& texto, const QString& tecleado)
@@ -351,9 +364,13 @@ bool TicketPantalla::pon_cifra_linea(int fila, int columna, const QString& texto
         gridArticulos.setTextMatrix(fila, columna, antes);
         throw;
     }
-    if (!cabe)
+    // A figure that fits may still break its column's rule.
+    const QString regla = cabe ? regla_cifra_linea(columna, valor_texto(texto)) : QString();
+    if (!regla.isEmpty())
+        dice_cifra_rechazada(tecleado, regla);
+    if (!cabe || !regla.isEmpty())
         gridArticulos.setTextMatrix(fila, columna, antes);
-    return cabe;
+    return cabe && regla.isEmpty();
 }
 
 void TicketPantalla::calcula_totales()
@@ -836,10 +853,36 @@ bool TicketPantalla::insertar_articulo(QString codigo, bool combinar)
         toma_variables_articulo(nullptr);
         txtEdit.Text.clear();
         pon_columna(Referencia);
+        // A figure the ticket cannot hold is told by the entry that put it.
+        if (es_desbordamiento(e))
+            throw;
         ArticuloSinLeer = true;
         muestra_error(e);
         return false;
     }
+}
+
+void TicketPantalla::rechaza_articulo_desbordado(const RejillaTexto& antes, const QString& codigo)
+{
+    // The figure named is the article's: the scale's reading for a weighed
+    // one, its price otherwise.
+    QString cifra = codigo;
+    try {
+        Articulo a;
+        if (lee_articulo(codigo, a))
+            cifra = a.articuloBascula && ajuste_tpv_si(QStringLiteral("ActivarBalanza"))
+                ? etiNumero
+                : formatea_valor(QVariant(precio_nivel(a)), moneda_ticket());
+    } catch (const std::exception&) {
+    }
+    const bool redibujo = gridArticulos.Redraw;
+    gridArticulos = antes;
+    gridArticulos.Redraw = redibujo;
+    toma_variables_articulo(nullptr);
+    txtEdit.Visible = false;
+    txtEdit.Text.clear();
+    dice_cifra_rechazada(cifra);
+    calcula_totales();
 }
 
 void TicketPantalla::busca_stock(const QString& cantidad)
@@ -893,6 +936,7 @@ void TicketPantalla::pulsar_articulo(const QString& codigo)
     g.Redraw = false;
     const bool insertando = InsertandoArticulo;
     InsertandoArticulo = true;
+    const RejillaTexto antes = g;
     try {
         const int filasAntes = g.Rows();
         txtEdit.Visible = false;
@@ -938,8 +982,15 @@ void TicketPantalla::pulsar_articulo(const QString& codigo)
             g.Redraw = redibujo;
         refresca_boton_terminar();
         ultimalinea();
-    } catch (const std::exception&) {
-        // Ends silently; what was done stays.
+    } catch (const std::exception& e) {
+        // Ends silently; what was done stays. A figure the ticket cannot
+        // hold is taken back and told.
+        if (es_desbordamiento(e)) {
+            try {
+                rechaza_articulo_desbordado(antes, codigo);
+            } catch (const std::exception&) {
+            }
+        }
     }
     g.Redraw = redibujo;
     InsertandoArticulo = insertando;
@@ -1353,21 +1404,34 @@ void TicketPantalla::procesa_tecla_rejilla(int tecla, int)
                 const bool insertando = InsertandoArticulo;
                 InsertandoArticulo = true;
                 txtEdit.Visible = false;
-                pon_columna(Referencia);
-                g.setText(elegidos->first());
-                foco = FocoTicket::Rejilla;
-                insertar_articulo(elegidos->first(), false);
-                services().processEvents();
-                for (int i = 1; i < elegidos->size(); ++i) {
-                    nuevo_articulo(false);
-                    InsertandoArticulo = true;
+                const RejillaTexto antes = g;
+                QString entrando = elegidos->first();
+                try {
                     pon_columna(Referencia);
-                    g.setText(elegidos->at(i));
-                    insertar_articulo(elegidos->at(i), false);
+                    g.setText(entrando);
+                    foco = FocoTicket::Rejilla;
+                    insertar_articulo(entrando, false);
                     services().processEvents();
+                    for (int i = 1; i < elegidos->size(); ++i) {
+                        entrando = elegidos->at(i);
+                        nuevo_articulo(false);
+                        InsertandoArticulo = true;
+                        pon_columna(Referencia);
+                        g.setText(entrando);
+                        insertar_articulo(entrando, false);
+                        services().processEvents();
+                    }
+                    calcula_totales();
+                } catch (const std::exception& e) {
+                    InsertandoArticulo = insertando;
+                    estado().CodigosSeleccionados = QStringList { QString() };
+                    if (!es_desbordamiento(e))
+                        throw;
+                    // None of the articles chosen goes on when one cannot.
+                    rechaza_articulo_desbordado(antes, entrando);
+                    break;
                 }
                 InsertandoArticulo = insertando;
-                calcula_totales();
                 estado().CodigosSeleccionados = QStringList { QString() };
             } else if (columna == Talla || columna == Detalle) {
                 const QString referencia = g.TextMatrix(g.Row, Referencia);
@@ -1405,7 +1469,7 @@ void TicketPantalla::procesa_tecla_rejilla(int tecla, int)
                 mensaje(QStringLiteral("Solo se permiten números"), int(MsgIcon::Information), TituloFormulario);
             }
             if (!respuesta.isEmpty())
-                g.setTextMatrix(g.Row, Cantidad, respuesta);
+                pon_cifra_linea(g.Row, Cantidad, respuesta, respuesta);
             // The edit box only showed the cell's own text: it is closed
             // without entering it again (on the reference column that would
             // add one more unit of the article).
@@ -1500,11 +1564,32 @@ void TicketPantalla::btnArtCantidad_Click()
         etiNumero = QStringLiteral("0");
     const int fila = g.Row;
     const double entrada = valor_texto(etiNumero);
-    const double cantidad = valor_texto(g.TextMatrix(fila, Cantidad));
+    const QString cantidadAntes = g.TextMatrix(fila, Cantidad);
+    const double cantidad = valor_texto(cantidadAntes);
+    // A quantity the ticket cannot hold is refused before anything is
+    // logged or sent of it.
+    const auto rechaza = [&] {
+        g.Col = columna;
+        etiNumero.clear();
+    };
+    if (!pon_cifra_linea(fila, Cantidad, texto_cantidad(entrada), etiNumero)) {
+        rechaza();
+        return;
+    }
     if (entrada < cantidad) {
         const double quitadas = cantidad - entrada;
         const Currency precio = Currency::fromDouble(valor_texto(g.TextMatrix(fila, Precio)));
-        const Currency importe = precio * Currency::fromDouble(quitadas);
+        Currency importe;
+        try {
+            importe = precio * Currency::fromDouble(quitadas);
+        } catch (const std::exception& e) {
+            if (!es_desbordamiento(e))
+                throw;
+            g.setTextMatrix(fila, Cantidad, cantidadAntes);
+            dice_cifra_rechazada(etiNumero);
+            rechaza();
+            return;
+        }
         const int16_t camarero = codigo_combo_ticket(comCamarero);
         const auto ticket = int32_t(valor_texto(bdCampo[0]));
         if (PermisoCambiarCantidad) {
@@ -1520,6 +1605,7 @@ void TicketPantalla::btnArtCantidad_Click()
                 anulaciones->imprime_comanda_anulada(g.TextMatrix(fila, Referencia), comCamarero, comMesa,
                     numero_general_ticket(quitadas) + QStringLiteral(" - ") + g.TextMatrix(fila, Descripcion));
         } else {
+            g.setTextMatrix(fila, Cantidad, cantidadAntes);
             mensaje(QStringLiteral("No puedes introducir menos cantidades de las que hay ya"), int(MsgIcon::None));
             auditoria::registra_log_usuario(auditoria::operacion_log::Varios, camarero, ticket,
                 QStringLiteral(" "), QStringLiteral("Intento Bloqueado de Reducir Cantidad"),
@@ -1530,11 +1616,6 @@ void TicketPantalla::btnArtCantidad_Click()
             etiNumero.clear();
             return;
         }
-    }
-    if (!pon_cifra_linea(fila, Cantidad, texto_cantidad(entrada), etiNumero)) {
-        g.Col = columna;
-        etiNumero.clear();
-        return;
     }
     const QString referencia = g.TextMatrix(fila, Referencia);
     if (!contiene_signo_mas(referencia)) {

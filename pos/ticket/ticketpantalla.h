@@ -212,7 +212,9 @@ public:
     // Whether the ticket holds its figures as they stand (none passes what
     // an amount can hold); when not, says that the figure typed is refused.
     bool cifras_caben(const QString& tecleado);
-    void dice_cifra_rechazada(const QString& tecleado);
+    // Says that the figure typed is refused: it does not fit the ticket, or
+    // (with a rule) it breaks that rule.
+    void dice_cifra_rechazada(const QString& tecleado, const QString& regla = {});
     // The figures of boxes 20 to 23 the totals were last worked out with:
     // a figure refused gives its box this one back.
     std::array<QString, 4> CifrasCabeceraCalculadas;
@@ -700,6 +702,9 @@ private:
     // Writes a figure into a line's cell, or leaves the cell as it was and
     // says why when the ticket cannot hold it. False when refused.
     bool pon_cifra_linea(int fila, int columna, const QString& texto, const QString& tecleado);
+    // An entry of articles that the ticket cannot hold: the lines go back to
+    // what they were, and the figure that did not fit is told.
+    void rechaza_articulo_desbordado(const RejillaTexto& antes, const QString& codigo);
     void avanza_columna();
     QDate hoy() const;
     bool ajuste_tpv_si(const QString& clave) const;
@@ -771,6 +776,11 @@ private:
     void imprime_tickets_finales(const ResultadoCobro& r, int32_t numero);
     void registra_impresion(int32_t numero, const QString& descripcion);
     void envia_comandas(int32_t numero, bool copiasCompletas);
+    // The kitchen's sent marks of the stored ticket, put on the lines of the
+    // screen when it shows that ticket: a later save writes them back as the
+    // file holds them.
+    void muestra_marcas_cocina(int32_t numero);
+    void envia_comandas_impresoras(int32_t numero, bool copiasCompletas);
     bool imprime(int32_t formato, int32_t numero, bool propia, bool barra, int impresora, bool marcar, bool todo);
     // A job on the second ticket printer: it is made the system printer for
     // the job, and the one before it comes back afterwards, whatever

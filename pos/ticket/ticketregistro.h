@@ -5,6 +5,7 @@
 // calculator button. The ticket logic that loads, saves, locks, deletes and
 // browses tickets is part of TicketPantalla.
 
+#include "platform/currency.h"
 #include "platform/db/database.h"
 #include "platform/db/engine.h"
 
@@ -38,6 +39,14 @@ QString texto_sin_terminal_propio(const QString& terminal);
 // What a charge is told when the shift of the screen ("Tickets"/"UltimoTurno")
 // is no longer open; empty while it is (or no shift is named).
 QString turno_cerrado_cobro();
+// The loyalty percentage a charge for the customer credits: 0 with loyalty
+// off ("OpcionesTPV"/"fidelizacion") and for the default cash and card
+// customers.
+int porcentaje_fidelizacion(int32_t cliente);
+// Credits the customer's loyalty balance with the percentage of a charge of
+// total (in the currency moneda; the balance is kept in the main one), read
+// and written inside the charge's own write.
+void abona_fidelizacion(db::Database& base, int32_t cliente, Currency total, int moneda, int porcentaje);
 // Why a ticket in currency moneda cannot be charged: in the other currency
 // while the company's ratio between the two is 0. Empty when it can.
 QString cobro_sin_conversion(int moneda);

@@ -16,12 +16,14 @@
 #include "options/opcionesgenerales.h"
 #include "options/registro.h"
 #include "platform/db/cursor.h"
+#include "platform/db/database.h"
 #include "platform/settings.h"
 #include "platform/textcodec.h"
 #include "pos/comedor/frmcomedor.h"
 #include "pos/pantalla/frmticket1024so.h"
 #include "pos/registro.h"
 #include "pos/ticket/frminicioticket.h"
+#include "pos/ticket/ticketrejilla.h"
 #include "printing/registro.h"
 #include "schema/ficherosiniciales.h"
 #include "tests/backoffice/arranqueprograma.h"
@@ -94,6 +96,13 @@ protected:
     }
     QString mensajes() { return env.windows().messages().join(QStringLiteral(" | ")); }
 
+    // Table 3 touched on the room map.
+    static void mesa_3_del_mapa(pos::TicketPantalla& k)
+    {
+        test::al_abrirse_modal<pos::frmComedor>(
+            [](pos::frmComedor* m) { test::toca_mesa_del_mapa(m, QStringLiteral("Mesa 3")); });
+        k.btnComedor_Click();
+    }
     void abre_tpv(std::function<void(pos::frmTicket1024So*)> servicio)
     {
         test::abre_tpv_del_menu(
@@ -113,11 +122,7 @@ TEST_F(ComandaCocina, AplazadoEnviaLoPendienteUnaSolaVez)
     const QString cocina_txt = QStringLiteral("cocina.txt");
     abre_tpv([&](pos::frmTicket1024So* t) {
         pos::TicketPantalla& k = t->ticket();
-        const auto vuelve_a_la_mesa = [&k] {
-            test::al_abrirse_modal<pos::frmComedor>(
-                [](pos::frmComedor* m) { test::toca_mesa_del_mapa(m, QStringLiteral("Mesa 3")); });
-            k.btnComedor_Click();
-        };
+        const auto vuelve_a_la_mesa = [&k] { mesa_3_del_mapa(k); };
         QPushButton* cocina = t->boton_comando(QStringLiteral("btnImpresora2"));
         ASSERT_NE(cocina, nullptr);
         ASSERT_EQ(cocina->text(), QStringLiteral("Cocina"));
@@ -187,4 +192,54 @@ TEST_F(ComandaCocina, AplazadoEnviaLoPendienteUnaSolaVez)
         // The receipt printer had none of it.
         EXPECT_EQ(toma_puerto(QStringLiteral("recibos.txt")).toStdString(), "");
     });
+}
+
+// "Cocina" on a parked ticket reopened as it is stored, with the park it asks
+// for declined: the order goes out and the screen shows its lines as sent, so
+// the next park keeps them sent and the next "Cocina" sends nothing again,
+// and a dish taken off the ticket then is cancelled in the kitchen.
+TEST_F(ComandaCocina, LoEnviadoSeVeEnPantallaComoEnElFichero)
+{
+    tpv("chkImprAnulaciones", QStringLiteral("Si"));
+    tpv("NoEliminarLineas", QStringLiteral("No"));
+    for (const bool borra : { false, true }) {
+        SCOPED_TRACE(borra ? "la línea borrada" : "aplazado de nuevo");
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            QPushButton* cocina = t->boton_comando(QStringLiteral("btnImpresora2"));
+            ASSERT_NE(cocina, nullptr);
+            pos::TicketPantalla& k = t->ticket();
+            mesa_3_del_mapa(k);
+            for (const char* articulo : { "5", "8" })
+                k.pulsar_articulo(QString::fromLatin1(articulo));
+            const int32_t numero = k.bdCampo[0].toInt();
+            k.btnAplazarTicket_Click();
+            mesa_3_del_mapa(k);
+            ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+
+            env.windows().clear();
+            env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
+            cocina->click();
+            EXPECT_TRUE(toma_puerto(QStringLiteral("cocina.txt")).contains(QStringLiteral("Bocadillo mixto")));
+            EXPECT_EQ(marcas(numero), "5|1|true|1, 8|1|true|1");
+            EXPECT_EQ(k.gridArticulos.TextMatrix(2, pos::col_ticket::Impreso2), QStringLiteral("Si"));
+            EXPECT_EQ(k.gridArticulos.TextMatrix(2, pos::col_ticket::CantidadImpresa2), QStringLiteral("1"));
+
+            if (borra) {
+                k.eliminar_articulo(2);
+                const QString anulada = toma_puerto(QStringLiteral("cocina.txt"));
+                EXPECT_TRUE(anulada.contains(QStringLiteral("COMANDA ANULADA"))) << anulada.toStdString();
+                EXPECT_TRUE(anulada.contains(QStringLiteral("Bocadillo mixto"))) << anulada.toStdString();
+                return;
+            }
+            // Parked now: the marks stay, and nothing goes to the kitchen twice.
+            env.windows().clear();
+            k.btnAplazarTicket_Click();
+            EXPECT_EQ(marcas(numero), "5|1|true|1, 8|1|true|1") << mensajes().toStdString();
+            mesa_3_del_mapa(k);
+            cocina->click();
+            EXPECT_EQ(toma_puerto(QStringLiteral("cocina.txt")).toStdString(), "");
+        });
+    }
 }

@@ -8,6 +8,7 @@
 #include "backoffice/frmvenquor.h"
 #include "core/estado.h"
 #include "options/opcionesgenerales.h"
+#include "platform/currency.h"
 #include "platform/db/database.h"
 #include "platform/settings.h"
 #include "pos/cobro/frmterminarticketso.h"
@@ -16,6 +17,7 @@
 #include "pos/dialogos/frmclientetickettacss.h"
 #include "pos/division/frmdividirticket.h"
 #include "pos/pantalla/frmpanelarticulos.h"
+#include "pos/pantalla/frmrejillaticket.h"
 #include "pos/pantalla/frmticket1024so.h"
 #include "pos/ticket/frminicioticket.h"
 #include "schema/ficherosiniciales.h"
@@ -24,6 +26,7 @@
 #include "tests/support/filasconsulta.h"
 #include "tests/support/testenv.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -313,5 +316,106 @@ TEST_F(TicketMostrado, UnaCifraQueNoCabeSeRechaza)
         EXPECT_TRUE(mensajes().contains(QStringLiteral("no cabe"))) << mensajes().toStdString();
         EXPECT_EQ(k.bdCampo[20].toStdString(), "5,00");
         EXPECT_EQ(k.etiImportes[8].toStdString(), "2,09");
+    });
+}
+
+// A discount of 150 % typed into the line's cell, and -5 diners (the price
+// key turning the keypad's 5 negative, as it does with prices locked): each
+// is refused with words, and the ticket, parked, keeps what it had.
+TEST_F(TicketMostrado, UnaCifraFueraDeSuMedidaSeRechaza)
+{
+    tpv("chkAtivarDescuentoLineal", QStringLiteral("Si"));
+    tpv("chkNoModificarPrecio", QStringLiteral("Si"));
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        pos::TicketPantalla& k = t->ticket();
+        mesa(t, 3);
+        toca(t, "1");
+        const int32_t numero = k.bdCampo[0].toInt();
+        ASSERT_EQ(k.etiImportes[8].toStdString(), "2,20");
+        const QString personas = k.PanelTicket[5];
+
+        pos::VistaRejillaTicket* rejilla = t->gridArticulos();
+        const QRect celda = rejilla->visualRect(rejilla->model()->index(0, 7));
+        ASSERT_TRUE(celda.isValid());
+        QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {}, celda.center());
+        env.windows().clear();
+        // The first figure opens the cell's edit box, which takes the rest.
+        QTest::keyClicks(rejilla, QStringLiteral("1"));
+        ASSERT_TRUE(rejilla->txtEdit()->isVisible());
+        QTest::keyClicks(rejilla->txtEdit(), QStringLiteral("50"));
+        QTest::keyClick(rejilla->txtEdit(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(mensajes().contains(QStringLiteral("La cifra «150» no vale: el descuento de una línea va de 0 a 100")))
+            << mensajes().toStdString();
+        EXPECT_EQ(k.etiImportes[8].toStdString(), "2,20");
+
+        env.windows().clear();
+        teclea(t, "5");
+        tecla(t, QStringLiteral("btnArtPrecio"));
+        ASSERT_EQ(k.etiNumero.toStdString(), "-5");
+        pulsa(t, "btnPersonas");
+        EXPECT_TRUE(mensajes().contains(QStringLiteral("no pueden ser menos de 0"))) << mensajes().toStdString();
+        EXPECT_EQ(k.PanelTicket[5], personas);
+
+        pulsa(t, "btnAplazarTicket");
+        EXPECT_EQ(filas(QStringLiteral("SELECT [Descuento], [IVA] FROM [Lineas Tickets de Venta] WHERE [Numero] = ?"),
+                      { numero })
+                      .join(u' ')
+                      .toStdString(),
+            "0|10");
+        EXPECT_EQ(filas(QStringLiteral("SELECT [Personas] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                      { numero })
+                      .value(0)
+                      .toInt(),
+            personas.section(u':', 1).trimmed().toInt());
+    });
+}
+
+// With a 10 % loyalty credit, a 7,15 ticket of customer 2 split in two
+// halves: the part charged in the split credits its own 10 %, and the part
+// left on the table credits the rest when it is charged, 0,715 in all.
+TEST_F(TicketMostrado, CadaParteCobradaDeUnaDivisionAbonaSuFidelizacion)
+{
+    tpv("fidelizacion", QStringLiteral("10"));
+    const auto saldo = [this] {
+        return Currency::fromDouble(
+            filas(QStringLiteral("SELECT [fidelizacion] FROM [Clientes] WHERE [Codigo] = 2")).value(0).toDouble());
+    };
+    ASSERT_EQ(saldo(), Currency());
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        mesa(t, 3);
+        toca(t, "8");
+        toca(t, "3");
+        ASSERT_EQ(t->ticket().etiImportes[8].toStdString(), "7,15");
+        const int32_t numero = t->ticket().bdCampo[0].toInt();
+        pulsa(t, "btnAplazarTicket");
+        mesa(t, 3);
+        ASSERT_EQ(t->ticket().bdCampo[0].toInt(), numero);
+        cambia_cliente(t, "puerto");
+        ASSERT_EQ(t->ticket().PanelTicket[6].toStdString(), "Cliente: 2");
+
+        QStringList partes;
+        test::EnCadaModal<pos::frmDividirTicket> divide([&partes](pos::frmDividirTicket* d) {
+            d->btnAutomatica_Click();
+            partes << d->etiTotalTicket(1)->text() << d->etiTotalTicket(2)->text();
+            d->btnTerminar_Click();
+            if (d->isVisible())
+                d->btnSalir_Click();
+        });
+        test::EnCadaModal<pos::frmTerminarTicketso> cobro(en_efectivo_mostrado);
+        auto* dividir = t->control_otros(QStringLiteral("btnDividir"));
+        ASSERT_NE(dividir, nullptr);
+        QTest::mouseClick(dividir, Qt::LeftButton);
+        ASSERT_EQ(divide.veces, 1) << mensajes().toStdString();
+        ASSERT_EQ(cobro.veces, 1) << mensajes().toStdString();
+        EXPECT_EQ(partes.join(u' ').toStdString(), "3,58 3,57");
+        EXPECT_EQ(saldo(), Currency::fromRaw(3570)) << "the part charged credits 10 % of 3,57";
+
+        // The part left on the table, charged from the screen.
+        ASSERT_EQ(t->ticket().bdCampo[0].toInt(), numero);
+        pulsa(t, "btnTerminar");
+        ASSERT_EQ(cobro.veces, 2) << mensajes().toStdString();
+        EXPECT_EQ(guardado(numero).value(0).section(u'|', 0, 1).toStdString(), "false|2");
+        EXPECT_EQ(saldo(), Currency::fromRaw(7150)) << "10 % of 7,15 in all";
     });
 }

@@ -405,13 +405,25 @@ TEST_F(TicketCabecera, UnaCifraQueNoCabeSeRechaza)
             t.bdCampo_Click(caja);
         };
     };
-    const auto en_teclado = [enorme](void (TicketPantalla::*tecla)()) {
-        return [enorme, tecla](TicketPantalla& t) {
+    const auto en_teclado = [enorme](void (TicketPantalla::*tecla)(), const QString& signo = {}) {
+        return [enorme, tecla, signo](TicketPantalla& t) {
             t.pon_celda(1, 0);
-            t.etiNumero = enorme;
+            t.etiNumero = signo + enorme;
             (t.*tecla)();
         };
     };
+    // An article touched on the panel: one priced past what the ticket
+    // holds, or a weighed one with the scale's reading on the keypad.
+    const auto articulo_tocado = [enorme](const char* referencia, bool peso) {
+        return [enorme, referencia, peso](TicketPantalla& t) {
+            if (peso)
+                t.etiNumero = enorme;
+            t.pulsar_articulo(QString::fromLatin1(referencia));
+        };
+    };
+    ajuste(QStringLiteral("ActivarBalanza"), QStringLiteral("Si"));
+    articulo({ { "Referencia", "CARO" }, { "Descripcion", "CARO" }, { "Descripcion Corta", "CARO" },
+        { "PVP 1", 900000000000000.0 }, { "Tipo Impuesto", 2 }, { "Stock", 100 } });
     const auto en_celda = [enorme](int columna) {
         return [enorme, columna](TicketPantalla& t) {
             // Typed into the cell's box, then the grid takes the focus back.
@@ -433,6 +445,10 @@ TEST_F(TicketCabecera, UnaCifraQueNoCabeSeRechaza)
         { "descuento en la rejilla", en_celda(7) },
         { "cantidad en la rejilla", en_celda(5) },
         { "precio en la rejilla", en_celda(6) },
+        { "IVA en la rejilla", en_celda(9) },
+        { "artículo de precio enorme", articulo_tocado("CARO", false) },
+        { "peso enorme de la balanza", articulo_tocado("PESO", true) },
+        { "cantidad negativa con su tecla", en_teclado(&TicketPantalla::btnArtCantidad_Click, QStringLiteral("-")) },
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -454,5 +470,60 @@ TEST_F(TicketCabecera, UnaCifraQueNoCabeSeRechaza)
         EXPECT_EQ(TicketPantalla::valor_texto(ticket.gridArticulos.TextMatrix(1, 5)), 1.0);
         EXPECT_EQ(TicketPantalla::valor_texto(ticket.gridArticulos.TextMatrix(1, 6)), 40.0);
         EXPECT_EQ(TicketPantalla::valor_texto(ticket.gridArticulos.TextMatrix(1, 7)), 0.0);
+        EXPECT_EQ(TicketPantalla::valor_texto(ticket.gridArticulos.TextMatrix(1, 9)), 10.0);
+        EXPECT_EQ(ticket.gridArticulos.Rows(), 2) << "no line added";
+    }
+}
+
+// A figure the ticket could hold but no line or ticket can have (a negative
+// tax rate, a discount past the whole price, fewer than no diners) is refused
+// with words wherever it is typed: the ticket keeps what it had.
+TEST_F(TicketCabecera, UnaCifraFueraDeSuMedidaSeRechaza)
+{
+    ajuste(QStringLiteral("chkAtivarDescuentoLineal"), QStringLiteral("Si"));
+    struct Caso {
+        const char* nombre;
+        int columna; // the grid's cell typed into; 0: a keypad key
+        const char* tecleado;
+        void (TicketPantalla::*tecla)();
+        const char* regla; // part of what the screen says
+    };
+    const Caso casos[] = {
+        { "IVA negativo", 9, "-99,99", nullptr, "el IVA de una línea va de 0 a 100" },
+        { "IVA de más de 100", 9, "150", nullptr, "el IVA de una línea va de 0 a 100" },
+        { "descuento de más de 100", 7, "150", nullptr, "el descuento de una línea va de 0 a 100" },
+        { "descuento negativo", 7, "-10", nullptr, "el descuento de una línea va de 0 a 100" },
+        { "descuento de más de 100 con la tecla DTO", 0, "150", &TicketPantalla::btnLimpiar_Click,
+            "el descuento de una línea va de 0 a 100" },
+        { "personas negativas", 0, "-5", &TicketPantalla::btnPersonas_Click, "no pueden ser menos de 0" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ticket.bdCampo = {};
+        ticket.bdCampo[0] = QStringLiteral("100001");
+        ticket.PanelTicket[5] = QStringLiteral("Personas: 2");
+        linea_de_40();
+        ASSERT_EQ(ticket.etiImportes[8].toStdString(), "40,00");
+        entorno.windows().clear();
+        ticket.pon_celda(1, c.columna);
+        if (c.tecla) {
+            ticket.etiNumero = QString::fromUtf8(c.tecleado);
+            (ticket.*c.tecla)();
+        } else {
+            ticket.txtEdit.Text = QString::fromUtf8(c.tecleado);
+            ticket.txtEdit.Visible = true;
+            ticket.foco = pos::FocoTicket::Edicion;
+            ticket.da_foco_rejilla();
+        }
+        ticket.calcula_totales();
+        const QStringList m = entorno.windows().messages();
+        ASSERT_EQ(m.size(), 1) << m.join(u'|').toStdString();
+        EXPECT_TRUE(m[0].contains(QString::fromUtf8(c.regla))) << m[0].toStdString();
+        EXPECT_TRUE(m[0].contains(QString::fromUtf8(c.tecleado))) << m[0].toStdString();
+        EXPECT_EQ(ticket.etiImportes[8].toStdString(), "40,00");
+        EXPECT_EQ(ticket.etiImportes[6].toStdString(), "3,64");
+        EXPECT_EQ(TicketPantalla::valor_texto(ticket.gridArticulos.TextMatrix(1, 7)), 0.0);
+        EXPECT_EQ(TicketPantalla::valor_texto(ticket.gridArticulos.TextMatrix(1, 9)), 10.0);
+        EXPECT_EQ(ticket.PanelTicket[5].toStdString(), "Personas: 2");
     }
 }
