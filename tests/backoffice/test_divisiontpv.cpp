@@ -835,9 +835,9 @@ TEST_F(DivisionTpv, LaRondaDeUnTicketNuevoSeAplazaAntesDeMostrarOtro)
 
 // "Buscar" and Ctrl+B, with a round rung on a new ticket after table 3's
 // parked sandwich: each opens the search over the ticket headers once. A
-// search cancelled, and a ticket of another till (refused with its message),
-// leave the round on the screen as it was and store nothing; the parked
-// ticket chosen is shown.
+// search cancelled or that found nothing, and a ticket of another till
+// (refused with its message), leave the round on the screen as it was and
+// store nothing; the parked ticket chosen is shown, held by this terminal.
 TEST_F(DivisionTpv, BuscarAbreLaBusquedaDeTickets)
 {
     const auto buscando = [](const MandoTpv& m, pos::frmTicket1024So* t, std::function<void(pos::frmBuscar*)> accion) {
@@ -859,7 +859,17 @@ TEST_F(DivisionTpv, BuscarAbreLaBusquedaDeTickets)
 
             env.windows().clear();
             buscando(m, t, [](pos::frmBuscar* b) { QTest::mouseClick(b->btnCancelar(), Qt::LeftButton); });
-            EXPECT_EQ(mensajes(), QString());
+            EXPECT_EQ(mensajes().toStdString(), "");
+            sigue_la_ronda();
+            // A search that finds nothing offers "[Ninguno]", which chooses
+            // no ticket.
+            buscando(m, t, [](pos::frmBuscar* b) {
+                b->texBusqueda()->setText(QStringLiteral("no hay tal ticket"));
+                QTest::mouseClick(b->btnActualizar(), Qt::LeftButton);
+                EXPECT_EQ(b->lvRegistros()->topLevelItemCount(), 1);
+                QTest::mouseClick(b->btnSeleccionar(), Qt::LeftButton);
+            });
+            EXPECT_EQ(mensajes().toStdString(), "");
             sigue_la_ronda();
 
             en_el_otro_terminal(QStringLiteral("INSERT INTO [Cabecera Tickets de Venta] ([Numero], [Fecha], [Aplazado], "
@@ -867,16 +877,19 @@ TEST_F(DivisionTpv, BuscarAbreLaBusquedaDeTickets)
                 { QDate::currentDate() });
             env.windows().clear();
             buscando(m, t, [](pos::frmBuscar* b) { elige_ticket_buscado(b, 200001); });
-            EXPECT_EQ(mensajes(), QStringLiteral("Este ticket corresponde a otra caja"));
+            EXPECT_EQ(mensajes().toStdString(), "Este ticket corresponde a otra caja");
             sigue_la_ronda();
             en_el_otro_terminal(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta] WHERE [Numero] = 200001"));
 
             env.windows().clear();
             buscando(m, t, [aparcado](pos::frmBuscar* b) { elige_ticket_buscado(b, aparcado); });
-            EXPECT_EQ(mensajes(), QString());
+            EXPECT_EQ(mensajes().toStdString(), "");
             EXPECT_EQ(k.bdCampo[0].toInt(), aparcado);
             EXPECT_EQ(articulos(k), QStringList { "8" });
             EXPECT_EQ(k.PanelTicket[4], QStringLiteral("Aplazado"));
+            EXPECT_EQ(filas(QStringLiteral("SELECT [flag] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                          { aparcado }),
+                QStringList { k.TerminalActual });
         });
 }
 
