@@ -14,6 +14,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 namespace vq::pos {
 
@@ -33,6 +34,16 @@ std::unique_ptr<QWidget> crea_buscar_ticket(const QString& tabla, const QString&
     buscar->setProperty("Campo1", campo1);
     buscar->setProperty("Campo2", campo2);
     return buscar;
+}
+
+// Shows the search window: the first field of the row chosen, or nothing
+// when it was closed without a choice.
+std::optional<QString> elegido_en_busqueda(QWidget* buscar)
+{
+    muestra_modal(buscar);
+    if (!buscar->property("Eleccion").toBool())
+        return std::nullopt;
+    return buscar->property("Resultado1").toString();
 }
 
 // A window by its registered name, owned here (deleted once, by the caller);
@@ -131,10 +142,17 @@ std::optional<QString> DialogosTicketTactiles::busca_tickets_aplazados(int model
     buscar->setProperty("Actualiza", true);
     buscar->setProperty("modelo", modelo);
     buscar->setProperty("TicketActual", actual);
-    muestra_modal(buscar.get());
-    if (!buscar->property("Eleccion").toBool())
+    return elegido_en_busqueda(buscar.get());
+}
+
+std::optional<QString> DialogosTicketTactiles::buscar(
+    const QString& tabla, const QString& campo1, const QString& campo2, bool actualiza)
+{
+    std::unique_ptr<QWidget> buscar = crea_buscar_ticket(tabla, campo1, campo2);
+    if (!buscar)
         return std::nullopt;
-    return buscar->property("Resultado1").toString();
+    buscar->setProperty("Actualiza", actualiza);
+    return elegido_en_busqueda(buscar.get());
 }
 
 std::optional<QString> DialogosTicketTactiles::pide_texto(const QString& inicial, bool verDetalles)

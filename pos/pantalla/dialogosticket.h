@@ -1,15 +1,17 @@
 #pragma once
 // The touch dialogs of the ticket screen behind the ticket's dialog
 // interface: the keyboard, the detail, tariff and price-level pickers, and
-// the article search window, which is reached by its registered name.
+// the search window, which is reached by its registered name (over the
+// articles, the parked tickets, and the ticket headers of "Buscar").
 
+#include "pos/ticket/ticketregistro.h"
 #include "pos/ticket/ticketservicios.h"
 
 class QWidget;
 
 namespace vq::pos {
 
-class DialogosTicketTactiles : public DialogosTicket {
+class DialogosTicketTactiles : public DialogosTicket, public BuscadorTicket {
 public:
     explicit DialogosTicketTactiles(QWidget* padre = nullptr)
         : m_padre(padre)
@@ -37,6 +39,11 @@ public:
     std::optional<QString> elige_cliente(int32_t inicial) override;
     // frmBuscar over the ticket headers in its parked-ticket modes.
     std::optional<QString> busca_tickets_aplazados(int modelo, int32_t caja, const QString& actual) override;
+    // frmBuscar over a table by its two fields (the ticket headers of
+    // "Buscar"): the first field of the row chosen, or nothing when the
+    // search was cancelled or no search window is registered.
+    std::optional<QString> buscar(
+        const QString& tabla, const QString& campo1, const QString& campo2, bool actualiza) override;
     // frmTerminarTicketso and frmFacturarTicket2, by their registered names;
     // without the payment window nothing is charged.
     ResultadoCobro cobra_ticket(const EntradaCobro& entrada) override;

@@ -305,6 +305,7 @@ frmTicket1024So::frmTicket1024So(QWidget* parent)
     m_ticket.CambiarBotonTerminar = [this](bool m) { CambiarBotonTerminar(m); };
     m_dialogos = std::make_unique<DialogosTicketTactiles>(this);
     m_ticket.dialogos = m_dialogos.get();
+    m_ticket.buscador = m_dialogos.get();
     m_anulaciones = std::make_unique<AnulacionesImpresora>();
     m_ticket.anulaciones = m_anulaciones.get();
     inicia_maquina_cambio();

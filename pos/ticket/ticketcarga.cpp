@@ -840,6 +840,12 @@ void TicketPantalla::mensajeFlags(const QString& Estado)
 
 bool TicketPantalla::abre_ticket_reservado(int32_t numero)
 {
+    // A ticket of another till is never taken: this terminal would hold it
+    // without showing it.
+    if (numero / 100000 != CajaActual) {
+        msgBox(QStringLiteral("Este ticket corresponde a otra caja"));
+        return false;
+    }
     const QString estadoFlag = devolverFlags(QString::number(numero), true);
     if (estadoFlag != TerminalActual) {
         mensajeFlags(estadoFlag);

@@ -1180,7 +1180,8 @@ void TicketPantalla::buscar_ticket()
     const QStringList campos = nombres_campos_tabla(TextosDocumento[0]);
     const auto elegido = buscador->buscar(
         TextosDocumento[0], campos.value(0), campos.value(1), false);
-    if (!elegido) {
+    // The "[Ninguno]" row of a search that found nothing chooses no ticket.
+    if (!elegido || elegido->trimmed().isEmpty()) {
         sigue();
         return;
     }
@@ -1197,20 +1198,22 @@ void TicketPantalla::buscar_ticket()
         sigue();
         return;
     }
+    // A ticket another terminal holds is refused as the parked list and the
+    // tables refuse it, before anything on screen is stored.
+    const QString marca = devolverFlags(QString::number(*numero), false);
+    if (vb::val(marca) != 0 && marca != TerminalActual) {
+        mensajeFlags(marca);
+        sigue();
+        return;
+    }
     // The ticket found takes the screen: the one shown is stored first, as
-    // the moves store it; its save shows it, so the one found is looked up
-    // again.
+    // the moves store it, and the one found is taken for this terminal and
+    // shown (its save shows the stored one, so the set is searched again).
     if (!guarda_antes_de_otro()) {
         sigue();
         return;
     }
-    if (!TicketsNavegacion.findFirst(*numero)) {
-        TicketsNavegacion.abre(CajaActual, false);
-        HayTickets = !TicketsNavegacion.vacio();
-        if (!TicketsNavegacion.findFirst(*numero))
-            return;
-    }
-    cargar_ticket();
+    abre_ticket_reservado(*numero);
 }
 
 void TicketPantalla::salir_ticket()

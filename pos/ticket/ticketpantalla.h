@@ -623,13 +623,13 @@ public:
     void sigue_terminal_propio();
     int16_t comprobarFlags(const QString&) { return 0; }
     // Takes the ticket for this terminal and shows it; otherwise tells who
-    // holds it. True when it is shown.
+    // holds it, or that it is of another till. True when it is shown.
     bool abre_ticket_reservado(int32_t numero);
     // Frees every ticket this terminal holds.
     void libera_bloqueos_terminal();
-    // A ticket shown by navigation or the search is not held: before its
-    // first change the screen takes it for this terminal, once no other
-    // terminal holds it and it is still the ticket shown. Otherwise the user
+    // A ticket shown by navigation is not held: before its first change the
+    // screen takes it for this terminal, once no other terminal holds it and
+    // it is still the ticket shown. Otherwise the user
     // is told why, the stored ticket is shown again and the answer is false
     // (the change must not be made). otraVez checks a ticket already taken
     // once more (the charge, before the payment window takes any money);

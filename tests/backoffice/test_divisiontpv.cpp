@@ -5,10 +5,10 @@
 // over a charged ticket, "Dividir Ticket" over a ticket that another
 // terminal holds, has charged, or whose shift it closed, and the commands
 // that read the parked ticket from the file (the split, the tables, the
-// prints, the invoice, the moves) taking it as the screen shows it. A window
-// that refuses to open must give its opener back: a split window left
-// waiting in exec() is freed after a bounded wait and the test fails instead
-// of hanging.
+// prints, the invoice, the moves, the search of "Buscar") taking it as the
+// screen shows it. A window that refuses to open must give its opener back:
+// a split window left waiting in exec() is freed after a bounded wait and the
+// test fails instead of hanging.
 #include "backoffice/frmvenquor.h"
 #include "core/estado.h"
 #include "options/opcionesgenerales.h"
@@ -28,6 +28,7 @@
 #include "tests/support/testenv.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -685,6 +686,37 @@ const MandoTpv kAparcadoConF6 { "F6",
     },
     true };
 
+// In the search of "Buscar": every ticket listed, and the row of that number
+// chosen (the search is cancelled when the list lacks it).
+void elige_ticket_buscado(pos::frmBuscar* b, int32_t numero)
+{
+    QTest::mouseClick(b->optTodos(), Qt::LeftButton);
+    QTest::mouseClick(b->btnActualizar(), Qt::LeftButton);
+    QTreeWidget* l = b->lvRegistros();
+    for (int i = 0; i < l->topLevelItemCount(); ++i) {
+        if (l->topLevelItem(i)->text(0).toInt() == numero) {
+            l->setCurrentItem(l->topLevelItem(i));
+            QTest::mouseClick(b->btnSeleccionar(), Qt::LeftButton);
+            return;
+        }
+    }
+    ADD_FAILURE() << "ticket " << numero << " not listed";
+    QTest::mouseClick(b->btnCancelar(), Qt::LeftButton);
+}
+// The parked ticket chosen in the search that "Buscar" or Ctrl+B opens.
+MandoTpv mando_buscado(const char* nombre, std::function<void(pos::frmTicket1024So*)> abre)
+{
+    return { nombre, [abre](pos::frmTicket1024So* t, int32_t aparcado) {
+                test::al_abrirse_modal<pos::frmBuscar>(
+                    [aparcado](pos::frmBuscar* b) { elige_ticket_buscado(b, aparcado); });
+                abre(t);
+            } };
+}
+const MandoTpv kAparcadoBuscado
+    = mando_buscado("Buscar", [](pos::frmTicket1024So* t) { pulsa_control_otros(t, "btnEncontrar"); });
+const MandoTpv kAparcadoConCtrlB
+    = mando_buscado("Ctrl+B", [](pos::frmTicket1024So* t) { QTest::keyClick(t, Qt::Key_B, Qt::ControlModifier); });
+
 } // namespace
 
 // The waiter's evening: a round rung on a new ticket, then table 3, which
@@ -735,12 +767,13 @@ TEST_F(DivisionTpv, LaRondaDeUnTicketNuevoVaAlTicketDeLaMesaElegida)
 
 // Table 3's parked ticket is held by the other terminal: a round rung on a
 // new ticket and table 3 chosen (typed, touched on the map, picked in the
-// list by F6) is refused with the in-use message, and the round stays on the
-// screen's new ticket; the held ticket is not touched.
+// list by F6, found by "Buscar" or Ctrl+B) is refused with the in-use
+// message, and the round stays on the screen's new ticket; the held ticket is
+// not touched.
 TEST_F(DivisionTpv, LaRondaSeQuedaSiOtroTerminalTieneLaMesa)
 {
     en_el_otro_terminal(QStringLiteral("INSERT INTO [Terminales] ([idTerminales], [Descripcion]) VALUES (2, 'Terraza')"));
-    en_cada_mando({ kMesa3Tecleada, kMesa3ConCtrlF2, kAparcadoConF6 }, [&](pos::frmTicket1024So* t, const MandoTpv& m) {
+    en_cada_mando({ kMesa3Tecleada, kMesa3ConCtrlF2, kAparcadoConF6, kAparcadoBuscado, kAparcadoConCtrlB }, [&](pos::frmTicket1024So* t, const MandoTpv& m) {
         pos::TicketPantalla& k = t->ticket();
         const int32_t aparcado = ronda_tras_el_bocadillo(t);
         en_el_otro_terminal(
@@ -760,8 +793,9 @@ TEST_F(DivisionTpv, LaRondaSeQuedaSiOtroTerminalTieneLaMesa)
 
 // A round rung on a new ticket, then a command that shows another stored
 // ticket: the moves and their keys, a ticket's number typed in the number
-// box. The round is stored first, parked under a number of its own, once;
-// table 3's ticket keeps its sandwich alone.
+// box, the ticket found by "Buscar" or Ctrl+B. The round is stored first,
+// parked under a number of its own, once; table 3's ticket keeps its
+// sandwich alone.
 TEST_F(DivisionTpv, LaRondaDeUnTicketNuevoSeAplazaAntesDeMostrarOtro)
 {
     const std::vector<MandoTpv> mandos = {
@@ -778,6 +812,8 @@ TEST_F(DivisionTpv, LaRondaDeUnTicketNuevoSeAplazaAntesDeMostrarOtro)
                 t->ticket().pon_bdCampo(0, QString::number(aparcado));
                 t->ticket().bdCampo_LostFocus(0);
             } },
+        kAparcadoBuscado,
+        kAparcadoConCtrlB,
     };
     en_cada_mando(mandos, [&](pos::frmTicket1024So* t, const MandoTpv& m) {
         pos::TicketPantalla& k = t->ticket();
@@ -795,6 +831,66 @@ TEST_F(DivisionTpv, LaRondaDeUnTicketNuevoSeAplazaAntesDeMostrarOtro)
         EXPECT_EQ(lineas(aparcado), QStringList { "8|1" });
         EXPECT_EQ(lineas(ronda), (QStringList { "3|1", "5|1" }));
     });
+}
+
+// "Buscar" and Ctrl+B, with a round rung on a new ticket after table 3's
+// parked sandwich: each opens the search over the ticket headers once. A
+// search cancelled or that found nothing, and a ticket of another till
+// (refused with its message), leave the round on the screen as it was and
+// store nothing; the parked ticket chosen is shown, held by this terminal.
+TEST_F(DivisionTpv, BuscarAbreLaBusquedaDeTickets)
+{
+    const auto buscando = [](const MandoTpv& m, pos::frmTicket1024So* t, std::function<void(pos::frmBuscar*)> accion) {
+        test::EnCadaModal<pos::frmBuscar> busquedas(std::move(accion));
+        m.pulsa(t, 0);
+        EXPECT_EQ(busquedas.veces, 1);
+    };
+    en_cada_mando({ mando_otros("Buscar", "btnEncontrar"), mando_tecla("Ctrl+B", Qt::Key_B, Qt::ControlModifier) },
+        [&](pos::frmTicket1024So* t, const MandoTpv& m) {
+            pos::TicketPantalla& k = t->ticket();
+            const int32_t aparcado = ronda_tras_el_bocadillo(t);
+            const int32_t nuevo = k.bdCampo[0].toInt();
+            const auto sigue_la_ronda = [&] {
+                EXPECT_TRUE(k.TicketNuevo);
+                EXPECT_EQ(k.bdCampo[0].toInt(), nuevo);
+                EXPECT_EQ(articulos(k), (QStringList { "3", "5" }));
+                EXPECT_EQ(lineas(nuevo), QStringList());
+            };
+
+            env.windows().clear();
+            buscando(m, t, [](pos::frmBuscar* b) { QTest::mouseClick(b->btnCancelar(), Qt::LeftButton); });
+            EXPECT_EQ(mensajes().toStdString(), "");
+            sigue_la_ronda();
+            // A search that finds nothing offers "[Ninguno]", which chooses
+            // no ticket.
+            buscando(m, t, [](pos::frmBuscar* b) {
+                b->texBusqueda()->setText(QStringLiteral("no hay tal ticket"));
+                QTest::mouseClick(b->btnActualizar(), Qt::LeftButton);
+                EXPECT_EQ(b->lvRegistros()->topLevelItemCount(), 1);
+                QTest::mouseClick(b->btnSeleccionar(), Qt::LeftButton);
+            });
+            EXPECT_EQ(mensajes().toStdString(), "");
+            sigue_la_ronda();
+
+            en_el_otro_terminal(QStringLiteral("INSERT INTO [Cabecera Tickets de Venta] ([Numero], [Fecha], [Aplazado], "
+                                               "[flag]) VALUES (200001, ?, -1, '0')"),
+                { QDate::currentDate() });
+            env.windows().clear();
+            buscando(m, t, [](pos::frmBuscar* b) { elige_ticket_buscado(b, 200001); });
+            EXPECT_EQ(mensajes().toStdString(), "Este ticket corresponde a otra caja");
+            sigue_la_ronda();
+            en_el_otro_terminal(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta] WHERE [Numero] = 200001"));
+
+            env.windows().clear();
+            buscando(m, t, [aparcado](pos::frmBuscar* b) { elige_ticket_buscado(b, aparcado); });
+            EXPECT_EQ(mensajes().toStdString(), "");
+            EXPECT_EQ(k.bdCampo[0].toInt(), aparcado);
+            EXPECT_EQ(articulos(k), QStringList { "8" });
+            EXPECT_EQ(k.PanelTicket[4], QStringLiteral("Aplazado"));
+            EXPECT_EQ(filas(QStringLiteral("SELECT [flag] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                          { aparcado }),
+                QStringList { k.TerminalActual });
+        });
 }
 
 // A parked ticket reopened from the map with a beer rung since, then a new
