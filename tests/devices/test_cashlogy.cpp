@@ -108,7 +108,8 @@ TEST_F(Cashlogy, CadaOrdenSaleTalCualSinNadaDetras)
     };
     for (const Caso& c : casos) {
         manda(c.envio, c.bytes);
-        cashlogy().ComandoPendienteCashlogy.clear(); // as if answered
+        peer.envia("#ER:GENERIC#"); // answered: the line is free again
+        ASSERT_TRUE(espera_pendiente_vacio());
     }
     EXPECT_EQ(cashlogy().ImporteCobroCashlogy, 45000);
 }
@@ -306,6 +307,80 @@ TEST_F(Cashlogy, CobroSinRespuestaQuedaInciertoAlPasarLaEspera)
     EXPECT_TRUE(cashlogy().ComandoPendienteCashlogy.isEmpty());
     // The line is free again for the cashier's next step.
     manda([] { return solicita_cambio_cashlogy(); }, "#H#1#");
+}
+
+// A reply owed to an earlier command (a charge given up, a change whose
+// answer is slow) that comes while the next charge waits is read for the
+// command it belongs to, never for the charge.
+TEST_F(Cashlogy, RespuestaDeUnaOrdenAnteriorNoCierraElCobroSiguiente)
+{
+    activa();
+    struct Caso {
+        const char* nombre;
+        std::function<void()> deja_debida; // leaves a reply owed
+        QByteArray tardia;
+        QStringList mensajes; // what the late reply tells
+    };
+    const Caso casos[] = {
+        { "cobro abandonado",
+            [this] {
+                cashlogy().espera_respuesta_ms = 150;
+                manda([] { return cobra_cashlogy(QStringLiteral("1700001"), QStringLiteral("1"), 1234); },
+                    "#C#1700001#1#1234#0#0#0#0#0#1#0#0#");
+                ASSERT_TRUE(QTest::qWaitFor([] { return cashlogy().CobroInciertoCashlogy; }, 3000));
+                cashlogy().espera_respuesta_ms = 5000;
+            },
+            "#0#1234#0#0#0#", {} },
+        { "cambio sin contestar", [this] { manda([] { return solicita_cambio_cashlogy(); }, "#H#1#"); }, "#0#",
+            { QStringLiteral("proceso correcto") } },
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        k.deja_debida();
+        env.windows().clear();
+        manda([] { return cobra_cashlogy(QStringLiteral("1700001"), QStringLiteral("1"), 500); },
+            "#C#1700001#1#500#0#0#0#0#0#1#0#0#");
+        peer.envia(k.tardia);
+        QTest::qWait(150);
+        EXPECT_TRUE(conexion_cashlogy().TxtRespuesta.isEmpty()) << conexion_cashlogy().TxtRespuesta.toStdString();
+        EXPECT_EQ(cashlogy().ComandoPendienteCashlogy, QStringLiteral("C"));
+        EXPECT_EQ(env.windows().messages(), k.mensajes);
+        EXPECT_TRUE(conexion_cashlogy().txtLog.contains(QStringLiteral("Servidor : ") + QString::fromLatin1(k.tardia)));
+        // The charge's own answer closes it.
+        peer.envia("#0#500#0#0#0#");
+        ASSERT_TRUE(espera_pendiente_vacio());
+        EXPECT_EQ(conexion_cashlogy().TxtRespuesta, QStringLiteral("0"));
+        EXPECT_FALSE(cashlogy().CobroInciertoCashlogy);
+    }
+    EXPECT_EQ(peer.conexiones(), 1);
+}
+
+// A given-up charge whose answer never comes: the next charge's answer may
+// be taken for it and dropped; that charge is then uncertain too, never
+// closed, and the connection is made afresh so that later answers are read
+// in their order again.
+TEST_F(Cashlogy, CobroTrasOtroSinRespuestaQuedaInciertoYRenuevaLaConexion)
+{
+    cashlogy().espera_respuesta_ms = 150;
+    activa();
+    manda([] { return cobra_cashlogy(QStringLiteral("1700001"), QStringLiteral("1"), 1234); },
+        "#C#1700001#1#1234#0#0#0#0#0#1#0#0#");
+    ASSERT_TRUE(QTest::qWaitFor([] { return cashlogy().CobroInciertoCashlogy; }, 3000));
+    zanja_cobro_incierto_cashlogy();
+    env.windows().clear();
+    manda([] { return cobra_cashlogy(QStringLiteral("1700001"), QStringLiteral("1"), 500); },
+        "#C#1700001#1#500#0#0#0#0#0#1#0#0#");
+    peer.envia("#0#500#0#0#0#");
+    ASSERT_TRUE(QTest::qWaitFor([] { return cashlogy().CobroInciertoCashlogy; }, 3000));
+    EXPECT_EQ(conexion_cashlogy().TxtRespuesta, kRespuestaInciertaCashlogy);
+    ASSERT_EQ(env.windows().messages().size(), 1);
+    EXPECT_TRUE(
+        env.windows().messages()[0].startsWith(QStringLiteral("El cajón no ha respondido al cobro de 5,00 €")));
+    ASSERT_TRUE(peer.espera_conexion(2));
+    ASSERT_TRUE(peer.espera("#I#"));
+    peer.envia("#0#2.1#");
+    ASSERT_TRUE(QTest::qWaitFor([] { return cashlogy().CashlogyActivo; }, 3000));
+    EXPECT_EQ(conexion_cashlogy().TxtRespuesta, kRespuestaInciertaCashlogy);
 }
 
 TEST_F(Cashlogy, ConectorSinRespuestaSeReintentaConPausaYLanzandoloUnaVez)

@@ -799,10 +799,12 @@ TEST_F(CobroCashlogy, RespuestasDelCobro)
         { "#ER:GENERIC#0#0#0#0#", false, std::nullopt, true },
         { "#ER:GENERIC#1234#0#0#0#", true, true, true },
         { "#XX:RARO#", false, std::nullopt, true },
-        { {}, false, std::nullopt, true }, // no answer: the driver gives the charge up as uncertain
         // Replies that cannot be read: uncertain, never a success, never waited on.
         { "ruido#", false, std::nullopt, true },
         { "XX#0#1234#0#0#0#", true, true, true },
+        // No answer: the driver gives the charge up as uncertain (last: its
+        // answer stays owed on the connection).
+        { {}, false, std::nullopt, true },
     };
     dispositivos::cashlogy().espera_respuesta_ms = 150;
     for (const Caso& k : casos) {
@@ -824,6 +826,35 @@ TEST_F(CobroCashlogy, RespuestasDelCobro)
         // The cashier's answer settles an uncertain charge.
         EXPECT_FALSE(dispositivos::cashlogy().CobroInciertoCashlogy);
     }
+}
+
+TEST_F(CobroCashlogy, LaRespuestaTardiaDeUnCobroAbandonadoNoCierraElSiguiente)
+{
+    conecta();
+    dispositivos::cashlogy().espera_respuesta_ms = 150;
+    servicios->confirmaciones = { false };
+    CobroTicket& c = abre(QStringLiteral("12,34"));
+    teclea(QStringLiteral("12.34"));
+    peer.olvida();
+    c.cmdlogyc_Click();
+    ASSERT_TRUE(peer.espera("#C#1700001#1#1234#0#0#0#0#0#1#0#0#"));
+    ASSERT_TRUE(espera_fin());
+    EXPECT_TRUE(servicios->pedidos.contains(QStringLiteral("error maquina")));
+    EXPECT_EQ(cerrada, std::nullopt);
+
+    dispositivos::cashlogy().espera_respuesta_ms = 5000;
+    CobroTicket& siguiente = abre(QStringLiteral("5"));
+    teclea(QStringLiteral("5"));
+    peer.olvida();
+    siguiente.cmdlogyc_Click();
+    ASSERT_TRUE(peer.espera("#C#1700001#1#500#0#0#0#0#0#1#0#0#"));
+    peer.envia("#0#1234#0#0#0#"); // the 12,34 answer, late
+    QTest::qWait(400);
+    EXPECT_EQ(cerrada, std::nullopt);
+    EXPECT_TRUE(siguiente.esperando_cashlogy());
+    peer.envia("#0#500#0#0#0#");
+    ASSERT_TRUE(espera_fin());
+    EXPECT_EQ(cerrada, true);
 }
 
 TEST_F(CobroCashlogy, PideElImporteEnLaMonedaDeLaMaquina)
