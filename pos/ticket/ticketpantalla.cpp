@@ -1,6 +1,7 @@
 #include "pos/ticket/ticketpantalla.h"
 #include "core/monedas.h"
 
+#include "core/cifrarechazada.h"
 #include "core/controllog.h"
 #include "core/consultas.h"
 #include "core/errores.h"
@@ -334,10 +335,8 @@ bool TicketPantalla::cifras_caben(const QString& tecleado)
 
 void TicketPantalla::dice_cifra_rechazada(const QString& tecleado)
 {
-    msgBox(QStringLiteral("Desbordamiento: la cifra «%1» no cabe en el ticket. No se ha tomado; el "
-                          "ticket sigue como estaba.")
-               .arg(tecleado.trimmed()),
-        MsgIcon::Exclamation, MsgButtons::Ok, TituloFormulario);
+    vq::dice_cifra_rechazada(tecleado, CifraRechazada::NoCabe,
+        QStringLiteral("No se ha tomado; el ticket sigue como estaba."), TituloFormulario);
 }
 
 bool TicketPantalla::pon_cifra_linea(int fila, int columna, const QString& texto, const QString& tecleado)
