@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <optional>
 #include <signal.h>
 
 namespace vq::dispositivos {
@@ -54,9 +55,17 @@ namespace {
 
     bool espera_su_resultado(const QString& letra) { return letra == u"C" || letra == u"R" || letra == u"A"; }
 
-    QString importe_texto_cashlogy(int64_t centimos)
+    QString importe_texto_cashlogy(Currency importe)
     {
-        return formatea_valor(QVariant::fromValue(centimos_a_moneda(centimos)), tipo_valor::Total);
+        return formatea_valor(QVariant::fromValue(importe), tipo_valor::Total);
+    }
+    QString importe_texto_cashlogy(int64_t centimos) { return importe_texto_cashlogy(centimos_a_moneda(centimos)); }
+
+    // An amount field of a reply, refused with words when the ticket cannot
+    // hold it (que: what it is, "el importe retirado").
+    std::optional<Currency> cifra_cashlogy(const QString& campo, const QString& que)
+    {
+        return cifra_de_maquina(campo, que + QStringLiteral(" que ha enviado el Cashlogy"));
     }
 
     // What the cashier reads of a reply that cannot be read: its printable
@@ -597,7 +606,6 @@ bool procesa_respuesta_cashlogy(const QString& respuesta)
     const QString resultado = campo_respuesta_cashlogy(campos, 1);
     const QString letra = e.ComandoPendienteCashlogy;
     const bool exito = resultado == u"0" || resultado == u"WR:LEVEL";
-    int64_t importe = 0;
 
     // A charge, pay-out or pay-in whose reply cannot be read has no known
     // result: never read as a success, never waited for for ever.
@@ -620,50 +628,61 @@ bool procesa_respuesta_cashlogy(const QString& respuesta)
         }
     } else if (letra == u"R" || letra == u"A") {
         const QString campo = campo_respuesta_cashlogy(campos, 2);
-        if (!es_entero_cashlogy(campo, importe)) {
+        std::optional<Currency> dinero;
+        if (campo.trimmed().isEmpty()) {
             msgBox(QStringLiteral("El cajón ha respondido sin importe: ") + respuesta
                     + QStringLiteral("\r\nCompruebe la operación en la máquina y anótela a mano."),
                 MsgIcon::Exclamation);
         } else if (letra == u"R") {
-            const Currency dinero = centimos_a_moneda(importe);
-            msgBox(QStringLiteral("Retirado: ") + importe_texto_cashlogy(importe) + QStringLiteral(" €"));
-            anota_gasto_cajon(dinero, caja_terminal(), e.ConceptoRetiradaCashlogy,
-                linea_retirada_cajon(e.CamareroRetiradaCashlogy, e.ConceptoRetiradaCashlogy, dinero));
-        } else {
-            msgBox(QStringLiteral("Ingresado: ") + importe_texto_cashlogy(importe) + QStringLiteral(" €"));
+            if ((dinero = cifra_cashlogy(campo, QStringLiteral("el importe retirado")))) {
+                msgBox(QStringLiteral("Retirado: ") + importe_texto_cashlogy(*dinero) + QStringLiteral(" €"));
+                anota_gasto_cajon(*dinero, caja_terminal(), e.ConceptoRetiradaCashlogy,
+                    linea_retirada_cajon(e.CamareroRetiradaCashlogy, e.ConceptoRetiradaCashlogy, *dinero));
+            }
+        } else if ((dinero = cifra_cashlogy(campo, QStringLiteral("el importe ingresado")))) {
+            msgBox(QStringLiteral("Ingresado: ") + importe_texto_cashlogy(*dinero) + QStringLiteral(" €"));
             if (crea_ingreso_cajon())
-                anota_ingreso_cajon(centimos_a_moneda(importe), caja_terminal(), QStringLiteral("ingreso en cashlogy"));
+                anota_ingreso_cajon(*dinero, caja_terminal(), QStringLiteral("ingreso en cashlogy"));
         }
     } else if (letra == u"C") {
         e.CobroInciertoCashlogy = false;
         if (resultado == u"ER:GENERIC") {
-            int64_t retenido = 0;
-            if (es_entero_cashlogy(campo_respuesta_cashlogy(campos, 5), retenido) && retenido != 0)
-                anota_ingreso_cajon(
-                    centimos_a_moneda(retenido), caja_terminal(), QStringLiteral("ingreso en cashlogy cambio cobrar"));
-            int64_t entregado = 0, devuelto = 0;
-            es_entero_cashlogy(campo_respuesta_cashlogy(campos, 2), entregado);
-            es_entero_cashlogy(campo_respuesta_cashlogy(campos, 3), devuelto);
-            const int64_t exceso = entregado - devuelto - e.ImporteCobroCashlogy;
-            if (exceso > 0)
-                e.AvisoDevolucionCashlogy = QStringLiteral("Se tiene que devolver Manualmente ")
-                    + formatea_valor(QVariant::fromValue(centimos_a_moneda(exceso)), tipo_valor::Euros)
-                    + QStringLiteral(" €");
+            const QString campo_retenido = campo_respuesta_cashlogy(campos, 5);
+            if (!campo_retenido.trimmed().isEmpty() && campo_retenido.trimmed() != u"0")
+                if (const auto retenido = cifra_cashlogy(campo_retenido, QStringLiteral("el importe retenido")))
+                    anota_ingreso_cajon(*retenido, caja_terminal(), QStringLiteral("ingreso en cashlogy cambio cobrar"));
+            // A figure refused (told) leaves no notice: the excess is not known.
+            const QString campo_entregado = campo_respuesta_cashlogy(campos, 2);
+            const QString campo_devuelto = campo_respuesta_cashlogy(campos, 3);
+            const std::optional<Currency> entregado = campo_entregado.trimmed().isEmpty()
+                ? Currency()
+                : cifra_cashlogy(campo_entregado, QStringLiteral("el importe entregado"));
+            const std::optional<Currency> devuelto = !entregado || campo_devuelto.trimmed().isEmpty()
+                ? std::optional<Currency>(Currency())
+                : cifra_cashlogy(campo_devuelto, QStringLiteral("el importe devuelto"));
+            if (entregado && devuelto) {
+                const Currency exceso = *entregado - *devuelto - centimos_a_moneda(e.ImporteCobroCashlogy);
+                if (exceso > Currency())
+                    e.AvisoDevolucionCashlogy = QStringLiteral("Se tiene que devolver Manualmente ")
+                        + formatea_valor(QVariant::fromValue(exceso), tipo_valor::Euros) + QStringLiteral(" €");
+            }
         }
     } else if (letra == u"E" || letra == u"?") {
         // nothing
     } else if (letra == u"T") {
-        int64_t total = 0;
-        if (es_entero_cashlogy(campo_respuesta_cashlogy(campos, 2), total)) {
-            try {
-                base_empresa_abierta().execute(
-                    QStringLiteral("UPDATE [Turnos] SET [Saldo inicial] = ? WHERE [Codigo] = ?"),
-                    { QVariant::fromValue(centimos_a_moneda(total)),
-                        texto_a_long(settings().get(QStringLiteral("Tickets"), QStringLiteral("UltimoTurno"))) });
-            } catch (const std::exception& ex) {
-                msgBox(QStringLiteral("No se ha podido poner el saldo inicial del turno (")
-                        + importe_texto_cashlogy(total) + QStringLiteral(" €): ") + QString::fromUtf8(ex.what()),
-                    MsgIcon::Critical);
+        const QString campo = campo_respuesta_cashlogy(campos, 2);
+        if (!campo.trimmed().isEmpty()) {
+            if (const auto total = cifra_cashlogy(campo, QStringLiteral("el saldo"))) {
+                try {
+                    base_empresa_abierta().execute(
+                        QStringLiteral("UPDATE [Turnos] SET [Saldo inicial] = ? WHERE [Codigo] = ?"),
+                        { QVariant::fromValue(*total),
+                            texto_a_long(settings().get(QStringLiteral("Tickets"), QStringLiteral("UltimoTurno"))) });
+                } catch (const std::exception& ex) {
+                    msgBox(QStringLiteral("No se ha podido poner el saldo inicial del turno (")
+                            + importe_texto_cashlogy(*total) + QStringLiteral(" €): ") + QString::fromUtf8(ex.what()),
+                        MsgIcon::Critical);
+                }
             }
         }
     } else if (exito) {

@@ -484,6 +484,29 @@ TEST(CashlogyRespuestas, EfectoSegunLaOrdenPendiente)
             { QStringLiteral(
                 "El cajón ha respondido sin importe: #0#\r\nCompruebe la operación en la máquina y anótela a mano.") },
             false, "" },
+        // Figures the ticket cannot hold: refused with words, nothing written.
+        { "R", "#0#12345678901234567#",
+            { QStringLiteral("Desbordamiento: la cifra «12345678901234567» no cabe en el ticket. Es el importe "
+                             "retirado que ha enviado el Cashlogy; no se ha tomado. Compruebe la operación en la "
+                             "máquina.") },
+            false, "" },
+        { "A", "#0#-500#",
+            { QStringLiteral("La cifra «-500» no puede ser negativa. Es el importe ingresado que ha enviado el "
+                             "Cashlogy; no se ha tomado. Compruebe la operación en la máquina.") },
+            false, "" },
+        { "A", "#0#12a#",
+            { QStringLiteral("La cifra «12a» no es un número. Es el importe ingresado que ha enviado el Cashlogy; "
+                             "no se ha tomado. Compruebe la operación en la máquina.") },
+            false, "" },
+        { "C", "#ER:GENERIC#2000#500#0#99999999999999999#",
+            { QStringLiteral("Desbordamiento: la cifra «99999999999999999» no cabe en el ticket. Es el importe "
+                             "retenido que ha enviado el Cashlogy; no se ha tomado. Compruebe la operación en la "
+                             "máquina.") },
+            false, "" },
+        { "T", "#0#-100#",
+            { QStringLiteral("La cifra «-100» no puede ser negativa. Es el saldo que ha enviado el Cashlogy; no se "
+                             "ha tomado. Compruebe la operación en la máquina.") },
+            false, "" },
     };
     for (const Caso& c : casos) {
         context().reset();
@@ -497,6 +520,7 @@ TEST(CashlogyRespuestas, EfectoSegunLaOrdenPendiente)
         EXPECT_EQ(cashlogy().CashlogyActivo, c.activo) << c.pendiente << c.respuesta;
         EXPECT_EQ(cashlogy().ComandoPendienteCashlogy, QString::fromLatin1(c.pendiente_despues)) << c.respuesta;
         EXPECT_TRUE(test::movimientos(QStringLiteral("Ingresos")).isEmpty());
+        EXPECT_TRUE(test::movimientos(QStringLiteral("Gastos")).isEmpty());
     }
 }
 
