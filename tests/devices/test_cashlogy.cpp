@@ -508,12 +508,15 @@ TEST(CashlogyRespuestas, EfectoSegunLaOrdenPendiente)
                              "ha tomado. Compruebe la operación en la máquina.") },
             false, "" },
     };
+    // One company for every case (on the server its file outlives the
+    // folder); each case starts from a fresh driver state.
+    test::TestEnvironment entorno;
+    test::CarpetaEmpresa empresa { entorno };
+    empresa.abre();
+    estado().DecimalesTotal = 2;
     for (const Caso& c : casos) {
-        context().reset();
-        test::TestEnvironment entorno;
-        test::CarpetaEmpresa empresa { entorno };
-        empresa.abre();
-        estado().DecimalesTotal = 2;
+        cashlogy() = EstadoCashlogy {};
+        entorno.windows().clear();
         cashlogy().ComandoPendienteCashlogy = QString::fromLatin1(c.pendiente);
         procesa_respuesta_cashlogy(QString::fromLatin1(c.respuesta));
         EXPECT_EQ(entorno.windows().messages(), c.mensajes) << c.pendiente << c.respuesta;
