@@ -306,7 +306,6 @@ void ConexionCashlogy::procesa_recibido()
     EstadoCashlogy& e = cashlogy();
     const QString recibido = std::exchange(m_recibido, QString());
     for (const QString& respuesta : separa_respuestas_cashlogy(recibido)) {
-        anota(QStringLiteral("Servidor : ") + respuesta);
         auto& ordenes = e.OrdenesEnCursoCashlogy;
         const OrdenCashlogy orden = ordenes.empty() ? OrdenCashlogy {} : ordenes.front();
         const bool ultima = !respuesta_intermedia_cashlogy(orden.letra, respuesta);
@@ -322,6 +321,7 @@ void ConexionCashlogy::procesa_recibido()
         if (orden.abandonada) {
             // The late reply of a command given up: it was told as uncertain
             // and stays so; nothing else takes it.
+            anota(QStringLiteral("Servidor : ") + respuesta);
             anota(QStringLiteral("*** Respuesta tardía a la orden ") + orden.letra
                 + QStringLiteral(" abandonada: no se toma"));
             escribe_log_cashlogy(QStringLiteral("respuesta tardía a la orden ") + orden.letra
@@ -338,7 +338,7 @@ void ConexionCashlogy::procesa_recibido()
         e.ComandoPendienteCashlogy = orden.letra;
         procesa_respuesta_cashlogy(respuesta);
         recalcula_pendiente();
-        emit cambiado();
+        anota(QStringLiteral("Servidor : ") + respuesta);
     }
     m_atendiendo = false;
     if (m_recibido.endsWith(u'#'))

@@ -672,10 +672,11 @@ void CobroTicket::btnCancelar_Click()
     // happened before the window lets the ticket go.
     const bool cashlogy_pendiente = m_tmrlogyc.isActive();
     bool cashdro_pendiente = PeticionCashDroPendiente && m_tmrDrop.activa();
-    if (cashdro_pendiente && !dispositivos::respuesta_cashdro(QStringLiteral("txt")).isEmpty()) {
+    const QString peticion = m_tmrDrop.solicitud().nombre;
+    if (cashdro_pendiente && !dispositivos::respuesta_cashdro(peticion, QStringLiteral("txt")).isEmpty()) {
         // The machine has not taken the request yet: withdrawing it is enough.
         dispositivos::cancela_peticiones_cashdro();
-        if (dispositivos::respuesta_cashdro(QStringLiteral("txt")).isEmpty())
+        if (dispositivos::respuesta_cashdro(peticion, QStringLiteral("txt")).isEmpty())
             cashdro_pendiente = false;
     }
     if (cashlogy_pendiente || cashdro_pendiente) {
