@@ -62,6 +62,13 @@ protected:
         ASSERT_TRUE(peer.espera(esperado)) << peer.recibido().toStdString();
     }
 
+    // A charge for the reference 1700001, as the payment window sends it.
+    void cobra(int32_t centimos)
+    {
+        manda([centimos] { return cobra_cashlogy(QStringLiteral("1700001"), QStringLiteral("1"), centimos); },
+            "#C#1700001#1#" + QByteArray::number(centimos) + "#0#0#0#0#0#1#0#0#");
+    }
+
     bool espera_pendiente_vacio()
     {
         return QTest::qWaitFor([] { return cashlogy().ComandoPendienteCashlogy.isEmpty(); }, 3000);
@@ -325,8 +332,7 @@ TEST_F(Cashlogy, RespuestaDeUnaOrdenAnteriorNoCierraElCobroSiguiente)
         { "cobro abandonado",
             [this] {
                 cashlogy().espera_respuesta_ms = 150;
-                manda([] { return cobra_cashlogy(QStringLiteral("1700001"), QStringLiteral("1"), 1234); },
-                    "#C#1700001#1#1234#0#0#0#0#0#1#0#0#");
+                cobra(1234);
                 ASSERT_TRUE(QTest::qWaitFor([] { return cashlogy().CobroInciertoCashlogy; }, 3000));
                 cashlogy().espera_respuesta_ms = 5000;
             },
@@ -338,8 +344,7 @@ TEST_F(Cashlogy, RespuestaDeUnaOrdenAnteriorNoCierraElCobroSiguiente)
         SCOPED_TRACE(k.nombre);
         k.deja_debida();
         env.windows().clear();
-        manda([] { return cobra_cashlogy(QStringLiteral("1700001"), QStringLiteral("1"), 500); },
-            "#C#1700001#1#500#0#0#0#0#0#1#0#0#");
+        cobra(500);
         peer.envia(k.tardia);
         QTest::qWait(150);
         EXPECT_TRUE(conexion_cashlogy().TxtRespuesta.isEmpty()) << conexion_cashlogy().TxtRespuesta.toStdString();
@@ -363,13 +368,11 @@ TEST_F(Cashlogy, CobroTrasOtroSinRespuestaQuedaInciertoYRenuevaLaConexion)
 {
     cashlogy().espera_respuesta_ms = 150;
     activa();
-    manda([] { return cobra_cashlogy(QStringLiteral("1700001"), QStringLiteral("1"), 1234); },
-        "#C#1700001#1#1234#0#0#0#0#0#1#0#0#");
+    cobra(1234);
     ASSERT_TRUE(QTest::qWaitFor([] { return cashlogy().CobroInciertoCashlogy; }, 3000));
     zanja_cobro_incierto_cashlogy();
     env.windows().clear();
-    manda([] { return cobra_cashlogy(QStringLiteral("1700001"), QStringLiteral("1"), 500); },
-        "#C#1700001#1#500#0#0#0#0#0#1#0#0#");
+    cobra(500);
     peer.envia("#0#500#0#0#0#");
     ASSERT_TRUE(QTest::qWaitFor([] { return cashlogy().CobroInciertoCashlogy; }, 3000));
     EXPECT_EQ(conexion_cashlogy().TxtRespuesta, kRespuestaInciertaCashlogy);
