@@ -1,5 +1,6 @@
 #include "devices/cashdro.h"
 
+#include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
 #include "devices/movimientoscajon.h"
@@ -74,12 +75,33 @@ namespace {
         return false;
     }
 
-    bool importe_respuesta(const QString& etiqueta, int64_t& centimos)
+    // The amount of a movement's ".ok" reply; a missing one is told here,
+    // a refused one by the reader.
+    std::optional<Currency> importe_movimiento(const SolicitudCashDro& s, const QString& etiqueta)
     {
-        const QString ok = respuesta_cashdro(QStringLiteral("ok"));
-        bool valido = false;
-        centimos = ok.isEmpty() ? 0 : lee_etiqueta_cashdro(ok, etiqueta).trimmed().toLongLong(&valido);
-        return valido;
+        const QString ok = respuesta_cashdro(s.nombre, QStringLiteral("ok"));
+        if (ok.isEmpty() || lee_etiqueta_cashdro(ok, etiqueta).trimmed().isEmpty()) {
+            aviso_sin_importe(etiqueta);
+            return std::nullopt;
+        }
+        return importe_respuesta_cashdro(ok, etiqueta);
+    }
+
+    // Removes every reply file of that name; true when there was one.
+    bool borra_respuestas_cashdro(const QString& carpeta, const QString& nombre, bool& fallo)
+    {
+        bool habia = false;
+        fallo = false;
+        for (const char* ext : { "cd", "ok", "ko" }) {
+            for (QString viejo; !(viejo = busca_sin_caso_cashdro(carpeta, nombre, QString::fromLatin1(ext))).isEmpty();) {
+                habia = true;
+                if (!QFile::remove(viejo)) {
+                    fallo = true;
+                    return habia;
+                }
+            }
+        }
+        return habia;
     }
 } // namespace
 
@@ -151,12 +173,13 @@ bool escribe_peticion_cashdro(int32_t tipo, const QString& linea1, const QString
     }
     e.PeticionCashDro = nombre_peticion_cashdro(tipo, texto, ahora_cashdro());
 
-    for (const char* ext : { "cd", "ok", "ko" }) {
-        for (QString viejo;
-             !(viejo = busca_sin_caso_cashdro(carpeta, e.PeticionCashDro, QString::fromLatin1(ext))).isEmpty();)
-            if (!QFile::remove(viejo))
-                return false;
-    }
+    // An old reply of the same name goes first; when it was owed to a
+    // given-up request, that reply has come and is dropped with it.
+    bool fallo = false;
+    if (borra_respuestas_cashdro(carpeta, e.PeticionCashDro, fallo))
+        e.RespuestasDebidasCashDro.removeAll(e.PeticionCashDro);
+    if (fallo)
+        return false;
 
     // The request appears whole: written under the staging name, then
     // renamed in one step.
@@ -209,29 +232,43 @@ QString lee_etiqueta_cashdro(const QString& ruta, const QString& etiqueta)
     return fin < 0 ? QString() : texto.mid(desde, fin - desde);
 }
 
-QString respuesta_cashdro(const QString& extension)
+QString respuesta_cashdro(const QString& extension) { return respuesta_cashdro(cashdro().PeticionCashDro, extension); }
+
+QString respuesta_cashdro(const QString& nombre, const QString& extension)
 {
-    const EstadoCashDro& e = cashdro();
-    if (e.PeticionCashDro.isEmpty())
+    if (nombre.isEmpty())
         return {};
-    return busca_sin_caso_cashdro(e.CarpetaCashDro, e.PeticionCashDro, extension);
+    return busca_sin_caso_cashdro(cashdro().CarpetaCashDro, nombre, extension);
 }
 
-bool registra_movimiento_cashdro()
+SolicitudCashDro ultima_solicitud_cashdro()
 {
     const EstadoCashDro& e = cashdro();
-    int64_t centimos = 0;
-    if (e.TipoPeticionCashDro == u"1") {
+    return { e.PeticionCashDro, e.TipoPeticionCashDro, e.ConceptoPagoCashDro };
+}
+
+std::optional<Currency> importe_respuesta_cashdro(const QString& ruta, const QString& etiqueta, bool negativo_posible)
+{
+    const QString cifra = lee_etiqueta_cashdro(ruta, etiqueta);
+    if (cifra.trimmed().isEmpty())
+        return std::nullopt;
+    return cifra_de_maquina(
+        cifra, QStringLiteral("el importe «%1» que ha enviado el CashDro").arg(etiqueta), negativo_posible);
+}
+
+bool registra_movimiento_cashdro() { return registra_movimiento_cashdro(ultima_solicitud_cashdro()); }
+
+bool registra_movimiento_cashdro(const SolicitudCashDro& s)
+{
+    if (s.tipo == u"1") {
         if (!crea_ingreso_cajon())
             return true;
-        if (!importe_respuesta(QStringLiteral("ImporteIngreso"), centimos))
-            return aviso_sin_importe(QStringLiteral("ImporteIngreso"));
-        return anota_ingreso_cajon(centimos_a_moneda(centimos), caja_terminal(), QStringLiteral("ingreso en cashdro"));
+        const std::optional<Currency> importe = importe_movimiento(s, QStringLiteral("ImporteIngreso"));
+        return importe && anota_ingreso_cajon(*importe, caja_terminal(), QStringLiteral("ingreso en cashdro"));
     }
-    if (e.TipoPeticionCashDro == u"3") {
-        if (!importe_respuesta(QStringLiteral("ImporteTransaccion"), centimos))
-            return aviso_sin_importe(QStringLiteral("ImporteTransaccion"));
-        return anota_gasto_cajon(centimos_a_moneda(centimos), caja_terminal(), e.ConceptoPagoCashDro);
+    if (s.tipo == u"3") {
+        const std::optional<Currency> importe = importe_movimiento(s, QStringLiteral("ImporteTransaccion"));
+        return importe && anota_gasto_cajon(*importe, caja_terminal(), s.concepto);
     }
     return true;
 }
@@ -253,16 +290,74 @@ EsperaRespuestaCashDro::EsperaRespuestaCashDro(QObject* padre)
 void EsperaRespuestaCashDro::empieza(double limite_ms)
 {
     m_limite = limite_ms;
+    m_solicitud = ultima_solicitud_cashdro();
     estado().EsperaCashDro = 0;
     m_timer.start();
 }
 
 void EsperaRespuestaCashDro::para() { m_timer.stop(); }
 
+namespace {
+    bool debe_respuesta_cashdro(const QString& nombre)
+    {
+        return !nombre.isEmpty() && cashdro().RespuestasDebidasCashDro.contains(nombre);
+    }
+
+    void debe_respuesta(const QString& nombre)
+    {
+        QStringList& debidas = cashdro().RespuestasDebidasCashDro;
+        if (!nombre.isEmpty() && !debidas.contains(nombre))
+            debidas.append(nombre);
+    }
+
+    void escribe_log_cashdro(const QString& linea)
+    {
+        try {
+            escribe_linea_log(QStringLiteral("CashDro: ") + linea);
+        } catch (const std::exception&) {
+            // No log: nothing else depends on it.
+        }
+    }
+} // namespace
+
+void EsperaRespuestaCashDro::abandona()
+{
+    if (!activa())
+        return;
+    para();
+    const QString& nombre = m_solicitud.nombre;
+    if (!respuesta_cashdro(nombre, QStringLiteral("ok")).isEmpty()
+        || !respuesta_cashdro(nombre, QStringLiteral("ko")).isEmpty())
+        return;
+    const QString peticion = respuesta_cashdro(nombre, QStringLiteral("txt"));
+    if (peticion.isEmpty() || !QFile::remove(peticion))
+        debe_respuesta(nombre);
+}
+
 void EsperaRespuestaCashDro::comprueba()
 {
-    const QString ko = respuesta_cashdro(QStringLiteral("ko"));
-    const QString ok = ko.isEmpty() ? respuesta_cashdro(QStringLiteral("ok")) : QString();
+    const QString& nombre = m_solicitud.nombre;
+    const QString ko = respuesta_cashdro(nombre, QStringLiteral("ko"));
+    const QString ok = ko.isEmpty() ? respuesta_cashdro(nombre, QStringLiteral("ok")) : QString();
+    if ((!ko.isEmpty() || !ok.isEmpty()) && debe_respuesta_cashdro(nombre)) {
+        // The late reply of an earlier request of this name that was given
+        // up: read and dropped; this request's own reply comes after it.
+        escribe_log_cashdro(QStringLiteral("respuesta tardía de una petición abandonada, no se toma: ")
+            + QFileInfo(ko.isEmpty() ? ok : ko).fileName());
+        bool fallo = false;
+        borra_respuestas_cashdro(cashdro().CarpetaCashDro, nombre, fallo);
+        cashdro().RespuestasDebidasCashDro.removeAll(nombre);
+        if (fallo) {
+            // It cannot be told from this one's own reply any more.
+            para();
+            estado().EsperaCashDro = 0;
+            msgBox(QStringLiteral("No se puede quitar del CashDro la respuesta tardía de una petición anterior.\r\n"
+                                  "Compruebe la operación en la máquina."),
+                MsgIcon::Exclamation);
+            emit terminada(Resultado::Abandonado, {});
+        }
+        return;
+    }
     if (!ko.isEmpty() || !ok.isEmpty()) {
         para();
         estado().EsperaCashDro = 0;
@@ -274,23 +369,24 @@ void EsperaRespuestaCashDro::comprueba()
         return;
     para();
     estado().EsperaCashDro = 0;
-    const EstadoCashDro& e = cashdro();
-    const QString peticion = busca_sin_caso_cashdro(e.CarpetaCashDro, e.PeticionCashDro, QStringLiteral("txt"));
-    if (!peticion.isEmpty() && QFile::remove(peticion))
+    const QString peticion = respuesta_cashdro(nombre, QStringLiteral("txt"));
+    if (!peticion.isEmpty() && QFile::remove(peticion)) {
         msgBox(QStringLiteral("El CashDro no ha respondido: se ha retirado la petición."), MsgIcon::Exclamation);
-    else
+    } else {
+        debe_respuesta(nombre);
         msgBox(QStringLiteral("El CashDro ha recogido la petición pero no ha respondido.\r\n"
                               "Compruebe la operación en la máquina."),
             MsgIcon::Exclamation);
+    }
     emit terminada(Resultado::Abandonado, {});
 }
 
-void atiende_respuesta_tpv_cashdro(EsperaRespuestaCashDro::Resultado resultado)
+void atiende_respuesta_tpv_cashdro(const EsperaRespuestaCashDro& espera, EsperaRespuestaCashDro::Resultado resultado)
 {
     if (resultado == EsperaRespuestaCashDro::Resultado::Incidencia)
         msgBox(QStringLiteral("ha ocurrido alguna incidencia"));
     else if (resultado == EsperaRespuestaCashDro::Resultado::Correcto)
-        registra_movimiento_cashdro();
+        registra_movimiento_cashdro(espera.solicitud());
 }
 
 } // namespace vq::dispositivos

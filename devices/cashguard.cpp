@@ -2,6 +2,7 @@
 
 #include "core/estado.h"
 #include "core/formato.h"
+#include "devices/movimientoscajon.h"
 #include "platform/context.h"
 #include "platform/settings.h"
 #include "platform/windowservices.h"
@@ -151,6 +152,9 @@ bool VentanaCashGuard::cmdSalirOcx_Click() { return cierra_sesion_cashguard(cont
 
 void VentanaCashGuard::CashGuardcontrol1_Dinero(int32_t centimos)
 {
+    // Money held below zero cannot be: refused with words, the last amount kept.
+    if (!cifra_de_maquina(centimos, QStringLiteral("el dinero en el cajón que ha dado el CashGuard")))
+        return;
     txtDineroCajon = QString::number(centimos);
     estado().ImporteCashGuard = centimos;
     if (estado().CobroEnCurso)

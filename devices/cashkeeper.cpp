@@ -27,6 +27,12 @@ namespace {
     {
         return formatea_valor(QVariant::fromValue(centimos_a_moneda(centimos)), tipo_valor::Euros);
     }
+
+    // An amount the machine reports, refused with words when it cannot be.
+    std::optional<Currency> cifra_cashkeeper(int32_t centimos, const QString& que)
+    {
+        return cifra_de_maquina(centimos, que + QStringLiteral(" que ha dado el CashKeeper"));
+    }
 } // namespace
 
 EstadoCashKeeper& cashkeeper() { return context().part<EstadoCashKeeper>(); }
@@ -82,7 +88,10 @@ std::optional<QString> consulta_saldo_cashkeeper()
         msgBox(QStringLiteral("No se ha podido leer el saldo del CashKeeper."), MsgIcon::Exclamation);
         return std::nullopt;
     }
-    return vb::cstr(QVariant::fromValue(centimos_a_moneda(nivel)));
+    const std::optional<Currency> saldo = cifra_cashkeeper(nivel, QStringLiteral("el saldo"));
+    if (!saldo)
+        return std::nullopt;
+    return vb::cstr(QVariant::fromValue(*saldo));
 }
 
 void configura_cashkeeper()
@@ -99,8 +108,9 @@ void ingresa_efectivo_cashkeeper(const QString& caja)
     int32_t ingresado = 0;
     if (!cliente_cashkeeper().ingreso(ingresado))
         return;
-    if (crea_ingreso_cajon())
-        anota_ingreso_cajon(centimos_a_moneda(ingresado), texto_a_long(caja), QStringLiteral("ingreso en cashkeeper"));
+    const std::optional<Currency> dinero = cifra_cashkeeper(ingresado, QStringLiteral("el importe ingresado"));
+    if (dinero && crea_ingreso_cajon())
+        anota_ingreso_cajon(*dinero, texto_a_long(caja), QStringLiteral("ingreso en cashkeeper"));
 }
 
 ResultadoCashKeeper retira_efectivo_cashkeeper(
@@ -119,9 +129,12 @@ ResultadoCashKeeper retira_efectivo_cashkeeper(
             MsgIcon::Exclamation);
         return ResultadoCashKeeper::SinRespuesta;
     }
-    const Currency dinero = centimos_a_moneda(pagado);
-    anota_gasto_cajon(dinero, texto_a_long(caja), QStringLiteral("cashkeeper: ") + concepto,
-        linea_retirada_cajon(camarero, concepto, dinero));
+    // Done, but what it paid out is not known: nothing is written.
+    const std::optional<Currency> dinero = cifra_cashkeeper(pagado, QStringLiteral("el importe retirado"));
+    if (!dinero)
+        return ResultadoCashKeeper::SinRespuesta;
+    anota_gasto_cajon(*dinero, texto_a_long(caja), QStringLiteral("cashkeeper: ") + concepto,
+        linea_retirada_cajon(camarero, concepto, *dinero));
     return ResultadoCashKeeper::Hecho;
 }
 

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <optional>
 #include <signal.h>
 
 namespace vq::dispositivos {
@@ -54,9 +55,17 @@ namespace {
 
     bool espera_su_resultado(const QString& letra) { return letra == u"C" || letra == u"R" || letra == u"A"; }
 
-    QString importe_texto_cashlogy(int64_t centimos)
+    QString importe_texto_cashlogy(Currency importe)
     {
-        return formatea_valor(QVariant::fromValue(centimos_a_moneda(centimos)), tipo_valor::Total);
+        return formatea_valor(QVariant::fromValue(importe), tipo_valor::Total);
+    }
+    QString importe_texto_cashlogy(int64_t centimos) { return importe_texto_cashlogy(centimos_a_moneda(centimos)); }
+
+    // An amount field of a reply, refused with words when the ticket cannot
+    // hold it (que: what it is, "el importe retirado").
+    std::optional<Currency> cifra_cashlogy(const QString& campo, const QString& que)
+    {
+        return cifra_de_maquina(campo, que + QStringLiteral(" que ha enviado el Cashlogy"));
     }
 
     // What the cashier reads of a reply that cannot be read: its printable
@@ -111,17 +120,73 @@ namespace {
         }
     }
 
-    // A command that waited for its result lost its answer.
+    // A charge, pay-out or pay-in that still waits for its result on this
+    // connection: the line is taken until it comes or is given up.
+    OrdenCashlogy* orden_con_resultado_en_curso()
+    {
+        for (OrdenCashlogy& o : cashlogy().OrdenesEnCursoCashlogy)
+            if (!o.abandonada && espera_su_resultado(o.letra))
+                return &o;
+        return nullptr;
+    }
+
+    void recalcula_pendiente()
+    {
+        EstadoCashlogy& e = cashlogy();
+        const auto& ordenes = e.OrdenesEnCursoCashlogy;
+        e.ComandoPendienteCashlogy
+            = ordenes.empty() || ordenes.front().abandonada ? QString() : ordenes.front().letra;
+    }
+
+    void anota_orden(const QString& letra)
+    {
+        EstadoCashlogy& e = cashlogy();
+        e.OrdenesEnCursoCashlogy.push_back({ letra, false, false, ++e.UltimaOrdenCashlogy });
+        recalcula_pendiente();
+    }
+
+    // The connection is gone (or a new one starts): no reply owed on it will
+    // come. A command that waited for its result is told as lost.
+    void pierde_ordenes()
+    {
+        EstadoCashlogy& e = cashlogy();
+        const OrdenCashlogy* en_curso = orden_con_resultado_en_curso();
+        const QString letra = en_curso ? en_curso->letra : QString();
+        e.OrdenesEnCursoCashlogy.clear();
+        recalcula_pendiente();
+        if (e.ventana)
+            e.ventana->deja_de_vigilar();
+        if (!letra.isEmpty())
+            avisa_sin_resultado(letra);
+    }
+
+    // The command that waited for its result got no answer in time. Its
+    // reply may still come: it stays owed, to be read and dropped. When a
+    // reply was read for an earlier command after it went out, that reply
+    // may have been its own, and the order of the line is no longer known:
+    // the connection is made afresh.
     void abandona_pendiente()
     {
         EstadoCashlogy& e = cashlogy();
-        const QString letra = e.ComandoPendienteCashlogy;
-        if (e.ventana)
-            e.ventana->deja_de_vigilar();
-        if (!espera_su_resultado(letra))
+        OrdenCashlogy* o = orden_con_resultado_en_curso();
+        if (!o)
             return;
-        e.ComandoPendienteCashlogy.clear();
+        const QString letra = o->letra;
+        o->abandonada = true;
+        const bool renovar = o->respuesta_ajena;
+        recalcula_pendiente();
+        if (renovar && e.ventana)
+            e.ventana->renueva();
         avisa_sin_resultado(letra);
+    }
+
+    void escribe_log_cashlogy(const QString& linea)
+    {
+        try {
+            escribe_linea_log(QStringLiteral("Cashlogy: ") + linea);
+        } catch (const std::exception&) {
+            // No log: the connection's own log keeps it.
+        }
     }
 } // namespace
 
@@ -189,9 +254,30 @@ void ConexionCashlogy::programa_reconexion(int pausa_ms)
 void ConexionCashlogy::vigila_respuesta(int espera_ms) { m_espera.start(espera_ms); }
 void ConexionCashlogy::deja_de_vigilar() { m_espera.stop(); }
 
+void ConexionCashlogy::renueva()
+{
+    EstadoCashlogy& e = cashlogy();
+    e.OrdenesEnCursoCashlogy.clear();
+    recalcula_pendiente();
+    e.CashlogyActivo = false;
+    deja_de_vigilar();
+    m_silencio.stop();
+    m_recibido.clear();
+    {
+        // Dropped on purpose: not a loss to tell again.
+        const QSignalBlocker bloqueo(&Winsock1);
+        Winsock1.abort();
+    }
+    anota(QStringLiteral("*** Conexión renovada: no se sabe a qué orden corresponde cada respuesta"));
+    escribe_log_cashlogy(QStringLiteral("conexión renovada tras un cobro sin respuesta detrás de otro"));
+    if (!reconecta_cashlogy())
+        anota(QStringLiteral("*** Desconectado"));
+}
+
 void ConexionCashlogy::al_conectar()
 {
     m_recibido.clear();
+    pierde_ordenes();
     txtLog = QStringLiteral("Conectado a ") + Winsock1.peerAddress().toString() + kFinLinea;
     emit cambiado();
     inicializa_cashlogy();
@@ -212,17 +298,53 @@ void ConexionCashlogy::al_llegar_datos()
 
 void ConexionCashlogy::procesa_recibido()
 {
+    // A reply's message box lets events run: what arrives meanwhile waits
+    // until this reply is done, so replies are read one at a time, in order.
+    if (m_atendiendo)
+        return;
+    m_atendiendo = true;
+    EstadoCashlogy& e = cashlogy();
     const QString recibido = std::exchange(m_recibido, QString());
     for (const QString& respuesta : separa_respuestas_cashlogy(recibido)) {
+        auto& ordenes = e.OrdenesEnCursoCashlogy;
+        const OrdenCashlogy orden = ordenes.empty() ? OrdenCashlogy {} : ordenes.front();
+        const bool ultima = !respuesta_intermedia_cashlogy(orden.letra, respuesta);
+        // While a command waits for its result, the result field is its
+        // own: the reply of an earlier command does not fill it.
+        const OrdenCashlogy* en_curso = orden_con_resultado_en_curso();
+        const bool suya = !en_curso || (!ordenes.empty() && en_curso->numero == orden.numero);
+        if (ultima && !ordenes.empty()) {
+            ordenes.pop_front();
+            for (OrdenCashlogy& o : ordenes)
+                o.respuesta_ajena = true;
+        }
+        if (orden.abandonada) {
+            // The late reply of a command given up: it was told as uncertain
+            // and stays so; nothing else takes it.
+            anota(QStringLiteral("Servidor : ") + respuesta);
+            anota(QStringLiteral("*** Respuesta tardía a la orden ") + orden.letra
+                + QStringLiteral(" abandonada: no se toma"));
+            escribe_log_cashlogy(QStringLiteral("respuesta tardía a la orden ") + orden.letra
+                + QStringLiteral(" abandonada, no se toma: ") + respuesta.left(60));
+            recalcula_pendiente();
+            continue;
+        }
         const QStringList campos = respuesta.split(u'#');
         // An uncertain charge keeps its mark whatever answers come after it
         // (the reconnection's start reply among them) until the cashier
         // settles it.
-        if (!cashlogy().CobroInciertoCashlogy)
+        if (!e.CobroInciertoCashlogy && suya)
             TxtRespuesta = campos.size() == 1 ? respuesta : campos[1];
+        e.ComandoPendienteCashlogy = orden.letra;
         procesa_respuesta_cashlogy(respuesta);
+        recalcula_pendiente();
         anota(QStringLiteral("Servidor : ") + respuesta);
     }
+    m_atendiendo = false;
+    if (m_recibido.endsWith(u'#'))
+        procesa_recibido();
+    else if (!m_recibido.isEmpty())
+        m_silencio.start(e.silencio_ms);
 }
 
 void ConexionCashlogy::al_cerrar()
@@ -233,7 +355,7 @@ void ConexionCashlogy::al_cerrar()
         m_silencio.stop();
         procesa_recibido();
     }
-    abandona_pendiente();
+    pierde_ordenes();
     if (!reconecta_cashlogy()) {
         Winsock1.abort();
         anota(QStringLiteral("*** Desconectado"));
@@ -276,6 +398,8 @@ void ConexionCashlogy::bntSend_Click()
         return;
     }
     txtSend.clear();
+    // Its reply is owed like any other, read for no command.
+    anota_orden(QString());
     anota(QStringLiteral("Cliente : ") + texto);
 }
 
@@ -331,14 +455,18 @@ bool envia_comando_cashlogy(const QString& comando)
     // A charge, pay-out or pay-in waiting for its result keeps the line: its
     // reply must not be read for another command. Only the closing goes out,
     // leaving the pending command as it is.
-    if (espera_su_resultado(e.ComandoPendienteCashlogy)) {
-        if (letra == u"E")
-            return v.escribe(comando);
-        if (!e.CobroInciertoCashlogy || letra == u"C") {
-            v.TxtRespuesta = kRespuestaOcupadoCashlogy;
-            emit v.cambiado();
+    if (orden_con_resultado_en_curso()) {
+        if (letra != u"E") {
+            if (!e.CobroInciertoCashlogy || letra == u"C") {
+                v.TxtRespuesta = kRespuestaOcupadoCashlogy;
+                emit v.cambiado();
+            }
+            return false;
         }
-        return false;
+        if (!v.escribe(comando))
+            return false;
+        anota_orden(letra);
+        return true;
     }
     if (!v.escribe(comando))
         return false;
@@ -348,7 +476,7 @@ bool envia_comando_cashlogy(const QString& comando)
         e.CobroInciertoCashlogy = false;
     if (!e.CobroInciertoCashlogy)
         v.TxtRespuesta.clear();
-    e.ComandoPendienteCashlogy = letra;
+    anota_orden(letra);
     if (espera_su_resultado(letra))
         v.vigila_respuesta(e.espera_respuesta_ms);
     emit v.cambiado();
@@ -384,7 +512,7 @@ QString comando_cobro_cashlogy(const QString& referencia, const QString& usuario
 bool cobra_cashlogy(const QString& referencia, const QString& usuario, int32_t centimos)
 {
     EstadoCashlogy& e = cashlogy();
-    if (espera_su_resultado(e.ComandoPendienteCashlogy))
+    if (orden_con_resultado_en_curso())
         return envia_comando_cashlogy(QStringLiteral("#C#")); // refused as busy; the amount of the charge stays
     e.ImporteCobroCashlogy = centimos;
     return envia_comando_cashlogy(comando_cobro_cashlogy(referencia, usuario, centimos, e.NumeroCajonCashlogy));
@@ -393,7 +521,7 @@ bool cobra_cashlogy(const QString& referencia, const QString& usuario, int32_t c
 bool retira_efectivo_cashlogy(int32_t camarero, const QString& concepto)
 {
     EstadoCashlogy& e = cashlogy();
-    if (espera_su_resultado(e.ComandoPendienteCashlogy))
+    if (orden_con_resultado_en_curso())
         return envia_comando_cashlogy(QStringLiteral("#R#"));
     e.CamareroRetiradaCashlogy = camarero;
     e.ConceptoRetiradaCashlogy = concepto;
@@ -460,16 +588,24 @@ QStringList separa_respuestas_cashlogy(const QString& recibido)
     return respuestas;
 }
 
-void procesa_respuesta_cashlogy(const QString& respuesta)
+bool respuesta_intermedia_cashlogy(const QString& letra, const QString& respuesta)
+{
+    if (respuesta == u"#ER:BUSY#")
+        return true;
+    // A pay-out or pay-in tells its amount in a later reply.
+    return (letra == u"R" || letra == u"A") && !respuesta_ilegible_cashlogy(respuesta)
+        && respuesta.section(u'#', 2, 2) == u"0";
+}
+
+bool procesa_respuesta_cashlogy(const QString& respuesta)
 {
     EstadoCashlogy& e = cashlogy();
-    if (respuesta == u"#ER:BUSY#")
-        return;
+    if (respuesta_intermedia_cashlogy(e.ComandoPendienteCashlogy, respuesta))
+        return false;
     const QStringList campos = respuesta.split(u'#');
     const QString resultado = campo_respuesta_cashlogy(campos, 1);
     const QString letra = e.ComandoPendienteCashlogy;
     const bool exito = resultado == u"0" || resultado == u"WR:LEVEL";
-    int64_t importe = 0;
 
     // A charge, pay-out or pay-in whose reply cannot be read has no known
     // result: never read as a success, never waited for for ever.
@@ -478,8 +614,11 @@ void procesa_respuesta_cashlogy(const QString& respuesta)
             e.ventana->deja_de_vigilar();
         e.ComandoPendienteCashlogy.clear();
         avisa_sin_resultado(letra, respuesta);
-        return;
+        return true;
     }
+    // The result of the command that waited for it has come.
+    if (espera_su_resultado(letra) && e.ventana)
+        e.ventana->deja_de_vigilar();
 
     if (letra == u"I") {
         int64_t codigo = -1;
@@ -489,60 +628,68 @@ void procesa_respuesta_cashlogy(const QString& respuesta)
         }
     } else if (letra == u"R" || letra == u"A") {
         const QString campo = campo_respuesta_cashlogy(campos, 2);
-        if (campo == u"0")
-            return; // the result comes in a later reply
-        if (!es_entero_cashlogy(campo, importe)) {
+        std::optional<Currency> dinero;
+        if (campo.trimmed().isEmpty()) {
             msgBox(QStringLiteral("El cajón ha respondido sin importe: ") + respuesta
                     + QStringLiteral("\r\nCompruebe la operación en la máquina y anótela a mano."),
                 MsgIcon::Exclamation);
         } else if (letra == u"R") {
-            const Currency dinero = centimos_a_moneda(importe);
-            msgBox(QStringLiteral("Retirado: ") + importe_texto_cashlogy(importe) + QStringLiteral(" €"));
-            anota_gasto_cajon(dinero, caja_terminal(), e.ConceptoRetiradaCashlogy,
-                linea_retirada_cajon(e.CamareroRetiradaCashlogy, e.ConceptoRetiradaCashlogy, dinero));
-        } else {
-            msgBox(QStringLiteral("Ingresado: ") + importe_texto_cashlogy(importe) + QStringLiteral(" €"));
+            if ((dinero = cifra_cashlogy(campo, QStringLiteral("el importe retirado")))) {
+                msgBox(QStringLiteral("Retirado: ") + importe_texto_cashlogy(*dinero) + QStringLiteral(" €"));
+                anota_gasto_cajon(*dinero, caja_terminal(), e.ConceptoRetiradaCashlogy,
+                    linea_retirada_cajon(e.CamareroRetiradaCashlogy, e.ConceptoRetiradaCashlogy, *dinero));
+            }
+        } else if ((dinero = cifra_cashlogy(campo, QStringLiteral("el importe ingresado")))) {
+            msgBox(QStringLiteral("Ingresado: ") + importe_texto_cashlogy(*dinero) + QStringLiteral(" €"));
             if (crea_ingreso_cajon())
-                anota_ingreso_cajon(centimos_a_moneda(importe), caja_terminal(), QStringLiteral("ingreso en cashlogy"));
+                anota_ingreso_cajon(*dinero, caja_terminal(), QStringLiteral("ingreso en cashlogy"));
         }
     } else if (letra == u"C") {
         e.CobroInciertoCashlogy = false;
         if (resultado == u"ER:GENERIC") {
-            int64_t retenido = 0;
-            if (es_entero_cashlogy(campo_respuesta_cashlogy(campos, 5), retenido) && retenido != 0)
-                anota_ingreso_cajon(
-                    centimos_a_moneda(retenido), caja_terminal(), QStringLiteral("ingreso en cashlogy cambio cobrar"));
-            int64_t entregado = 0, devuelto = 0;
-            es_entero_cashlogy(campo_respuesta_cashlogy(campos, 2), entregado);
-            es_entero_cashlogy(campo_respuesta_cashlogy(campos, 3), devuelto);
-            const int64_t exceso = entregado - devuelto - e.ImporteCobroCashlogy;
-            if (exceso > 0)
-                e.AvisoDevolucionCashlogy = QStringLiteral("Se tiene que devolver Manualmente ")
-                    + formatea_valor(QVariant::fromValue(centimos_a_moneda(exceso)), tipo_valor::Euros)
-                    + QStringLiteral(" €");
+            const QString campo_retenido = campo_respuesta_cashlogy(campos, 5);
+            if (!campo_retenido.trimmed().isEmpty() && campo_retenido.trimmed() != u"0")
+                if (const auto retenido = cifra_cashlogy(campo_retenido, QStringLiteral("el importe retenido")))
+                    anota_ingreso_cajon(*retenido, caja_terminal(), QStringLiteral("ingreso en cashlogy cambio cobrar"));
+            // A figure refused (told) leaves no notice: the excess is not known.
+            const QString campo_entregado = campo_respuesta_cashlogy(campos, 2);
+            const QString campo_devuelto = campo_respuesta_cashlogy(campos, 3);
+            const std::optional<Currency> entregado = campo_entregado.trimmed().isEmpty()
+                ? Currency()
+                : cifra_cashlogy(campo_entregado, QStringLiteral("el importe entregado"));
+            const std::optional<Currency> devuelto = !entregado || campo_devuelto.trimmed().isEmpty()
+                ? std::optional<Currency>(Currency())
+                : cifra_cashlogy(campo_devuelto, QStringLiteral("el importe devuelto"));
+            if (entregado && devuelto) {
+                const Currency exceso = *entregado - *devuelto - centimos_a_moneda(e.ImporteCobroCashlogy);
+                if (exceso > Currency())
+                    e.AvisoDevolucionCashlogy = QStringLiteral("Se tiene que devolver Manualmente ")
+                        + formatea_valor(QVariant::fromValue(exceso), tipo_valor::Euros) + QStringLiteral(" €");
+            }
         }
     } else if (letra == u"E" || letra == u"?") {
         // nothing
     } else if (letra == u"T") {
-        int64_t total = 0;
-        if (es_entero_cashlogy(campo_respuesta_cashlogy(campos, 2), total)) {
-            try {
-                base_empresa_abierta().execute(
-                    QStringLiteral("UPDATE [Turnos] SET [Saldo inicial] = ? WHERE [Codigo] = ?"),
-                    { QVariant::fromValue(centimos_a_moneda(total)),
-                        texto_a_long(settings().get(QStringLiteral("Tickets"), QStringLiteral("UltimoTurno"))) });
-            } catch (const std::exception& ex) {
-                msgBox(QStringLiteral("No se ha podido poner el saldo inicial del turno (")
-                        + importe_texto_cashlogy(total) + QStringLiteral(" €): ") + QString::fromUtf8(ex.what()),
-                    MsgIcon::Critical);
+        const QString campo = campo_respuesta_cashlogy(campos, 2);
+        if (!campo.trimmed().isEmpty()) {
+            if (const auto total = cifra_cashlogy(campo, QStringLiteral("el saldo"))) {
+                try {
+                    base_empresa_abierta().execute(
+                        QStringLiteral("UPDATE [Turnos] SET [Saldo inicial] = ? WHERE [Codigo] = ?"),
+                        { QVariant::fromValue(*total),
+                            texto_a_long(settings().get(QStringLiteral("Tickets"), QStringLiteral("UltimoTurno"))) });
+                } catch (const std::exception& ex) {
+                    msgBox(QStringLiteral("No se ha podido poner el saldo inicial del turno (")
+                            + importe_texto_cashlogy(*total) + QStringLiteral(" €): ") + QString::fromUtf8(ex.what()),
+                        MsgIcon::Critical);
+                }
             }
         }
     } else if (exito) {
         msgBox(QStringLiteral("proceso correcto"));
     }
-    if (e.ventana)
-        e.ventana->deja_de_vigilar();
     e.ComandoPendienteCashlogy.clear();
+    return true;
 }
 
 } // namespace vq::dispositivos

@@ -16,6 +16,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -75,6 +76,9 @@ public:
     // The reply of a command that waits for its result is due by then.
     void vigila_respuesta(int espera_ms);
     void deja_de_vigilar();
+    // Drops the connection and makes a new one after the pause: what was
+    // owed on the old one is never read.
+    void renueva();
 
 signals:
     // A field changed: the window shows it again.
@@ -89,14 +93,34 @@ private:
     void anota(const QString& linea);
 
     QString m_recibido;
+    bool m_atendiendo = false;
     QTimer m_silencio;
     QTimer m_reconexion;
     QTimer m_espera;
 };
 
+// A command sent on the connection whose reply has not come yet. The
+// connector answers in the order it was asked, and a reply carries nothing
+// that names its command: each reply belongs to the oldest command still
+// owed one.
+struct OrdenCashlogy {
+    QString letra; // empty for a console send
+    // Given up: the reply, when it comes, is read and dropped.
+    bool abandonada = false;
+    // A reply was read for an earlier command after this one went out: it
+    // may have been this one's.
+    bool respuesta_ajena = false;
+    uint64_t numero = 0;
+};
+
 struct EstadoCashlogy {
     bool CashlogyActivo = false;
+    // The command the next reply is read for: the oldest one owed a reply;
+    // empty when none is, or when that one was given up.
     QString ComandoPendienteCashlogy;
+    // Every command still owed a reply on this connection, oldest first.
+    std::deque<OrdenCashlogy> OrdenesEnCursoCashlogy;
+    uint64_t UltimaOrdenCashlogy = 0;
     int32_t NumeroCajonCashlogy = 0;
     int32_t ImporteCobroCashlogy = 0;
     int32_t CamareroRetiradaCashlogy = 0;
@@ -156,8 +180,12 @@ void vacia_respuesta_cashlogy();
 // The cashier has said what became of the uncertain charge.
 void zanja_cobro_incierto_cashlogy();
 
-// One reply: the state, the messages and the rows it calls for.
-void procesa_respuesta_cashlogy(const QString& respuesta);
+// One reply for ComandoPendienteCashlogy: the state, the messages and the
+// rows it calls for. False when it is not the command's last (the machine
+// is busy, or a pay-out or pay-in tells its amount later).
+bool procesa_respuesta_cashlogy(const QString& respuesta);
+// Whether the reply leaves its command waiting for another one.
+bool respuesta_intermedia_cashlogy(const QString& letra, const QString& respuesta);
 // What arrived, cut into replies: a reply ends in "#" and the next one starts
 // with "#" and a result code.
 QStringList separa_respuestas_cashlogy(const QString& recibido);

@@ -1,6 +1,7 @@
 #include "devices/movimientoscajon.h"
 #include "core/controllog.h"
 
+#include "core/cifrarechazada.h"
 #include "core/codigos.h"
 #include "core/errores.h"
 #include "core/estado.h"
@@ -10,8 +11,12 @@
 #include "platform/settings.h"
 #include "platform/windowservices.h"
 
+#include "platform/error.h"
+
 #include <QCoreApplication>
 #include <QDate>
+#include <QRegularExpression>
+#include <limits>
 
 namespace vq::dispositivos {
 
@@ -93,7 +98,38 @@ namespace {
     }
 } // namespace
 
-Currency centimos_a_moneda(int64_t centimos) { return Currency::fromRaw(centimos * (Currency::Scale / 100)); }
+Currency centimos_a_moneda(int64_t centimos)
+{
+    constexpr int64_t factor = Currency::Scale / 100;
+    if (centimos > std::numeric_limits<int64_t>::max() / factor || centimos < std::numeric_limits<int64_t>::min() / factor)
+        throw VqError(err::Overflow, QStringLiteral("Desbordamiento"));
+    return Currency::fromRaw(centimos * factor);
+}
+
+std::optional<Currency> cifra_de_maquina(const QString& texto, const QString& que, bool negativa_posible)
+{
+    static const QRegularExpression entero(QStringLiteral("^[+-]?\\d+$"));
+    const QString t = texto.trimmed();
+    std::optional<CifraRechazada> rechazo;
+    bool ok = false;
+    const int64_t centimos = t.toLongLong(&ok);
+    if (!entero.match(t).hasMatch())
+        rechazo = CifraRechazada::NoNumerica;
+    else if (!ok || centimos > kMaximoCentimosMaquina || centimos < -kMaximoCentimosMaquina)
+        rechazo = CifraRechazada::NoCabe;
+    else if (centimos < 0 && !negativa_posible)
+        rechazo = CifraRechazada::Negativa;
+    if (!rechazo)
+        return centimos_a_moneda(centimos);
+    dice_cifra_rechazada(t, *rechazo,
+        QStringLiteral("Es %1; no se ha tomado. Compruebe la operación en la máquina.").arg(que));
+    return std::nullopt;
+}
+
+std::optional<Currency> cifra_de_maquina(int64_t centimos, const QString& que, bool negativa_posible)
+{
+    return cifra_de_maquina(QString::number(centimos), que, negativa_posible);
+}
 
 int32_t caja_terminal()
 {

@@ -24,8 +24,21 @@ struct LineaLogUsuario {
     Currency total;
 };
 
-// Whole cents of a machine as exact money.
+// Whole cents as exact money; beyond what money holds it raises
+// "Desbordamiento" (a figure a machine sends goes through cifra_de_maquina
+// first).
 Currency centimos_a_moneda(int64_t centimos);
+
+// A machine's figure is taken when it fits the payment window's boxes:
+// at most this many cents, either way.
+constexpr int64_t kMaximoCentimosMaquina = 99'999'999'999'999;
+
+// Whole cents a cash machine sent, as money the ticket can hold: a number
+// of at most kMaximoCentimosMaquina cents, not negative unless it may be.
+// Otherwise none, and the cashier is told in the till's own words, with
+// what the figure was (que: "el importe cobrado que ha enviado el CashDro").
+std::optional<Currency> cifra_de_maquina(const QString& texto, const QString& que, bool negativa_posible = false);
+std::optional<Currency> cifra_de_maquina(int64_t centimos, const QString& que, bool negativa_posible = false);
 
 // "Tickets"/"UltimaCaja": the till of the terminal.
 int32_t caja_terminal();

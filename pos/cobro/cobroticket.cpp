@@ -672,15 +672,21 @@ void CobroTicket::btnCancelar_Click()
     // happened before the window lets the ticket go.
     const bool cashlogy_pendiente = m_tmrlogyc.isActive();
     bool cashdro_pendiente = PeticionCashDroPendiente && m_tmrDrop.activa();
-    if (cashdro_pendiente && !dispositivos::respuesta_cashdro(QStringLiteral("txt")).isEmpty()) {
+    const QString peticion = m_tmrDrop.solicitud().nombre;
+    if (cashdro_pendiente && !dispositivos::respuesta_cashdro(peticion, QStringLiteral("txt")).isEmpty()) {
         // The machine has not taken the request yet: withdrawing it is enough.
         dispositivos::cancela_peticiones_cashdro();
-        if (dispositivos::respuesta_cashdro(QStringLiteral("txt")).isEmpty())
+        if (dispositivos::respuesta_cashdro(peticion, QStringLiteral("txt")).isEmpty())
             cashdro_pendiente = false;
     }
     if (cashlogy_pendiente || cashdro_pendiente) {
         m_tmrlogyc.stop();
-        m_tmrDrop.para();
+        // The machine has the request: its reply, whenever it comes, is
+        // this charge's, never the next one's.
+        if (cashdro_pendiente)
+            m_tmrDrop.abandona();
+        else
+            m_tmrDrop.para();
         if (confirma_cobro()) {
             acepta(true);
             return;
@@ -701,7 +707,7 @@ void CobroTicket::cierra_ventana(bool aceptado)
     m_cerrada = true;
     m_timer1.stop();
     m_tmrlogyc.stop();
-    m_tmrDrop.para();
+    m_tmrDrop.abandona();
     emit cambiado();
     emit cierra(aceptado);
 }
@@ -783,14 +789,12 @@ void CobroTicket::respuesta_cashdro(dispositivos::EsperaRespuestaCashDro::Result
     if (m_cerrada)
         return;
     if (r == R::Correcto) {
-        bool legible = false;
-        const int64_t cobrado = dispositivos::lee_etiqueta_cashdro(fichero, QStringLiteral("ImporteCobrado"))
-                                    .trimmed()
-                                    .toLongLong(&legible);
-        if (legible) {
-            dispositivos::registra_movimiento_cashdro();
-            const Currency entregado
-                = de_moneda_maquina(dispositivos::centimos_a_moneda(cobrado), MonedaTicket, valor_fila(kFilaEfectivo));
+        // An amount the ticket cannot hold is refused with words.
+        const std::optional<Currency> cobrado
+            = dispositivos::importe_respuesta_cashdro(fichero, QStringLiteral("ImporteCobrado"));
+        if (cobrado) {
+            dispositivos::registra_movimiento_cashdro(m_tmrDrop.solicitud());
+            const Currency entregado = de_moneda_maquina(*cobrado, MonedaTicket, valor_fila(kFilaEfectivo));
             pon_entrega(texto_numero_cobro(entregado));
             emit cambiado();
             pon_entrega(texto_numero_cobro(valor_fila(kFilaTarjeta) + entregado));
@@ -799,7 +803,7 @@ void CobroTicket::respuesta_cashdro(dispositivos::EsperaRespuestaCashDro::Result
             acepta(true);
             return;
         }
-        // A reply without a readable amount is no proof of payment.
+        // A reply without an amount it can take is no proof of payment.
     }
     if (confirma_cobro()) {
         acepta(true);
@@ -811,10 +815,11 @@ void CobroTicket::respuesta_cashdro(dispositivos::EsperaRespuestaCashDro::Result
 void CobroTicket::cancela_cobro_cashdro(const QString& fichero_ko)
 {
     if (!fichero_ko.isEmpty()) {
-        const QString cobrado = dispositivos::lee_etiqueta_cashdro(fichero_ko, QStringLiteral("ImporteCobrado"));
-        bool ok = false;
-        const int64_t centimos = cobrado.trimmed().toLongLong(&ok);
-        if (ok && centimos < 0 && -centimos <= std::numeric_limits<int32_t>::max())
+        // A negative amount is money taken that is given back.
+        const std::optional<Currency> cobrado
+            = dispositivos::importe_respuesta_cashdro(fichero_ko, QStringLiteral("ImporteCobrado"), true);
+        const int64_t centimos = cobrado ? centimos_cobro(*cobrado) : 0;
+        if (centimos < 0 && -centimos <= std::numeric_limits<int32_t>::max())
             dispositivos::solicita_pago_cashdro(
                 0, QStringLiteral("Operacion Cancelada devolver ingreso"), int32_t(-centimos));
     }

@@ -178,9 +178,10 @@ dispositivos::EsperaRespuestaCashDro& TicketPantalla::espera_cashdro()
 {
     if (!tmrDrop) {
         tmrDrop = std::make_shared<dispositivos::EsperaRespuestaCashDro>();
-        QObject::connect(tmrDrop.get(), &dispositivos::EsperaRespuestaCashDro::terminada, tmrDrop.get(),
-            [](dispositivos::EsperaRespuestaCashDro::Resultado r, const QString&) {
-                dispositivos::atiende_respuesta_tpv_cashdro(r);
+        dispositivos::EsperaRespuestaCashDro* espera = tmrDrop.get();
+        QObject::connect(espera, &dispositivos::EsperaRespuestaCashDro::terminada, espera,
+            [espera](dispositivos::EsperaRespuestaCashDro::Resultado r, const QString&) {
+                dispositivos::atiende_respuesta_tpv_cashdro(*espera, r);
             });
     }
     return *tmrDrop;

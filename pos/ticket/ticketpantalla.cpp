@@ -1,6 +1,7 @@
 #include "pos/ticket/ticketpantalla.h"
 #include "core/monedas.h"
 
+#include "core/cifrarechazada.h"
 #include "core/controllog.h"
 #include "core/consultas.h"
 #include "core/errores.h"
@@ -346,10 +347,12 @@ bool TicketPantalla::cifras_caben(const QString& tecleado)
 
 void TicketPantalla::dice_cifra_rechazada(const QString& tecleado, const QString& regla)
 {
-    const QString motivo = regla.isEmpty()
-        ? QStringLiteral("Desbordamiento: la cifra «%1» no cabe en el ticket.").arg(tecleado.trimmed())
-        : QStringLiteral("La cifra «%1» no vale: %2.").arg(tecleado.trimmed(), regla);
-    msgBox(motivo + QStringLiteral(" No se ha tomado; el ticket sigue como estaba."), MsgIcon::Exclamation,
+    const QString despues = QStringLiteral("No se ha tomado; el ticket sigue como estaba.");
+    if (regla.isEmpty()) {
+        vq::dice_cifra_rechazada(tecleado, CifraRechazada::NoCabe, despues, TituloFormulario);
+        return;
+    }
+    msgBox(QStringLiteral("La cifra «%1» no vale: %2. ").arg(tecleado.trimmed(), regla) + despues, MsgIcon::Exclamation,
         MsgButtons::Ok, TituloFormulario);
 }
 

@@ -148,7 +148,7 @@ TEST_F(CashDro, CargaYPagoContestadosEscribenSusFilas)
     EsperaRespuestaCashDro espera;
     QSignalSpy terminada(&espera, &EsperaRespuestaCashDro::terminada);
     QObject::connect(&espera, &EsperaRespuestaCashDro::terminada,
-        [](EsperaRespuestaCashDro::Resultado r, const QString&) { atiende_respuesta_tpv_cashdro(r); });
+        [&espera](EsperaRespuestaCashDro::Resultado r, const QString&) { atiende_respuesta_tpv_cashdro(espera, r); });
 
     ASSERT_TRUE(solicita_carga_cashdro());
     espera.empieza(EsperaRespuestaCashDro::kLimiteTpvMs);
@@ -176,7 +176,7 @@ TEST_F(CashDro, RespuestasQueNoDejanFila)
     ASSERT_TRUE(prepara_carpeta_cashdro());
     EsperaRespuestaCashDro espera;
     QObject::connect(&espera, &EsperaRespuestaCashDro::terminada,
-        [](EsperaRespuestaCashDro::Resultado r, const QString&) { atiende_respuesta_tpv_cashdro(r); });
+        [&espera](EsperaRespuestaCashDro::Resultado r, const QString&) { atiende_respuesta_tpv_cashdro(espera, r); });
 
     // A pay-in without chkCrearIngresoCajon writes nothing.
     ASSERT_TRUE(solicita_carga_cashdro());
@@ -203,9 +203,76 @@ TEST_F(CashDro, RespuestasQueNoDejanFila)
     ASSERT_EQ(m.size(), 3);
     EXPECT_EQ(m[0], QStringLiteral("ha ocurrido alguna incidencia"));
     EXPECT_TRUE(m[1].contains(QStringLiteral("ImporteTransaccion")));
-    EXPECT_EQ(m[2], m[1]);
+    EXPECT_TRUE(m[2].startsWith(QStringLiteral("La cifra «12a» no es un número.")));
+    EXPECT_TRUE(m[2].contains(QStringLiteral("ImporteTransaccion")));
     EXPECT_TRUE(test::movimientos(QStringLiteral("Ingresos")).isEmpty());
     EXPECT_TRUE(test::movimientos(QStringLiteral("Gastos")).isEmpty());
+}
+
+// An amount the ticket cannot hold, a negative one and one that is no
+// number are refused in the till's words: no row is written.
+TEST_F(CashDro, ImportesQueElTicketNoPuedeTenerSeRechazanConPalabras)
+{
+    ajuste(QStringLiteral("OpcionesTPV"), QStringLiteral("chkCrearIngresoCajon"), QStringLiteral("1"));
+    ASSERT_TRUE(prepara_carpeta_cashdro());
+    EsperaRespuestaCashDro espera;
+    QObject::connect(&espera, &EsperaRespuestaCashDro::terminada,
+        [&espera](EsperaRespuestaCashDro::Resultado r, const QString&) { atiende_respuesta_tpv_cashdro(espera, r); });
+    struct Caso {
+        const char* cifra;
+        const char* palabras;
+    };
+    const Caso casos[] = {
+        { "12345678901234567", "Desbordamiento: la cifra «12345678901234567» no cabe en el ticket." },
+        { "123456789012345678901", "Desbordamiento: la cifra «123456789012345678901» no cabe en el ticket." },
+        { "-500", "La cifra «-500» no puede ser negativa." },
+        { "12a", "La cifra «12a» no es un número." },
+    };
+    int segundo = 0;
+    for (const Caso& k : casos) {
+        for (const bool pago : { false, true }) {
+            SCOPED_TRACE(std::string(k.cifra) + (pago ? " pago" : " carga"));
+            env.windows().clear();
+            const QDateTime momento = kMomento.addSecs(++segundo);
+            cashdro().reloj = [momento] { return momento; };
+            const QString etiqueta = pago ? QStringLiteral("ImporteTransaccion") : QStringLiteral("ImporteIngreso");
+            ASSERT_TRUE(pago ? solicita_pago_cashdro(1, QStringLiteral("x"), 100) : solicita_carga_cashdro());
+            deja(cashdro().PeticionCashDro + QStringLiteral(".ok"),
+                QStringLiteral("<%1>%2</%1>").arg(etiqueta, QString::fromLatin1(k.cifra)).toLatin1());
+            espera.empieza(0);
+            espera.comprueba();
+            ASSERT_EQ(env.windows().messages().size(), 1);
+            EXPECT_TRUE(env.windows().messages()[0].startsWith(QString::fromUtf8(k.palabras)))
+                << env.windows().messages()[0].toStdString();
+        }
+    }
+    EXPECT_TRUE(test::movimientos(QStringLiteral("Ingresos")).isEmpty());
+    EXPECT_TRUE(test::movimientos(QStringLiteral("Gastos")).isEmpty());
+}
+
+// The ticket screen waits for its pay-in while a sale is written: the
+// pay-in's reply is still read, and for the pay-in.
+TEST_F(CashDro, CadaEsperaLeeLaRespuestaDeSuPeticion)
+{
+    ajuste(QStringLiteral("OpcionesTPV"), QStringLiteral("chkCrearIngresoCajon"), QStringLiteral("1"));
+    ASSERT_TRUE(prepara_carpeta_cashdro());
+    EsperaRespuestaCashDro tpv;
+    QSignalSpy terminada(&tpv, &EsperaRespuestaCashDro::terminada);
+    QObject::connect(&tpv, &EsperaRespuestaCashDro::terminada,
+        [&tpv](EsperaRespuestaCashDro::Resultado r, const QString&) { atiende_respuesta_tpv_cashdro(tpv, r); });
+    ASSERT_TRUE(solicita_carga_cashdro());
+    tpv.empieza(EsperaRespuestaCashDro::kLimiteTpvMs);
+    cashdro().reloj = [] { return kMomento.addSecs(1); };
+    ASSERT_TRUE(solicita_venta_cashdro(QStringLiteral("100012"), {}, QStringLiteral("2000")));
+    deja(QStringLiteral("V100012_053008.ok"), "<ImporteCobrado>2000</ImporteCobrado>");
+    tpv.comprueba();
+    EXPECT_EQ(terminada.size(), 0);
+    deja(QStringLiteral("G_161226350_053007.ok"), "<ImporteIngreso>1500</ImporteIngreso>");
+    tpv.comprueba();
+    ASSERT_EQ(terminada.size(), 1);
+    EXPECT_EQ(terminada.at(0).at(1).toString(), ruta(QStringLiteral("G_161226350_053007.ok")));
+    EXPECT_EQ(test::movimientos(QStringLiteral("Ingresos")),
+        (QList<test::Movimiento> { { 1, Currency::fromRaw(150000), 2, QStringLiteral("ingreso en cashdro") } }));
 }
 
 TEST_F(CashDro, AlRendirseRetiraLaPeticionSiLaMaquinaNoLaTomo)

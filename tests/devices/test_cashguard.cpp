@@ -97,6 +97,19 @@ TEST_F(CashGuard, ElDineroDeUnCobroNoPasaAlSiguiente)
     EXPECT_EQ(v.txtDineroCajon, QStringLiteral("0"));
 }
 
+TEST_F(CashGuard, DineroNegativoSeRechazaConPalabras)
+{
+    VentanaCashGuard& v = arranca();
+    cobra(v, 1000, QStringLiteral("1"));
+    maquina->inserta(600);
+    maquina->inserta(-500);
+    EXPECT_EQ(estado().ImporteCashGuard, 600);
+    EXPECT_EQ(v.txtDineroCajon, QStringLiteral("600"));
+    ASSERT_EQ(env.windows().messages().size(), 1);
+    EXPECT_TRUE(env.windows().messages()[0].startsWith(QStringLiteral("La cifra «-500» no puede ser negativa.")))
+        << env.windows().messages()[0].toStdString();
+}
+
 TEST_F(CashGuard, CodigosDeFalloYErroresSeDicen)
 {
     struct Caso {

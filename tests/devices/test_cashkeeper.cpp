@@ -155,6 +155,31 @@ TEST_F(CashKeeper, SinRespuestaNoEsRechazoNiSeRepite)
     EXPECT_TRUE(test::movimientos(QStringLiteral("Gastos")).isEmpty());
 }
 
+// Amounts the machine reports that cannot be are refused with words and
+// write nothing.
+TEST_F(CashKeeper, CifrasImposiblesSeRechazanConPalabras)
+{
+    ajuste(QStringLiteral("chkCrearIngresoCajon"), QStringLiteral("1"), QStringLiteral("OpcionesTPV"));
+    m().pagado = -2000;
+    EXPECT_EQ(retira_efectivo_cashkeeper(2050, QStringLiteral("4"), 6, QStringLiteral("Proveedor")),
+        ResultadoCashKeeper::SinRespuesta);
+    maquina->ingresado = -5000;
+    ingresa_efectivo_cashkeeper(QStringLiteral("4"));
+    maquina->nivel = -100;
+    EXPECT_EQ(consulta_saldo_cashkeeper(), std::nullopt);
+    const QStringList m = env.windows().messages();
+    ASSERT_EQ(m.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const char* cifra[] = { "-2000", "-5000", "-100" };
+        EXPECT_TRUE(m[i].startsWith(QStringLiteral("La cifra «%1» no puede ser negativa.").arg(QLatin1String(cifra[i]))))
+            << m[i].toStdString();
+        EXPECT_TRUE(m[i].contains(QStringLiteral("CashKeeper"))) << m[i].toStdString();
+    }
+    EXPECT_TRUE(test::movimientos(QStringLiteral("Gastos")).isEmpty());
+    EXPECT_TRUE(test::movimientos(QStringLiteral("Ingresos")).isEmpty());
+    EXPECT_TRUE(test::lineas_log().isEmpty());
+}
+
 TEST_F(CashKeeper, SaldoCajonYConfiguracion)
 {
     m().nivel = 123456;

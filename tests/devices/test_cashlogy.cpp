@@ -62,6 +62,13 @@ protected:
         ASSERT_TRUE(peer.espera(esperado)) << peer.recibido().toStdString();
     }
 
+    // A charge for the reference 1700001, as the payment window sends it.
+    void cobra(int32_t centimos)
+    {
+        manda([centimos] { return cobra_cashlogy(QStringLiteral("1700001"), QStringLiteral("1"), centimos); },
+            "#C#1700001#1#" + QByteArray::number(centimos) + "#0#0#0#0#0#1#0#0#");
+    }
+
     bool espera_pendiente_vacio()
     {
         return QTest::qWaitFor([] { return cashlogy().ComandoPendienteCashlogy.isEmpty(); }, 3000);
@@ -108,7 +115,8 @@ TEST_F(Cashlogy, CadaOrdenSaleTalCualSinNadaDetras)
     };
     for (const Caso& c : casos) {
         manda(c.envio, c.bytes);
-        cashlogy().ComandoPendienteCashlogy.clear(); // as if answered
+        peer.envia("#ER:GENERIC#"); // answered: the line is free again
+        ASSERT_TRUE(espera_pendiente_vacio());
     }
     EXPECT_EQ(cashlogy().ImporteCobroCashlogy, 45000);
 }
@@ -308,6 +316,76 @@ TEST_F(Cashlogy, CobroSinRespuestaQuedaInciertoAlPasarLaEspera)
     manda([] { return solicita_cambio_cashlogy(); }, "#H#1#");
 }
 
+// A reply owed to an earlier command (a charge given up, a change whose
+// answer is slow) that comes while the next charge waits is read for the
+// command it belongs to, never for the charge.
+TEST_F(Cashlogy, RespuestaDeUnaOrdenAnteriorNoCierraElCobroSiguiente)
+{
+    activa();
+    struct Caso {
+        const char* nombre;
+        std::function<void()> deja_debida; // leaves a reply owed
+        QByteArray tardia;
+        QStringList mensajes; // what the late reply tells
+    };
+    const Caso casos[] = {
+        { "cobro abandonado",
+            [this] {
+                cashlogy().espera_respuesta_ms = 150;
+                cobra(1234);
+                ASSERT_TRUE(QTest::qWaitFor([] { return cashlogy().CobroInciertoCashlogy; }, 3000));
+                cashlogy().espera_respuesta_ms = 5000;
+            },
+            "#0#1234#0#0#0#", {} },
+        { "cambio sin contestar", [this] { manda([] { return solicita_cambio_cashlogy(); }, "#H#1#"); }, "#0#",
+            { QStringLiteral("proceso correcto") } },
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        k.deja_debida();
+        env.windows().clear();
+        cobra(500);
+        peer.envia(k.tardia);
+        QTest::qWait(150);
+        EXPECT_TRUE(conexion_cashlogy().TxtRespuesta.isEmpty()) << conexion_cashlogy().TxtRespuesta.toStdString();
+        EXPECT_EQ(cashlogy().ComandoPendienteCashlogy, QStringLiteral("C"));
+        EXPECT_EQ(env.windows().messages(), k.mensajes);
+        EXPECT_TRUE(conexion_cashlogy().txtLog.contains(QStringLiteral("Servidor : ") + QString::fromLatin1(k.tardia)));
+        // The charge's own answer closes it.
+        peer.envia("#0#500#0#0#0#");
+        ASSERT_TRUE(espera_pendiente_vacio());
+        EXPECT_EQ(conexion_cashlogy().TxtRespuesta, QStringLiteral("0"));
+        EXPECT_FALSE(cashlogy().CobroInciertoCashlogy);
+    }
+    EXPECT_EQ(peer.conexiones(), 1);
+}
+
+// A given-up charge whose answer never comes: the next charge's answer may
+// be taken for it and dropped; that charge is then uncertain too, never
+// closed, and the connection is made afresh so that later answers are read
+// in their order again.
+TEST_F(Cashlogy, CobroTrasOtroSinRespuestaQuedaInciertoYRenuevaLaConexion)
+{
+    cashlogy().espera_respuesta_ms = 150;
+    activa();
+    cobra(1234);
+    ASSERT_TRUE(QTest::qWaitFor([] { return cashlogy().CobroInciertoCashlogy; }, 3000));
+    zanja_cobro_incierto_cashlogy();
+    env.windows().clear();
+    cobra(500);
+    peer.envia("#0#500#0#0#0#");
+    ASSERT_TRUE(QTest::qWaitFor([] { return cashlogy().CobroInciertoCashlogy; }, 3000));
+    EXPECT_EQ(conexion_cashlogy().TxtRespuesta, kRespuestaInciertaCashlogy);
+    ASSERT_EQ(env.windows().messages().size(), 1);
+    EXPECT_TRUE(
+        env.windows().messages()[0].startsWith(QStringLiteral("El cajón no ha respondido al cobro de 5,00 €")));
+    ASSERT_TRUE(peer.espera_conexion(2));
+    ASSERT_TRUE(peer.espera("#I#"));
+    peer.envia("#0#2.1#");
+    ASSERT_TRUE(QTest::qWaitFor([] { return cashlogy().CashlogyActivo; }, 3000));
+    EXPECT_EQ(conexion_cashlogy().TxtRespuesta, kRespuestaInciertaCashlogy);
+}
+
 TEST_F(Cashlogy, ConectorSinRespuestaSeReintentaConPausaYLanzandoloUnaVez)
 {
     // Nobody listens: every attempt fails.
@@ -409,19 +487,46 @@ TEST(CashlogyRespuestas, EfectoSegunLaOrdenPendiente)
             { QStringLiteral(
                 "El cajón ha respondido sin importe: #0#\r\nCompruebe la operación en la máquina y anótela a mano.") },
             false, "" },
+        // Figures the ticket cannot hold: refused with words, nothing written.
+        { "R", "#0#12345678901234567#",
+            { QStringLiteral("Desbordamiento: la cifra «12345678901234567» no cabe en el ticket. Es el importe "
+                             "retirado que ha enviado el Cashlogy; no se ha tomado. Compruebe la operación en la "
+                             "máquina.") },
+            false, "" },
+        { "A", "#0#-500#",
+            { QStringLiteral("La cifra «-500» no puede ser negativa. Es el importe ingresado que ha enviado el "
+                             "Cashlogy; no se ha tomado. Compruebe la operación en la máquina.") },
+            false, "" },
+        { "A", "#0#12a#",
+            { QStringLiteral("La cifra «12a» no es un número. Es el importe ingresado que ha enviado el Cashlogy; "
+                             "no se ha tomado. Compruebe la operación en la máquina.") },
+            false, "" },
+        { "C", "#ER:GENERIC#2000#500#0#99999999999999999#",
+            { QStringLiteral("Desbordamiento: la cifra «99999999999999999» no cabe en el ticket. Es el importe "
+                             "retenido que ha enviado el Cashlogy; no se ha tomado. Compruebe la operación en la "
+                             "máquina.") },
+            false, "" },
+        { "T", "#0#-100#",
+            { QStringLiteral("La cifra «-100» no puede ser negativa. Es el saldo que ha enviado el Cashlogy; no se "
+                             "ha tomado. Compruebe la operación en la máquina.") },
+            false, "" },
     };
+    // One company for every case (on the server its file outlives the
+    // folder); each case starts from a fresh driver state.
+    test::TestEnvironment entorno;
+    test::CarpetaEmpresa empresa { entorno };
+    empresa.abre();
+    estado().DecimalesTotal = 2;
     for (const Caso& c : casos) {
-        context().reset();
-        test::TestEnvironment entorno;
-        test::CarpetaEmpresa empresa { entorno };
-        empresa.abre();
-        estado().DecimalesTotal = 2;
+        cashlogy() = EstadoCashlogy {};
+        entorno.windows().clear();
         cashlogy().ComandoPendienteCashlogy = QString::fromLatin1(c.pendiente);
         procesa_respuesta_cashlogy(QString::fromLatin1(c.respuesta));
         EXPECT_EQ(entorno.windows().messages(), c.mensajes) << c.pendiente << c.respuesta;
         EXPECT_EQ(cashlogy().CashlogyActivo, c.activo) << c.pendiente << c.respuesta;
         EXPECT_EQ(cashlogy().ComandoPendienteCashlogy, QString::fromLatin1(c.pendiente_despues)) << c.respuesta;
         EXPECT_TRUE(test::movimientos(QStringLiteral("Ingresos")).isEmpty());
+        EXPECT_TRUE(test::movimientos(QStringLiteral("Gastos")).isEmpty());
     }
 }
 

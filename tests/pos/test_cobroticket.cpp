@@ -701,6 +701,71 @@ TEST_F(CobroCashDro, FallosPreguntanAlCajero)
     }
 }
 
+TEST_F(CobroCashDro, ImporteQueElTicketNoPuedeTenerSeRechazaConPalabras)
+{
+    struct Caso {
+        const char* fichero;
+        QByteArray contenido;
+        const char* palabras;
+    } casos[] = {
+        { "V100023.OK", "<ImporteCobrado>99999999999999999</ImporteCobrado>",
+            "Desbordamiento: la cifra «99999999999999999» no cabe en el ticket." },
+        { "V100023.OK", "<ImporteCobrado>-2000</ImporteCobrado>", "La cifra «-2000» no puede ser negativa." },
+        { "V100023.KO", "<ImporteCobrado>-99999999999999999</ImporteCobrado>",
+            "Desbordamiento: la cifra «-99999999999999999» no cabe en el ticket." },
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.contenido.toStdString());
+        for (const QString& f : ficheros())
+            QFile::remove(ruta(f));
+        entorno.windows().clear();
+        servicios->pedidos.clear();
+        servicios->confirmaciones = { false };
+        CobroTicket& c = abre(QStringLiteral("10"));
+        teclea(QStringLiteral("@1"));
+        c.lvFormaPago_ItemClick(0);
+        c.cmdlcashdro_Click();
+        QFile::remove(ruta(QStringLiteral("V100023.TXT")));
+        deja(QString::fromLatin1(k.fichero), k.contenido);
+        c.tmrDrop_Timer();
+        EXPECT_EQ(cerrada, std::nullopt);
+        EXPECT_TRUE(servicios->pedidos.contains(QStringLiteral("error maquina")));
+        ASSERT_EQ(entorno.windows().messages().size(), 1);
+        EXPECT_TRUE(entorno.windows().messages()[0].startsWith(QString::fromUtf8(k.palabras)))
+            << entorno.windows().messages()[0].toStdString();
+        EXPECT_EQ(ficheros(), QStringList { QString::fromLatin1(k.fichero) }); // no refund asked
+    }
+}
+
+TEST_F(CobroCashDro, LaRespuestaTardiaDeUnCobroAbandonadoNoCierraElSiguiente)
+{
+    // 12,34 asked; the machine takes the request; the cashier gives up.
+    servicios->confirmaciones = { false };
+    CobroTicket& c = abre(QStringLiteral("12,34"));
+    teclea(QStringLiteral("@1"));
+    c.lvFormaPago_ItemClick(0);
+    c.cmdlcashdro_Click();
+    ASSERT_TRUE(QFile::remove(ruta(QStringLiteral("V100023.TXT"))));
+    c.btnCancelar_Click();
+    EXPECT_EQ(cerrada, false);
+
+    // The same ticket again, for 5: its request has the same name.
+    CobroTicket& d = abre(QStringLiteral("5"));
+    teclea(QStringLiteral("@1"));
+    d.lvFormaPago_ItemClick(0);
+    d.cmdlcashdro_Click();
+    EXPECT_EQ(lee(QStringLiteral("V100023.TXT")), QByteArray("500\r\n1\r\n"));
+    ASSERT_TRUE(QFile::remove(ruta(QStringLiteral("V100023.TXT"))));
+    deja(QStringLiteral("V100023.OK"), "<ImporteCobrado>1234</ImporteCobrado>"); // the 12,34 answer, late
+    d.tmrDrop_Timer();
+    EXPECT_EQ(cerrada, std::nullopt);
+    EXPECT_EQ(ficheros(), QStringList());
+    deja(QStringLiteral("V100023.OK"), "<ImporteCobrado>500</ImporteCobrado>");
+    d.tmrDrop_Timer();
+    EXPECT_EQ(cerrada, true);
+    EXPECT_EQ(d.resultado().ImporteEntrega, QStringLiteral("5"));
+}
+
 TEST_F(CobroCashDro, ClienteAntesDeCobrarYCancelacion)
 {
     // A payment on account needs a customer: asked before the machine collects.
@@ -799,10 +864,12 @@ TEST_F(CobroCashlogy, RespuestasDelCobro)
         { "#ER:GENERIC#0#0#0#0#", false, std::nullopt, true },
         { "#ER:GENERIC#1234#0#0#0#", true, true, true },
         { "#XX:RARO#", false, std::nullopt, true },
-        { {}, false, std::nullopt, true }, // no answer: the driver gives the charge up as uncertain
         // Replies that cannot be read: uncertain, never a success, never waited on.
         { "ruido#", false, std::nullopt, true },
         { "XX#0#1234#0#0#0#", true, true, true },
+        // No answer: the driver gives the charge up as uncertain (last: its
+        // answer stays owed on the connection).
+        { {}, false, std::nullopt, true },
     };
     dispositivos::cashlogy().espera_respuesta_ms = 150;
     for (const Caso& k : casos) {
@@ -824,6 +891,35 @@ TEST_F(CobroCashlogy, RespuestasDelCobro)
         // The cashier's answer settles an uncertain charge.
         EXPECT_FALSE(dispositivos::cashlogy().CobroInciertoCashlogy);
     }
+}
+
+TEST_F(CobroCashlogy, LaRespuestaTardiaDeUnCobroAbandonadoNoCierraElSiguiente)
+{
+    conecta();
+    dispositivos::cashlogy().espera_respuesta_ms = 150;
+    servicios->confirmaciones = { false };
+    CobroTicket& c = abre(QStringLiteral("12,34"));
+    teclea(QStringLiteral("12.34"));
+    peer.olvida();
+    c.cmdlogyc_Click();
+    ASSERT_TRUE(peer.espera("#C#1700001#1#1234#0#0#0#0#0#1#0#0#"));
+    ASSERT_TRUE(espera_fin());
+    EXPECT_TRUE(servicios->pedidos.contains(QStringLiteral("error maquina")));
+    EXPECT_EQ(cerrada, std::nullopt);
+
+    dispositivos::cashlogy().espera_respuesta_ms = 5000;
+    CobroTicket& siguiente = abre(QStringLiteral("5"));
+    teclea(QStringLiteral("5"));
+    peer.olvida();
+    siguiente.cmdlogyc_Click();
+    ASSERT_TRUE(peer.espera("#C#1700001#1#500#0#0#0#0#0#1#0#0#"));
+    peer.envia("#0#1234#0#0#0#"); // the 12,34 answer, late
+    QTest::qWait(400);
+    EXPECT_EQ(cerrada, std::nullopt);
+    EXPECT_TRUE(siguiente.esperando_cashlogy());
+    peer.envia("#0#500#0#0#0#");
+    ASSERT_TRUE(espera_fin());
+    EXPECT_EQ(cerrada, true);
 }
 
 TEST_F(CobroCashlogy, PideElImporteEnLaMonedaDeLaMaquina)
