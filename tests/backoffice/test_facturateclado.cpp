@@ -12,16 +12,21 @@
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/filasconsulta.h"
 #include "tests/support/testenv.h"
+#include "treasury/registro.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <string_view>
 
 using namespace vq;
 
@@ -150,3 +155,114 @@ TEST_F(FacturaTeclado, UnaFacturaEscritaSoloConElTeclado)
     EXPECT_EQ(mensaje_estado().toStdString(), "");
 }
 
+
+// A key runs its command once per press wherever the focus is, deep in a
+// tab or in the lines' cell editor: the keys an editor acts on and then
+// lets go on to the control (F1, F6, F7, F8) open their window, dialog or
+// message once, and once more nothing when it closes.
+TEST_F(FacturaTeclado, CadaTeclaCorreSuOrdenUnaVezDondeEsteElFoco)
+{
+    carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Venta"),
+        { { QStringLiteral("Numero"), 9001 }, { QStringLiteral("Fecha"), QDate(2026, 3, 2) },
+            { QStringLiteral("Moneda"), 2 }, { QStringLiteral("Cliente"), 2 },
+            { QStringLiteral("Cierre Caja"), true } });
+    carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"),
+        { { QStringLiteral("Numero"), 9001 }, { QStringLiteral("Linea"), 1 }, { QStringLiteral("Articulo"), QStringLiteral("5") },
+            { QStringLiteral("Cantidad"), 2 }, { QStringLiteral("Precio"), 1.0 }, { QStringLiteral("IVA"), 10 } });
+    carpeta.añade_fila(QStringLiteral("Recibos de Clientes"),
+        { { QStringLiteral("Numero Recibo"), 9001 }, { QStringLiteral("Factura"), 9001 },
+            { QStringLiteral("Importe"), 2.2 }, { QStringLiteral("Moneda"), 2 } });
+    carpeta.añade_fila(QStringLiteral("Cabecera Tickets de Venta"),
+        { { QStringLiteral("Numero"), 100001 }, { QStringLiteral("Fecha"), QDate(2026, 3, 1) },
+            { QStringLiteral("Moneda"), 2 } });
+    carpeta.añade_fila(QStringLiteral("Tickets en Facturas de Venta"),
+        { { QStringLiteral("Numero Factura"), 9001 }, { QStringLiteral("Numero Ticket"), 100001 } });
+    carpeta.añade_fila(QStringLiteral("Formatos Impresion Documentos"),
+        { { QStringLiteral("Codigo"), 9001 }, { QStringLiteral("Descripcion"), QStringLiteral("Recibo") },
+            { QStringLiteral("Fichero"), QStringLiteral("Recibos de Clientes") } });
+    tesoreria::registra_modulo();
+
+    // Each modal window that opens is named and closed (the ticket screen
+    // through its exit command).
+    QStringList abiertas;
+    test::EnCadaModal<QWidget> cierra([&abiertas](QWidget* v) {
+        abiertas << QString::fromLatin1(v->metaObject()->className()).section(QStringLiteral("::"), -1);
+        if (auto* t = qobject_cast<pos::frmTicket1024So*>(v))
+            t->boton_comando(QStringLiteral("btnSalir"))->click();
+        else
+            v->close();
+    });
+    const QString kAyuda = QStringLiteral("No se encuentra el fichero de ayuda.");
+
+    struct Caso {
+        const char* orden; // the menu entry that opens the editor
+        const char* foco; // "campo": a header box inside the tabs; "celda": the lines' cell editor
+        int tecla;
+        const char* abre; // the window opened once, or "" for the help's message once
+    };
+    const Caso casos[] = {
+        { "mnuVenFacturas", "campo", Qt::Key_F1, "" },
+        { "mnuVenFacturas", "celda", Qt::Key_F1, "" },
+        { "mnuVenFacturas", "campo", Qt::Key_F6, "frmRecibosPagos" },
+        { "mnuVenFacturas", "celda", Qt::Key_F6, "frmRecibosPagos" },
+        { "mnuVenFacturas", "campo", Qt::Key_F7, "frmTicket1024So" },
+        { "mnuVenFacturas", "celda", Qt::Key_F8, "frmImprimirDocumentos" },
+        { "mnuVenNotas", "campo", Qt::Key_F1, "" },
+        { "mnuVenPresupuestos", "celda", Qt::Key_F1, "" },
+        { "mnuComFacturas", "campo", Qt::Key_F1, "" },
+        { "mnuComPedidos", "celda", Qt::Key_F1, "" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.orden << " " << c.foco << " " << QTest::toString(Qt::Key(c.tecla)));
+        // A modal window closed leaves the main window to be made active again.
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(w->ejecuta_orden(QString::fromLatin1(c.orden)));
+        editores::frmFacVentas* f = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                f = w->mdi->activeSubWindow() ? qobject_cast<editores::frmFacVentas*>(w->mdi->activeSubWindow()->widget())
+                                              : nullptr;
+                return f != nullptr;
+            },
+            3000));
+        const QPointer<editores::frmFacVentas> editor(f);
+        if (std::string_view(c.orden) == "mnuVenFacturas") {
+            tecla(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+            ASSERT_EQ(f->logica()->numero(), 9001) << env.windows().messages().join(u'|').toStdString();
+        } else {
+            tecla(Qt::Key_D, Qt::ControlModifier);
+        }
+        if (std::string_view(c.foco) == "campo") {
+            f->bdCampo[1]->setFocus();
+        } else {
+            f->gridArticulos->setFocus();
+            f->gridArticulos->setCurrentCell(0, 0);
+            tecla(Qt::Key_5);
+            ASSERT_TRUE(f->txtEdit->isVisible());
+        }
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_TRUE(foco);
+        ASSERT_TRUE(f->isAncestorOf(foco));
+        env.windows().clear();
+        abiertas.clear();
+        QTest::keyClick(foco, Qt::Key(c.tecla));
+        QTest::qWait(50);
+        const std::string dichos = env.windows().messages().join(u'|').toStdString();
+        EXPECT_EQ(abiertas.join(u' ').toStdString(), c.abre) << dichos;
+        if (*c.abre) {
+            // What the window opened says, it says once.
+            QStringList mensajes = env.windows().messages();
+            EXPECT_EQ(mensajes.removeDuplicates(), 0) << dichos;
+        } else {
+            EXPECT_EQ(dichos, kAyuda.toStdString());
+        }
+        // Leaving the editor: what was typed is dropped.
+        if (f->txtEdit->isVisible())
+            QTest::keyClick(f->txtEdit, Qt::Key_Escape);
+        f->logica()->cancela_cambios();
+        f->accion(QStringLiteral("salir"))->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !editor || editor->isHidden(); }, 3000))
+            << env.windows().messages().join(u'|').toStdString();
+    }
+}
