@@ -2,12 +2,15 @@
 // program as it starts, on the example company: Ventas > Facturas de Venta,
 // a new invoice, the customer, Tab down to the lines, two lines (Enter at the
 // end of the first opens the second), saved and the window left, all by
-// keys. Only the message boxes are answered from a script.
+// keys; and each key of the document editors and the record forms running
+// its command once per press, wherever the focus is. Only the message boxes
+// are answered from a script.
 #include "backoffice/frmvenquor.h"
 #include "core/actualizador.h"
 #include "core/estado.h"
 #include "editors/editordocumento.h"
 #include "editors/frmfacventas.h"
+#include "forms/frmficharegistro.h"
 #include "tests/backoffice/arranqueprograma.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/filasconsulta.h"
@@ -18,6 +21,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -25,6 +29,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <string_view>
 
@@ -264,5 +269,41 @@ TEST_F(FacturaTeclado, CadaTeclaCorreSuOrdenUnaVezDondeEsteElFoco)
         f->accion(QStringLiteral("salir"))->trigger();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !editor || editor->isHidden(); }, 3000))
             << env.windows().messages().join(u'|').toStdString();
+    }
+}
+
+// The record forms the same way: F1 shows the help once, and F12 goes from a
+// box inside the form's tabs to the list once (a second run would bring it
+// back to the box).
+TEST_F(FacturaTeclado, CadaTeclaDeUnaFichaCorreUnaVez)
+{
+    const QString kAyuda = QStringLiteral("No se encuentra el fichero de ayuda.");
+    for (const char* orden : { "mnuFicArticulos", "mnuFicClientes" }) {
+        for (const int k : { int(Qt::Key_F1), int(Qt::Key_F12) }) {
+            SCOPED_TRACE(testing::Message() << orden << " " << QTest::toString(Qt::Key(k)));
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+            bool vista = false;
+            test::al_abrirse_modal<frmFichaRegistro>([&](frmFichaRegistro* f) {
+                vista = true;
+                QLineEdit* nombre = f->bdCampo[size_t(f->logica().descripcion().campo_nombre)];
+                nombre->setFocus();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return nombre->hasFocus(); }, 3000));
+                env.windows().clear();
+                QTest::keyClick(nombre, Qt::Key(k));
+                QTest::qWait(20);
+                if (k == Qt::Key_F1) {
+                    EXPECT_EQ(env.windows().messages().join(u'|').toStdString(), kAyuda.toStdString());
+                } else {
+                    EXPECT_TRUE(env.windows().messages().isEmpty()) << env.windows().messages().join(u'|').toStdString();
+                    QWidget* foco = QApplication::focusWidget();
+                    EXPECT_TRUE(qobject_cast<QTreeWidget*>(foco))
+                        << (foco ? foco->objectName().toStdString() : "");
+                }
+                f->accion(QStringLiteral("salir"))->trigger();
+            });
+            ASSERT_TRUE(w->ejecuta_orden(QString::fromLatin1(orden)));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return vista && !QApplication::activeModalWidget(); }, 3000));
+        }
     }
 }
