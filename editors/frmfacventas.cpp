@@ -31,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <cmath>
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
