@@ -16,6 +16,7 @@
 #include "forms/formularios.h"
 #include "forms/imagenes.h"
 #include "forms/mensajeestado.h"
+#include "forms/teclasventana.h"
 #include "forms/ventanas.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
@@ -30,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <cmath>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -1729,20 +1731,18 @@ bool frmFacVentas::filtra_evento(QObject* o, QEvent* e)
 {
     switch (e->type()) {
     case QEvent::KeyPress: {
-        // A key a control let through reaches the form again: it was
-        // already seen at the control.
+        // A key sent to the form while a control has the focus is not the
+        // control's key.
         if (o == this && focusWidget() && focusWidget() != this)
             break;
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (Form_KeyDown(o, k))
-            return true;
-        if (o == txtEdit && txtEdit_KeyDown(k))
-            return true;
-        if (o == gridArticulos && (gridArticulos_KeyDown(k) || gridArticulos_KeyPress(k)))
-            return true;
-        if (Form_KeyPress(o, k))
-            return true;
-        break;
+        // Once per press, where the key first meets the form; what it leaves
+        // goes on to that control.
+        return vista_previa_tecla(this, o, e, [&] {
+            auto* k = static_cast<QKeyEvent*>(e);
+            return Form_KeyDown(o, k) || (o == txtEdit && txtEdit_KeyDown(k))
+                || (o == gridArticulos && (gridArticulos_KeyDown(k) || gridArticulos_KeyPress(k)))
+                || Form_KeyPress(o, k);
+        });
     }
     case QEvent::FocusIn: {
         const int slot = slot_de(o);

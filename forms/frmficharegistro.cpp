@@ -8,6 +8,7 @@
 #include "core/utilidades.h"
 #include "forms/formularios.h"
 #include "forms/mensajeestado.h"
+#include "forms/teclasventana.h"
 #include "forms/ventanas.h"
 #include "platform/twips.h"
 
@@ -300,9 +301,9 @@ bool frmFichaRegistro::eventFilter(QObject* o, QEvent* e)
     const int i = indice_campo(o);
     switch (e->type()) {
     case QEvent::KeyPress:
-        if (tecla(o, static_cast<QKeyEvent*>(e)))
-            return true;
-        break;
+        // Once per press, where the key first meets the form; what it leaves
+        // goes on to that control.
+        return vista_previa_tecla(this, o, e, [&] { return tecla(o, static_cast<QKeyEvent*>(e)); });
     case QEvent::FocusIn:
         if (i >= 0) {
             m_logica->entra_campo(i);

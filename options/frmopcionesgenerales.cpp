@@ -1337,8 +1337,14 @@ bool frmOpcionesGenerales::eventFilter(QObject* objeto, QEvent* e)
     case QEvent::MouseButtonRelease:
         if (tabFichero->currentWidget() && tabFichero->currentWidget()->isAncestorOf(static_cast<QWidget*>(objeto))
             && !qobject_cast<QAbstractButton*>(objeto) && !qobject_cast<QLineEdit*>(objeto)
-            && !qobject_cast<QComboBox*>(objeto))
-            importa_fichero_configuracion(static_cast<QMouseEvent*>(e)->button());
+            && !qobject_cast<QComboBox*>(objeto)) {
+            const Qt::MouseButton boton = static_cast<QMouseEvent*>(e)->button();
+            importa_fichero_configuracion(boton);
+            // The right button's release is taken where it imported: going
+            // up through the page's frames it would import once more at each.
+            if (boton == Qt::RightButton && pagina_actual() == 0)
+                return true;
+        }
         break;
     default:
         break;

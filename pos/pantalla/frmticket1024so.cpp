@@ -10,6 +10,7 @@
 #include "core/formato.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
+#include "forms/teclasventana.h"
 #include "pos/pantalla/menutpv.h"
 #include "pos/pantalla/atajosticket.h"
 #include "pos/ticket/inicioticket.h"
@@ -37,8 +38,6 @@
 #include <QFrame>
 #include <QPainter>
 #include <QKeyEvent>
-#include <QPointer>
-#include <QScopedValueRollback>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -1398,7 +1397,7 @@ bool frmTicket1024So::eventFilter(QObject* o, QEvent* e)
         refresca();
         return false;
     }
-    if (e->type() != QEvent::KeyPress || !isVisible() || !m_cargado || m_pasandoTecla)
+    if (e->type() != QEvent::KeyPress || !isVisible() || !m_cargado || tecla_de_paso(this, e))
         return QDialog::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
     int mascara = 0;
@@ -1434,7 +1433,7 @@ bool frmTicket1024So::eventFilter(QObject* o, QEvent* e)
         refresca();
         if (a.consumo == ConsumoTecla::Siempre || (a.consumo == ConsumoTecla::SiCorre && corrio))
             return true;
-        return pasa_tecla(o, k) || QDialog::eventFilter(o, e);
+        return deja_pasar_tecla(this, o, e) || QDialog::eventFilter(o, e);
     }
     // Enter and Esc move between the fields, except in the grid and its
     // edit box, which take them themselves.
@@ -1457,23 +1456,6 @@ bool frmTicket1024So::eventFilter(QObject* o, QEvent* e)
         return true;
     }
     return QDialog::eventFilter(o, e);
-}
-
-bool frmTicket1024So::pasa_tecla(QObject* o, QKeyEvent* k)
-{
-    // Every control of the screen has this filter: a key its control does
-    // not take goes up to the next one holding it, and would run its command
-    // again there. It goes on from here instead, to its control and up as
-    // usual, with this filter out of its way; the press ends here.
-    if (o == this)
-        return false; // the screen's own key handler passes it on
-    const QPointer<QObject> destino(o);
-    if (destino) {
-        const QScopedValueRollback<bool> pasando(m_pasandoTecla, true);
-        QCoreApplication::sendEvent(destino, k);
-    }
-    k->accept();
-    return true;
 }
 
 void frmTicket1024So::keyPressEvent(QKeyEvent* e)

@@ -119,9 +119,6 @@ private:
     // Runs a shortcut; true when its command ran.
     bool ejecuta_atajo(const QString& accion);
     bool eventFilter(QObject* o, QEvent* e) override;
-    // A key whose command ran (or could not) goes on to the control it was
-    // meant for: true when it was handed on here.
-    bool pasa_tecla(QObject* o, QKeyEvent* k);
     void vigila_teclas(QWidget* w);
     void abre_cajon_registrado();
     void Form_Load();
@@ -182,7 +179,6 @@ private:
     bool m_cerrando = false;
     bool m_saliendo = false; // the exit command asked to close
     bool m_maquinaDetenida = false;
-    bool m_pasandoTecla = false; // a key handed on, after its command, to its control
 };
 
 } // namespace vq::pos

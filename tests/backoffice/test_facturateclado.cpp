@@ -2,26 +2,37 @@
 // program as it starts, on the example company: Ventas > Facturas de Venta,
 // a new invoice, the customer, Tab down to the lines, two lines (Enter at the
 // end of the first opens the second), saved and the window left, all by
-// keys. Only the message boxes are answered from a script.
+// keys; and each key of the document editors and the record forms running
+// its command once per press, wherever the focus is. Only the message boxes
+// are answered from a script.
 #include "backoffice/frmvenquor.h"
 #include "core/actualizador.h"
 #include "core/estado.h"
 #include "editors/editordocumento.h"
 #include "editors/frmfacventas.h"
+#include "forms/frmficharegistro.h"
 #include "tests/backoffice/arranqueprograma.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/filasconsulta.h"
 #include "tests/support/testenv.h"
+#include "treasury/registro.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <string_view>
 
 using namespace vq;
 
@@ -150,3 +161,188 @@ TEST_F(FacturaTeclado, UnaFacturaEscritaSoloConElTeclado)
     EXPECT_EQ(mensaje_estado().toStdString(), "");
 }
 
+
+// A key runs its command once per press wherever the focus is, deep in a
+// tab or in the lines' cell editor: the keys an editor acts on and then
+// lets go on to the control (F1, F6, F7, F8) open their window, dialog or
+// message once, and once more nothing when it closes.
+TEST_F(FacturaTeclado, CadaTeclaCorreSuOrdenUnaVezDondeEsteElFoco)
+{
+    carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Venta"),
+        { { QStringLiteral("Numero"), 9001 }, { QStringLiteral("Fecha"), QDate(2026, 3, 2) },
+            { QStringLiteral("Moneda"), 2 }, { QStringLiteral("Cliente"), 2 },
+            { QStringLiteral("Cierre Caja"), true } });
+    carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"),
+        { { QStringLiteral("Numero"), 9001 }, { QStringLiteral("Linea"), 1 }, { QStringLiteral("Articulo"), QStringLiteral("5") },
+            { QStringLiteral("Cantidad"), 2 }, { QStringLiteral("Precio"), 1.0 }, { QStringLiteral("IVA"), 10 } });
+    carpeta.añade_fila(QStringLiteral("Recibos de Clientes"),
+        { { QStringLiteral("Numero Recibo"), 9001 }, { QStringLiteral("Factura"), 9001 },
+            { QStringLiteral("Importe"), 2.2 }, { QStringLiteral("Moneda"), 2 } });
+    carpeta.añade_fila(QStringLiteral("Cabecera Tickets de Venta"),
+        { { QStringLiteral("Numero"), 100001 }, { QStringLiteral("Fecha"), QDate(2026, 3, 1) },
+            { QStringLiteral("Moneda"), 2 } });
+    carpeta.añade_fila(QStringLiteral("Tickets en Facturas de Venta"),
+        { { QStringLiteral("Numero Factura"), 9001 }, { QStringLiteral("Numero Ticket"), 100001 } });
+    carpeta.añade_fila(QStringLiteral("Formatos Impresion Documentos"),
+        { { QStringLiteral("Codigo"), 9001 }, { QStringLiteral("Descripcion"), QStringLiteral("Recibo") },
+            { QStringLiteral("Fichero"), QStringLiteral("Recibos de Clientes") } });
+    tesoreria::registra_modulo();
+
+    // Each modal window that opens is named and closed (the ticket screen
+    // through its exit command).
+    QStringList abiertas;
+    test::EnCadaModal<QWidget> cierra([&abiertas](QWidget* v) {
+        abiertas << QString::fromLatin1(v->metaObject()->className()).section(QStringLiteral("::"), -1);
+        if (auto* t = qobject_cast<pos::frmTicket1024So*>(v))
+            t->boton_comando(QStringLiteral("btnSalir"))->click();
+        else
+            v->close();
+    });
+    const QString kAyuda = QStringLiteral("No se encuentra el fichero de ayuda.");
+
+    struct Caso {
+        const char* orden; // the menu entry that opens the editor
+        const char* foco; // "campo": a header box inside the tabs; "celda": the lines' cell editor
+        int tecla;
+        const char* abre; // the window opened once, or "" for the help's message once
+    };
+    const Caso casos[] = {
+        { "mnuVenFacturas", "campo", Qt::Key_F1, "" },
+        { "mnuVenFacturas", "celda", Qt::Key_F1, "" },
+        { "mnuVenFacturas", "campo", Qt::Key_F6, "frmRecibosPagos" },
+        { "mnuVenFacturas", "celda", Qt::Key_F6, "frmRecibosPagos" },
+        { "mnuVenFacturas", "campo", Qt::Key_F7, "frmTicket1024So" },
+        { "mnuVenFacturas", "celda", Qt::Key_F8, "frmImprimirDocumentos" },
+        { "mnuVenNotas", "campo", Qt::Key_F1, "" },
+        { "mnuVenPresupuestos", "celda", Qt::Key_F1, "" },
+        { "mnuComFacturas", "campo", Qt::Key_F1, "" },
+        { "mnuComPedidos", "celda", Qt::Key_F1, "" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.orden << " " << c.foco << " " << QTest::toString(Qt::Key(c.tecla)));
+        // A modal window closed leaves the main window to be made active again.
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(w->ejecuta_orden(QString::fromLatin1(c.orden)));
+        editores::frmFacVentas* f = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                f = w->mdi->activeSubWindow() ? qobject_cast<editores::frmFacVentas*>(w->mdi->activeSubWindow()->widget())
+                                              : nullptr;
+                return f != nullptr;
+            },
+            3000));
+        const QPointer<editores::frmFacVentas> editor(f);
+        if (std::string_view(c.orden) == "mnuVenFacturas") {
+            tecla(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+            ASSERT_EQ(f->logica()->numero(), 9001) << env.windows().messages().join(u'|').toStdString();
+        } else {
+            tecla(Qt::Key_D, Qt::ControlModifier);
+        }
+        if (std::string_view(c.foco) == "campo") {
+            f->bdCampo[1]->setFocus();
+        } else {
+            f->gridArticulos->setFocus();
+            f->gridArticulos->setCurrentCell(0, 0);
+            tecla(Qt::Key_5);
+            ASSERT_TRUE(f->txtEdit->isVisible());
+        }
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_TRUE(foco);
+        ASSERT_TRUE(f->isAncestorOf(foco));
+        env.windows().clear();
+        abiertas.clear();
+        QTest::keyClick(foco, Qt::Key(c.tecla));
+        QTest::qWait(50);
+        const std::string dichos = env.windows().messages().join(u'|').toStdString();
+        EXPECT_EQ(abiertas.join(u' ').toStdString(), c.abre) << dichos;
+        if (*c.abre) {
+            // What the window opened says, it says once.
+            QStringList mensajes = env.windows().messages();
+            EXPECT_EQ(mensajes.removeDuplicates(), 0) << dichos;
+        } else {
+            EXPECT_EQ(dichos, kAyuda.toStdString());
+        }
+        // Leaving the editor: what was typed is dropped.
+        if (f->txtEdit->isVisible())
+            QTest::keyClick(f->txtEdit, Qt::Key_Escape);
+        f->logica()->cancela_cambios();
+        f->accion(QStringLiteral("salir"))->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !editor || editor->isHidden(); }, 3000))
+            << env.windows().messages().join(u'|').toStdString();
+    }
+}
+
+// The record forms the same way: F1 shows the help once, and F12 goes from a
+// box inside the form's tabs to the list once (a second run would bring it
+// back to the box); F1 from the cell editor of the articles' families grid
+// shows the help once too.
+TEST_F(FacturaTeclado, CadaTeclaDeUnaFichaCorreUnaVez)
+{
+    const QString kAyuda = QStringLiteral("No se encuentra el fichero de ayuda.");
+    struct Caso {
+        const char* orden;
+        int tecla;
+        bool celda; // in the cell editor of the families grid, else in the name box
+    };
+    const Caso casos[] = {
+        { "mnuFicArticulos", Qt::Key_F1, false },
+        { "mnuFicArticulos", Qt::Key_F12, false },
+        { "mnuFicArticulos", Qt::Key_F1, true },
+        { "mnuFicClientes", Qt::Key_F1, false },
+        { "mnuFicClientes", Qt::Key_F12, false },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.orden << " " << QTest::toString(Qt::Key(c.tecla)) << " " << c.celda);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        bool vista = false;
+        test::al_abrirse_modal<frmFichaRegistro>([&](frmFichaRegistro* f) {
+            vista = true;
+            [&] {
+            QWidget* foco = f->bdCampo[size_t(f->logica().descripcion().campo_nombre)];
+            if (c.celda) {
+                auto* rejilla = f->findChild<QTableWidget*>(QStringLiteral("gridFamilias"));
+                ASSERT_TRUE(rejilla);
+                // The tab pages that hold it in front (a page sits in its
+                // tab control's stack).
+                for (QWidget* p = rejilla; p->parentWidget(); p = p->parentWidget())
+                    if (auto* pestañas = qobject_cast<QTabWidget*>(p->parentWidget()->parentWidget()))
+                        pestañas->setCurrentWidget(p);
+                rejilla->setFocus();
+                rejilla->setCurrentCell(0, 0);
+                QTest::keyClick(rejilla, Qt::Key_1);
+                QTest::qWaitFor([&] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }, 1000);
+                foco = QApplication::focusWidget();
+                ASSERT_TRUE(qobject_cast<QLineEdit*>(foco) && rejilla->isAncestorOf(foco))
+                    << (foco ? foco->objectName().toStdString() : "") << " "
+                    << env.windows().messages().join(u'|').toStdString();
+            } else {
+                foco->setFocus();
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return foco->hasFocus(); }, 3000));
+            env.windows().clear();
+            QTest::keyClick(foco, Qt::Key(c.tecla));
+            QTest::qWait(20);
+            if (c.tecla == Qt::Key_F1) {
+                EXPECT_EQ(env.windows().messages().join(u'|').toStdString(), kAyuda.toStdString());
+            } else {
+                EXPECT_TRUE(env.windows().messages().isEmpty()) << env.windows().messages().join(u'|').toStdString();
+                QWidget* ahora = QApplication::focusWidget();
+                EXPECT_TRUE(qobject_cast<QTreeWidget*>(ahora)) << (ahora ? ahora->objectName().toStdString() : "");
+            }
+            if (c.celda)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            }();
+            f->logica().cancela_cambios();
+            f->accion(QStringLiteral("salir"))->trigger();
+            if (!QTest::qWaitFor([&] { return !f->isVisible(); }, 3000)) {
+                ADD_FAILURE() << "the form stayed open";
+                f->close();
+            }
+        });
+        ASSERT_TRUE(w->ejecuta_orden(QString::fromLatin1(c.orden)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vista && !QApplication::activeModalWidget(); }, 3000))
+            << env.windows().messages().join(u'|').toStdString();
+    }
+}

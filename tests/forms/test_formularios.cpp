@@ -1,6 +1,7 @@
 #include "core/consultas.h"
 #include "core/estado.h"
 #include "forms/formularios.h"
+#include "forms/teclasventana.h"
 #include "forms/ventanas.h"
 #include "platform/db/database.h"
 #include "platform/error.h"
@@ -12,6 +13,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -19,12 +22,15 @@
 #include <QMdiSubWindow>
 #include <QPalette>
 #include <QPointer>
+#include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace vq;
 
@@ -375,4 +381,98 @@ TEST(Ventanas, CierraVentanaDeCierraSuMarcoPreguntandoUnaVez)
     cierra_ventana_de(&suelta);
     EXPECT_EQ(suelta.preguntas, 1);
     EXPECT_FALSE(suelta.isVisible());
+}
+
+namespace {
+
+// A box that records the keys that reach it.
+class CajaTeclas : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    QList<int> recibidas;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        recibidas << e->key();
+        QLineEdit::keyPressEvent(e);
+    }
+};
+
+// A window that sees its keys before its controls: its filter on itself and
+// on every control, the box deep inside a tab.
+class VentanaTeclas : public QWidget {
+public:
+    VentanaTeclas()
+    {
+        auto* pestañas = new QTabWidget(this);
+        auto* hoja = new QWidget;
+        caja = new CajaTeclas(hoja);
+        pestañas->addTab(hoja, QStringLiteral("1"));
+        installEventFilter(this);
+        for (QWidget* w : findChildren<QWidget*>())
+            w->installEventFilter(this);
+    }
+    CajaTeclas* caja = nullptr;
+    std::function<bool(int)> maneja; // true: the window takes the key
+    int vistas = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || !maneja)
+            return false;
+        return vista_previa_tecla(this, o, e, [&] {
+            ++vistas;
+            return maneja(static_cast<QKeyEvent*>(e)->key());
+        });
+    }
+};
+
+} // namespace
+
+// The window runs its command once per press, wherever the focus is; a key
+// it leaves reaches the box after the command, once, and a key it takes does
+// not reach it. A command that shows a modal window runs once, not again
+// when that window closes.
+TEST(Formularios, LaVentanaVeCadaTeclaUnaVezYLaQueDejaSigueAlControl)
+{
+    struct Caso {
+        const char* nombre;
+        int tecla;
+        bool tomada;
+        bool modal;
+    };
+    const Caso casos[] = {
+        { "F6 dejada", Qt::Key_F6, false, false },
+        { "una letra dejada", Qt::Key_A, false, false },
+        { "Esc tomada", Qt::Key_Escape, true, false },
+        { "F7 con una ventana modal", Qt::Key_F7, false, true },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        VentanaTeclas v;
+        v.show();
+        v.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+        v.caja->setFocus();
+        int ordenes = 0;
+        v.maneja = [&](int tecla) {
+            if (tecla != c.tecla)
+                return false;
+            ++ordenes;
+            if (c.modal) {
+                QDialog d(&v);
+                QTimer::singleShot(0, &d, &QDialog::reject);
+                d.exec();
+            }
+            return c.tomada;
+        };
+        QTest::keyClick(v.caja, Qt::Key(c.tecla));
+        EXPECT_EQ(ordenes, 1);
+        EXPECT_EQ(v.vistas, 1);
+        EXPECT_EQ(v.caja->recibidas, c.tomada ? QList<int> {} : QList<int> { c.tecla });
+        if (c.tecla == Qt::Key_A)
+            EXPECT_EQ(v.caja->text(), QStringLiteral("a"));
+    }
 }

@@ -35,6 +35,7 @@
 #include <QScrollBar>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -681,6 +682,31 @@ TEST_F(Opciones, ElFicheroDeConfiguracionSoloMarcaEnPantalla)
     v->importa_fichero_configuracion(Qt::RightButton);
     EXPECT_FALSE(v->casilla(QStringLiteral("chkNIF"))->isChecked());
     EXPECT_FALSE(v->marcado());
+}
+
+// A right click on the General page, over a label deep inside it, opens the
+// file dialog once: the release going up through the page's frames asks
+// nothing more.
+TEST_F(Opciones, ElClicDerechoSobreLaPaginaAbreElDialogoUnaVez)
+{
+    auto v = abre();
+    v->show();
+    v->selecciona_categoria(0);
+    auto* hojas = v->findChild<QStackedWidget*>(QStringLiteral("tabFichero"));
+    ASSERT_TRUE(hojas);
+    QWidget* pagina = hojas->currentWidget();
+    ASSERT_TRUE(pagina);
+    QLabel* etiqueta = nullptr;
+    for (QLabel* l : pagina->findChildren<QLabel*>())
+        if (l->isVisible() && l->parentWidget() != pagina && !etiqueta)
+            etiqueta = l;
+    ASSERT_TRUE(etiqueta);
+    env.windows().answerFile(std::nullopt);
+    QTest::mouseRelease(etiqueta, Qt::RightButton, {}, QPoint(2, 2));
+    int dialogos = 0;
+    for (const ScriptedWindowServices::Shown& s : env.windows().shown())
+        dialogos += s.kind == u"open";
+    EXPECT_EQ(dialogos, 1);
 }
 
 TEST_F(Opciones, LosVisoresYElTecladoAbrenModalesSinTocarLaMarca)
