@@ -679,3 +679,200 @@ TEST_F(TpvTrasEnlace, ElPrimerGuardarDeUnTurnoTrasUnGuardadoInciertoGuardaLoEleg
         sub->close();
     QCoreApplication::processEvents();
 }
+
+// A save of unknown end on the till, the link back, then saves in the invoice
+// window reached without leaving the till, the last of them of unknown end
+// too: the till's next "Aplazar" is answered by its own save's outcome,
+// whichever of the two the server stored, and the ticket is on file once.
+TEST_F(TpvTrasEnlace, CadaGuardadoInciertoSeSabePorSuPropioCommit)
+{
+    using Commit = test::EnlaceCortable::Commit;
+    struct Caso {
+        const char* nombre;
+        Commit ticket;
+        Commit factura;
+    };
+    const Caso casos[] = {
+        { "el ticket no llega, la factura sí", Commit::SePierde, Commit::Llega },
+        { "el ticket llega, la factura no", Commit::Llega, Commit::SePierde },
+    };
+    const auto tickets = [] {
+        return test::filas_consulta(
+            *estado().BaseDatosEmpresa, QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta]"));
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        enlace().repara();
+        const int antes = tickets().value(0).toInt();
+        int32_t numero = 0;
+        test::abre_tpv_del_menu(
+            *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+            [&](pos::frmTicket1024So* t) {
+                pos::TicketPantalla& k = t->ticket();
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+                numero = k.bdCampo[0].toInt();
+                enlace().arma(c.ticket);
+                env.windows().clear();
+                k.btnAplazarTicket_Click();
+                ASSERT_TRUE(mensajes().contains(QStringLiteral("No se sabe si se guardó"))) << mensajes().toStdString();
+                enlace().repara();
+
+                editores::frmFacVentas* f = abre_facturas_venta();
+                ASSERT_TRUE(f);
+                for (int vez = 0; vez < 3; ++vez) {
+                    nueva_factura_venta(f);
+                    pulsa_guardar_factura(f);
+                    ASSERT_FALSE(f->logica()->CreandoDocumento()) << mensajes().toStdString();
+                }
+                nueva_factura_venta(f);
+                const int cortes = enlace().cortes();
+                enlace().arma(c.factura);
+                env.windows().clear();
+                pulsa_guardar_factura(f);
+                ASSERT_EQ(enlace().cortes(), cortes + 1) << mensajes().toStdString();
+                ASSERT_TRUE(mensajes().contains(QStringLiteral("No se sabe si se guardó"))) << mensajes().toStdString();
+                enlace().repara();
+                f->parentWidget()->close();
+                QCoreApplication::processEvents();
+
+                k.btnAplazarTicket_Click();
+                for (int i = 0; i < 5; ++i)
+                    QCoreApplication::processEvents();
+            },
+            [this] { return mensajes(); });
+        EXPECT_EQ(tickets(), QStringList { QString::number(antes + 1) }) << mensajes().toStdString();
+        EXPECT_EQ(test::filas_consulta(*estado().BaseDatosEmpresa,
+                      QStringLiteral("SELECT [Articulo], [Cantidad] FROM [Lineas Tickets de Venta] WHERE [Numero] = ?"),
+                      { numero }),
+            QStringList { QStringLiteral("5|1") });
+    }
+}
+
+// After a save of unknown end the link comes back and nothing is pressed:
+// the server is asked by itself, and its answer is told within a few seconds,
+// saying that what was changed since is not stored yet (an invoice, the
+// shifts' window); the first "Guardar" then stores the change without telling
+// the outcome again.
+TEST_F(TpvTrasEnlace, ElDesenlaceSeCompruebaAlVolverElEnlaceSinPulsarNada)
+{
+    const QString dicho = texto_guardado_incierto(true) + QStringLiteral(" ") + texto_pantalla_sin_guardar(true);
+    // The save of unknown end, a change after it, the link back and the
+    // answer waited for with nothing pressed.
+    const auto espera_desenlace = [&](const std::function<void()>& guardar, const std::function<void()>& cambia) {
+        const int cortes = enlace().cortes();
+        enlace().arma(test::EnlaceCortable::Commit::Llega);
+        env.windows().clear();
+        guardar();
+        ASSERT_EQ(enlace().cortes(), cortes + 1) << mensajes().toStdString();
+        ASSERT_TRUE(mensajes().contains(QStringLiteral("No se sabe si se guardó"))) << mensajes().toStdString();
+        cambia();
+        env.windows().clear();
+        enlace().repara();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return env.windows().messages().contains(dicho); }, 15000))
+            << mensajes().toStdString();
+        EXPECT_EQ(env.windows().messages().filter(texto_conexion_recuperada()).size(), 1) << mensajes().toStdString();
+        env.windows().clear();
+        guardar();
+        EXPECT_FALSE(mensajes().contains(QStringLiteral("sí se guardó"))) << mensajes().toStdString();
+    };
+    {
+        SCOPED_TRACE("una factura");
+        editores::frmFacVentas* f = abre_facturas_venta();
+        ASSERT_TRUE(f);
+        nueva_factura_venta(f);
+        pulsa_guardar_factura(f);
+        ASSERT_FALSE(f->logica()->CreandoDocumento()) << mensajes().toStdString();
+        const QString numero = f->bdCampo[0]->text();
+        teclea_celda_factura(f, editores::ColCantidad, Qt::Key_7, true);
+        espera_desenlace([f] { pulsa_guardar_factura(f); },
+            [f] { teclea_celda_factura(f, editores::ColCantidad, Qt::Key_9, true); });
+        EXPECT_EQ(test::filas_consulta(*estado().BaseDatosEmpresa,
+                      QStringLiteral("SELECT [Cantidad] FROM [Lineas Facturas de Venta] WHERE [Numero] = ?"),
+                      { numero.toInt() }),
+            QStringList { QStringLiteral("9") });
+        EXPECT_FALSE(f->logica()->DocumentoModificado());
+        f->parentWidget()->close();
+        QCoreApplication::processEvents();
+    }
+    {
+        SCOPED_TRACE("un turno");
+        ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), "mnuFicTurnos_Click"));
+        QCoreApplication::processEvents();
+        caja::frmTurnos* f = nullptr;
+        for (QMdiSubWindow* sub : w->mdi->subWindowList())
+            if (auto* v = qobject_cast<caja::frmTurnos*>(sub->widget()))
+                f = v;
+        ASSERT_TRUE(f);
+        const QString codigo = f->bdCampo[0]->text();
+        QLineEdit* nombre = f->bdCampo[caja::LogicaTurnos::Nombre];
+        const auto teclea = [nombre](const QString& texto) {
+            nombre->setFocus();
+            nombre->selectAll();
+            QTest::keyClicks(nombre, texto);
+        };
+        teclea(QStringLiteral("TARDE1"));
+        espera_desenlace(
+            [f] {
+                QTest::mouseClick(
+                    f->toolFichero->widgetForAction(f->accion(QStringLiteral("guardar"))), Qt::LeftButton);
+                for (int i = 0; i < 5; ++i)
+                    QCoreApplication::processEvents();
+            },
+            [&] { teclea(QStringLiteral("TARDE2")); });
+        EXPECT_EQ(test::filas_consulta(*estado().BaseDatosEmpresa,
+                      QStringLiteral("SELECT [Nombre] FROM [Turnos] WHERE [Codigo] = ?"), { codigo.toInt() }),
+            QStringList { QStringLiteral("TARDE2") });
+        EXPECT_FALSE(f->turnos().modificado());
+        f->parentWidget()->close();
+        QCoreApplication::processEvents();
+    }
+}
+
+// The loss of the server told, then the same press again and again: each
+// press that cannot act says so in a box of its own ("Dividir" on the till,
+// the till and the articles from the menu).
+TEST_F(TpvTrasEnlace, TrasAvisarseLaPerdidaCadaPulsacionRepetidaLoDice)
+{
+    const auto pierde_y_avisa = [this] {
+        enlace().corta();
+        try {
+            estado().BaseDatosEmpresa->openCursor(QStringLiteral("SELECT [Codigo] FROM [Mesas]"));
+        } catch (const std::exception& e) {
+            muestra_error(e);
+        }
+        ASSERT_EQ(env.windows().messages(), QStringList { texto_conexion_perdida() }) << mensajes().toStdString();
+    };
+    // Three presses, one box each.
+    const auto tres_veces = [this](const char* que, const std::function<void()>& pulsa) {
+        for (int vez = 1; vez <= 3; ++vez) {
+            env.windows().clear();
+            pulsa();
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            EXPECT_EQ(env.windows().messages().size(), 1) << que << " vez " << vez << ": " << mensajes().toStdString();
+        }
+    };
+    test::abre_tpv_del_menu(
+        *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+        [&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+            k.btnAplazarTicket_Click();
+            k.btnUltimo_Click();
+            ASSERT_EQ(k.PanelTicket[4], QStringLiteral("Aplazado")) << mensajes().toStdString();
+            env.windows().clear();
+            pierde_y_avisa();
+            tres_veces(
+                "Dividir", [t] { QTest::mouseClick(t->control_otros(QStringLiteral("btnDividir")), Qt::LeftButton); });
+            enlace().repara();
+            ASSERT_TRUE(QTest::qWaitFor(
+                [this] { return env.windows().messages().contains(texto_conexion_recuperada()); }, 10000))
+                << mensajes().toStdString();
+        },
+        [this] { return mensajes(); });
+    env.windows().clear();
+    pierde_y_avisa();
+    tres_veces("TPV Táctil", [this] { w->ejecuta_orden(QStringLiteral("mnuVenTickets")); });
+    tres_veces("Artículos", [this] { w->ejecuta_orden(QStringLiteral("mnuFicArticulos")); });
+    enlace().repara();
+}
