@@ -14,6 +14,7 @@
 #include "forms/frmficharegistro.h"
 #include "options/opcionesgenerales.h"
 #include "platform/settings.h"
+#include "platform/windowservices.h"
 #include "pos/pantalla/frmpanelarticulos.h"
 #include "pos/pantalla/frmrejillaticket.h"
 #include "pos/dialogos/frmbuscar.h"
@@ -680,25 +681,43 @@ TEST_F(TpvTrasEnlace, ElPrimerGuardarDeUnTurnoTrasUnGuardadoInciertoGuardaLoEleg
     QCoreApplication::processEvents();
 }
 
-// A save of unknown end on the till, the link back, then saves in the invoice
-// window reached without leaving the till, the last of them of unknown end
-// too: the till's next "Aplazar" is answered by its own save's outcome,
-// whichever of the two the server stored, and the ticket is on file once.
+// A save of unknown end on the till, the link back, then saves in another
+// window reached without leaving the till (the invoice window, the till's
+// own customers' form), the last of them of unknown end too: the till's
+// next "Aplazar" is answered by its own save's outcome, whichever of the two
+// the server stored, and the ticket is on file once.
 TEST_F(TpvTrasEnlace, CadaGuardadoInciertoSeSabePorSuPropioCommit)
 {
     using Commit = test::EnlaceCortable::Commit;
+    enum class Ventana { Factura, FichaClientes };
     struct Caso {
         const char* nombre;
         Commit ticket;
-        Commit factura;
+        Commit otra;
+        Ventana ventana;
     };
     const Caso casos[] = {
-        { "el ticket no llega, la factura sí", Commit::SePierde, Commit::Llega },
-        { "el ticket llega, la factura no", Commit::Llega, Commit::SePierde },
+        { "factura: el ticket no llega, la factura sí", Commit::SePierde, Commit::Llega, Ventana::Factura },
+        { "factura: el ticket llega, la factura no", Commit::Llega, Commit::SePierde, Ventana::Factura },
+        { "clientes: el ticket no llega, la ficha sí", Commit::SePierde, Commit::Llega, Ventana::FichaClientes },
+        { "clientes: el ticket llega, la ficha no", Commit::Llega, Commit::SePierde, Ventana::FichaClientes },
     };
     const auto tickets = [] {
         return test::filas_consulta(
             *estado().BaseDatosEmpresa, QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta]"));
+    };
+    // Saves made in the other window, the last one as the link breaks
+    // inside its commit.
+    const auto guarda_en_otra = [this](Commit c, const std::function<void(int vez)>& guarda) {
+        for (int vez = 0; vez < 3; ++vez)
+            guarda(vez);
+        const int cortes = enlace().cortes();
+        enlace().arma(c);
+        env.windows().clear();
+        guarda(3);
+        ASSERT_EQ(enlace().cortes(), cortes + 1) << mensajes().toStdString();
+        ASSERT_TRUE(mensajes().contains(QStringLiteral("No se sabe si se guardó"))) << mensajes().toStdString();
+        enlace().repara();
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -717,23 +736,33 @@ TEST_F(TpvTrasEnlace, CadaGuardadoInciertoSeSabePorSuPropioCommit)
                 ASSERT_TRUE(mensajes().contains(QStringLiteral("No se sabe si se guardó"))) << mensajes().toStdString();
                 enlace().repara();
 
-                editores::frmFacVentas* f = abre_facturas_venta();
-                ASSERT_TRUE(f);
-                for (int vez = 0; vez < 3; ++vez) {
-                    nueva_factura_venta(f);
-                    pulsa_guardar_factura(f);
-                    ASSERT_FALSE(f->logica()->CreandoDocumento()) << mensajes().toStdString();
+                if (c.ventana == Ventana::Factura) {
+                    editores::frmFacVentas* f = abre_facturas_venta();
+                    ASSERT_TRUE(f);
+                    guarda_en_otra(c.otra, [&](int) {
+                        nueva_factura_venta(f);
+                        pulsa_guardar_factura(f);
+                    });
+                    f->parentWidget()->close();
+                    QCoreApplication::processEvents();
+                } else {
+                    bool abierta = false;
+                    test::al_abrirse_modal<frmFichaRegistro>([&](frmFichaRegistro* ficha) {
+                        abierta = true;
+                        guarda_en_otra(c.otra, [&](int vez) {
+                            QLineEdit* nombre = ficha->bdCampo[1];
+                            nombre->setFocus();
+                            nombre->selectAll();
+                            QTest::keyClicks(nombre, QStringLiteral("CLIENTE %1").arg(vez));
+                            ficha->accion(QStringLiteral("guardar"))->trigger();
+                            for (int i = 0; i < 5; ++i)
+                                QCoreApplication::processEvents();
+                        });
+                        ficha->close();
+                    });
+                    QTest::mouseClick(t->control_otros(QStringLiteral("btnFicheroClientes")), Qt::LeftButton);
+                    ASSERT_TRUE(abierta) << mensajes().toStdString();
                 }
-                nueva_factura_venta(f);
-                const int cortes = enlace().cortes();
-                enlace().arma(c.factura);
-                env.windows().clear();
-                pulsa_guardar_factura(f);
-                ASSERT_EQ(enlace().cortes(), cortes + 1) << mensajes().toStdString();
-                ASSERT_TRUE(mensajes().contains(QStringLiteral("No se sabe si se guardó"))) << mensajes().toStdString();
-                enlace().repara();
-                f->parentWidget()->close();
-                QCoreApplication::processEvents();
 
                 k.btnAplazarTicket_Click();
                 for (int i = 0; i < 5; ++i)
@@ -875,4 +904,50 @@ TEST_F(TpvTrasEnlace, TrasAvisarseLaPerdidaCadaPulsacionRepetidaLoDice)
     tres_veces("TPV Táctil", [this] { w->ejecuta_orden(QStringLiteral("mnuVenTickets")); });
     tres_veces("Artículos", [this] { w->ejecuta_orden(QStringLiteral("mnuFicArticulos")); });
     enlace().repara();
+}
+
+// A save of unknown end, then the invoice window moved to another invoice
+// and a change saved there: that invoice is saved as any other, never taken
+// for another terminal's change of the first one, and the first save's
+// outcome is told once.
+TEST_F(TpvTrasEnlace, TrasUnGuardadoInciertoOtraFacturaSeGuardaComoCualquiera)
+{
+    editores::frmFacVentas* f = abre_facturas_venta();
+    ASSERT_TRUE(f);
+    editores::EditorDocumento& l = *f->logica();
+    const auto guardar = [f] { pulsa_guardar_factura(f); };
+    const auto cantidad = [f](Qt::Key tecla) { teclea_celda_factura(f, editores::ColCantidad, tecla, true); };
+    const auto cantidades = [](const QString& numero) {
+        return test::filas_consulta(*estado().BaseDatosEmpresa,
+            QStringLiteral("SELECT [Cantidad] FROM [Lineas Facturas de Venta] WHERE [Numero] = ?"), { numero.toInt() });
+    };
+    nueva_factura_venta(f);
+    guardar();
+    const QString primera = f->bdCampo[0]->text();
+    nueva_factura_venta(f);
+    guardar();
+    const QString segunda = f->bdCampo[0]->text();
+    ASSERT_NE(primera, segunda) << mensajes().toStdString();
+    cantidad(Qt::Key_7);
+    enlace().arma(test::EnlaceCortable::Commit::Llega);
+    env.windows().clear();
+    guardar();
+    ASSERT_TRUE(mensajes().contains(QStringLiteral("No se sabe si se guardó"))) << mensajes().toStdString();
+    enlace().repara();
+    env.windows().clear();
+    // The change of unknown end is not saved again on the way.
+    env.windows().answerMessage(MsgResult::No);
+    f->accion(QStringLiteral("anterior"))->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f->bdCampo[0]->text(), primera) << mensajes().toStdString();
+    cantidad(Qt::Key_9);
+    guardar();
+    EXPECT_EQ(env.windows().messages().mid(1),
+        (QStringList { texto_conexion_recuperada(), texto_guardado_incierto(true) }))
+        << mensajes().toStdString();
+    EXPECT_EQ(cantidades(primera), QStringList { QStringLiteral("9") });
+    EXPECT_EQ(cantidades(segunda), QStringList { QStringLiteral("7") });
+    EXPECT_FALSE(l.DocumentoModificado());
+    f->parentWidget()->close();
+    QCoreApplication::processEvents();
 }
