@@ -1898,8 +1898,9 @@ std::optional<bool> PgConnection::unknownCommitOutcome(UnknownCommit commit)
             return it->second.outcome;
         return std::nullopt;
     };
-    if (const auto k = known())
-        return *k;
+    // Asked on this connection, made again first when a loss left it down
+    // (an outcome the watch learnt meanwhile comes after the return it
+    // tells).
     try {
         m_s->ensure();
     } catch (const VqError&) {
