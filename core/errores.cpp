@@ -224,7 +224,7 @@ void avisa_guardado_incierto(db::UnknownCommit commit, bool guardado)
     // Told already, by the listener, at an earlier action: one box for one
     // outcome.
     std::erase_if(a.por_avisar, [commit](const auto& d) { return d.first == commit; });
-    const bool dicho = !a.dichos.insert(commit).second;
+    const bool dicho = commit != 0 && !a.dichos.insert(commit).second;
     // The connection back first (asking brought it back), then what the
     // server said, one box after the other.
     if (std::exchange(a.vuelta_por_avisar, false))

@@ -71,6 +71,25 @@ namespace {
         };
         QMutex mutex;
         std::map<UnknownCommit, Entry> entries;
+
+        // Those still unknown, of the server of conninfo (any, when empty).
+        std::vector<std::pair<UnknownCommit, Entry>> pending(const QString& conninfo = {})
+        {
+            const QMutexLocker lock(&mutex);
+            std::vector<std::pair<UnknownCommit, Entry>> r;
+            for (const auto& [n, e] : entries)
+                if (!e.outcome && (conninfo.isEmpty() || e.conninfo == conninfo))
+                    r.emplace_back(n, e);
+            return r;
+        }
+        // How one came out, as first learnt.
+        void learnt(UnknownCommit n, bool stored)
+        {
+            const QMutexLocker lock(&mutex);
+            auto& e = entries[n];
+            if (!e.outcome)
+                e.outcome = stored;
+        }
     };
     struct UnknownCommitsPart {
         std::shared_ptr<UnknownCommits> commits = std::make_shared<UnknownCommits>();
@@ -492,23 +511,14 @@ struct PgSession {
         if (!connected())
             return;
         UnknownCommits& u = *unknownCommits();
-        std::vector<std::pair<UnknownCommit, QByteArray>> pending;
-        {
-            const QMutexLocker lock(&u.mutex);
-            for (const auto& [n, e] : u.entries)
-                if (!e.outcome && e.conninfo == conninfo)
-                    pending.emplace_back(n, e.xid);
-        }
+        const auto pending = u.pending(conninfo);
         if (!pending.empty()) {
             const auto waited = waiting();
-            for (const auto& [n, xid] : pending) {
-                const std::optional<bool> outcome = xactStatus(conn, xid);
+            for (const auto& [n, e] : pending) {
+                const std::optional<bool> outcome = xactStatus(conn, e.xid);
                 if (!outcome)
                     break;
-                const QMutexLocker lock(&u.mutex);
-                auto& e = u.entries[n];
-                if (!e.outcome)
-                    e.outcome = outcome;
+                u.learnt(n, *outcome);
             }
         }
         tellSettledUnknownCommits();
@@ -1909,34 +1919,15 @@ std::optional<bool> PgConnection::unknownCommitOutcome(UnknownCommit commit)
     return known().value_or(std::nullopt);
 }
 
-bool unknownCommitsPending()
-{
-    UnknownCommits& u = *unknownCommits();
-    const QMutexLocker lock(&u.mutex);
-    return std::any_of(u.entries.begin(), u.entries.end(), [](const auto& e) { return !e.second.outcome; });
-}
+bool unknownCommitsPending() { return !unknownCommits()->pending().empty(); }
 
 std::function<void()> unknownCommitsSettler()
 {
     // Held by the work: the program may go back to its start meanwhile.
     return [held = unknownCommits()] {
-        UnknownCommits& u = *held;
-        std::vector<std::pair<UnknownCommit, UnknownCommits::Entry>> pending;
-        {
-            const QMutexLocker lock(&u.mutex);
-            for (const auto& [n, e] : u.entries)
-                if (!e.outcome)
-                    pending.emplace_back(n, e);
-        }
-        for (const auto& [n, e] : pending) {
-            const std::optional<bool> outcome = PgSession::committedElsewhere(e.conninfo, e.xid);
-            if (!outcome)
-                continue;
-            const QMutexLocker lock(&u.mutex);
-            auto& entry = u.entries[n];
-            if (!entry.outcome)
-                entry.outcome = outcome;
-        }
+        for (const auto& [n, e] : held->pending())
+            if (const std::optional<bool> outcome = PgSession::committedElsewhere(e.conninfo, e.xid))
+                held->learnt(n, *outcome);
     };
 }
 

@@ -69,6 +69,17 @@ protected:
             test::cierra_programa(w);
     }
     QString mensajes() { return env.windows().messages().join(QStringLiteral(" | ")); }
+    // The link cut and the loss told by a read, as another window's read
+    // tells it.
+    void corta_y_avisa_perdida()
+    {
+        enlace().corta();
+        try {
+            estado().BaseDatosEmpresa->openCursor(QStringLiteral("SELECT [Codigo] FROM [Mesas]"));
+        } catch (const std::exception& e) {
+            muestra_error(e);
+        }
+    }
     // "Facturas de Venta" opened from the menu, as a person opens it.
     editores::frmFacVentas* abre_facturas_venta()
     {
@@ -182,14 +193,7 @@ TEST_F(TpvTrasEnlace, UnGuardadoInciertoSeDiceUnaVezYElArticuloTocadoSeVeAntes)
 // and the file keeps what it held.
 TEST_F(TpvTrasEnlace, TrasAvisarseLaPerdidaCadaCambioQueNoSeGuardaLoDice)
 {
-    const auto pierde_y_avisa = [this] {
-        enlace().corta();
-        try {
-            estado().BaseDatosEmpresa->openCursor(QStringLiteral("SELECT [Codigo] FROM [Mesas]"));
-        } catch (const std::exception& e) {
-            muestra_error(e);
-        }
-    };
+    const auto pierde_y_avisa = [this] { corta_y_avisa_perdida(); };
     struct Caso {
         const char* nombre;
         std::function<void(pos::frmTicket1024So*)> pulsa;
@@ -279,13 +283,8 @@ TEST_F(TpvTrasEnlace, ElPrimerGuardarDeUnaFichaTrasVolverLaConexionGuarda)
         nombre->setFocus();
         nombre->selectAll();
         QTest::keyClicks(nombre, texto);
-        enlace().corta();
         env.windows().clear();
-        try {
-            estado().BaseDatosEmpresa->openCursor(QStringLiteral("SELECT [Codigo] FROM [Mesas]"));
-        } catch (const std::exception& e) {
-            muestra_error(e);
-        }
+        corta_y_avisa_perdida();
         ASSERT_EQ(env.windows().messages(), QStringList { texto_conexion_perdida() });
         enlace().repara();
         env.windows().clear();
@@ -314,12 +313,7 @@ TEST_F(TpvTrasEnlace, TrasAvisarseLaPerdidaCadaPulsacionQueNoPuedeLeerLoDice)
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
         env.windows().clear();
-        enlace().corta();
-        try {
-            estado().BaseDatosEmpresa->openCursor(QStringLiteral("SELECT [Codigo] FROM [Mesas]"));
-        } catch (const std::exception& e) {
-            muestra_error(e);
-        }
+        corta_y_avisa_perdida();
         ASSERT_EQ(env.windows().messages(), QStringList { texto_conexion_perdida() }) << mensajes().toStdString();
         env.windows().clear();
     };
@@ -863,12 +857,7 @@ TEST_F(TpvTrasEnlace, ElDesenlaceSeCompruebaAlVolverElEnlaceSinPulsarNada)
 TEST_F(TpvTrasEnlace, TrasAvisarseLaPerdidaCadaPulsacionRepetidaLoDice)
 {
     const auto pierde_y_avisa = [this] {
-        enlace().corta();
-        try {
-            estado().BaseDatosEmpresa->openCursor(QStringLiteral("SELECT [Codigo] FROM [Mesas]"));
-        } catch (const std::exception& e) {
-            muestra_error(e);
-        }
+        corta_y_avisa_perdida();
         ASSERT_EQ(env.windows().messages(), QStringList { texto_conexion_perdida() }) << mensajes().toStdString();
     };
     // Three presses, one box each.
