@@ -596,7 +596,7 @@ void frmVenquor::ejecuta(const QString& nombre)
         ejecuta_entrada(*e, [this](const EntradaMenu& x) { abre_ventana(x); });
     } catch (const std::exception& ex) {
         services().setBusy(false);
-        muestra_error(ex);
+        muestra_error_lectura(ex);
     }
 }
 
@@ -664,7 +664,7 @@ void frmVenquor::toolAlquiler_ButtonClick(const QString& clave)
         try {
             muestra_ventana(crea_ventana(nombre, Apertura::UnicaNoModal), Apertura::UnicaNoModal);
         } catch (const std::exception& ex) {
-            muestra_error(ex);
+            muestra_error_lectura(ex);
         }
     };
     if (b->accion == u"apifra")
@@ -1021,7 +1021,7 @@ void frmVenquor::mnuEmpCrearNueva_Click()
         });
     } catch (const std::exception& ex) {
         services().setBusy(false);
-        muestra_error(ex);
+        muestra_error_lectura(ex);
     }
 }
 
@@ -1043,7 +1043,7 @@ void frmVenquor::mnuLisPersonalizados_Click()
         }
     } catch (const std::exception& ex) {
         services().setBusy(false);
-        muestra_error(ex);
+        muestra_error_lectura(ex);
     }
     // The dialog may have moved the working folder, also when cancelled.
     if (!estado().CarpetaTrabajo.isEmpty())
@@ -1059,7 +1059,7 @@ void frmVenquor::libera_mesas_facturadas()
     try {
         vq::libera_mesas_facturadas(base_empresa_reabierta());
     } catch (const std::exception& ex) {
-        muestra_error(ex);
+        muestra_error_lectura(ex);
         return;
     }
     msgBox(QStringLiteral("Se han liberado las mesas pendientes facturadas."));
@@ -1087,7 +1087,7 @@ void frmVenquor::mnuResetearMesasBloqueadas_Click()
             return;
         libera_mesas_retenidas(*base, mesas);
     } catch (const std::exception& ex) {
-        muestra_error(ex);
+        muestra_error_lectura(ex);
         return;
     }
     msgBox(QStringLiteral("Mesas liberadas correctamente."));
@@ -1158,7 +1158,7 @@ void frmVenquor::mnuUtiCopiaServidor_Click()
         copia_empresa_servidor(fichero, al_servidor, servidor);
     } catch (const std::exception& ex) {
         oculta_mensaje_espera();
-        muestra_error(ex);
+        muestra_error_lectura(ex);
         return;
     }
     oculta_mensaje_espera();
@@ -1191,7 +1191,7 @@ void frmVenquor::repararBD()
         repara_fichero_empresa(estado().FicheroEmpresa);
     } catch (const std::exception& ex) {
         oculta_mensaje_espera();
-        muestra_error(ex);
+        muestra_error_lectura(ex);
         reabre();
         return;
     }
@@ -1239,7 +1239,7 @@ void frmVenquor::mnuVenTickets_Click()
             abre_caja_turno(kTicket, QStringLiteral("Tickets de Venta"));
     } catch (const std::exception& ex) {
         services().setBusy(false);
-        muestra_error(ex);
+        muestra_error_lectura(ex);
     }
 }
 
@@ -1253,7 +1253,7 @@ void frmVenquor::mnuInfCierreCaja_Click()
             abre_caja_turno(kCierreCaja, QString());
     } catch (const std::exception& ex) {
         services().setBusy(false);
-        muestra_error(ex);
+        muestra_error_lectura(ex);
     }
 }
 

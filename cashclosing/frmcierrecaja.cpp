@@ -762,13 +762,13 @@ bool frmCierreCaja::guarda_cierre_caja()
         std::optional<bool> guardado;
         if (m_cierreIncierto) {
             services().setBusy(false);
-            guardado = desenlace_guardado_incierto(
-                base_empresa_abierta(), QStringLiteral("guardó el cierre de caja"), windowTitle());
+            guardado = desenlace_guardado_incierto(base_empresa_abierta(), m_cierreIncierto->commit,
+                QStringLiteral("guardó el cierre de caja"), windowTitle());
             if (!guardado)
                 return false;
             services().setBusy(true);
             r = *std::exchange(m_cierreIncierto, std::nullopt);
-            avisa_guardado_incierto(*guardado);
+            avisa_guardado_incierto(r.commit, *guardado);
             r.estado = EstadoGuardado::Guardado;
         }
         if (!guardado || !*guardado)

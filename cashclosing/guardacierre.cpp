@@ -218,6 +218,7 @@ ResultadoGuardaCierre guarda_cierre_caja(const EntradaGuardaCierre& e, const std
             throw;
         r.estado = EstadoGuardado::Incierto;
         r.numero = numero;
+        r.commit = db::unknownCommitOf(ex);
         return r;
     }
     r.estado = EstadoGuardado::Guardado;

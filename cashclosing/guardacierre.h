@@ -44,14 +44,16 @@ enum class EstadoGuardado {
     Cambiado, // the file no longer matches the window: nothing written
     Rechazado, // the closing rules refuse it: nothing written
     // The server connection went inside its commit: whether it was stored
-    // is not known yet (numero: the closing it wrote). Asked with
-    // Database::unknownCommitOutcome before anything is written again.
+    // is not known yet (numero: the closing it wrote; commit: its commit).
+    // Asked with Database::unknownCommitOutcome before anything is written
+    // again.
     Incierto,
 };
 
 struct ResultadoGuardaCierre {
     EstadoGuardado estado = EstadoGuardado::Rechazado;
     int32_t numero = 0; // the closing number, when stored
+    uint64_t commit = 0; // Incierto: the commit to ask about
     std::vector<MensajeCierre> mensajes; // why it was refused
     QString informe_html; // the report, when asked for and built
     QString error_informe; // why the report could not be built

@@ -192,8 +192,9 @@ bool existe_usuario(const QString& tabla, const QVariant& clave)
 
 namespace {
     // The right as read; nothing when it could not be read (the failure
-    // was told already).
-    std::optional<bool> lee_acceso_usuario(const QString& usuario, const QString& derecho, bool guardando = false)
+    // was told already; always, when a press of the person asked for it).
+    std::optional<bool> lee_acceso_usuario(
+        const QString& usuario, const QString& derecho, bool guardando = false, bool pulsacion = false)
     {
         // "C" and two or three digits.
         const auto forma = [](const QString& d) {
@@ -229,6 +230,8 @@ namespace {
             olvida_base_usuarios_si_falla(e);
             if (guardando)
                 muestra_error_guardado(e);
+            else if (pulsacion)
+                muestra_error_lectura(e);
             else
                 muestra_error(e);
             return std::nullopt;
@@ -250,7 +253,7 @@ namespace {
     bool comprueba_acceso(const QString& derecho, bool guardando)
     {
         const QString usuario = estado().UsuarioActual;
-        const std::optional<bool> acceso = lee_acceso_usuario(usuario, derecho, guardando);
+        const std::optional<bool> acceso = lee_acceso_usuario(usuario, derecho, guardando, true);
         if (acceso.value_or(false))
             return true;
         // A right that could not be read is no refusal: the failure was told.

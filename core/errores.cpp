@@ -22,6 +22,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -52,12 +53,11 @@ namespace {
         bool perdida_avisada = false;
         bool vuelta_por_avisar = false; // the box of the connection back, not shown yet
         bool oyente = false;
-        std::optional<bool> guardado_por_avisar; // the outcome of a save left unknown, not told yet
-        // The outcomes the connections learnt, and how many of them were
-        // told: a screen that settles its save after the listener told its
-        // outcome says nothing more of it.
-        int desenlaces = 0;
-        int desenlaces_dichos = 0;
+        // The outcomes of saves left unknown, by their commits, not told
+        // yet; and the commits whose outcome was told: a screen that settles
+        // its save after the listener told its outcome says nothing more of it.
+        std::vector<std::pair<db::UnknownCommit, bool>> por_avisar;
+        std::set<db::UnknownCommit> dichos;
         // While an action of the person is under way (EsperaAvisosConexion),
         // what the listener heard waits for its end.
         int acciones = 0;
@@ -68,7 +68,7 @@ namespace {
         // Who reads again when the server is back.
         std::vector<std::pair<QPointer<QObject>, std::function<void()>>> al_volver;
         // Who may hold on screen what a save left unknown did not store.
-        std::vector<std::pair<QPointer<QObject>, std::function<bool(bool)>>> pantallas_inciertas;
+        std::vector<std::pair<QPointer<QObject>, std::function<bool(db::UnknownCommit, bool)>>> pantallas_inciertas;
         QThread* sondeo = nullptr;
         std::shared_ptr<std::atomic<bool>> responde;
         // Error boxes held while a write lock is (ErroresTrasBloqueo).
@@ -98,10 +98,15 @@ namespace {
                 f();
     }
 
+    void avisa_pendientes();
+
+    // While a loss is told or a save is of unknown end, the server is asked
+    // off the window's thread: its return is told, and how those saves came
+    // out, without waiting for the next statement.
     void sondea_servidor()
     {
         AvisosConexion& a = avisos_conexion();
-        if (!a.perdida_avisada) {
+        if (!a.perdida_avisada && !db::unknownCommitsPending()) {
             a.vigia->stop();
             return;
         }
@@ -110,16 +115,25 @@ namespace {
                 return;
             delete std::exchange(a.sondeo, nullptr);
             if (a.responde->load()) {
-                a.vigia->stop();
-                a.perdida_avisada = false;
-                avisa_vuelta_a_receptores();
-                msgBox(texto_conexion_recuperada(), MsgIcon::Information, MsgButtons::Ok, kAppTitle);
+                if (std::exchange(a.perdida_avisada, false)) {
+                    avisa_vuelta_a_receptores();
+                    a.vuelta_por_avisar = true;
+                }
+                db::tellSettledUnknownCommits();
+                if (!db::unknownCommitsPending())
+                    a.vigia->stop();
+                avisa_pendientes();
                 return;
             }
         }
         auto responde = std::make_shared<std::atomic<bool>>(false);
         a.responde = responde;
-        a.sondeo = QThread::create([responde, s = db::server()] { responde->store(db::serverAnswers(s)); });
+        a.sondeo = QThread::create([responde, s = db::server(), pregunta = db::unknownCommitsSettler()] {
+            const bool si = db::serverAnswers(s);
+            if (si)
+                pregunta();
+            responde->store(si);
+        });
         a.sondeo->start();
     }
 
@@ -146,20 +160,20 @@ namespace {
         if (a.acciones > 0)
             return; // told when the action is over
         const bool vuelta = std::exchange(a.vuelta_por_avisar, false);
-        const std::optional<bool> g = std::exchange(a.guardado_por_avisar, std::nullopt);
-        if (g)
-            a.desenlaces_dichos = a.desenlaces;
+        const auto desenlaces = std::exchange(a.por_avisar, {});
+        for (const auto& d : desenlaces)
+            a.dichos.insert(d.first);
         if (vuelta)
             msgBox(texto_conexion_recuperada(), MsgIcon::Information, MsgButtons::Ok, kAppTitle);
-        if (g) {
+        for (const auto& [commit, g] : desenlaces) {
             // Told by itself, it may meet a person about to save again (a
-            // press lost under the box): the screen that still holds what is
-            // not stored says so.
-            QString texto = texto_guardado_incierto(*g);
+            // press lost under the box): the screen of that save that still
+            // holds what is not stored says so.
+            QString texto = texto_guardado_incierto(g);
             std::erase_if(a.pantallas_inciertas, [](const auto& p) { return p.first.isNull(); });
             const auto pantallas = a.pantallas_inciertas;
-            if (std::any_of(pantallas.begin(), pantallas.end(), [&](const auto& p) { return p.second(*g); }))
-                texto += u' ' + texto_pantalla_sin_guardar(*g);
+            if (std::any_of(pantallas.begin(), pantallas.end(), [&](const auto& p) { return p.second(commit, g); }))
+                texto += u' ' + texto_pantalla_sin_guardar(g);
             msgBox(texto, MsgIcon::Information, MsgButtons::Ok, kAppTitle);
         }
     }
@@ -198,19 +212,19 @@ QString texto_pantalla_sin_guardar(bool guardado)
                                      "guardarlo.");
 }
 
-void al_saberse_guardado_incierto(QObject* receptor, std::function<bool(bool guardado)> pantalla_sin_guardar)
+void al_saberse_guardado_incierto(
+    QObject* receptor, std::function<bool(db::UnknownCommit commit, bool guardado)> pantalla_sin_guardar)
 {
     avisos_conexion().pantallas_inciertas.emplace_back(receptor, std::move(pantalla_sin_guardar));
 }
 
-void avisa_guardado_incierto(bool guardado)
+void avisa_guardado_incierto(db::UnknownCommit commit, bool guardado)
 {
     AvisosConexion& a = avisos_conexion();
     // Told already, by the listener, at an earlier action: one box for one
     // outcome.
-    const bool dicho = !a.guardado_por_avisar && a.desenlaces > 0 && a.desenlaces_dichos == a.desenlaces;
-    a.guardado_por_avisar.reset();
-    a.desenlaces_dichos = a.desenlaces;
+    std::erase_if(a.por_avisar, [commit](const auto& d) { return d.first == commit; });
+    const bool dicho = commit != 0 && !a.dichos.insert(commit).second;
     // The connection back first (asking brought it back), then what the
     // server said, one box after the other.
     if (std::exchange(a.vuelta_por_avisar, false))
@@ -220,13 +234,16 @@ void avisa_guardado_incierto(bool guardado)
 }
 
 std::optional<bool> desenlace_guardado_incierto(
-    db::Database& base, const QString& que, const QString& titulo, const QString& despues)
+    db::Database& base, db::UnknownCommit commit, const QString& que, const QString& titulo, const QString& despues)
 {
-    const std::optional<bool> guardado = base.unknownCommitOutcome();
-    if (!guardado)
+    const std::optional<bool> guardado = base.unknownCommitOutcome(commit);
+    if (!guardado) {
+        // Checked as the box says, when the server answers.
+        vigila_vuelta_servidor();
         msgBox(QStringLiteral("Todavía no se sabe si se ") + que
                 + QStringLiteral(": se comprobará cuando vuelva la conexión con el servidor.") + despues,
             MsgIcon::Information, MsgButtons::Ok, titulo);
+    }
     return guardado;
 }
 
@@ -248,7 +265,7 @@ void vigila_conexion_servidor()
     AvisosConexion& a = avisos_conexion();
     if (std::exchange(a.oyente, true))
         return;
-    db::setServerEventListener([](db::ServerEvent ev) {
+    db::setServerEventListener([](db::ServerEvent ev, db::UnknownCommit commit) {
         switch (ev) {
         case db::ServerEvent::Lost:
             // A connection made again and lost before its request went
@@ -269,9 +286,10 @@ void vigila_conexion_servidor()
             break;
         case db::ServerEvent::UnknownCommitStored:
         case db::ServerEvent::UnknownCommitNotStored:
-            ++avisos_conexion().desenlaces;
-            avisos_conexion().guardado_por_avisar = ev == db::ServerEvent::UnknownCommitStored;
-            programa_avisos();
+            if (!avisos_conexion().dichos.contains(commit)) {
+                avisos_conexion().por_avisar.emplace_back(commit, ev == db::ServerEvent::UnknownCommitStored);
+                programa_avisos();
+            }
             break;
         }
     });
@@ -304,8 +322,12 @@ namespace {
             const bool guardando = guardado || v->descripcion().startsWith(kGuardar);
             AvisosConexion& a = avisos_conexion();
             if (std::exchange(a.perdida_avisada, true) && !guardando) {
+                // A press that could not act says so, in its own words
+                // when it has them.
+                static const QString kPerdida = QStringLiteral("Se perdió la conexión con el servidor");
                 if (aviso == Aviso::LecturaPedida)
-                    dice(texto_error(v->numero(), texto_lectura_perdida()));
+                    dice(texto_error(
+                        v->numero(), v->descripcion() == kPerdida ? texto_lectura_perdida() : v->descripcion()));
                 return;
             }
             vigila_vuelta_servidor();
@@ -317,8 +339,11 @@ namespace {
                 dice(texto_error(v->numero(), kGuardar + QStringLiteral(": se perdió la conexión con el servidor")));
             return;
         }
-        if (v && v->numero() == db::dberr::CommitUnknown)
+        if (v && v->numero() == db::dberr::CommitUnknown) {
+            // Its outcome is asked as soon as the server answers.
             avisos_conexion().perdida_avisada = true;
+            vigila_vuelta_servidor();
+        }
         dice(texto_error(e));
     }
 } // namespace

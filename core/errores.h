@@ -2,6 +2,7 @@
 // The error box, the two text logs of ticket changes, and the causes of
 // failures that the user is told about only in general terms.
 
+#include "platform/db/dberrors.h"
 #include "platform/error.h"
 
 #include <QDateTime>
@@ -57,17 +58,19 @@ void vigila_conexion_servidor();
 const QString& texto_conexion_perdida();
 const QString& texto_conexion_recuperada();
 QString texto_guardado_incierto(bool guardado);
-// Tells how a save left unknown came out, once: the listener's own notice
-// of it is dropped, and one the listener told already is not told again.
-void avisa_guardado_incierto(bool guardado);
-// How the last save of a window, left unknown, came out, asked of the server
-// on base. While the server cannot tell, the person is told so ("Todavía no
-// se sabe si se " + que + ": se comprobará cuando vuelva la conexión con el
-// servidor." and then despues, in a box titled titulo) and nothing comes
-// back. The outcome is not told here: the caller first sets its window's
-// state right, then calls avisa_guardado_incierto.
-std::optional<bool> desenlace_guardado_incierto(
-    db::Database& base, const QString& que, const QString& titulo, const QString& despues = {});
+// Tells how the save left unknown in commit came out, once: the listener's
+// own notice of it is dropped, and one the listener told already is not told
+// again.
+void avisa_guardado_incierto(db::UnknownCommit commit, bool guardado);
+// How a save of a window left unknown came out, asked of the server on base
+// by the commit its error carried (db::unknownCommitOf), whatever other
+// saves were left unknown since. While the server cannot tell, the person is
+// told so ("Todavía no se sabe si se " + que + ": se comprobará cuando vuelva
+// la conexión con el servidor." and then despues, in a box titled titulo)
+// and nothing comes back. The outcome is not told here: the caller first
+// sets its window's state right, then calls avisa_guardado_incierto.
+std::optional<bool> desenlace_guardado_incierto(db::Database& base, db::UnknownCommit commit, const QString& que,
+    const QString& titulo, const QString& despues = {});
 // While one lives, what the listener hears of the server waits to be told
 // until the last one goes: an action of the person (an article touched)
 // shows what it did before the boxes come.
@@ -82,12 +85,14 @@ public:
 // loss, for as long as receptor lives (a window that shows what it last read
 // reads again at once).
 void al_volver_conexion(QObject* receptor, std::function<void()> f);
-// A window whose save may be left unknown: when the listener tells how that
-// save came out before the person saves again, it asks each such window,
-// for as long as receptor lives, whether the screen holds what the file does
-// not (given whether that save was stored), and the box then says that the
-// screen is not stored yet (texto_pantalla_sin_guardar).
-void al_saberse_guardado_incierto(QObject* receptor, std::function<bool(bool guardado)> pantalla_sin_guardar);
+// A window whose save may be left unknown: when the listener tells how a
+// commit of unknown end came out before the person saves again, it asks each
+// such window, for as long as receptor lives, whether that commit is its
+// save's and the screen holds what the file does not (given whether that save
+// was stored), and the box then says that the screen is not stored yet
+// (texto_pantalla_sin_guardar).
+void al_saberse_guardado_incierto(
+    QObject* receptor, std::function<bool(db::UnknownCommit commit, bool guardado)> pantalla_sin_guardar);
 QString texto_pantalla_sin_guardar(bool guardado);
 
 // Appends one line to LOG / LOGELI in the working folder:

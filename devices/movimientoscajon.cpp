@@ -31,8 +31,9 @@ namespace {
 
     enum class Anotado { Si, No, Incierto };
 
+    // Incierto: commit is the one to ask about.
     Anotado escribe_movimiento_cajon(const QString& tabla, Currency importe, int32_t caja, const QString& causante,
-        const std::optional<LineaLogUsuario>& log)
+        const std::optional<LineaLogUsuario>& log, db::UnknownCommit& commit)
     {
         try {
             db::Database& bd = base_empresa_abierta();
@@ -49,8 +50,10 @@ namespace {
             t.commit();
             return Anotado::Si;
         } catch (const VqError& e) {
-            if (e.numero() == db::dberr::CommitUnknown)
+            if (e.numero() == db::dberr::CommitUnknown) {
+                commit = db::unknownCommitOf(e);
                 return Anotado::Incierto;
+            }
             avisa_no_anotado(tabla, importe, QString::fromUtf8(e.what()));
         } catch (const std::exception& e) {
             avisa_no_anotado(tabla, importe, QString::fromUtf8(e.what()));
@@ -62,17 +65,18 @@ namespace {
         const std::optional<LineaLogUsuario>& log);
 
     // Settled: a row that was not stored is written now, once.
-    bool tras_desenlace(bool guardado, const QString& tabla, Currency importe, int32_t caja, const QString& causante,
-        const std::optional<LineaLogUsuario>& log)
+    bool tras_desenlace(db::UnknownCommit commit, bool guardado, const QString& tabla, Currency importe, int32_t caja,
+        const QString& causante, const std::optional<LineaLogUsuario>& log)
     {
-        avisa_guardado_incierto(guardado);
+        avisa_guardado_incierto(commit, guardado);
         return guardado || anota_movimiento_cajon(tabla, importe, caja, causante, log);
     }
 
     bool anota_movimiento_cajon(const QString& tabla, Currency importe, int32_t caja, const QString& causante,
         const std::optional<LineaLogUsuario>& log)
     {
-        const Anotado a = escribe_movimiento_cajon(tabla, importe, caja, causante, log);
+        db::UnknownCommit commit = 0;
+        const Anotado a = escribe_movimiento_cajon(tabla, importe, caja, causante, log, commit);
         if (a != Anotado::Incierto)
             return a == Anotado::Si;
         // The money moved; whether its row is stored is asked of the server,
@@ -80,18 +84,18 @@ namespace {
         const QString que = QStringLiteral("anotó en %1 el movimiento de %2 € del cajón")
                                 .arg(tabla, formatea_valor(QVariant::fromValue(importe), tipo_valor::Total));
         if (const std::optional<bool> g = desenlace_guardado_incierto(
-                base_empresa_abierta(), que, kAppTitle, QStringLiteral(" No lo anote a mano.")))
-            return tras_desenlace(*g, tabla, importe, caja, causante, log);
+                base_empresa_abierta(), commit, que, kAppTitle, QStringLiteral(" No lo anote a mano.")))
+            return tras_desenlace(commit, *g, tabla, importe, caja, causante, log);
         // Asked again each time the server answers, until it can tell.
         auto* espera = new QObject(QCoreApplication::instance());
         al_volver_conexion(espera, [=] {
             if (!espera->property("hecho").toBool()) {
-                const std::optional<bool> g = base_empresa_abierta().unknownCommitOutcome();
+                const std::optional<bool> g = base_empresa_abierta().unknownCommitOutcome(commit);
                 if (!g)
                     return;
                 espera->setProperty("hecho", true);
                 espera->deleteLater();
-                tras_desenlace(*g, tabla, importe, caja, causante, log);
+                tras_desenlace(commit, *g, tabla, importe, caja, causante, log);
             }
         });
         return false;

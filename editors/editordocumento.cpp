@@ -411,15 +411,20 @@ struct EditorDocumento::Estado {
     bool guardadas_con_articulos = false; // their articles read with them
     // The stored Facturado as the conflict check read it.
     bool facturado_leido = false;
-    // The last save lost the server inside its commit: stored or not is
-    // asked of the server before the next save. With it, the fingerprint
-    // of the document as that save wrote it, and whether the document was
-    // changed on the screen since (stored, those changes are saved on it).
-    bool guardado_incierto = false;
+    // The last save lost the server inside its commit (this commit): stored
+    // or not is asked of the server before the next save. With it, the
+    // document it wrote, the fingerprint of the document as that save wrote
+    // it, and whether the document was changed on the screen since (stored,
+    // those changes are saved on it).
+    db::UnknownCommit guardado_incierto = 0;
+    int32_t numero_incierto = 0;
     QByteArray huella_incierta;
     bool cambios_tras_incierto = false;
     // That save created the document.
     bool incierto_creando = false;
+    // That save was the write a refused change still makes (the fields it
+    // may store): stored, the screen keeps its refused change.
+    bool incierto_refusado = false;
     // A document created by a save whose end was unknown, stored, and
     // changed on the screen since: its receipts are still the ones worked
     // out for what that save wrote, so the next save checks and writes them
@@ -434,8 +439,10 @@ struct EditorDocumento::Estado {
     // The last delete lost the server inside its commit: the document it
     // deleted. The next delete asks the server first.
     std::optional<int32_t> borrado_incierto;
+    db::UnknownCommit commit_borrado = 0;
     // The same of the last conversion of a document (the document shown).
     std::optional<int32_t> conversion_incierta;
+    db::UnknownCommit commit_conversion = 0;
     // The customer and agent codes as stored (slots 4 and 6), for the rule
     // that leaving them unchanged does not count as a change.
     QMap<int, QString> codigos_guardados;
@@ -463,8 +470,10 @@ EditorDocumento::EditorDocumento(PerfilDocumento perfil, QObject* parent)
     // The server may tell by itself how a save left unknown came out: the
     // screen holds what the file does not when that save was not stored, or
     // when it was and the document was changed since.
-    al_saberse_guardado_incierto(this,
-        [this](bool guardado) { return m_e->guardado_incierto && (!guardado || m_e->cambios_tras_incierto); });
+    al_saberse_guardado_incierto(this, [this](db::UnknownCommit commit, bool guardado) {
+        return commit == m_e->guardado_incierto && en_documento_incierto()
+            && (!guardado || m_e->cambios_tras_incierto || m_e->incierto_refusado);
+    });
 }
 
 EditorDocumento::~EditorDocumento() = default;
@@ -1853,14 +1862,26 @@ bool EditorDocumento::guarda_documento()
         // The last save of this document could not learn whether it was
         // stored: the server is asked before anything is saved again.
         if (m_e->guardado_incierto) {
-            const std::optional<bool> guardado = desenlace_guardado_incierto(base_empresa_abierta(),
-                QStringLiteral("guardó ") + textos().TextoEl + textos().NombreSingular, titulo());
+            const std::optional<bool> guardado
+                = desenlace_guardado_incierto(base_empresa_abierta(), m_e->guardado_incierto,
+                    QStringLiteral("guardó ") + textos().TextoEl + textos().NombreSingular, titulo());
             if (!guardado)
                 return false;
-            m_e->guardado_incierto = false;
+            // Moved to another document since: that save is told, and this
+            // one is saved as any other.
+            const bool mismo = en_documento_incierto();
+            const bool refusado = std::exchange(m_e->incierto_refusado, false);
+            const db::UnknownCommit commit = std::exchange(m_e->guardado_incierto, 0);
             const bool creando = std::exchange(m_e->incierto_creando, false);
-            avisa_guardado_incierto(*guardado);
-            if (*guardado) {
+            avisa_guardado_incierto(commit, *guardado);
+            if (!mismo || refusado) {
+                // The refused change's own write, stored: no other
+                // terminal's change.
+                if (mismo && *guardado && !m_e->huella_incierta.isEmpty())
+                    m_e->huella = m_e->huella_incierta;
+                m_e->huella_incierta.clear();
+                m_e->cambios_tras_incierto = false;
+            } else if (*guardado) {
                 // Stored: shown as stored, nothing saved twice.
                 if (m_creando) {
                     m_creando = false;
@@ -1955,8 +1976,24 @@ bool EditorDocumento::guarda_documento()
                 if (m_perfil.escribe_refusado) {
                     // Our own write is no other terminal's change: the
                     // fingerprint follows it unless someone else came first.
+                    // Committed as a save is, so that a loss inside its
+                    // commit is known by it and by what it wrote.
                     const bool ajeno = cambiado_por_otro(base);
-                    m_perfil.escribe_refusado(*this, m_e->mostrado);
+                    try {
+                        db::Transaction t(base);
+                        m_perfil.escribe_refusado(*this, m_e->mostrado);
+                        if (!ajeno)
+                            huella_antes_de_confirmar(base, m_e->mostrado);
+                        else
+                            m_e->huella_incierta.clear();
+                        t.commit();
+                    } catch (const VqError& e) {
+                        if (const db::UnknownCommit commit = db::unknownCommitOf(e)) {
+                            recuerda_guardado_incierto(commit);
+                            m_e->incierto_refusado = true;
+                        }
+                        throw;
+                    }
                     if (!ajeno)
                         cambiado_por_otro(base, true);
                 }
@@ -1988,13 +2025,8 @@ bool EditorDocumento::guarda_documento()
                 avisa_recibos_conservados();
         }
     } catch (const VqError& e) {
-        if (e.numero() == db::dberr::CommitUnknown) {
-            m_e->guardado_incierto = true;
-            m_e->cambios_tras_incierto = false;
-            m_e->incierto_creando = m_creando;
-            if (m_creando)
-                m_e->recibos_inciertos = m_recibos;
-        }
+        if (const db::UnknownCommit commit = db::unknownCommitOf(e); commit && commit != m_e->guardado_incierto)
+            recuerda_guardado_incierto(commit);
         muestra_error_guardado(e);
         hecho = false;
     } catch (const std::exception& e) {
@@ -2011,6 +2043,23 @@ bool EditorDocumento::guarda_documento()
         }
     }
     return hecho;
+}
+
+void EditorDocumento::recuerda_guardado_incierto(db::UnknownCommit commit)
+{
+    m_e->guardado_incierto = commit;
+    m_e->numero_incierto = m_creando ? numero() : m_e->mostrado;
+    m_e->cambios_tras_incierto = false;
+    m_e->incierto_creando = m_creando;
+    m_e->incierto_refusado = false;
+    if (m_creando)
+        m_e->recibos_inciertos = m_recibos;
+}
+
+bool EditorDocumento::en_documento_incierto() const
+{
+    return m_e->incierto_creando ? m_creando && numero() == m_e->numero_incierto
+                                 : !m_creando && m_e->hay_mostrado && m_e->mostrado == m_e->numero_incierto;
 }
 
 bool EditorDocumento::RecibosComoNuevo() const { return m_e->recibos_de_nuevo; }
@@ -2424,12 +2473,12 @@ void EditorDocumento::elimina_documento()
         // as another terminal's change.
         try {
             db::Database& base = base_empresa_abierta();
-            const std::optional<bool> borrado
-                = desenlace_guardado_incierto(base, QStringLiteral("eliminó ") + tx.TextoEl + tx.NombreSingular, titulo());
+            const std::optional<bool> borrado = desenlace_guardado_incierto(
+                base, m_e->commit_borrado, QStringLiteral("eliminó ") + tx.TextoEl + tx.NombreSingular, titulo());
             if (!borrado)
                 return;
             const int32_t n = *std::exchange(m_e->borrado_incierto, std::nullopt);
-            avisa_guardado_incierto(*borrado);
+            avisa_guardado_incierto(m_e->commit_borrado, *borrado);
             if (*borrado) {
                 muestra_tras_borrar(base, n);
                 emit cambiado();
@@ -2525,8 +2574,10 @@ void EditorDocumento::elimina_documento()
         try {
             t.commit();
         } catch (const VqError& e) {
-            if (e.numero() == db::dberr::CommitUnknown)
+            if (const db::UnknownCommit commit = db::unknownCommitOf(e)) {
                 m_e->borrado_incierto = n;
+                m_e->commit_borrado = commit;
+            }
             throw;
         }
         muestra_tras_borrar(base, n);
@@ -2751,12 +2802,13 @@ void EditorDocumento::convierte_mostrado(const std::function<void()>& conversion
         // was stored: asked first, so that it is never made twice nor
         // refused as another terminal's change.
         try {
-            const std::optional<bool> hecha = desenlace_guardado_incierto(base_empresa_abierta(),
-                QStringLiteral("guardó la conversión de ") + textos().TextoEl + textos().NombreSingular, titulo());
+            const std::optional<bool> hecha
+                = desenlace_guardado_incierto(base_empresa_abierta(), m_e->commit_conversion,
+                    QStringLiteral("guardó la conversión de ") + textos().TextoEl + textos().NombreSingular, titulo());
             if (!hecha)
                 return;
             m_e->conversion_incierta.reset();
-            avisa_guardado_incierto(*hecha);
+            avisa_guardado_incierto(m_e->commit_conversion, *hecha);
             if (*hecha)
                 return;
         } catch (const std::exception& e) {
@@ -2776,8 +2828,10 @@ void EditorDocumento::convierte_mostrado(const std::function<void()>& conversion
     } catch (const documentos::ConversionRehusada& e) {
         msgBox(e.descripcion(), MsgIcon::Information, MsgButtons::Ok, titulo());
     } catch (const std::exception& e) {
-        if (const auto* v = dynamic_cast<const VqError*>(&e); v && v->numero() == db::dberr::CommitUnknown)
+        if (const db::UnknownCommit commit = db::unknownCommitOf(e)) {
             m_e->conversion_incierta = m_e->mostrado;
+            m_e->commit_conversion = commit;
+        }
         muestra_error(e);
     }
 }

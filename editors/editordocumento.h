@@ -18,6 +18,7 @@
 #include "documents/totales.h"
 #include "editors/perfildocumento.h"
 #include "platform/currency.h"
+#include "platform/db/dberrors.h"
 
 #include <QDate>
 #include <QMap>
@@ -402,6 +403,10 @@ private:
     // Inside a save's transaction, before its commit: the fingerprint of
     // document numero as written, kept in case the commit's end is unknown.
     void huella_antes_de_confirmar(db::Database& base, int32_t numero);
+    // A save of unknown end (its commit), asked about before the next save.
+    void recuerda_guardado_incierto(db::UnknownCommit commit);
+    // The editor still shows the document that save wrote.
+    bool en_documento_incierto() const;
     void aviso_conflicto() const;
     QString texto_conflicto() const;
     // A new document's receipts add up to its total: a schedule left from

@@ -993,11 +993,12 @@ bool FacturacionAlbaranes::crea_factura_seleccion()
         std::vector<FacturaEscrita> hechas;
         std::optional<bool> guardada;
         try {
-            guardada = desenlace_guardado_incierto(base_empresa_abierta(), QStringLiteral("guardó la factura"), titulo());
+            guardada = desenlace_guardado_incierto(
+                base_empresa_abierta(), m_commit_incierta, QStringLiteral("guardó la factura"), titulo());
             if (!guardada)
                 return false;
             hechas = *std::exchange(m_incierta, std::nullopt);
-            avisa_guardado_incierto(*guardada);
+            avisa_guardado_incierto(m_commit_incierta, *guardada);
         } catch (const std::exception& e) {
             muestra_error(e);
             emit cambiado();
@@ -1050,9 +1051,11 @@ bool FacturacionAlbaranes::crea_factura_seleccion()
                     avisa_cambiado(a.numero);
                     return false;
                 } catch (const VqError& e) {
-                    if (e.numero() == db::dberr::CommitUnknown)
-                        m_incierta = std::vector<FacturaEscrita> { { texto_a_long(m_campos.value(0)),
-                            m_campos.value(0), texto_a_long(m_campos.value(4)), numeros_elegidos() } };
+                    if (e.numero() == db::dberr::CommitUnknown) {
+                        m_incierta = std::vector<FacturaEscrita> { { texto_a_long(m_campos.value(0)), m_campos.value(0),
+                            texto_a_long(m_campos.value(4)), numeros_elegidos() } };
+                        m_commit_incierta = db::unknownCommitOf(e);
+                    }
                     if (e.numero() == err::DuplicateKey) {
                         avisa_tomado();
                         return false;
@@ -1094,6 +1097,7 @@ bool FacturacionAlbaranes::crea_factura_seleccion()
                 } catch (const VqError& e) {
                     if (e.numero() == db::dberr::CommitUnknown) {
                         m_incierta = escritas;
+                        m_commit_incierta = db::unknownCommitOf(e);
                         for (FacturaEscrita& f : *m_incierta)
                             f.albaranes = numeros_elegidos();
                     }

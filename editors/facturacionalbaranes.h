@@ -15,6 +15,7 @@
 
 #include "editors/recibosdocumento.h"
 #include "platform/currency.h"
+#include "platform/db/dberrors.h"
 
 #include <QDate>
 #include <QMap>
@@ -319,6 +320,7 @@ private:
     // The invoices of the last run, when its commit could not learn whether
     // it was stored: the next run asks the server first.
     std::optional<std::vector<FacturaEscrita>> m_incierta;
+    db::UnknownCommit m_commit_incierta = 0; // its commit
     // The totals of the party's pending notes as the load computed them:
     // the choice's totals take them from here, each note totalled once.
     std::unique_ptr<TotalesLeidos> m_totalesLeidos;

@@ -64,8 +64,8 @@ FichaRegistro::FichaRegistro(DescripcionFicha descripcion, QObject* parent)
     // The server may tell by itself how a save left unknown came out: the
     // screen holds what the file does not when that save was not stored, or
     // when it was and the record was changed since.
-    al_saberse_guardado_incierto(this, [this](bool guardado) {
-        if (!m_incierto)
+    al_saberse_guardado_incierto(this, [this](db::UnknownCommit commit, bool guardado) {
+        if (!m_incierto || m_incierto->commit != commit)
             return false;
         return !guardado || m_textos != m_incierto->textos || extras_en_pantalla() != m_incierto->extras
             || m_cambios != m_incierto->cambios;
@@ -739,14 +739,14 @@ bool FichaRegistro::guarda_registro()
             // The last save could not learn whether it was stored: asked
             // before anything is saved again, so that an add is never made
             // twice and a change stored already is no other terminal's.
-            const std::optional<bool> guardado = desenlace_guardado_incierto(
-                *m_base, QStringLiteral("guardó ") + m_desc.palabra(5) + m_desc.palabra(2).trimmed(), m_desc.titulo);
+            const std::optional<bool> guardado = desenlace_guardado_incierto(*m_base, m_incierto->commit,
+                QStringLiteral("guardó ") + m_desc.palabra(5) + m_desc.palabra(2).trimmed(), m_desc.titulo);
             if (!guardado) {
                 emit cambiado();
                 return false;
             }
             const GuardadoIncierto g = *std::exchange(m_incierto, std::nullopt);
-            avisa_guardado_incierto(*guardado);
+            avisa_guardado_incierto(g.commit, *guardado);
             if (*guardado) {
                 // The screen now stands for the stored row as it is; what
                 // was changed on it since is saved on that row below.
@@ -843,8 +843,9 @@ bool FichaRegistro::guarda_registro()
             emit pide_cierre();
     } catch (const VqError& e) {
         if (e.numero() == db::dberr::CommitUnknown && !(m_añadiendo && alta_propia()))
-            m_incierto = GuardadoIncierto { m_añadiendo, m_añadiendo ? m_tabla->lastModified() : m_tabla->bookmark(),
-                m_textos, extras_en_pantalla(), m_cambios };
+            m_incierto = GuardadoIncierto { db::unknownCommitOf(e), m_añadiendo,
+                m_añadiendo ? m_tabla->lastModified() : m_tabla->bookmark(), m_textos, extras_en_pantalla(),
+                m_cambios };
         if (e.numero() == err::DuplicateKey) {
             // Taken by another terminal between the check and the write.
             avisa(m_desc.texto_codigo_existe);

@@ -387,6 +387,7 @@ private:
     // it through marca_cambio). The next save asks the server first;
     // showing another record lets it go.
     struct GuardadoIncierto {
+        uint64_t commit = 0; // the one to ask about
         bool alta = false;
         QByteArray marcador;
         QStringList textos;

@@ -643,12 +643,11 @@ void frmModificar::aplica_modificacion_tabla(bool simular)
     if (!simular && m_pasoIncierto) {
         // Run again before it is known, a relative change (prices + 10 %)
         // would land twice on the records it already changed.
-        const std::optional<bool> aplicada = desenlace_guardado_incierto(
-            *estado().BaseDatosEmpresa, QStringLiteral("aplicó la modificación anterior"), windowTitle());
+        const std::optional<bool> aplicada = desenlace_guardado_incierto(*estado().BaseDatosEmpresa, m_pasoIncierto,
+            QStringLiteral("aplicó la modificación anterior"), windowTitle());
         if (!aplicada)
             return;
-        m_pasoIncierto = false;
-        avisa_guardado_incierto(*aplicada);
+        avisa_guardado_incierto(std::exchange(m_pasoIncierto, 0), *aplicada);
         if (*aplicada) {
             msgBox(QStringLiteral("La modificación anterior quedó aplicada: no se aplica otra vez."),
                 MsgIcon::Information, MsgButtons::Ok, windowTitle());
@@ -705,7 +704,7 @@ void frmModificar::aplica_modificacion_tabla(bool simular)
         else
             muestra_error_guardado(*r.fallo);
         if (!simular && r.fallo->numero() == db::dberr::CommitUnknown) {
-            m_pasoIncierto = true;
+            m_pasoIncierto = r.commit_incierto;
             return;
         }
         if (!simular)

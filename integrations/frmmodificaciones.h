@@ -134,7 +134,7 @@ private:
     std::unique_ptr<Modificacion> m_logica;
     // The last real pass lost the server while committing: the next one
     // asks how it came out before it writes anything.
-    bool m_pasoIncierto = false;
+    uint64_t m_pasoIncierto = 0; // the commit of a pass of unknown end
 };
 
 } // namespace vq::integraciones

@@ -795,6 +795,7 @@ ResultadoPaso Modificacion::paso_tabla(
         res.completo = true;
     } catch (const VqError& ex) {
         res.fallo = ex;
+        res.commit_incierto = db::unknownCommitOf(ex);
     } catch (const std::exception& ex) {
         res.fallo = VqError(err::Generic, QString::fromStdString(ex.what()));
     }
@@ -847,6 +848,7 @@ ResultadoPaso Modificacion::paso_lista(
     res.completo = true;
     } catch (const VqError& ex) {
         res.fallo = ex;
+        res.commit_incierto = db::unknownCommitOf(ex);
     } catch (const std::exception& ex) {
         res.fallo = VqError(err::Generic, QString::fromStdString(ex.what()));
     }

@@ -731,12 +731,12 @@ bool Remesa::procesa(const QString& formato)
         // The last run's marking could not learn whether it was stored: a
         // run made again before the server tells would send the same
         // receipts to the bank twice.
-        const std::optional<bool> marcado = desenlace_guardado_incierto(*estado().BaseDatosEmpresa,
+        const std::optional<bool> marcado = desenlace_guardado_incierto(*estado().BaseDatosEmpresa, m_commitMarcado,
             QStringLiteral("marcaron los recibos de la remesa «%1»").arg(m_marcadoIncierto), QString());
         if (!marcado)
             return false;
         const QString ruta = std::exchange(m_marcadoIncierto, QString());
-        avisa_guardado_incierto(*marcado);
+        avisa_guardado_incierto(std::exchange(m_commitMarcado, 0), *marcado);
         if (*marcado) {
             msgBox(QStringLiteral("La remesa «%1» está completa: su fichero y sus recibos marcados.").arg(ruta),
                 MsgIcon::Information);
@@ -830,6 +830,7 @@ bool Remesa::procesa(const QString& formato)
         if (incierto && incierto->numero() == db::dberr::CommitUnknown) {
             // Maybe marked: the file stays with them until the server tells.
             m_marcadoIncierto = ruta;
+            m_commitMarcado = db::unknownCommitOf(e);
             muestra_error(VqError(db::dberr::CommitUnknown,
                 QStringLiteral("No se sabe si se marcaron los recibos de la remesa «%1»: se perdió la conexión con el "
                                "servidor mientras se confirmaba. El fichero se conserva; cuando vuelva la conexión "

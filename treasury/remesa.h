@@ -172,6 +172,7 @@ private:
     // The file of the last run, kept: the marking of its receipts lost the
     // server inside its commit. The next run asks the server first.
     QString m_marcadoIncierto;
+    uint64_t m_commitMarcado = 0; // its commit
 };
 
 // The remittance name a user may type: a plain file name, without folders.

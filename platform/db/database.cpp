@@ -1230,13 +1230,13 @@ std::optional<ChangeMark> Database::changeMark() const
     return ChangeMark { c.serial, st->columnInt(0), conn.writesRun(), conn.totalChanges() };
 }
 
-std::optional<bool> Database::unknownCommitOutcome()
+std::optional<bool> Database::unknownCommitOutcome(UnknownCommit commit)
 {
     Core& c = *m_core;
     c.checkOpen();
-    if (!c.onServer())
+    if (!c.onServer() || commit == 0)
         return std::nullopt;
-    return static_cast<PgConnection&>(*c.conn).unknownCommitOutcome();
+    return static_cast<PgConnection&>(*c.conn).unknownCommitOutcome(commit);
 }
 
 StatementBatch::StatementBatch(Database& db)

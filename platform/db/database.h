@@ -12,6 +12,7 @@
 // the file.
 
 #include "platform/db/cursor.h"
+#include "platform/db/dberrors.h"
 #include "platform/db/recordset.h"
 #include "platform/db/schema.h"
 
@@ -259,10 +260,11 @@ public:
     // such mark.
     std::optional<ChangeMark> changeMark() const;
     // After a commit that failed with dberr::CommitUnknown (a server whose
-    // connection went inside the commit): true when it was stored, false
-    // when not, nothing while the server cannot be asked yet. It connects
-    // again to ask. On files a commit is never left unknown: nothing.
-    std::optional<bool> unknownCommitOutcome();
+    // connection went inside the commit), known by the number its error
+    // carries (unknownCommitOf): true when it was stored, false when not,
+    // nothing while the server cannot be asked yet. It connects again to
+    // ask. On files a commit is never left unknown: nothing.
+    std::optional<bool> unknownCommitOutcome(UnknownCommit commit);
 
     // Another file under a schema name ("ext1"...), for queries that name it.
     void attach(const QString& path, const QString& schemaName);

@@ -2,6 +2,11 @@
 // Error numbers of the database layer beyond those in platform/error.h, with
 // the numbers the original engine gave for the same conditions.
 
+#include "platform/error.h"
+
+#include <cstdint>
+#include <exception>
+
 namespace vq::db::dberr {
 constexpr int TableExists = 3010; // "La tabla '|' ya existe"
 constexpr int NoEditInProgress = 3020; // Update or CancelUpdate without AddNew or Edit
@@ -20,3 +25,34 @@ constexpr int PrimaryKeyExists = 3283; // the table already has a primary key
 constexpr int IndexExists = 3284; // the table already has an index of that name
 constexpr int CannotConvert = 3421; // a value cannot be turned into the field's type
 } // namespace vq::db::dberr
+
+namespace vq::db {
+
+// A commit whose end could not be learnt is known by the number the engine
+// gives it (never 0), which its save keeps to ask later how it came out
+// (Database::unknownCommitOutcome): each save asks of its own commit,
+// however many others were left unknown meanwhile.
+using UnknownCommit = uint64_t;
+
+// The failure dberr::CommitUnknown, with the number of its commit.
+class UnknownCommitError : public VqError {
+public:
+    UnknownCommitError(UnknownCommit commit, const QString& descripcion, const QString& detalle)
+        : VqError(dberr::CommitUnknown, descripcion, detalle)
+        , m_commit(commit)
+    {
+    }
+    UnknownCommit commit() const noexcept { return m_commit; }
+
+private:
+    UnknownCommit m_commit;
+};
+
+// The commit a failure left unknown; 0 when it is no such failure.
+inline UnknownCommit unknownCommitOf(const std::exception& e) noexcept
+{
+    const auto* u = dynamic_cast<const UnknownCommitError*>(&e);
+    return u ? u->commit() : 0;
+}
+
+} // namespace vq::db

@@ -1,5 +1,6 @@
 #include "platform/db/pgengine.h"
 
+#include "platform/context.h"
 #include "platform/db/dberrors.h"
 #include "platform/db/dbinternal.h"
 #include "platform/db/linkwatch.h"
@@ -21,6 +22,8 @@
 #include <cmath>
 #include <functional>
 #include <libpq-fe.h>
+#include <map>
+#include <memory>
 #include <optional>
 #include <poll.h>
 #include <utility>
@@ -52,6 +55,54 @@ namespace {
     std::atomic<uint64_t>& perdidasServidor()
     {
         static std::atomic<uint64_t> n { 0 };
+        return n;
+    }
+
+    // The commits of this run whose end could not be learnt, each by its
+    // number: asked again on the next connection of their server, or by the
+    // watch of the program off its thread, and told once known. Shared, so
+    // that an asking thread outlives no entry it works on.
+    struct UnknownCommits {
+        struct Entry {
+            QString conninfo;
+            QByteArray xid;
+            std::optional<bool> outcome;
+            bool told = false;
+        };
+        QMutex mutex;
+        std::map<UnknownCommit, Entry> entries;
+
+        // Those still unknown, of the server of conninfo (any, when empty).
+        std::vector<std::pair<UnknownCommit, Entry>> pending(const QString& conninfo = {})
+        {
+            const QMutexLocker lock(&mutex);
+            std::vector<std::pair<UnknownCommit, Entry>> r;
+            for (const auto& [n, e] : entries)
+                if (!e.outcome && (conninfo.isEmpty() || e.conninfo == conninfo))
+                    r.emplace_back(n, e);
+            return r;
+        }
+        // How one came out, as first learnt.
+        void learnt(UnknownCommit n, bool stored)
+        {
+            const QMutexLocker lock(&mutex);
+            auto& e = entries[n];
+            if (!e.outcome)
+                e.outcome = stored;
+        }
+    };
+    struct UnknownCommitsPart {
+        std::shared_ptr<UnknownCommits> commits = std::make_shared<UnknownCommits>();
+    };
+    const std::shared_ptr<UnknownCommits>& unknownCommits() { return context().part<UnknownCommitsPart>().commits; }
+
+    UnknownCommit newUnknownCommit(const QString& conninfo, const QByteArray& xid)
+    {
+        static std::atomic<UnknownCommit> last { 0 };
+        const UnknownCommit n = ++last;
+        UnknownCommits& u = *unknownCommits();
+        const QMutexLocker lock(&u.mutex);
+        u.entries[n] = { conninfo, xid, std::nullopt, false };
         return n;
     }
 
@@ -182,10 +233,6 @@ struct PgSession {
     int64_t lastInsertId = 0;
     bool lostInTransaction = false;
     bool down = false; // the loss was told and the server has not answered since
-    // A commit whose end could not be learnt: asked again on the next
-    // connection, and told once known.
-    QByteArray unknownXid;
-    std::optional<bool> unknownOutcome;
     // The id of the open transaction, read with its BEGIN: when the
     // connection goes in the COMMIT, this end cannot tell whether the server
     // committed before it went; the id settles it on a new connection.
@@ -457,22 +504,29 @@ struct PgSession {
         return std::nullopt;
     }
 
-    // A commit left unknown, settled on the connection made again.
+    // The commits of this server left unknown, settled on the connection
+    // made again; what is learnt is told.
     void settleUnknownCommit()
     {
-        if (unknownXid.isEmpty() || !connected())
+        if (!connected())
             return;
-        const auto waited = waiting();
-        unknownOutcome = xactStatus(conn, unknownXid);
-        if (!unknownOutcome)
-            return;
-        unknownXid.clear();
-        notifyServerEvent(*unknownOutcome ? ServerEvent::UnknownCommitStored : ServerEvent::UnknownCommitNotStored);
+        UnknownCommits& u = *unknownCommits();
+        const auto pending = u.pending(conninfo);
+        if (!pending.empty()) {
+            const auto waited = waiting();
+            for (const auto& [n, e] : pending) {
+                const std::optional<bool> outcome = xactStatus(conn, e.xid);
+                if (!outcome)
+                    break;
+                u.learnt(n, *outcome);
+            }
+        }
+        tellSettledUnknownCommits();
     }
 
     // Whether the transaction xid ended committed, asked on a new
     // connection; nothing when the server cannot be asked now.
-    std::optional<bool> committedElsewhere(const QByteArray& xid) const
+    static std::optional<bool> committedElsewhere(const QString& conninfo, const QByteArray& xid)
     {
         PGconn* c = PQconnectdb(conninfo.toUtf8().constData());
         std::optional<bool> committed;
@@ -1781,7 +1835,7 @@ void PgConnection::exec(const QString& sql)
         m_s->xid = xid;
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && word == u"COMMIT" && !xid.isEmpty() && !m_s->connected()) {
         waited.reset();
-        const std::optional<bool> committed = m_s->committedElsewhere(xid);
+        const std::optional<bool> committed = PgSession::committedElsewhere(m_s->conninfo, xid);
         if (committed && *committed) {
             // The server committed before the connection went: a save (a
             // retry would store it twice). Connected again now if the server
@@ -1797,15 +1851,14 @@ void PgConnection::exec(const QString& sql)
             // Nobody to ask: neither a save nor a failure. The server is
             // asked again as soon as a connection is made.
             const QString detail = QString::fromUtf8(PQerrorMessage(m_s->conn)).trimmed();
-            m_s->unknownXid = xid;
-            m_s->unknownOutcome.reset();
+            const UnknownCommit commit = newUnknownCommit(m_s->conninfo, xid);
             m_s->catalog.clear();
             if (!m_s->down) {
                 m_s->down = true;
                 ++perdidasServidor();
                 notifyServerEvent(ServerEvent::Lost);
             }
-            throw VqError(dberr::CommitUnknown,
+            throw UnknownCommitError(commit,
                 QStringLiteral("No se sabe si se guardó: se perdió la conexión con el servidor mientras se "
                                "confirmaban los cambios. Se comprobará en cuanto vuelva la conexión"),
                 detail);
@@ -1843,18 +1896,53 @@ QString PgConnection::path() const { return m_s->path; }
 QString PgConnection::schema() const { return m_s->schema; }
 void PgConnection::clearCatalogCache() { m_s->catalog.clear(); }
 
-std::optional<bool> PgConnection::unknownCommitOutcome()
+std::optional<bool> PgConnection::unknownCommitOutcome(UnknownCommit commit)
 {
-    if (!m_s->unknownXid.isEmpty()) {
-        try {
-            m_s->ensure();
-        } catch (const VqError&) {
-        }
-        m_s->settleUnknownCommit();
-        if (!m_s->unknownXid.isEmpty())
-            return std::nullopt;
+    const auto known = [commit]() -> std::optional<std::optional<bool>> {
+        UnknownCommits& u = *unknownCommits();
+        const QMutexLocker lock(&u.mutex);
+        const auto it = u.entries.find(commit);
+        if (it == u.entries.end())
+            return std::optional<bool>(); // no such commit: nothing to tell
+        if (it->second.outcome)
+            return it->second.outcome;
+        return std::nullopt;
+    };
+    // Asked on this connection, made again first when a loss left it down
+    // (an outcome the watch learnt meanwhile comes after the return it
+    // tells).
+    try {
+        m_s->ensure();
+    } catch (const VqError&) {
     }
-    return m_s->unknownOutcome;
+    m_s->settleUnknownCommit();
+    return known().value_or(std::nullopt);
+}
+
+bool unknownCommitsPending() { return !unknownCommits()->pending().empty(); }
+
+std::function<void()> unknownCommitsSettler()
+{
+    // Held by the work: the program may go back to its start meanwhile.
+    return [held = unknownCommits()] {
+        for (const auto& [n, e] : held->pending())
+            if (const std::optional<bool> outcome = PgSession::committedElsewhere(e.conninfo, e.xid))
+                held->learnt(n, *outcome);
+    };
+}
+
+void tellSettledUnknownCommits()
+{
+    UnknownCommits& u = *unknownCommits();
+    std::vector<std::pair<UnknownCommit, bool>> told;
+    {
+        const QMutexLocker lock(&u.mutex);
+        for (auto& [n, e] : u.entries)
+            if (e.outcome && !std::exchange(e.told, true))
+                told.emplace_back(n, *e.outcome);
+    }
+    for (const auto& [n, stored] : told)
+        notifyServerEvent(stored ? ServerEvent::UnknownCommitStored : ServerEvent::UnknownCommitNotStored, n);
 }
 
 bool PgConnection::definitionsChanged()

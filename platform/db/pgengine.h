@@ -11,6 +11,7 @@
 // again on the next use, and a transaction it was in stays lost until the
 // layer ends it.
 
+#include "platform/db/dberrors.h"
 #include "platform/db/engine.h"
 
 #include <memory>
@@ -58,10 +59,10 @@ public:
     // change of definitions since the last call, or the connection was made
     // again; reads only what the server already sent.
     bool definitionsChanged();
-    // After a commit that failed with dberr::CommitUnknown: whether the
-    // server stored it, asked on a new connection when it answers again;
-    // nothing while it cannot tell.
-    std::optional<bool> unknownCommitOutcome();
+    // After a commit that failed with dberr::CommitUnknown (the number its
+    // error carries): whether the server stored it, asked on a new
+    // connection when it answers again; nothing while it cannot tell.
+    std::optional<bool> unknownCommitOutcome(UnknownCommit commit);
 
 private:
     PgConnection() = default;

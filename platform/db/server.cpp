@@ -104,10 +104,10 @@ void setServerEventListener(ServerEventListener listener)
     context().part<OyenteServidor>().listener = std::move(listener);
 }
 
-void notifyServerEvent(ServerEvent event)
+void notifyServerEvent(ServerEvent event, uint64_t commit)
 {
     if (const ServerEventListener& l = context().part<OyenteServidor>().listener)
-        l(event);
+        l(event, commit);
 }
 
 bool serverAnswers(const ServerSettings& settings)

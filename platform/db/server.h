@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 namespace vq::db {
@@ -55,11 +56,22 @@ QString schemaForFile(const QString& path);
 // What the program hears of its connections to the server, on the thread of
 // the statement that learnt it: the connection was lost, it is back, and how
 // a commit that ended in dberr::CommitUnknown came out once the server could
-// be asked. The listener only takes note: a statement is under way.
+// be asked (with the number of that commit; 0 with the others). The
+// listener only takes note: a statement is under way.
 enum class ServerEvent { Lost, Back, UnknownCommitStored, UnknownCommitNotStored };
-using ServerEventListener = std::function<void(ServerEvent)>;
+using ServerEventListener = std::function<void(ServerEvent, uint64_t commit)>;
 void setServerEventListener(ServerEventListener listener);
-void notifyServerEvent(ServerEvent event);
+void notifyServerEvent(ServerEvent event, uint64_t commit = 0);
+
+// Whether some commit of this run is still of unknown end.
+bool unknownCommitsPending();
+// The work of asking the server, on connections of its own, how each commit
+// still of unknown end came out (a few seconds at most for each), to run on
+// any thread. What it learns is told by tellSettledUnknownCommits.
+std::function<void()> unknownCommitsSettler();
+// On the thread of the statements: the outcomes learnt since and not told
+// yet go to the listener, one event each.
+void tellSettledUnknownCommits();
 
 // Whether a request to the server of the settings goes through now, on a
 // connection of its own (waits a few seconds at most for each step); true

@@ -760,7 +760,7 @@ namespace {
         } catch (const VqError& e) {
             // Whether it was stored is asked at the next finish.
             if (e.numero() == db::dberr::CommitUnknown)
-                d.incierta = DivisionTicket::EscrituraIncierta { nuevos, d.imagen_escrita() };
+                d.incierta = DivisionTicket::EscrituraIncierta { nuevos, d.imagen_escrita(), db::unknownCommitOf(e) };
             throw;
         }
         return nuevos;
@@ -945,12 +945,12 @@ FinDivision termina_division(
         // first, so that a split stored already is never made twice.
         std::optional<bool> guardada;
         if (d.incierta) {
-            guardada = desenlace_guardado_incierto(base_empresa_abierta(),
+            guardada = desenlace_guardado_incierto(base_empresa_abierta(), d.incierta->commit,
                 QStringLiteral("guardó la división del ticket"), QStringLiteral("Dividir Ticket"));
             if (!guardada)
                 return FinDivision::Fallido;
             const DivisionTicket::EscrituraIncierta e = *std::exchange(d.incierta, std::nullopt);
-            avisa_guardado_incierto(*guardada);
+            avisa_guardado_incierto(e.commit, *guardada);
             if (*guardada) {
                 // Stored as it was then: its tickets go on to be charged; a
                 // move made since is said, never written as a second split.

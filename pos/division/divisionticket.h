@@ -170,6 +170,7 @@ public:
     struct EscrituraIncierta {
         std::vector<int32_t> nuevos;
         QStringList escrito;
+        uint64_t commit = 0; // the one to ask about
     };
     std::optional<EscrituraIncierta> incierta;
     // The split as a finish writes it, to tell whether it changed since.

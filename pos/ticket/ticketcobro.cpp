@@ -339,7 +339,7 @@ void muestra_error_sin_hacer(const std::exception& e, const QString& comando)
 {
     const auto* v = dynamic_cast<const VqError*>(&e);
     if (v && v->numero() == db::dberr::NetworkError)
-        muestra_error(VqError(v->numero(),
+        muestra_error_lectura(VqError(v->numero(),
             QStringLiteral("No se pudo hacer «%1»: se perdió la conexión con el servidor. No se ha guardado nada y "
                            "el ticket sigue en pantalla; pulse de nuevo cuando vuelva la conexión")
                 .arg(comando),

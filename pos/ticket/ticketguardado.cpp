@@ -397,7 +397,8 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
             transaccion.commit();
         } catch (const VqError& e) {
             if (e.numero() == db::dberr::CommitUnknown)
-                GuardadoPendiente = GuardadoIncierto { numero, enFactura, GuardandoCobro, huella, imagen_guardado() };
+                GuardadoPendiente = GuardadoIncierto { db::unknownCommitOf(e), numero, enFactura, GuardandoCobro,
+                    huella, imagen_guardado() };
             throw;
         }
     };
@@ -707,13 +708,13 @@ TicketPantalla::DesenlaceGuardado TicketPantalla::resuelve_guardado_incierto()
     if (!GuardadoPendiente)
         return DesenlaceGuardado::Ninguno;
     const bool cobro = GuardadoPendiente->cobro;
-    const std::optional<bool> guardado = desenlace_guardado_incierto(base_empresa_abierta(),
+    const std::optional<bool> guardado = desenlace_guardado_incierto(base_empresa_abierta(), GuardadoPendiente->commit,
         cobro ? QStringLiteral("guardó el cobro") : QStringLiteral("guardó el ticket"), TituloFormulario,
         cobro ? QStringLiteral(" El pago queda en pantalla.") : QString());
     if (!guardado)
         return DesenlaceGuardado::Pendiente;
     const GuardadoIncierto g = *std::exchange(GuardadoPendiente, std::nullopt);
-    avisa_guardado_incierto(*guardado);
+    avisa_guardado_incierto(g.commit, *guardado);
     if (!*guardado)
         return DesenlaceGuardado::NoGuardado;
     if (!g.factura && !g.cobro && !g.huella.isEmpty() && imagen_guardado() != g.pantalla) {

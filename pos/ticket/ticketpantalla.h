@@ -12,6 +12,8 @@
 // figures carried on are the shown ones.
 
 #include "core/monedas.h"
+#include "platform/currency.h"
+#include "platform/db/dberrors.h"
 #include "pos/ticket/ticketregistro.h"
 #include "pos/ticket/ticketrejilla.h"
 #include "pos/ticket/ticketservicios.h"
@@ -434,6 +436,7 @@ public:
     // the ticket as written and the screen as that save read it: stored,
     // what was changed on the screen since is saved on the stored ticket.
     struct GuardadoIncierto {
+        db::UnknownCommit commit = 0; // the commit it asks about
         int32_t numero = 0;
         bool factura = false;
         bool cobro = false;

@@ -14,6 +14,7 @@
 #include "forms/frmficharegistro.h"
 #include "options/opcionesgenerales.h"
 #include "platform/settings.h"
+#include "platform/windowservices.h"
 #include "pos/pantalla/frmpanelarticulos.h"
 #include "pos/pantalla/frmrejillaticket.h"
 #include "pos/dialogos/frmbuscar.h"
@@ -68,6 +69,17 @@ protected:
             test::cierra_programa(w);
     }
     QString mensajes() { return env.windows().messages().join(QStringLiteral(" | ")); }
+    // The link cut and the loss told by a read, as another window's read
+    // tells it.
+    void corta_y_avisa_perdida()
+    {
+        enlace().corta();
+        try {
+            estado().BaseDatosEmpresa->openCursor(QStringLiteral("SELECT [Codigo] FROM [Mesas]"));
+        } catch (const std::exception& e) {
+            muestra_error(e);
+        }
+    }
     // "Facturas de Venta" opened from the menu, as a person opens it.
     editores::frmFacVentas* abre_facturas_venta()
     {
@@ -181,14 +193,7 @@ TEST_F(TpvTrasEnlace, UnGuardadoInciertoSeDiceUnaVezYElArticuloTocadoSeVeAntes)
 // and the file keeps what it held.
 TEST_F(TpvTrasEnlace, TrasAvisarseLaPerdidaCadaCambioQueNoSeGuardaLoDice)
 {
-    const auto pierde_y_avisa = [this] {
-        enlace().corta();
-        try {
-            estado().BaseDatosEmpresa->openCursor(QStringLiteral("SELECT [Codigo] FROM [Mesas]"));
-        } catch (const std::exception& e) {
-            muestra_error(e);
-        }
-    };
+    const auto pierde_y_avisa = [this] { corta_y_avisa_perdida(); };
     struct Caso {
         const char* nombre;
         std::function<void(pos::frmTicket1024So*)> pulsa;
@@ -278,13 +283,8 @@ TEST_F(TpvTrasEnlace, ElPrimerGuardarDeUnaFichaTrasVolverLaConexionGuarda)
         nombre->setFocus();
         nombre->selectAll();
         QTest::keyClicks(nombre, texto);
-        enlace().corta();
         env.windows().clear();
-        try {
-            estado().BaseDatosEmpresa->openCursor(QStringLiteral("SELECT [Codigo] FROM [Mesas]"));
-        } catch (const std::exception& e) {
-            muestra_error(e);
-        }
+        corta_y_avisa_perdida();
         ASSERT_EQ(env.windows().messages(), QStringList { texto_conexion_perdida() });
         enlace().repara();
         env.windows().clear();
@@ -313,12 +313,7 @@ TEST_F(TpvTrasEnlace, TrasAvisarseLaPerdidaCadaPulsacionQueNoPuedeLeerLoDice)
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
         env.windows().clear();
-        enlace().corta();
-        try {
-            estado().BaseDatosEmpresa->openCursor(QStringLiteral("SELECT [Codigo] FROM [Mesas]"));
-        } catch (const std::exception& e) {
-            muestra_error(e);
-        }
+        corta_y_avisa_perdida();
         ASSERT_EQ(env.windows().messages(), QStringList { texto_conexion_perdida() }) << mensajes().toStdString();
         env.windows().clear();
     };
@@ -677,5 +672,271 @@ TEST_F(TpvTrasEnlace, ElPrimerGuardarDeUnTurnoTrasUnGuardadoInciertoGuardaLoEleg
     }
     for (QMdiSubWindow* sub : w->mdi->subWindowList())
         sub->close();
+    QCoreApplication::processEvents();
+}
+
+// A save of unknown end on the till, the link back, then saves in another
+// window reached without leaving the till (the invoice window, the till's
+// own customers' form), the last of them of unknown end too: the till's
+// next "Aplazar" is answered by its own save's outcome, whichever of the two
+// the server stored, and the ticket is on file once.
+TEST_F(TpvTrasEnlace, CadaGuardadoInciertoSeSabePorSuPropioCommit)
+{
+    using Commit = test::EnlaceCortable::Commit;
+    enum class Ventana { Factura, FichaClientes };
+    struct Caso {
+        const char* nombre;
+        Commit ticket;
+        Commit otra;
+        Ventana ventana;
+    };
+    const Caso casos[] = {
+        { "factura: el ticket no llega, la factura sí", Commit::SePierde, Commit::Llega, Ventana::Factura },
+        { "factura: el ticket llega, la factura no", Commit::Llega, Commit::SePierde, Ventana::Factura },
+        { "clientes: el ticket no llega, la ficha sí", Commit::SePierde, Commit::Llega, Ventana::FichaClientes },
+        { "clientes: el ticket llega, la ficha no", Commit::Llega, Commit::SePierde, Ventana::FichaClientes },
+    };
+    const auto tickets = [] {
+        return test::filas_consulta(
+            *estado().BaseDatosEmpresa, QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta]"));
+    };
+    // Saves made in the other window, the last one as the link breaks
+    // inside its commit.
+    const auto guarda_en_otra = [this](Commit c, const std::function<void(int vez)>& guarda) {
+        for (int vez = 0; vez < 3; ++vez)
+            guarda(vez);
+        const int cortes = enlace().cortes();
+        enlace().arma(c);
+        env.windows().clear();
+        guarda(3);
+        ASSERT_EQ(enlace().cortes(), cortes + 1) << mensajes().toStdString();
+        ASSERT_TRUE(mensajes().contains(QStringLiteral("No se sabe si se guardó"))) << mensajes().toStdString();
+        enlace().repara();
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        enlace().repara();
+        const int antes = tickets().value(0).toInt();
+        int32_t numero = 0;
+        test::abre_tpv_del_menu(
+            *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+            [&](pos::frmTicket1024So* t) {
+                pos::TicketPantalla& k = t->ticket();
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+                numero = k.bdCampo[0].toInt();
+                enlace().arma(c.ticket);
+                env.windows().clear();
+                k.btnAplazarTicket_Click();
+                ASSERT_TRUE(mensajes().contains(QStringLiteral("No se sabe si se guardó"))) << mensajes().toStdString();
+                enlace().repara();
+
+                if (c.ventana == Ventana::Factura) {
+                    editores::frmFacVentas* f = abre_facturas_venta();
+                    ASSERT_TRUE(f);
+                    guarda_en_otra(c.otra, [&](int) {
+                        nueva_factura_venta(f);
+                        pulsa_guardar_factura(f);
+                    });
+                    f->parentWidget()->close();
+                    QCoreApplication::processEvents();
+                } else {
+                    bool abierta = false;
+                    test::al_abrirse_modal<frmFichaRegistro>([&](frmFichaRegistro* ficha) {
+                        abierta = true;
+                        guarda_en_otra(c.otra, [&](int vez) {
+                            QLineEdit* nombre = ficha->bdCampo[1];
+                            nombre->setFocus();
+                            nombre->selectAll();
+                            QTest::keyClicks(nombre, QStringLiteral("CLIENTE %1").arg(vez));
+                            ficha->accion(QStringLiteral("guardar"))->trigger();
+                            for (int i = 0; i < 5; ++i)
+                                QCoreApplication::processEvents();
+                        });
+                        ficha->close();
+                    });
+                    QTest::mouseClick(t->control_otros(QStringLiteral("btnFicheroClientes")), Qt::LeftButton);
+                    ASSERT_TRUE(abierta) << mensajes().toStdString();
+                }
+
+                k.btnAplazarTicket_Click();
+                for (int i = 0; i < 5; ++i)
+                    QCoreApplication::processEvents();
+            },
+            [this] { return mensajes(); });
+        EXPECT_EQ(tickets(), QStringList { QString::number(antes + 1) }) << mensajes().toStdString();
+        EXPECT_EQ(test::filas_consulta(*estado().BaseDatosEmpresa,
+                      QStringLiteral("SELECT [Articulo], [Cantidad] FROM [Lineas Tickets de Venta] WHERE [Numero] = ?"),
+                      { numero }),
+            QStringList { QStringLiteral("5|1") });
+    }
+}
+
+// After a save of unknown end the link comes back and nothing is pressed:
+// the server is asked by itself, and its answer is told within a few seconds,
+// saying that what was changed since is not stored yet (an invoice, the
+// shifts' window); the first "Guardar" then stores the change without telling
+// the outcome again.
+TEST_F(TpvTrasEnlace, ElDesenlaceSeCompruebaAlVolverElEnlaceSinPulsarNada)
+{
+    const QString dicho = texto_guardado_incierto(true) + QStringLiteral(" ") + texto_pantalla_sin_guardar(true);
+    // The save of unknown end, a change after it, the link back and the
+    // answer waited for with nothing pressed.
+    const auto espera_desenlace = [&](const std::function<void()>& guardar, const std::function<void()>& cambia) {
+        const int cortes = enlace().cortes();
+        enlace().arma(test::EnlaceCortable::Commit::Llega);
+        env.windows().clear();
+        guardar();
+        ASSERT_EQ(enlace().cortes(), cortes + 1) << mensajes().toStdString();
+        ASSERT_TRUE(mensajes().contains(QStringLiteral("No se sabe si se guardó"))) << mensajes().toStdString();
+        cambia();
+        env.windows().clear();
+        enlace().repara();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return env.windows().messages().contains(dicho); }, 15000))
+            << mensajes().toStdString();
+        EXPECT_EQ(env.windows().messages().filter(texto_conexion_recuperada()).size(), 1) << mensajes().toStdString();
+        env.windows().clear();
+        guardar();
+        EXPECT_FALSE(mensajes().contains(QStringLiteral("sí se guardó"))) << mensajes().toStdString();
+    };
+    {
+        SCOPED_TRACE("una factura");
+        editores::frmFacVentas* f = abre_facturas_venta();
+        ASSERT_TRUE(f);
+        nueva_factura_venta(f);
+        pulsa_guardar_factura(f);
+        ASSERT_FALSE(f->logica()->CreandoDocumento()) << mensajes().toStdString();
+        const QString numero = f->bdCampo[0]->text();
+        teclea_celda_factura(f, editores::ColCantidad, Qt::Key_7, true);
+        espera_desenlace([f] { pulsa_guardar_factura(f); },
+            [f] { teclea_celda_factura(f, editores::ColCantidad, Qt::Key_9, true); });
+        EXPECT_EQ(test::filas_consulta(*estado().BaseDatosEmpresa,
+                      QStringLiteral("SELECT [Cantidad] FROM [Lineas Facturas de Venta] WHERE [Numero] = ?"),
+                      { numero.toInt() }),
+            QStringList { QStringLiteral("9") });
+        EXPECT_FALSE(f->logica()->DocumentoModificado());
+        f->parentWidget()->close();
+        QCoreApplication::processEvents();
+    }
+    {
+        SCOPED_TRACE("un turno");
+        ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), "mnuFicTurnos_Click"));
+        QCoreApplication::processEvents();
+        caja::frmTurnos* f = nullptr;
+        for (QMdiSubWindow* sub : w->mdi->subWindowList())
+            if (auto* v = qobject_cast<caja::frmTurnos*>(sub->widget()))
+                f = v;
+        ASSERT_TRUE(f);
+        const QString codigo = f->bdCampo[0]->text();
+        QLineEdit* nombre = f->bdCampo[caja::LogicaTurnos::Nombre];
+        const auto teclea = [nombre](const QString& texto) {
+            nombre->setFocus();
+            nombre->selectAll();
+            QTest::keyClicks(nombre, texto);
+        };
+        teclea(QStringLiteral("TARDE1"));
+        espera_desenlace(
+            [f] {
+                QTest::mouseClick(
+                    f->toolFichero->widgetForAction(f->accion(QStringLiteral("guardar"))), Qt::LeftButton);
+                for (int i = 0; i < 5; ++i)
+                    QCoreApplication::processEvents();
+            },
+            [&] { teclea(QStringLiteral("TARDE2")); });
+        EXPECT_EQ(test::filas_consulta(*estado().BaseDatosEmpresa,
+                      QStringLiteral("SELECT [Nombre] FROM [Turnos] WHERE [Codigo] = ?"), { codigo.toInt() }),
+            QStringList { QStringLiteral("TARDE2") });
+        EXPECT_FALSE(f->turnos().modificado());
+        f->parentWidget()->close();
+        QCoreApplication::processEvents();
+    }
+}
+
+// The loss of the server told, then the same press again and again: each
+// press that cannot act says so in a box of its own ("Dividir" on the till,
+// the till and the articles from the menu).
+TEST_F(TpvTrasEnlace, TrasAvisarseLaPerdidaCadaPulsacionRepetidaLoDice)
+{
+    const auto pierde_y_avisa = [this] {
+        corta_y_avisa_perdida();
+        ASSERT_EQ(env.windows().messages(), QStringList { texto_conexion_perdida() }) << mensajes().toStdString();
+    };
+    // Three presses, one box each.
+    const auto tres_veces = [this](const char* que, const std::function<void()>& pulsa) {
+        for (int vez = 1; vez <= 3; ++vez) {
+            env.windows().clear();
+            pulsa();
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            EXPECT_EQ(env.windows().messages().size(), 1) << que << " vez " << vez << ": " << mensajes().toStdString();
+        }
+    };
+    test::abre_tpv_del_menu(
+        *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+        [&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+            k.btnAplazarTicket_Click();
+            k.btnUltimo_Click();
+            ASSERT_EQ(k.PanelTicket[4], QStringLiteral("Aplazado")) << mensajes().toStdString();
+            env.windows().clear();
+            pierde_y_avisa();
+            tres_veces(
+                "Dividir", [t] { QTest::mouseClick(t->control_otros(QStringLiteral("btnDividir")), Qt::LeftButton); });
+            enlace().repara();
+            ASSERT_TRUE(QTest::qWaitFor(
+                [this] { return env.windows().messages().contains(texto_conexion_recuperada()); }, 10000))
+                << mensajes().toStdString();
+        },
+        [this] { return mensajes(); });
+    env.windows().clear();
+    pierde_y_avisa();
+    tres_veces("TPV Táctil", [this] { w->ejecuta_orden(QStringLiteral("mnuVenTickets")); });
+    tres_veces("Artículos", [this] { w->ejecuta_orden(QStringLiteral("mnuFicArticulos")); });
+    enlace().repara();
+}
+
+// A save of unknown end, then the invoice window moved to another invoice
+// and a change saved there: that invoice is saved as any other, never taken
+// for another terminal's change of the first one, and the first save's
+// outcome is told once.
+TEST_F(TpvTrasEnlace, TrasUnGuardadoInciertoOtraFacturaSeGuardaComoCualquiera)
+{
+    editores::frmFacVentas* f = abre_facturas_venta();
+    ASSERT_TRUE(f);
+    editores::EditorDocumento& l = *f->logica();
+    const auto guardar = [f] { pulsa_guardar_factura(f); };
+    const auto cantidad = [f](Qt::Key tecla) { teclea_celda_factura(f, editores::ColCantidad, tecla, true); };
+    const auto cantidades = [](const QString& numero) {
+        return test::filas_consulta(*estado().BaseDatosEmpresa,
+            QStringLiteral("SELECT [Cantidad] FROM [Lineas Facturas de Venta] WHERE [Numero] = ?"), { numero.toInt() });
+    };
+    nueva_factura_venta(f);
+    guardar();
+    const QString primera = f->bdCampo[0]->text();
+    nueva_factura_venta(f);
+    guardar();
+    const QString segunda = f->bdCampo[0]->text();
+    ASSERT_NE(primera, segunda) << mensajes().toStdString();
+    cantidad(Qt::Key_7);
+    enlace().arma(test::EnlaceCortable::Commit::Llega);
+    env.windows().clear();
+    guardar();
+    ASSERT_TRUE(mensajes().contains(QStringLiteral("No se sabe si se guardó"))) << mensajes().toStdString();
+    enlace().repara();
+    env.windows().clear();
+    // The change of unknown end is not saved again on the way.
+    env.windows().answerMessage(MsgResult::No);
+    f->accion(QStringLiteral("anterior"))->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f->bdCampo[0]->text(), primera) << mensajes().toStdString();
+    cantidad(Qt::Key_9);
+    guardar();
+    EXPECT_EQ(env.windows().messages().mid(1),
+        (QStringList { texto_conexion_recuperada(), texto_guardado_incierto(true) }))
+        << mensajes().toStdString();
+    EXPECT_EQ(cantidades(primera), QStringList { QStringLiteral("9") });
+    EXPECT_EQ(cantidades(segunda), QStringList { QStringLiteral("7") });
+    EXPECT_FALSE(l.DocumentoModificado());
+    f->parentWidget()->close();
     QCoreApplication::processEvents();
 }

@@ -10,6 +10,8 @@
 #include "editors/registro.h"
 #include "editors/editordocumento.h"
 #include "editors/facturacionalbaranes.h"
+#include "editors/perfilcompra.h"
+#include "platform/settings.h"
 #include "tests/editors/empresa_editor.h"
 #include "tests/support/enlacecortable.h"
 
@@ -516,6 +518,47 @@ namespace {
             EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]")), 2);
             EXPECT_EQ(facturados(), 3);
         }
+    }
+
+    // The write a refused change still makes (a purchase rectifying invoice
+    // made from delivery notes stores its payment data) cut inside its
+    // commit: its end is asked at the next save as any save's, and once
+    // stored it is no other terminal's change of the invoice.
+    TEST_F(EditorTrasEnlace, LaEscrituraDeUnCambioRehusadoDeFinInciertoNoEsDeOtroPuesto)
+    {
+        carpeta.añade_fila(QStringLiteral("Proveedores"),
+            test::fila_editor({ { "Codigo", 5 }, { "Razon Social", QStringLiteral("Mayorista") } }));
+        carpeta.añade_fila(QStringLiteral("Cabecera Albaranes de Compra"),
+            test::fila_editor({ { "Numero", 15 }, { "Fecha", QDate(2024, 3, 1) }, { "Proveedor", 5 }, { "Moneda", 2 },
+                { "Facturado", true }, { "Documento", QStringLiteral("En Factura nº 1") } }));
+        carpeta.añade_fila(QStringLiteral("Lineas Albaranes de Compra"),
+            test::fila_editor({ { "Numero", 15 }, { "Linea", 1 }, { "Articulo", QStringLiteral("A") },
+                { "Descripcion", QStringLiteral("Café") }, { "Cantidad", 2 }, { "Precio", 10 }, { "IVA", 21 } }));
+        carpeta.añade_fila(QStringLiteral("Cabecera Facturas Rectificativas de Compra"),
+            test::fila_editor(
+                { { "Numero", 1 }, { "Fecha", QDate(2024, 3, 5) }, { "Proveedor", 5 }, { "Moneda", 2 } }));
+        carpeta.añade_fila(QStringLiteral("Lineas Facturas Rectificativas de Compra"),
+            test::fila_editor({ { "Numero", 1 }, { "Linea", 1 }, { "Articulo", QStringLiteral("ALBARAN15") },
+                { "Descripcion", QStringLiteral("Abono") }, { "Cantidad", -1 }, { "Precio", 4 }, { "IVA", 21 } }));
+        auto e = editor(kFacturasRectificativasCompra);
+        e->cambia_campo(3, QStringLiteral("R-1"));
+        e->cambia_campo(5, QStringLiteral("después"));
+        const int cortes = enlace().cortes();
+        enlace().arma(test::EnlaceCortable::Commit::Llega);
+        EXPECT_FALSE(e->guarda_documento());
+        ASSERT_EQ(enlace().cortes(), cortes + 1) << avisos().join(u'|').toStdString();
+        EXPECT_EQ(avisos().filter(QStringLiteral("No se sabe si se guardó")).size(), 1)
+            << avisos().join(u'|').toStdString();
+        enlace().repara();
+        settings().save(QStringLiteral("Opciones"), QStringLiteral("ModificarFacturasAlbaranes"), QStringLiteral("Si"));
+        ventanas().clear();
+        EXPECT_TRUE(e->guarda_documento());
+        EXPECT_EQ(avisos(), (QStringList { texto_conexion_recuperada(), texto_guardado_incierto(true) }));
+        auto c = base().openCursor(
+            QStringLiteral("SELECT [Su Factura], [Observaciones] FROM [Cabecera Facturas Rectificativas de Compra]"));
+        EXPECT_EQ(c->text(0), QStringLiteral("R-1"));
+        EXPECT_EQ(c->text(1), QStringLiteral("después"));
+        EXPECT_FALSE(e->DocumentoModificado());
     }
 
 } // namespace

@@ -1287,7 +1287,7 @@ TEST(ServidorCaido, AnIdleConnectionThroughARestartReadsAtOnce)
     vq::test::ServidorPruebas servidor(*s);
     const QString file = servidor.fichero(env.folder());
     std::vector<ServerEvent> eventos;
-    setServerEventListener([&eventos](ServerEvent e) { eventos.push_back(e); });
+    setServerEventListener([&eventos](ServerEvent e, uint64_t) { eventos.push_back(e); });
     auto db = Database::open(file, { .create = true });
     db->execute("CREATE TABLE Tickets (Numero LONG, Total CURRENCY, CONSTRAINT PK PRIMARY KEY (Numero))");
     db->execute("INSERT INTO Tickets (Numero, Total) VALUES (1, 10)");
@@ -1340,7 +1340,7 @@ TEST(ServidorCaido, ACommitTheServerTookDownWithItIsUnknownUntilItIsBack)
     vq::test::ServidorPruebas servidor(*s);
     const QString file = servidor.fichero(env.folder());
     std::vector<ServerEvent> eventos;
-    setServerEventListener([&eventos](ServerEvent e) { eventos.push_back(e); });
+    setServerEventListener([&eventos](ServerEvent e, uint64_t) { eventos.push_back(e); });
     auto db = Database::open(file, { .create = true });
     db->execute("CREATE TABLE Tickets (Numero LONG, Total CURRENCY, CONSTRAINT PK PRIMARY KEY (Numero))");
     db->execute("INSERT INTO Tickets (Numero, Total) VALUES (1, 10)");
@@ -1370,18 +1370,21 @@ TEST(ServidorCaido, ACommitTheServerTookDownWithItIsUnknownUntilItIsBack)
     });
     db->beginTrans();
     db->execute("INSERT INTO Tickets (Numero, Total) VALUES (2, 20)");
+    UnknownCommit commit = 0;
     try {
         db->commitTrans();
         ADD_FAILURE() << "guardado con el servidor parado";
     } catch (const VqError& e) {
         EXPECT_EQ(e.numero(), dberr::CommitUnknown);
+        commit = unknownCommitOf(e);
+        EXPECT_NE(commit, 0u);
         EXPECT_TRUE(e.descripcion().startsWith("No se sabe si se guardó")) << e.descripcion().toStdString();
         EXPECT_FALSE(e.detalle().isEmpty()); // the library's words, for the log
     }
     para.join();
     ASSERT_TRUE(parado);
     EXPECT_EQ(db->transactionDepth(), 0);
-    EXPECT_EQ(db->unknownCommitOutcome(), std::nullopt); // nobody to ask yet
+    EXPECT_EQ(db->unknownCommitOutcome(commit), std::nullopt); // nobody to ask yet
     try {
         db->openRecordset("SELECT Count(*) FROM Tickets", RecordsetType::Snapshot);
         ADD_FAILURE() << "leído con el servidor parado";
@@ -1391,7 +1394,7 @@ TEST(ServidorCaido, ACommitTheServerTookDownWithItIsUnknownUntilItIsBack)
         EXPECT_EQ(e.descripcion(), QStringLiteral("Se perdió la conexión con el servidor"));
     }
     pg.pgCtl("start");
-    EXPECT_EQ(db->unknownCommitOutcome(), std::optional<bool>(false));
+    EXPECT_EQ(db->unknownCommitOutcome(commit), std::optional<bool>(false));
     EXPECT_EQ(eventos,
         (std::vector<ServerEvent> { ServerEvent::Lost, ServerEvent::Back, ServerEvent::UnknownCommitNotStored }));
     EXPECT_EQ(toLong(db->openRecordset("SELECT Count(*) FROM Tickets", RecordsetType::Snapshot)->value(0)), 1);

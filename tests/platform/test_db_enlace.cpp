@@ -99,7 +99,7 @@ TEST(EnlaceRoto, AConnectionIdleThroughAnOutageIsMadeAgainBeforeItsNextStatement
     auto quieta = Database::open(file);
     ASSERT_EQ(filas(*quieta), 1);
     std::vector<ServerEvent> eventos;
-    setServerEventListener([&eventos](ServerEvent e) { eventos.push_back(e); });
+    setServerEventListener([&eventos](ServerEvent e, uint64_t) { eventos.push_back(e); });
 
     servidor.enlace().corta();
     EXPECT_VQERROR(filas(*enUso), dberr::NetworkError);
@@ -150,6 +150,90 @@ TEST(EnlaceRoto, ACutInTheMiddleOfALongRequestEndsOnlyThatRequest)
     PQfinish(c);
 }
 
+// Two saves of unknown end on one connection, several saves between them:
+// each is answered by its own commit, asked in either order, whichever of
+// them the server stored. The watch off the program's thread learns the
+// second one with no statement on the connection, and each outcome is told
+// once, with its commit.
+TEST(EnlaceRoto, EachCommitOfUnknownEndIsAnsweredByItsOwnOutcome)
+{
+    using Commit = vq::test::EnlaceCortable::Commit;
+    struct Caso {
+        const char* nombre;
+        bool primeroGuardado;
+        bool preguntaPrimeroElPrimero;
+    };
+    const Caso casos[] = {
+        { "el primero guardado, preguntado primero", true, true },
+        { "el primero guardado, preguntado después", true, false },
+        { "el segundo guardado, preguntado primero", false, true },
+        { "el segundo guardado, preguntado después", false, false },
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        vq::test::ServidorTrasEnlace servidor;
+        if (!servidor.hay_servidor())
+            GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
+        vq::test::TestEnvironment env;
+        auto db = Database::open(env.path(QStringLiteral("01.MDB")), { .create = true });
+        db->execute("CREATE TABLE T (N LONG)");
+        std::vector<std::pair<ServerEvent, UnknownCommit>> eventos;
+        setServerEventListener([&eventos](ServerEvent e, uint64_t c) {
+            if (e == ServerEvent::UnknownCommitStored || e == ServerEvent::UnknownCommitNotStored)
+                eventos.emplace_back(e, c);
+        });
+        const auto guarda = [&](int n) {
+            Transaction t(*db);
+            db->execute(QStringLiteral("INSERT INTO T (N) VALUES (%1)").arg(n));
+            t.commit();
+        };
+        const auto incierto = [&](Commit c, int n) -> UnknownCommit {
+            servidor.enlace().arma(c);
+            try {
+                guarda(n);
+                ADD_FAILURE() << "confirmado con el enlace roto";
+            } catch (const VqError& e) {
+                EXPECT_EQ(e.numero(), dberr::CommitUnknown);
+                return unknownCommitOf(e);
+            }
+            return 0;
+        };
+        const UnknownCommit primero = incierto(caso.primeroGuardado ? Commit::Llega : Commit::SePierde, 100);
+        servidor.enlace().repara();
+        for (int n = 1; n <= 3; ++n)
+            guarda(n);
+        const UnknownCommit segundo = incierto(caso.primeroGuardado ? Commit::SePierde : Commit::Llega, 200);
+        ASSERT_NE(primero, 0u);
+        ASSERT_NE(segundo, 0u);
+        ASSERT_NE(primero, segundo);
+        EXPECT_EQ(db->unknownCommitOutcome(segundo), std::nullopt); // the link still down
+        EXPECT_TRUE(unknownCommitsPending());
+        servidor.enlace().repara();
+        // The watch asks on its own connection, off this thread.
+        std::thread(unknownCommitsSettler()).join();
+        EXPECT_FALSE(unknownCommitsPending());
+        tellSettledUnknownCommits();
+        tellSettledUnknownCommits();
+        const auto evento = [](bool guardado, UnknownCommit c) {
+            return std::pair { guardado ? ServerEvent::UnknownCommitStored : ServerEvent::UnknownCommitNotStored, c };
+        };
+        EXPECT_EQ(
+            eventos, (std::vector { evento(caso.primeroGuardado, primero), evento(!caso.primeroGuardado, segundo) }));
+        const std::vector<std::pair<UnknownCommit, bool>> preguntas = caso.preguntaPrimeroElPrimero
+            ? std::vector<std::pair<UnknownCommit, bool>> { { primero, caso.primeroGuardado },
+                  { segundo, !caso.primeroGuardado } }
+            : std::vector<std::pair<UnknownCommit, bool>> { { segundo, !caso.primeroGuardado },
+                  { primero, caso.primeroGuardado } };
+        for (const auto& [commit, guardado] : preguntas)
+            EXPECT_EQ(db->unknownCommitOutcome(commit), std::optional<bool>(guardado));
+        EXPECT_EQ(
+            toLong(db->openRecordset("SELECT Count(*) FROM T WHERE N >= 100", RecordsetType::Snapshot)->value(0)), 1);
+        EXPECT_EQ(eventos.size(), 2u); // told once each
+        db.reset();
+        setServerEventListener({});
+    }
+}
+
 // A link that stops carrying anything without closing (a relay that hangs
 // while its system still acknowledges what it is sent) in the middle of a
 // save: the terminal gives the request up as a lost connection within the
@@ -186,16 +270,23 @@ TEST(EnlaceCongelado, ARequestTheLinkStopsAnsweringEndsAsALostConnection)
         db->execute("CREATE TABLE T (N LONG)");
         db->execute("INSERT INTO T (N) VALUES (1)");
         std::vector<ServerEvent> eventos;
-        setServerEventListener([&eventos](ServerEvent e) { eventos.push_back(e); });
+        setServerEventListener([&eventos](ServerEvent e, uint64_t) { eventos.push_back(e); });
+        UnknownCommit commit = 0;
 
         db->beginTrans();
         db->execute("UPDATE T SET N = 2");
         servidor.enlace().congela(caso.congela);
         {
             Vigia vigia(servidor.enlace(), 30);
-            if (caso.commit)
-                EXPECT_VQERROR(db->commitTrans(), caso.error);
-            else
+            if (caso.commit) {
+                try {
+                    db->commitTrans();
+                    ADD_FAILURE() << "confirmado con el enlace helado";
+                } catch (const VqError& e) {
+                    EXPECT_EQ(e.numero(), caso.error);
+                    commit = unknownCommitOf(e);
+                }
+            } else
                 EXPECT_VQERROR(db->execute("UPDATE T SET N = 4"), caso.error);
             ASSERT_FALSE(vigia.termina()) << "la espera no acababa";
         }
@@ -212,7 +303,7 @@ TEST(EnlaceCongelado, ARequestTheLinkStopsAnsweringEndsAsALostConnection)
             db->rollback();
         EXPECT_EQ(toLong(db->openRecordset("SELECT N FROM T", RecordsetType::Snapshot)->value(0)), 3);
         if (caso.commit && caso.error == dberr::CommitUnknown) {
-            EXPECT_EQ(db->unknownCommitOutcome(), std::optional<bool>(false));
+            EXPECT_EQ(db->unknownCommitOutcome(commit), std::optional<bool>(false));
         }
         EXPECT_EQ(eventos.front(), ServerEvent::Lost);
         EXPECT_EQ(std::count(eventos.begin(), eventos.end(), ServerEvent::Lost), 1);
