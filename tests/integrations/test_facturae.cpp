@@ -1148,6 +1148,8 @@ namespace {
             EXPECT_EQ(f["InvoiceTotals/TotalGrossAmountBeforeTaxes"], euros(neto + gastos + portes));
             EXPECT_EQ(f["InvoiceTotals/TotalTaxOutputs"], euros(impuestos));
             EXPECT_EQ(f["InvoiceTotals/InvoiceTotal"], euros(total));
+            EXPECT_EQ(f["InvoiceTotals/TotalOutstandingAmount"], euros(total));
+            EXPECT_EQ(f["InvoiceTotals/TotalExecutableAmount"], euros(total));
             EXPECT_EQ(f.textos.value(QStringLiteral("TaxesOutputs/Tax/TaxableBase/TotalAmount")), textos_bases);
 
             // The page: its discount beside the breakdown's titles, the
