@@ -517,14 +517,19 @@ namespace {
         hijo(totales, "TotalGrossAmount", dos_decimales(bruto));
         if (rebaja != Currency() || hay_pp) {
             pugi::xml_node descuentos = hijo(totales, "GeneralDiscounts");
+            // A rate is of the gross amount, as the format applies it; the
+            // invoice's own discount after the notes' is of what they leave,
+            // and a note's of its own lines: such a rate goes in the reason.
             if (hay_pp) {
                 pugi::xml_node d = hijo(descuentos, "Discount");
-                hijo(d, "DiscountReason", QStringLiteral("Descuento PP"));
-                hijo(d, "DiscountRate", formatea_dos_decimales(por_pp));
+                if (dto_notas == Currency()) {
+                    hijo(d, "DiscountReason", QStringLiteral("Descuento PP"));
+                    hijo(d, "DiscountRate", formatea_dos_decimales(por_pp));
+                } else {
+                    hijo(d, "DiscountReason", QStringLiteral("Descuento PP %1 %").arg(texto_tipo_impuesto(por_pp)));
+                }
                 hijo(d, "DiscountAmount", dos_decimales(dto_propio));
             }
-            // A note's rate is of its own lines, not of the invoice's gross
-            // amount the format applies a rate to: it goes in the reason.
             for (const documentos::DescuentoAlbaran& n : calculo.dtopp_albaranes) {
                 pugi::xml_node d = hijo(descuentos, "Discount");
                 hijo(d, "DiscountReason",

@@ -867,8 +867,9 @@ namespace {
         const Caso casos[] = {
             { 0, { QStringLiteral("Descuento PP 3 % del albarán nº 1") }, { QStringLiteral("1.62") }, "1.62",
                 "40.74|16.40", "64.65" },
-            // 2 % of 57.14 is 1.14, spread: 39.93 and 16.07.
-            { 2, { QStringLiteral("Descuento PP"), QStringLiteral("Descuento PP 3 % del albarán nº 1") },
+            // 2 % of 57.14 (not of the gross amount) is 1.14, spread: 39.93
+            // and 16.07.
+            { 2, { QStringLiteral("Descuento PP 2 %"), QStringLiteral("Descuento PP 3 % del albarán nº 1") },
                 { QStringLiteral("1.14"), QStringLiteral("1.62") }, "2.76", "39.93|16.07", "63.36" },
         };
         int numero = 80;
@@ -885,6 +886,8 @@ namespace {
             EXPECT_EQ(f["Items/InvoiceLine/GrossAmount"], Currency::fromDouble(58.76));
             EXPECT_EQ(f.textos.value(QStringLiteral("InvoiceTotals/GeneralDiscounts/Discount/DiscountReason")), c.motivos);
             EXPECT_EQ(f.textos.value(QStringLiteral("InvoiceTotals/GeneralDiscounts/Discount/DiscountAmount")), c.importes);
+            // No rate: none of them is of the gross amount.
+            EXPECT_FALSE(f.textos.contains(QStringLiteral("InvoiceTotals/GeneralDiscounts/Discount/DiscountRate")));
             EXPECT_EQ(f.textos.value(QStringLiteral("InvoiceTotals/TotalGeneralDiscounts")),
                 QStringList { QString::fromLatin1(c.descuentos) });
             EXPECT_EQ(f.textos.value(QStringLiteral("TaxesOutputs/Tax/TaxableBase/TotalAmount")).join(u'|'),
