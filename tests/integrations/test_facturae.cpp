@@ -269,6 +269,20 @@ namespace {
                 { "Descripcion", texto }, { "Cantidad", cantidad }, { "Precio", precio }, { "Descuento", dto },
                 { "IVA", iva } });
         }
+        // A delivery note's header for customer 7, and the reference line
+        // of an invoice that stands for it.
+        void albaran(int nota, int moneda, double pp)
+        {
+            carpeta.añade_fila(QStringLiteral("Cabecera Albaranes de Venta"),
+                test::m({ { "Numero", nota }, { "Moneda", moneda }, { "Fecha", QDate(2024, 2, nota % 28 + 1) },
+                    { "Cliente", 7 }, { "Descuento PP", pp } }));
+        }
+        static QVariantMap referencia(int numero, int n, int nota)
+        {
+            QVariantMap l = linea(numero, n, "", 1, 0, 0, 0);
+            l.insert(QStringLiteral("Articulo"), QStringLiteral("ALBARA%1").arg(nota));
+            return l;
+        }
         QByteArray fichero(const QString& ruta)
         {
             QFile f(ruta);
@@ -381,22 +395,24 @@ namespace {
             l + QStringLiteral("/TaxesOutputs/Tax/TaxTypeCode=01"), l + QStringLiteral("/TaxesOutputs/Tax/TaxRate=21.00"),
             l + QStringLiteral("/TaxesOutputs/Tax/TaxableBase="), l + QStringLiteral("/TaxesOutputs/Tax/TaxableBase/TotalAmount=27.00"),
             l + QStringLiteral("/TaxesOutputs/Tax/TaxAmount="), l + QStringLiteral("/TaxesOutputs/Tax/TaxAmount/TotalAmount=5.67") };
-        r += { l + u'=', l + QStringLiteral("/ItemDescription=Agua"), l + QStringLiteral("/Quantity=2.00"),
-            l + QStringLiteral("/UnitOfMeasure=01"), l + QStringLiteral("/UnitPriceWithoutTax=1.5000"),
-            l + QStringLiteral("/TotalCost=3.00"), l + QStringLiteral("/GrossAmount=3.00"),
-            l + QStringLiteral("/TaxesOutputs="), l + QStringLiteral("/TaxesOutputs/Tax="),
-            l + QStringLiteral("/TaxesOutputs/Tax/TaxTypeCode=01"), l + QStringLiteral("/TaxesOutputs/Tax/TaxRate=10.00"),
-            l + QStringLiteral("/TaxesOutputs/Tax/TaxableBase="), l + QStringLiteral("/TaxesOutputs/Tax/TaxableBase/TotalAmount=3.00"),
-            l + QStringLiteral("/TaxesOutputs/Tax/TaxAmount="), l + QStringLiteral("/TaxesOutputs/Tax/TaxAmount/TotalAmount=0.30") };
+        // A line without discount: description, quantity, price, amount,
+        // rate and tax.
+        const auto sin_descuento = [&l](const char* texto, const char* cantidad, const char* precio,
+                                       const char* importe, const char* tipo, const char* cuota) {
+            const auto e = [&l](const char* ruta, const char* valor) {
+                return l + QString::fromUtf8(ruta) + QString::fromUtf8(valor);
+            };
+            return QStringList { l + u'=', e("/ItemDescription=", texto), e("/Quantity=", cantidad),
+                e("/UnitOfMeasure=", "01"), e("/UnitPriceWithoutTax=", precio), e("/TotalCost=", importe),
+                e("/GrossAmount=", importe), e("/TaxesOutputs=", ""), e("/TaxesOutputs/Tax=", ""),
+                e("/TaxesOutputs/Tax/TaxTypeCode=", "01"), e("/TaxesOutputs/Tax/TaxRate=", tipo),
+                e("/TaxesOutputs/Tax/TaxableBase=", ""), e("/TaxesOutputs/Tax/TaxableBase/TotalAmount=", importe),
+                e("/TaxesOutputs/Tax/TaxAmount=", ""), e("/TaxesOutputs/Tax/TaxAmount/TotalAmount=", cuota) };
+        };
+        r += sin_descuento("Agua", "2.00", "1.5000", "3.00", "10.00", "0.30");
         // The line without description is filed under its article's code,
         // as the totals count it.
-        r += { l + u'=', l + QStringLiteral("/ItemDescription=A3"), l + QStringLiteral("/Quantity=1.00"),
-            l + QStringLiteral("/UnitOfMeasure=01"), l + QStringLiteral("/UnitPriceWithoutTax=5.0000"),
-            l + QStringLiteral("/TotalCost=5.00"), l + QStringLiteral("/GrossAmount=5.00"),
-            l + QStringLiteral("/TaxesOutputs="), l + QStringLiteral("/TaxesOutputs/Tax="),
-            l + QStringLiteral("/TaxesOutputs/Tax/TaxTypeCode=01"), l + QStringLiteral("/TaxesOutputs/Tax/TaxRate=21.00"),
-            l + QStringLiteral("/TaxesOutputs/Tax/TaxableBase="), l + QStringLiteral("/TaxesOutputs/Tax/TaxableBase/TotalAmount=5.00"),
-            l + QStringLiteral("/TaxesOutputs/Tax/TaxAmount="), l + QStringLiteral("/TaxesOutputs/Tax/TaxAmount/TotalAmount=1.05") };
+        r += sin_descuento("A3", "1.00", "5.0000", "5.00", "21.00", "1.05");
         return r;
     }
 
@@ -727,18 +743,11 @@ namespace {
     TEST_F(FacturaeTest, AnInvoiceOfDeliveryNotesListsTheNotesLines)
     {
         for (const int nota : { 1, 2 })
-            carpeta.añade_fila(QStringLiteral("Cabecera Albaranes de Venta"),
-                test::m({ { "Numero", nota }, { "Moneda", 2 }, { "Fecha", QDate(2024, 2, nota) }, { "Cliente", 7 },
-                    { "Descuento PP", 0 } }));
+            albaran(nota, 2, 0);
         carpeta.añade_filas(QStringLiteral("Lineas Albaranes de Venta"),
             { linea(1, 1, "Menú del día", 2, 10, 0, 10), linea(1, 2, "Agua", 2, 1.5, 0, 10),
                 linea(2, 1, "Café", 3, 1.2, 0, 10) });
         factura_publica(60, test::m({ { "EntidadPublica", "0" }, { "Descuento PP", 0 } }), false);
-        auto referencia = [](int numero, int n, int nota) {
-            QVariantMap l = linea(numero, n, "", 1, 0, 0, 0);
-            l.insert(QStringLiteral("Articulo"), QStringLiteral("ALBARA%1").arg(nota));
-            return l;
-        };
         carpeta.añade_filas(QStringLiteral("Lineas Facturas de Venta"), { referencia(60, 1, 1), referencia(60, 2, 2) });
 
         const QStringList arbol = arbol_facturae(fichero_valido(60));
@@ -801,16 +810,12 @@ namespace {
     // receiver finds each line's cost, the gross and the taxes adding up.
     TEST_F(FacturaeTest, ANoteOfPesetasIsFiledInEurosAndItsLinesAddUp)
     {
-        carpeta.añade_fila(QStringLiteral("Cabecera Albaranes de Venta"),
-            test::m({ { "Numero", 3 }, { "Moneda", 1 }, { "Fecha", QDate(2024, 2, 3) }, { "Cliente", 7 },
-                { "Descuento PP", 0 } }));
+        albaran(3, 1, 0);
         carpeta.añade_filas(QStringLiteral("Lineas Albaranes de Venta"),
             { linea(3, 1, "Menú del día", 1, 3000, 0, 10), linea(3, 2, "Agua", 1, 500, 0, 10),
                 linea(3, 3, "Café", 3, 57, 0, 10) });
         factura_publica(61, test::m({ { "EntidadPublica", "0" }, { "Descuento PP", 0 } }), false);
-        QVariantMap referencia = linea(61, 1, "", 1, 0, 0, 0);
-        referencia.insert(QStringLiteral("Articulo"), QStringLiteral("ALBARA3"));
-        carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"), referencia);
+        carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"), referencia(61, 1, 3));
 
         const QStringList arbol = arbol_facturae(fichero_valido(61));
         const CifrasFacturae f = cifras_facturae(arbol);
@@ -850,12 +855,8 @@ namespace {
     // (1.62: bases 35.94 and 16.40); note 2: 4.80 at 10 %.
     TEST_F(FacturaeTest, NotesWithTheirOwnPromptPaymentDiscountAddUp)
     {
-        carpeta.añade_fila(QStringLiteral("Cabecera Albaranes de Venta"),
-            test::m({ { "Numero", 1 }, { "Moneda", 2 }, { "Fecha", QDate(2024, 2, 1) }, { "Cliente", 7 },
-                { "Descuento PP", 3 } }));
-        carpeta.añade_fila(QStringLiteral("Cabecera Albaranes de Venta"),
-            test::m({ { "Numero", 2 }, { "Moneda", 2 }, { "Fecha", QDate(2024, 2, 2) }, { "Cliente", 7 },
-                { "Descuento PP", 0 } }));
+        albaran(1, 2, 3);
+        albaran(2, 2, 0);
         carpeta.añade_filas(QStringLiteral("Lineas Albaranes de Venta"),
             { linea(1, 1, "Menú", 3, 12.35, 0, 10), linea(1, 2, "Vino", 2, 8.90, 5, 21),
                 linea(2, 1, "Café", 4, 1.20, 0, 10) });
@@ -876,11 +877,8 @@ namespace {
         for (const Caso& c : casos) {
             SCOPED_TRACE(c.pp);
             factura_publica(++numero, test::m({ { "EntidadPublica", "0" }, { "Descuento PP", c.pp } }), false);
-            for (const int nota : { 1, 2 }) {
-                QVariantMap l = linea(numero, nota, "", 1, 0, 0, 0);
-                l.insert(QStringLiteral("Articulo"), QStringLiteral("ALBARA%1").arg(nota));
-                carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"), l);
-            }
+            carpeta.añade_filas(
+                QStringLiteral("Lineas Facturas de Venta"), { referencia(numero, 1, 1), referencia(numero, 2, 2) });
             const CifrasFacturae f = cifras_facturae(arbol_facturae(fichero_valido(numero)));
             comprueba_aritmetica(f);
             EXPECT_EQ(f["Items/InvoiceLine/GrossAmount"], Currency::fromDouble(58.76));
@@ -953,14 +951,8 @@ namespace {
         {
             estado().CapturaErrores = true;
             carpeta.abre();
+            test::euros_y_pesetas();
             auto& e = estado();
-            e.MonedaPrincipal = 2;
-            e.RelacionMonedas = 166.386;
-            e.DecimalesPesetas = 0;
-            e.DecimalesEuros = 2;
-            e.DecimalesCantidades = 2;
-            e.DecimalesDescuento = 2;
-            e.DecimalesTotal = 2;
             e.CarpetaTrabajo = env.path(QStringLiteral("trabajo"));
             QDir().mkpath(e.CarpetaTrabajo);
             env.settingsStore().save(kSeccionFace, kClavePersona, QStringLiteral("Juridica"));
@@ -991,19 +983,6 @@ namespace {
         test::CarpetaEmpresa carpeta { env, schema::DatosEjemplo::Con };
     };
 
-    // n / 10^k rounded once, halves away from zero, to d decimals: in units
-    // of 10^-d.
-    int64_t redondeo_exacto(__int128 n, int k, int d)
-    {
-        __int128 div = 1;
-        for (int i = d; i < k; ++i)
-            div *= 10;
-        __int128 q = n / div;
-        const __int128 r = n % div;
-        if ((r < 0 ? -r : r) * 2 >= div)
-            q += n < 0 ? -1 : 1;
-        return int64_t(q);
-    }
     // a / b rounded to a whole number, halves away from zero.
     int64_t cociente_exacto(__int128 a, __int128 b)
     {
@@ -1079,7 +1058,7 @@ namespace {
                         test::m({ { "Numero", nota }, { "Linea", i }, { "Articulo", "1" }, { "Descripcion", "Artículo" },
                             { "Cantidad", cant / 1000.0 }, { "Precio", precio / 10000.0 }, { "Descuento", dto / 100.0 },
                             { "IVA", tipos[t] } }));
-                    propia[t] += redondeo_exacto(__int128(cant) * precio * (10000 - dto), 11, d);
+                    propia[t] += test::unidades_exactas(__int128(cant) * precio * (10000 - dto), 11, d);
                 }
                 std::vector<int64_t> partes;
                 int64_t suma = 0;
@@ -1087,7 +1066,7 @@ namespace {
                     partes.push_back(propia[t]);
                     suma += propia[t];
                 }
-                const std::vector<int64_t> quedan = reparto_exacto(partes, redondeo_exacto(__int128(suma) * pp, 4, 0));
+                const std::vector<int64_t> quedan = reparto_exacto(partes, test::unidades_exactas(__int128(suma) * pp, 4, 0));
                 // In euros: a note of pesetas lists per rate its lines' amount
                 // converted once, and each base after its discount converted once.
                 const auto en_euros = [&](int64_t v) { return moneda == 1 ? pesetas_a_centimos(v) : v; };
@@ -1125,13 +1104,13 @@ namespace {
                 partes.push_back(bases[t]);
                 neto_notas += bases[t];
             }
-            const int64_t propio = redondeo_exacto(__int128(neto_notas) * pp, 4, 0);
+            const int64_t propio = test::unidades_exactas(__int128(neto_notas) * pp, 4, 0);
             const std::vector<int64_t> finales = reparto_exacto(partes, propio);
             int64_t neto = 0, impuestos = 0;
             QStringList textos_bases;
             for (size_t j = 0; j < orden.size(); ++j) {
                 neto += finales[j];
-                impuestos += redondeo_exacto(__int128(finales[j]) * tipos[orden[j]], 2, 0);
+                impuestos += test::unidades_exactas(__int128(finales[j]) * tipos[orden[j]], 2, 0);
                 textos_bases << formatea_dos_decimales(euros(finales[j]).toDouble());
             }
             const int64_t total = neto + gastos + portes + impuestos;
