@@ -32,6 +32,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <libxml/parser.h>
@@ -39,6 +40,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace vq {
 void PrintTo(const Currency& v, std::ostream* os) { *os << v.toString().toStdString(); }
