@@ -240,31 +240,39 @@ namespace {
         return r;
     }
 
-    // A note of the other currency that takes a discount of its own is
-    // listed in the document's currency by lineas_nota_en_documento, at its
-    // own prices: its discount is what those lines leave of its converted
-    // bases, so that its lines less its discount make them (and the line
-    // discounts what its converted gross leaves of its lines).
-    void descuento_como_se_lista(
-        Acumulado& r, const DocumentoEntrada& nota, int moneda, int decimales, const ReglasRedondeo& reglas)
+    // A note of the other currency is listed in the document's currency by
+    // lineas_nota_en_documento: its gross and line discounts are those of
+    // the lines listed, and what they leave of its converted bases is its
+    // own discount (without one, a cent the conversion leaves of lines in no
+    // IVA slot stays with the line discounts); so its lines less its
+    // discount make its bases.
+    void como_se_lista(Acumulado& r, const DocumentoEntrada& nota, int moneda, int decimales, const ReglasRedondeo& reglas)
     {
-        if (r.dtopp_notas == Currency() || !conversion_entre(nota.cabecera.moneda, moneda, reglas)
+        if (!conversion_entre(nota.cabecera.moneda, moneda, reglas)
             || std::any_of(nota.lineas.begin(), nota.lineas.end(),
                 [](const LineaDocumento& l) { return es_linea_albaran(l.articulo); }))
             return;
         const LineasNotaEnDocumento en = lineas_nota_en_documento(nota, moneda, reglas);
-        Currency listado;
+        Currency bruto, listado;
         for (size_t i = 0; i < nota.lineas.size(); ++i) {
             const LineaDocumento& l = nota.lineas[i];
+            bruto += bruto_linea(l.cantidad, en.precios[i].toDouble(), decimales);
             listado += importe_linea(l.cantidad, en.precios[i].toDouble(), l.descuento, decimales);
         }
-        for (const AjusteLineasNota& a : en.ajustes)
+        for (const AjusteLineasNota& a : en.ajustes) {
+            bruto += a.importe; // one unit without discount
             listado += a.importe;
+        }
         Currency neto = r.sin_iva;
         for (const SlotImpuesto& s : r.iva)
             neto += s.base;
+        r.bruto = bruto;
+        if (r.dtopp_notas == Currency()) {
+            r.dtoslin = bruto - neto;
+            return;
+        }
         r.dtopp_notas = listado - neto;
-        r.dtoslin = r.bruto - listado;
+        r.dtoslin = bruto - listado;
     }
 
     // A note's whole part added to the document's.
@@ -441,7 +449,7 @@ namespace {
                     m.portes_notas += reglas.redondea(*albaran->cabecera.portes, moneda_nota);
                 const int dd = decimales_documento(doc, reglas);
                 Acumulado en_documento = convierte_nota(m, moneda_nota, doc.cabecera.moneda, dd, reglas);
-                descuento_como_se_lista(en_documento, *albaran, doc.cabecera.moneda, dd, reglas);
+                como_se_lista(en_documento, *albaran, doc.cabecera.moneda, dd, reglas);
                 if (en_documento.dtopp_notas != Currency())
                     a.dtopp_por_nota.push_back({ numero, por_nota, en_documento.dtopp_notas });
                 suma_nota(a, en_documento);

@@ -481,7 +481,7 @@ namespace {
     // 490, 5,90 and 2,94 in euros) in an invoice of euros: its lines at
     // their converted prices, 6,02 and 3,01, and its discount what they
     // leave of its bases, so that the grid's lines less the discount make
-    // the net (the note converted whole, 9,02, once left 0,18).
+    // the net (the note converted whole, 9,02, once left 0,18 of discount).
     TEST_F(MonedaDocumento, ElDescuentoDeUnAlbaranDeLaOtraMonedaEsLoQueSusLineasDejanDeSusBases)
     {
         estado().MonedaPrincipal = 2;
@@ -499,6 +499,10 @@ namespace {
         ASSERT_EQ(e->num_lineas(), 3);
         EXPECT_EQ(e->texto_celda(1, ColImporte), QStringLiteral("6,02"));
         EXPECT_EQ(e->texto_celda(2, ColImporte), QStringLiteral("3,01"));
+        // The gross is the lines' (the note's 1.501 pesetas converted whole
+        // are 9,02), and no line has a discount.
+        EXPECT_EQ(e->texto_importe(1), QStringLiteral("9,03"));
+        EXPECT_EQ(e->texto_importe(2), QStringLiteral("0,00"));
         EXPECT_EQ(e->texto_importe(3), QStringLiteral("0,19"));
         EXPECT_EQ(e->texto_importe(4), QStringLiteral("8,84"));
         EXPECT_EQ(e->texto_importe(5), QStringLiteral("8,84"));
