@@ -183,6 +183,7 @@ namespace {
         std::vector<Parte> partes;
         // What the delivery notes it refers to take off and add on their own.
         Currency dtopp_notas;
+        std::vector<DescuentoAlbaran> dtopp_por_nota; // the notes it names itself
         Currency gastos_notas;
         Currency portes_notas;
     };
@@ -237,6 +238,41 @@ namespace {
             r.dtoslin = r.bruto - r.dtopp_notas - neto;
         }
         return r;
+    }
+
+    // A note of the other currency is listed in the document's currency by
+    // lineas_nota_en_documento: its gross and line discounts are those of
+    // the lines listed, and what they leave of its converted bases is its
+    // own discount (without one, a cent the conversion leaves of lines in no
+    // IVA slot stays with the line discounts); so its lines less its
+    // discount make its bases.
+    void como_se_lista(Acumulado& r, const DocumentoEntrada& nota, int moneda, int decimales, const ReglasRedondeo& reglas)
+    {
+        if (!conversion_entre(nota.cabecera.moneda, moneda, reglas)
+            || std::any_of(nota.lineas.begin(), nota.lineas.end(),
+                [](const LineaDocumento& l) { return es_linea_albaran(l.articulo); }))
+            return;
+        const LineasNotaEnDocumento en = lineas_nota_en_documento(nota, moneda, reglas);
+        Currency bruto, listado;
+        for (size_t i = 0; i < nota.lineas.size(); ++i) {
+            const LineaDocumento& l = nota.lineas[i];
+            bruto += bruto_linea(l.cantidad, en.precios[i].toDouble(), decimales);
+            listado += importe_linea(l.cantidad, en.precios[i].toDouble(), l.descuento, decimales);
+        }
+        for (const AjusteLineasNota& a : en.ajustes) {
+            bruto += a.importe; // one unit without discount
+            listado += a.importe;
+        }
+        Currency neto = r.sin_iva;
+        for (const SlotImpuesto& s : r.iva)
+            neto += s.base;
+        r.bruto = bruto;
+        if (r.dtopp_notas == Currency()) {
+            r.dtoslin = bruto - neto;
+            return;
+        }
+        r.dtopp_notas = listado - neto;
+        r.dtoslin = bruto - listado;
     }
 
     // A note's whole part added to the document's.
@@ -411,8 +447,12 @@ namespace {
                     m.gastos_notas += reglas.redondea(*albaran->cabecera.gastos, moneda_nota);
                 if (albaran->cabecera.portes)
                     m.portes_notas += reglas.redondea(*albaran->cabecera.portes, moneda_nota);
-                suma_nota(
-                    a, convierte_nota(m, moneda_nota, doc.cabecera.moneda, decimales_documento(doc, reglas), reglas));
+                const int dd = decimales_documento(doc, reglas);
+                Acumulado en_documento = convierte_nota(m, moneda_nota, doc.cabecera.moneda, dd, reglas);
+                como_se_lista(en_documento, *albaran, doc.cabecera.moneda, dd, reglas);
+                if (en_documento.dtopp_notas != Currency())
+                    a.dtopp_por_nota.push_back({ numero, por_nota, en_documento.dtopp_notas });
+                suma_nota(a, en_documento);
                 continue;
             }
             if (posicion == 1 && ticket_destacado)
@@ -619,6 +659,7 @@ namespace {
             t.imp_re += s.cuota;
         }
         t.imp_dtopp += a.dtopp_notas;
+        t.dtopp_albaranes = a.dtopp_por_nota;
         t.imp_neto = a.bruto - a.dtoslin - t.imp_dtopp;
         if (c.gastos)
             t.imp_gastos = reglas.redondea(*c.gastos, moneda);
@@ -820,7 +861,10 @@ TotalesDocumento totales_factura_de_albaranes(
         m.sin_iva = n->imp_neto - en_slots;
         for (const SlotImpuesto& s : n->desglose.re)
             suma_a_slot_re(m.re, s);
-        suma_nota(a, convierte_nota(m, n->moneda_documento, moneda, decimales, reglas));
+        const Acumulado en_factura = convierte_nota(m, n->moneda_documento, moneda, decimales, reglas);
+        if (en_factura.dtopp_notas != Currency())
+            a.dtopp_por_nota.push_back({ n->numero, n->por_dtopp, en_factura.dtopp_notas });
+        suma_nota(a, en_factura);
     }
     TotalesDocumento t;
     t.encontrado = true;

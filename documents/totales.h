@@ -131,6 +131,15 @@ struct Desglose {
     Currency cuota_re(int i) const;
 };
 
+// What one delivery note a document refers to takes off on its own: its
+// prompt-payment discount (and those of the notes it refers to in turn), in
+// the document's currency.
+struct DescuentoAlbaran {
+    int32_t numero = 0;
+    double por = 0; // the note's own percentage
+    Currency importe;
+};
+
 struct TotalesDocumento {
     bool encontrado = false;
     int32_t numero = 0;
@@ -138,6 +147,9 @@ struct TotalesDocumento {
     Currency imp_dtoslin;
     double por_dtopp = 0;
     Currency imp_dtopp;
+    // The notes' part of imp_dtopp, note by note in the order they come;
+    // the rest is the document's own discount.
+    std::vector<DescuentoAlbaran> dtopp_albaranes;
     Currency imp_neto;
     Currency imp_baseim;
     Currency imp_gastos;
@@ -270,7 +282,9 @@ double precio_sin_impuesto(Currency precio, double iva);
 // these delivery notes, from their totals as calcula_totales gave them: the
 // figures calcula_totales gives that invoice once stored, its taxes rounded
 // per rate over all the notes. A note of the other currency counts with each
-// of its figures converted once into the invoice's.
+// of its figures converted once into the invoice's (its net, bases, taxes
+// and total as stored; the stored invoice, which has the note's lines, parts
+// its gross between line and prompt-payment discounts as it lists them).
 TotalesDocumento totales_factura_de_albaranes(
     const std::vector<const TotalesDocumento*>& albaranes, int moneda, const ReglasRedondeo& reglas);
 

@@ -182,13 +182,14 @@ namespace {
         // One line of the invoice or of a delivery note it pulls in; a
         // reference line stands for the note's lines.
         void linea(pugi::xml_node items, db::Cursor& lineas, QSet<int32_t>& notas);
-        void escribe_linea(pugi::xml_node items, const QString& descripcion, double cantidad, double precio,
-            double descuento, double tipo, double recargo);
+        void escribe_linea(pugi::xml_node items, const QString& descripcion, const QString& articulo,
+            double cantidad, double precio, double descuento, double tipo, double recargo);
         void problema(const QString& texto) { m_problemas << texto; }
 
         int32_t m_numero;
         QStringList m_problemas; // what keeps the file from being valid
         int m_lineas = 0; // the lines listed under Items
+        int m_descritas = 0; // those with a description of their own
         Currency m_neto_lineas; // the sum of their GrossAmount
         // The invoice's totals, for what its make-up lines print.
         documentos::TotalesDocumento m_calculo;
@@ -462,10 +463,18 @@ namespace {
         // surcharges, so that the totals add up as the format defines them.
         const QVariant pp = columna(factura, QStringLiteral("Descuento PP"));
         const double por_pp = pp.isNull() ? 0.0 : pp.toDouble();
+        // The discount the page prints beside the lines holds what each
+        // delivery note takes off on its own besides the invoice's own: the
+        // notes' lines go at their own prices, so each note's discount is a
+        // general discount of its own.
+        Currency dto_notas;
+        for (const documentos::DescuentoAlbaran& d : calculo.dtopp_albaranes)
+            dto_notas += d.importe;
+        const Currency dto_propio = dto_pp - dto_notas;
         // A discount is written when its rate is a whole unit or more, and
         // whenever it takes something off, however small its rate: the
         // lines' gross amounts then add up to the invoice's.
-        const bool hay_pp = std::rint(por_pp) != 0.0 || (por_pp != 0.0 && dto_pp != Currency());
+        const bool hay_pp = std::rint(por_pp) != 0.0 || (por_pp != 0.0 && dto_propio != Currency());
         // An invoice reckoned as the ticket it was made of: its bases, worked
         // out of the ticket's amount, leave a little of what its lines add
         // up to (or go past it); that is a general discount (or surcharge),
@@ -473,8 +482,8 @@ namespace {
         const documentos::ReglaTotales regla
             = documentos::regla_totales_de(columna(factura, documentos::kColumnaReglaTotales));
         const bool de_ticket = regla == documentos::ReglaTotales::ImpuestosIncluidos;
-        Currency bruto = hay_pp || de_ticket ? dto_pp + neto : neto;
-        Currency redondeo = !hay_pp && de_ticket ? dto_pp : Currency();
+        Currency bruto = dto_pp + neto;
+        Currency redondeo = !hay_pp && de_ticket ? dto_propio : Currency();
         // An invoice stored before the upgrade rounded its net once over
         // unrounded lines: what the listed lines, each to the cent, leave of
         // it (or go past it) is a rounding, so that the lines, the gross
@@ -503,16 +512,32 @@ namespace {
         }
         const Currency rebaja_redondeo = redondeo > Currency() ? redondeo : Currency();
         const Currency ajuste = redondeo < Currency() ? -redondeo : Currency();
-        const Currency rebaja = (hay_pp ? dto_pp : Currency()) + rebaja_redondeo;
+        const Currency rebaja = (hay_pp ? dto_propio : Currency()) + dto_notas + rebaja_redondeo;
         const QString cero = QStringLiteral("0.0");
         hijo(totales, "TotalGrossAmount", dos_decimales(bruto));
         if (rebaja != Currency() || hay_pp) {
             pugi::xml_node descuentos = hijo(totales, "GeneralDiscounts");
+            // A rate is of the gross amount, as the format applies it; the
+            // invoice's own discount after the notes' is of what they leave,
+            // and a note's of its own lines: such a rate goes in the reason.
             if (hay_pp) {
                 pugi::xml_node d = hijo(descuentos, "Discount");
-                hijo(d, "DiscountReason", QStringLiteral("Descuento PP"));
-                hijo(d, "DiscountRate", formatea_dos_decimales(por_pp));
-                hijo(d, "DiscountAmount", dos_decimales(dto_pp));
+                if (dto_notas == Currency()) {
+                    hijo(d, "DiscountReason", QStringLiteral("Descuento PP"));
+                    hijo(d, "DiscountRate", formatea_dos_decimales(por_pp));
+                } else {
+                    hijo(d, "DiscountReason", QStringLiteral("Descuento PP %1 %").arg(texto_tipo_impuesto(por_pp)));
+                }
+                hijo(d, "DiscountAmount", dos_decimales(dto_propio));
+            }
+            for (const documentos::DescuentoAlbaran& n : calculo.dtopp_albaranes) {
+                pugi::xml_node d = hijo(descuentos, "Discount");
+                hijo(d, "DiscountReason",
+                    n.por != 0 ? QStringLiteral("Descuento PP %1 % del albarán nº %2")
+                                     .arg(texto_tipo_impuesto(n.por))
+                                     .arg(n.numero)
+                               : QStringLiteral("Descuento PP del albarán nº %1").arg(n.numero));
+                hijo(d, "DiscountAmount", dos_decimales(n.importe));
             }
             if (rebaja_redondeo != Currency()) {
                 pugi::xml_node d = hijo(descuentos, "Discount");
@@ -542,7 +567,7 @@ namespace {
         hijo(totales, "TotalExecutableAmount", m_total);
         hijo(totales, "TotalReimbursableExpenses", cero);
 
-        if (m_lineas == 0)
+        if (m_descritas == 0)
             problema(QStringLiteral("La factura %1 no tiene líneas con descripción; la factura electrónica necesita al "
                                     "menos una.")
                          .arg(m_numero));
@@ -598,10 +623,11 @@ namespace {
                 const LeidaNota& l = leidas[i];
                 if (es_linea_albaran(l.articulo))
                     continue;
-                escribe_linea(items, l.descripcion, l.cantidad, en.precios[i].toDouble(), l.descuento, l.iva, l.re);
+                escribe_linea(
+                    items, l.descripcion, l.articulo, l.cantidad, en.precios[i].toDouble(), l.descuento, l.iva, l.re);
             }
             for (const documentos::AjusteLineasNota& a : en.ajustes)
-                escribe_linea(items, documentos::kRedondeoCambioMoneda, 1, a.importe.toDouble(), 0, a.iva, a.re);
+                escribe_linea(items, documentos::kRedondeoCambioMoneda, {}, 1, a.importe.toDouble(), 0, a.iva, a.re);
             return;
         }
         const int iDescripcion = lineas.fieldIndex(QStringLiteral("Descripcion"));
@@ -620,22 +646,33 @@ namespace {
         const double tipo = lineas.number(lineas.fieldIndex(QStringLiteral("IVA")));
         const int iRe = lineas.fieldIndex(QStringLiteral("RE"));
         const double recargo = iRe < 0 ? 0.0 : lineas.number(iRe);
-        escribe_linea(items, descripcion, cantidad, precio, descuento, tipo, recargo);
+        const QString articulo = iArticulo < 0 ? QString() : lineas.text(iArticulo);
+        escribe_linea(items, descripcion, articulo, cantidad, precio, descuento, tipo, recargo);
     }
 
-    void EscritorFacturae::escribe_linea(pugi::xml_node items, const QString& descripcion, double cantidad,
-        double precio, double descuento, double tipo, double recargo)
+    void EscritorFacturae::escribe_linea(pugi::xml_node items, const QString& descripcion, const QString& articulo,
+        double cantidad, double precio, double descuento, double tipo, double recargo)
     {
-        if (descripcion.isEmpty())
-            return;
         // The line's amounts as the invoice prints and totals them.
         const Currency bruto = documentos::bruto_linea(cantidad, precio, 2);
         const Currency neto_linea = documentos::importe_linea(cantidad, precio, descuento, 2);
+        // Every line the totals count is filed, so that the lines add up to
+        // the gross amount: one without a description goes under its
+        // article's code, or a plain text; one without description nor
+        // amount counts nothing.
+        QString texto = descripcion;
+        if (descripcion.trimmed().isEmpty()) {
+            if (bruto == Currency() && neto_linea == Currency())
+                return;
+            texto = articulo.trimmed().isEmpty() ? QStringLiteral("Sin descripción") : articulo.trimmed();
+        } else {
+            ++m_descritas;
+        }
 
         ++m_lineas;
         m_neto_lineas += neto_linea;
         pugi::xml_node l = hijo(items, "InvoiceLine");
-        hijo(l, "ItemDescription", corta(descripcion, 2500));
+        hijo(l, "ItemDescription", corta(texto, 2500));
         hijo(l, "Quantity", formatea_dos_decimales(cantidad));
         hijo(l, "UnitOfMeasure", QStringLiteral("01"));
         hijo(l, "UnitPriceWithoutTax", formatea_cuatro_decimales(precio));

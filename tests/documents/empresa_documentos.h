@@ -32,21 +32,28 @@ struct LineaPrueba {
     double coste = 0;
 };
 
+// Euros as the main currency, two decimals, pesetas without decimals and
+// 166.386 pesetas to the euro, with the usual rates.
+inline void euros_y_pesetas()
+{
+    auto& e = estado();
+    e.MonedaPrincipal = 2;
+    e.RelacionMonedas = 166.386;
+    e.DecimalesPesetas = 0;
+    e.DecimalesEuros = 2;
+    e.DecimalesCantidades = 2;
+    e.DecimalesDescuento = 2;
+    e.DecimalesTotal = 2;
+    e.PorcentajeIva = { 0, 4, 10, 21, 18 };
+    e.PorcentajeRe = { 0, 0.5, 1.4, 5.2, 4 };
+}
+
 class EmpresaDocumentos : public ::testing::Test {
 protected:
     void SetUp() override
     {
         carpeta.abre();
-        auto& e = estado();
-        e.MonedaPrincipal = 2;
-        e.RelacionMonedas = 166.386;
-        e.DecimalesPesetas = 0;
-        e.DecimalesEuros = 2;
-        e.DecimalesCantidades = 2;
-        e.DecimalesDescuento = 2;
-        e.DecimalesTotal = 2;
-        e.PorcentajeIva = { 0, 4, 10, 21, 18 };
-        e.PorcentajeRe = { 0, 0.5, 1.4, 5.2, 4 };
+        euros_y_pesetas();
     }
     void TearDown() override { estado().BaseDatosEmpresa.reset(); }
 

@@ -477,5 +477,36 @@ namespace {
         }
     }
 
+    // A 1.501-peseta note with its own 2 % (30 pesetas: bases of 981 and
+    // 490, 5,90 and 2,94 in euros) in an invoice of euros: its lines at
+    // their converted prices, 6,02 and 3,01, and its discount what they
+    // leave of its bases, so that the grid's lines less the discount make
+    // the net (the note converted whole, 9,02, once left 0,18 of discount).
+    TEST_F(MonedaDocumento, ElDescuentoDeUnAlbaranDeLaOtraMonedaEsLoQueSusLineasDejanDeSusBases)
+    {
+        estado().MonedaPrincipal = 2;
+        for (const char* t : { "Cabecera Facturas de Venta", "Lineas Facturas de Venta" })
+            base().execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(t)));
+        guarda(QStringLiteral("Albaranes de Venta"), 1, { { "A", 1, 1001, 0, 10 }, { "A", 1, 500, 0, 21 } });
+        base().execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Descuento PP] = 2"));
+        carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Venta"),
+            fila_editor({ { "Numero", 1 }, { "Moneda", 2 }, { "Fecha", QDate(2024, 3, 6) }, { "Cliente", 1 } }));
+        carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"),
+            fila_editor({ { "Numero", 1 }, { "Linea", 1 }, { "Articulo", QStringLiteral("ALBARA1") },
+                { "Descripcion", QStringLiteral("Albarán 1") }, { "Cantidad", 0 }, { "Precio", 0 }, { "IVA", 0 },
+                { "RE", 0 } }));
+        auto e = editor(QStringLiteral("Facturas de Venta"));
+        ASSERT_EQ(e->num_lineas(), 3);
+        EXPECT_EQ(e->texto_celda(1, ColImporte), QStringLiteral("6,02"));
+        EXPECT_EQ(e->texto_celda(2, ColImporte), QStringLiteral("3,01"));
+        // The gross is the lines' (the note's 1.501 pesetas converted whole
+        // are 9,02), and no line has a discount.
+        EXPECT_EQ(e->texto_importe(1), QStringLiteral("9,03"));
+        EXPECT_EQ(e->texto_importe(2), QStringLiteral("0,00"));
+        EXPECT_EQ(e->texto_importe(3), QStringLiteral("0,19"));
+        EXPECT_EQ(e->texto_importe(4), QStringLiteral("8,84"));
+        EXPECT_EQ(e->texto_importe(5), QStringLiteral("8,84"));
+    }
+
 } // namespace
 } // namespace vq::editores

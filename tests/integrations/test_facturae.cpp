@@ -15,9 +15,11 @@
 #include "integrations/registro.h"
 #include "platform/paths.h"
 #include "platform/ui/qtwindowservices.h"
+#include "printing/exportahtml.h"
 #include "schema/ficherosiniciales.h"
 #include "tests/documents/empresa_documentos.h"
 #include "tests/support/calculoexacto.h"
+#include "tests/support/impresionqt.h"
 #include "tests/support/worklog.h"
 
 #include <QCheckBox>
@@ -30,6 +32,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <libxml/parser.h>
@@ -37,6 +40,11 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <vector>
+
+namespace vq {
+void PrintTo(const Currency& v, std::ostream* os) { *os << v.toString().toStdString(); }
+}
 
 namespace vq::integraciones {
 namespace {
@@ -263,6 +271,20 @@ namespace {
                 { "Descripcion", texto }, { "Cantidad", cantidad }, { "Precio", precio }, { "Descuento", dto },
                 { "IVA", iva } });
         }
+        // A delivery note's header for customer 7, and the reference line
+        // of an invoice that stands for it.
+        void albaran(int nota, int moneda, double pp)
+        {
+            carpeta.añade_fila(QStringLiteral("Cabecera Albaranes de Venta"),
+                test::m({ { "Numero", nota }, { "Moneda", moneda }, { "Fecha", QDate(2024, 2, nota % 28 + 1) },
+                    { "Cliente", 7 }, { "Descuento PP", pp } }));
+        }
+        static QVariantMap referencia(int numero, int n, int nota)
+        {
+            QVariantMap l = linea(numero, n, "", 1, 0, 0, 0);
+            l.insert(QStringLiteral("Articulo"), QStringLiteral("ALBARA%1").arg(nota));
+            return l;
+        }
         QByteArray fichero(const QString& ruta)
         {
             QFile f(ruta);
@@ -364,7 +386,6 @@ namespace {
             i + QStringLiteral("/InvoiceTotals/TotalOutstandingAmount=41.18"),
             i + QStringLiteral("/InvoiceTotals/TotalExecutableAmount=41.18"),
             i + QStringLiteral("/InvoiceTotals/TotalReimbursableExpenses=0.0"), i + QStringLiteral("/Items=") };
-        // The line without description is not listed.
         r += { l + u'=', l + QStringLiteral("/ItemDescription=Menú del día"), l + QStringLiteral("/Quantity=3.00"),
             l + QStringLiteral("/UnitOfMeasure=01"), l + QStringLiteral("/UnitPriceWithoutTax=10.0000"),
             l + QStringLiteral("/TotalCost=30.00"), l + QStringLiteral("/DiscountsAndRebates="),
@@ -376,13 +397,24 @@ namespace {
             l + QStringLiteral("/TaxesOutputs/Tax/TaxTypeCode=01"), l + QStringLiteral("/TaxesOutputs/Tax/TaxRate=21.00"),
             l + QStringLiteral("/TaxesOutputs/Tax/TaxableBase="), l + QStringLiteral("/TaxesOutputs/Tax/TaxableBase/TotalAmount=27.00"),
             l + QStringLiteral("/TaxesOutputs/Tax/TaxAmount="), l + QStringLiteral("/TaxesOutputs/Tax/TaxAmount/TotalAmount=5.67") };
-        r += { l + u'=', l + QStringLiteral("/ItemDescription=Agua"), l + QStringLiteral("/Quantity=2.00"),
-            l + QStringLiteral("/UnitOfMeasure=01"), l + QStringLiteral("/UnitPriceWithoutTax=1.5000"),
-            l + QStringLiteral("/TotalCost=3.00"), l + QStringLiteral("/GrossAmount=3.00"),
-            l + QStringLiteral("/TaxesOutputs="), l + QStringLiteral("/TaxesOutputs/Tax="),
-            l + QStringLiteral("/TaxesOutputs/Tax/TaxTypeCode=01"), l + QStringLiteral("/TaxesOutputs/Tax/TaxRate=10.00"),
-            l + QStringLiteral("/TaxesOutputs/Tax/TaxableBase="), l + QStringLiteral("/TaxesOutputs/Tax/TaxableBase/TotalAmount=3.00"),
-            l + QStringLiteral("/TaxesOutputs/Tax/TaxAmount="), l + QStringLiteral("/TaxesOutputs/Tax/TaxAmount/TotalAmount=0.30") };
+        // A line without discount: description, quantity, price, amount,
+        // rate and tax.
+        const auto sin_descuento = [&l](const char* texto, const char* cantidad, const char* precio,
+                                       const char* importe, const char* tipo, const char* cuota) {
+            const auto e = [&l](const char* ruta, const char* valor) {
+                return l + QString::fromUtf8(ruta) + QString::fromUtf8(valor);
+            };
+            return QStringList { l + u'=', e("/ItemDescription=", texto), e("/Quantity=", cantidad),
+                e("/UnitOfMeasure=", "01"), e("/UnitPriceWithoutTax=", precio), e("/TotalCost=", importe),
+                e("/GrossAmount=", importe), e("/TaxesOutputs=", ""), e("/TaxesOutputs/Tax=", ""),
+                e("/TaxesOutputs/Tax/TaxTypeCode=", "01"), e("/TaxesOutputs/Tax/TaxRate=", tipo),
+                e("/TaxesOutputs/Tax/TaxableBase=", ""), e("/TaxesOutputs/Tax/TaxableBase/TotalAmount=", importe),
+                e("/TaxesOutputs/Tax/TaxAmount=", ""), e("/TaxesOutputs/Tax/TaxAmount/TotalAmount=", cuota) };
+        };
+        r += sin_descuento("Agua", "2.00", "1.5000", "3.00", "10.00", "0.30");
+        // The line without description is filed under its article's code,
+        // as the totals count it.
+        r += sin_descuento("A3", "1.00", "5.0000", "5.00", "21.00", "1.05");
         return r;
     }
 
@@ -713,18 +745,11 @@ namespace {
     TEST_F(FacturaeTest, AnInvoiceOfDeliveryNotesListsTheNotesLines)
     {
         for (const int nota : { 1, 2 })
-            carpeta.añade_fila(QStringLiteral("Cabecera Albaranes de Venta"),
-                test::m({ { "Numero", nota }, { "Moneda", 2 }, { "Fecha", QDate(2024, 2, nota) }, { "Cliente", 7 },
-                    { "Descuento PP", 0 } }));
+            albaran(nota, 2, 0);
         carpeta.añade_filas(QStringLiteral("Lineas Albaranes de Venta"),
             { linea(1, 1, "Menú del día", 2, 10, 0, 10), linea(1, 2, "Agua", 2, 1.5, 0, 10),
                 linea(2, 1, "Café", 3, 1.2, 0, 10) });
         factura_publica(60, test::m({ { "EntidadPublica", "0" }, { "Descuento PP", 0 } }), false);
-        auto referencia = [](int numero, int n, int nota) {
-            QVariantMap l = linea(numero, n, "", 1, 0, 0, 0);
-            l.insert(QStringLiteral("Articulo"), QStringLiteral("ALBARA%1").arg(nota));
-            return l;
-        };
         carpeta.añade_filas(QStringLiteral("Lineas Facturas de Venta"), { referencia(60, 1, 1), referencia(60, 2, 2) });
 
         const QStringList arbol = arbol_facturae(fichero_valido(60));
@@ -787,16 +812,12 @@ namespace {
     // receiver finds each line's cost, the gross and the taxes adding up.
     TEST_F(FacturaeTest, ANoteOfPesetasIsFiledInEurosAndItsLinesAddUp)
     {
-        carpeta.añade_fila(QStringLiteral("Cabecera Albaranes de Venta"),
-            test::m({ { "Numero", 3 }, { "Moneda", 1 }, { "Fecha", QDate(2024, 2, 3) }, { "Cliente", 7 },
-                { "Descuento PP", 0 } }));
+        albaran(3, 1, 0);
         carpeta.añade_filas(QStringLiteral("Lineas Albaranes de Venta"),
             { linea(3, 1, "Menú del día", 1, 3000, 0, 10), linea(3, 2, "Agua", 1, 500, 0, 10),
                 linea(3, 3, "Café", 3, 57, 0, 10) });
         factura_publica(61, test::m({ { "EntidadPublica", "0" }, { "Descuento PP", 0 } }), false);
-        QVariantMap referencia = linea(61, 1, "", 1, 0, 0, 0);
-        referencia.insert(QStringLiteral("Articulo"), QStringLiteral("ALBARA3"));
-        carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"), referencia);
+        carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"), referencia(61, 1, 3));
 
         const QStringList arbol = arbol_facturae(fichero_valido(61));
         const CifrasFacturae f = cifras_facturae(arbol);
@@ -826,6 +847,313 @@ namespace {
         EXPECT_EQ(f["TaxesOutputs/Tax/TaxAmount/TotalAmount"], Currency::fromDouble(2.21));
         EXPECT_EQ(f["InvoiceTotals/InvoiceTotal"], Currency::fromDouble(24.27));
         comprueba_aritmetica(f);
+    }
+
+    // Delivery notes with a prompt-payment discount of their own: the
+    // notes' lines go at their own prices and each note's discount is a
+    // general discount, so that the lines make the gross amount and the
+    // gross less the discounts the base, with or without a discount of the
+    // invoice's own. Note 1: 37.05 at 10 % and 16.91 at 21 %, 3 % off
+    // (1.62: bases 35.94 and 16.40); note 2: 4.80 at 10 %.
+    TEST_F(FacturaeTest, NotesWithTheirOwnPromptPaymentDiscountAddUp)
+    {
+        albaran(1, 2, 3);
+        albaran(2, 2, 0);
+        carpeta.añade_filas(QStringLiteral("Lineas Albaranes de Venta"),
+            { linea(1, 1, "Menú", 3, 12.35, 0, 10), linea(1, 2, "Vino", 2, 8.90, 5, 21),
+                linea(2, 1, "Café", 4, 1.20, 0, 10) });
+        struct Caso {
+            double pp; // the invoice's own
+            QStringList motivos, importes; // of GeneralDiscounts
+            const char *descuentos, *bases, *total;
+        };
+        const Caso casos[] = {
+            { 0, { QStringLiteral("Descuento PP 3 % del albarán nº 1") }, { QStringLiteral("1.62") }, "1.62",
+                "40.74|16.40", "64.65" },
+            // 2 % of 57.14 (not of the gross amount) is 1.14, spread: 39.93
+            // and 16.07.
+            { 2, { QStringLiteral("Descuento PP 2 %"), QStringLiteral("Descuento PP 3 % del albarán nº 1") },
+                { QStringLiteral("1.14"), QStringLiteral("1.62") }, "2.76", "39.93|16.07", "63.36" },
+        };
+        int numero = 80;
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.pp);
+            factura_publica(++numero, test::m({ { "EntidadPublica", "0" }, { "Descuento PP", c.pp } }), false);
+            carpeta.añade_filas(
+                QStringLiteral("Lineas Facturas de Venta"), { referencia(numero, 1, 1), referencia(numero, 2, 2) });
+            const CifrasFacturae f = cifras_facturae(arbol_facturae(fichero_valido(numero)));
+            comprueba_aritmetica(f);
+            EXPECT_EQ(f["Items/InvoiceLine/GrossAmount"], Currency::fromDouble(58.76));
+            EXPECT_EQ(f.textos.value(QStringLiteral("InvoiceTotals/GeneralDiscounts/Discount/DiscountReason")), c.motivos);
+            EXPECT_EQ(f.textos.value(QStringLiteral("InvoiceTotals/GeneralDiscounts/Discount/DiscountAmount")), c.importes);
+            // No rate: none of them is of the gross amount.
+            EXPECT_FALSE(f.textos.contains(QStringLiteral("InvoiceTotals/GeneralDiscounts/Discount/DiscountRate")));
+            EXPECT_EQ(f.textos.value(QStringLiteral("InvoiceTotals/TotalGeneralDiscounts")),
+                QStringList { QString::fromLatin1(c.descuentos) });
+            EXPECT_EQ(f.textos.value(QStringLiteral("TaxesOutputs/Tax/TaxableBase/TotalAmount")).join(u'|'),
+                QString::fromLatin1(c.bases));
+            EXPECT_EQ(f.textos.value(QStringLiteral("InvoiceTotals/InvoiceTotal")), QStringList { QString::fromLatin1(c.total) });
+            // The discount the page prints beside its lines.
+            EXPECT_EQ(documentos::dime_total_documento(numero, QStringLiteral("Facturas de Venta"), {},
+                          QStringLiteral("Importe Dto. PP")),
+                QString::fromLatin1(c.descuentos).replace(u'.', u','));
+        }
+    }
+
+    // Every line the totals count is filed: one without a description goes
+    // under its article's code, or a plain text when it has none; a line
+    // without description nor amount counts nothing and is left out. The
+    // file still needs a line with a description of its own.
+    TEST_F(FacturaeTest, EveryLineTheTotalsCountIsFiled)
+    {
+        struct Caso {
+            const char* nombre;
+            QVariantMap linea;
+            QStringList descripciones; // filed after "Agua"; nothing: refused
+        };
+        const auto sin_texto = [](QVariantMap l, QVariant articulo) {
+            l.insert(QStringLiteral("Articulo"), articulo);
+            return l;
+        };
+        const Caso casos[] {
+            { "its article's code", linea(0, 2, "", 1, 5, 0, 21), { QStringLiteral("Agua"), QStringLiteral("A2") } },
+            { "no article", sin_texto(linea(0, 2, "", 2, 2.5, 10, 21), QVariant()),
+                { QStringLiteral("Agua"), QStringLiteral("Sin descripción") } },
+            { "blanks only", sin_texto(linea(0, 2, "   ", 1, 5, 0, 21), QStringLiteral(" ")),
+                { QStringLiteral("Agua"), QStringLiteral("Sin descripción") } },
+            { "no amount", sin_texto(linea(0, 2, "", 0, 0, 0, 21), QString()), { QStringLiteral("Agua") } },
+        };
+        int numero = 120;
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            factura_publica(++numero, test::m({ { "Descuento PP", 0 } }), false);
+            QVariantMap l = c.linea;
+            l.insert(QStringLiteral("Numero"), numero);
+            carpeta.añade_filas(QStringLiteral("Lineas Facturas de Venta"), { linea(numero, 1, "Agua", 2, 1.5, 0, 10), l });
+            const CifrasFacturae f = cifras_facturae(arbol_facturae(fichero_valido(numero)));
+            comprueba_aritmetica(f);
+            EXPECT_EQ(f.textos.value(QStringLiteral("Items/InvoiceLine/ItemDescription")), c.descripciones);
+        }
+        // Lines with amounts and no description: refused, their amounts in
+        // the totals all the same.
+        factura_publica(++numero, test::m({ { "Descuento PP", 0 } }), false);
+        carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"), linea(numero, 1, "", 1, 5, 0, 21));
+        EXPECT_EQ(genera_factura_facturae(numero).error,
+            QStringLiteral("La factura %1 no tiene líneas con descripción; la factura electrónica necesita al menos "
+                           "una.")
+                .arg(numero));
+    }
+
+    // The example company, whose A4 invoice ("6 - Factura A4") prints the
+    // lines of each note it refers to, with euros as the main currency and
+    // 166.386 pesetas to the euro.
+    class FacturaeNotasImpresas : public ::testing::Test {
+    protected:
+        void SetUp() override
+        {
+            estado().CapturaErrores = true;
+            carpeta.abre();
+            test::euros_y_pesetas();
+            auto& e = estado();
+            e.CarpetaTrabajo = env.path(QStringLiteral("trabajo"));
+            QDir().mkpath(e.CarpetaTrabajo);
+            env.settingsStore().save(kSeccionFace, kClavePersona, QStringLiteral("Juridica"));
+            e.BaseDatosEmpresa->execute(
+                QStringLiteral("UPDATE [Formatos Impresion Documentos] SET [Detalle] = True WHERE [Codigo] = 6"));
+        }
+        void TearDown() override { estado().BaseDatosEmpresa.reset(); }
+
+        // The texts of the invoice's HTML page in the order the format lays
+        // them out.
+        static QStringList pagina(int numero)
+        {
+            QStringList r;
+            bool abierto = false;
+            for (const QString& l : impresion::pagina_documento_html(6, numero)) {
+                if (l.contains(QStringLiteral("POSITION: absolute; TOP: ")) && !l.contains(QStringLiteral("<img"))) {
+                    abierto = true;
+                } else if (abierto) {
+                    const qsizetype fin = l.indexOf(QStringLiteral("</div>"));
+                    r << (fin < 0 ? l : l.left(fin)).trimmed();
+                    abierto = false;
+                }
+            }
+            return r;
+        }
+
+        test::TestEnvironment env;
+        test::CarpetaEmpresa carpeta { env, schema::DatosEjemplo::Con };
+    };
+
+    // a / b rounded to a whole number, halves away from zero.
+    int64_t cociente_exacto(__int128 a, __int128 b)
+    {
+        const __int128 v = a < 0 ? -a : a;
+        const __int128 q = (2 * v + b) / (2 * b);
+        return int64_t(a < 0 ? -q : q);
+    }
+    // What is left of each part once `fuera` comes off their sum: the
+    // running sum scaled to what is left of the whole, rounded, less the one
+    // before.
+    std::vector<int64_t> reparto_exacto(const std::vector<int64_t>& partes, int64_t fuera)
+    {
+        int64_t todo = 0;
+        for (const int64_t p : partes)
+            todo += p;
+        std::vector<int64_t> r;
+        int64_t acumulado = 0, antes = 0;
+        for (const int64_t p : partes) {
+            acumulado += p;
+            const int64_t hasta = todo == 0 ? 0 : cociente_exacto(__int128(acumulado) * (todo - fuera), todo);
+            r.push_back(hasta - antes);
+            antes = hasta;
+        }
+        return r;
+    }
+
+    // Invoices of one to three delivery notes, each with or without a
+    // prompt-payment discount of its own (and some with expenses), in euros
+    // or, half of them, notes in pesetas, under an invoice with or without
+    // its own discount and carriage: each file is valid and reads back as a
+    // receiver sums it (lines to the gross amount, less the discounts and
+    // with the charges to the amount before taxes, with the taxes to the
+    // total), every figure the exact one worked out here, and the page
+    // prints the same discount, bases and total.
+    TEST_F(FacturaeNotasImpresas, InvoicesOfNotesWithTheirOwnDiscountAddUpAsThePagePrintsThem)
+    {
+        std::mt19937 azar(2026);
+        auto entre = [&azar](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+        const int tipos[3] = { 21, 10, 4 };
+        const int pps[5] = { 100, 200, 250, 300, 500 }; // hundredths of a percent
+        const auto euros = [](int64_t cent) { return Currency::fromRaw(cent * 100); };
+        const auto pesetas_a_centimos = [](int64_t pesetas) { return cociente_exacto(__int128(pesetas) * 100000, 166386); };
+        int nota = 0, con_pesetas = 0, con_cambio = 0;
+        for (int n = 0; n < 60; ++n) {
+            const int numero = 1000 + n;
+            const bool dos_monedas = n % 2 == 1;
+            SCOPED_TRACE(numero);
+            const int ntipos = entre(1, 3);
+            std::vector<int> orden; // rate indexes in the order they first occur in the invoice
+            std::map<int, int64_t> bases; // cents by rate, each note's after its discount
+            int64_t lineas = 0, gastos = 0, descuentos = 0;
+            QVariantList referencias;
+            for (int k = 0, nn = entre(1, 3); k < nn; ++k) {
+                ++nota;
+                const int moneda = dos_monedas && (k == 0 || entre(0, 1) == 0) ? 1 : 2;
+                con_pesetas += moneda == 1;
+                const int d = moneda == 1 ? 0 : 2;
+                const int pp = entre(0, 3) == 0 ? 0 : pps[entre(0, 4)];
+                const int64_t gasto = entre(0, 4) == 0 ? entre(1, 900) : 0; // units of the note
+                carpeta.añade_fila(QStringLiteral("Cabecera Albaranes de Venta"),
+                    test::m({ { "Numero", nota }, { "Moneda", moneda }, { "Fecha", QDate(2024, 2, 1) }, { "Cliente", 2 },
+                        { "Descuento PP", pp / 100.0 }, { "Gastos", moneda == 1 ? double(gasto) : gasto / 100.0 } }));
+                std::vector<int> orden_nota;
+                std::map<int, int64_t> propia; // units of the note by rate
+                for (int i = 1, nl = entre(1, 4); i <= nl; ++i) {
+                    const int t = entre(0, ntipos - 1);
+                    if (std::find(orden_nota.begin(), orden_nota.end(), t) == orden_nota.end())
+                        orden_nota.push_back(t);
+                    const int64_t cant = entre(0, 3) == 0 ? entre(1, 9999) : 1000 * entre(1, 9); // thousandths
+                    const int64_t precio = moneda == 1 ? 10000LL * entre(5, 9000) : 100LL * entre(5, 5000); // 10^-4
+                    const int dto = entre(0, 3) == 0 ? 500 * entre(1, 4) : 0;
+                    carpeta.añade_fila(QStringLiteral("Lineas Albaranes de Venta"),
+                        test::m({ { "Numero", nota }, { "Linea", i }, { "Articulo", "1" }, { "Descripcion", "Artículo" },
+                            { "Cantidad", cant / 1000.0 }, { "Precio", precio / 10000.0 }, { "Descuento", dto / 100.0 },
+                            { "IVA", tipos[t] } }));
+                    propia[t] += test::unidades_exactas(__int128(cant) * precio * (10000 - dto), 11, d);
+                }
+                std::vector<int64_t> partes;
+                int64_t suma = 0;
+                for (const int t : orden_nota) {
+                    partes.push_back(propia[t]);
+                    suma += propia[t];
+                }
+                const std::vector<int64_t> quedan = reparto_exacto(partes, test::unidades_exactas(__int128(suma) * pp, 4, 0));
+                // In euros: a note of pesetas lists per rate its lines' amount
+                // converted once, and each base after its discount converted once.
+                const auto en_euros = [&](int64_t v) { return moneda == 1 ? pesetas_a_centimos(v) : v; };
+                int64_t listada = 0, neta = 0;
+                for (size_t j = 0; j < orden_nota.size(); ++j) {
+                    const int t = orden_nota[j];
+                    if (std::find(orden.begin(), orden.end(), t) == orden.end())
+                        orden.push_back(t);
+                    listada += en_euros(propia[t]);
+                    neta += en_euros(quedan[j]);
+                    bases[t] += en_euros(quedan[j]);
+                }
+                if (moneda == 1 && listada != pesetas_a_centimos(suma))
+                    ++con_cambio;
+                lineas += listada;
+                descuentos += listada - neta;
+                gastos += en_euros(gasto);
+                QVariantMap r = test::m({ { "Numero", numero }, { "Linea", k + 1 }, { "Articulo", QStringLiteral("ALBARA%1").arg(nota) },
+                    { "Descripcion", "" }, { "Cantidad", 1 }, { "Precio", 0 }, { "Descuento", 0 }, { "IVA", 0 } });
+                referencias << r;
+            }
+            const int pp = entre(0, 2) == 0 ? pps[entre(0, 4)] : 0;
+            const int64_t portes = entre(0, 4) == 0 ? entre(1, 900) : 0;
+            carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Venta"),
+                test::m({ { "Numero", numero }, { "Fecha", QDate(2024, 3, 1) }, { "Moneda", 2 }, { "Cliente", 2 },
+                    { "Razon Social", "Restaurante El Puerto S.L." }, { "Domicilio", "Calle Mayor 1" },
+                    { "Codigo Postal", 28013 }, { "Poblacion", "Madrid" }, { "Provincia", "Madrid" },
+                    { "Descuento PP", pp / 100.0 }, { "Portes", portes / 100.0 } }));
+            for (const QVariant& r : referencias)
+                carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"), r.toMap());
+            // The invoice's own discount over the notes' bases, spread by rate.
+            std::vector<int64_t> partes;
+            int64_t neto_notas = 0;
+            for (const int t : orden) {
+                partes.push_back(bases[t]);
+                neto_notas += bases[t];
+            }
+            const int64_t propio = test::unidades_exactas(__int128(neto_notas) * pp, 4, 0);
+            const std::vector<int64_t> finales = reparto_exacto(partes, propio);
+            int64_t neto = 0, impuestos = 0;
+            QStringList textos_bases;
+            for (size_t j = 0; j < orden.size(); ++j) {
+                neto += finales[j];
+                impuestos += test::unidades_exactas(__int128(finales[j]) * tipos[orden[j]], 2, 0);
+                textos_bases << formatea_dos_decimales(euros(finales[j]).toDouble());
+            }
+            const int64_t total = neto + gastos + portes + impuestos;
+
+            const ResultadoFacturae r = genera_factura_facturae(numero);
+            ASSERT_TRUE(r.guardado) << r.error.toStdString();
+            QFile fichero(r.ruta);
+            ASSERT_TRUE(fichero.open(QIODevice::ReadOnly));
+            const QByteArray xml = fichero.readAll();
+            ASSERT_EQ(errores_esquema(xml).toStdString(), "");
+            const CifrasFacturae f = cifras_facturae(arbol_facturae(xml));
+            comprueba_aritmetica(f);
+            EXPECT_EQ(f["InvoiceTotals/TotalGrossAmount"], euros(lineas));
+            EXPECT_EQ(f["InvoiceTotals/TotalGeneralDiscounts"], euros(descuentos + propio));
+            EXPECT_EQ(f["InvoiceTotals/GeneralDiscounts/Discount/DiscountAmount"], euros(descuentos + propio));
+            EXPECT_EQ(f["InvoiceTotals/TotalGeneralSurcharges"], euros(gastos + portes));
+            EXPECT_EQ(f["InvoiceTotals/TotalGrossAmountBeforeTaxes"], euros(neto + gastos + portes));
+            EXPECT_EQ(f["InvoiceTotals/TotalTaxOutputs"], euros(impuestos));
+            EXPECT_EQ(f["InvoiceTotals/InvoiceTotal"], euros(total));
+            EXPECT_EQ(f["InvoiceTotals/TotalOutstandingAmount"], euros(total));
+            EXPECT_EQ(f["InvoiceTotals/TotalExecutableAmount"], euros(total));
+            EXPECT_EQ(f.textos.value(QStringLiteral("TaxesOutputs/Tax/TaxableBase/TotalAmount")), textos_bases);
+
+            // The page: its discount beside the breakdown's titles, the
+            // base of each rate under them and its total.
+            const QStringList p = pagina(numero);
+            const auto impreso = [](int64_t cent) {
+                return formatea_valor(QVariant::fromValue(Currency::fromRaw(cent * 100)), 2);
+            };
+            const qsizetype descuento = p.indexOf(QStringLiteral("Descuento"));
+            const qsizetype rotulo_total = p.indexOf(QStringLiteral("TOTAL"));
+            ASSERT_GE(descuento, 0) << p.join(u'|').toStdString();
+            ASSERT_GE(rotulo_total, 0) << p.join(u'|').toStdString();
+            if (descuentos + propio != 0)
+                EXPECT_EQ(p.value(descuento + 3), impreso(descuentos + propio)) << p.join(u'|').toStdString();
+            for (size_t j = 0; j < orden.size(); ++j)
+                EXPECT_EQ(p.value(descuento + 4 + 5 * qsizetype(j)), impreso(finales[j])) << p.join(u'|').toStdString();
+            EXPECT_EQ(p.value(rotulo_total + 1), impreso(total)) << p.join(u'|').toStdString();
+        }
+        EXPECT_GT(con_pesetas, 0);
+        EXPECT_GT(con_cambio, 0); // the lines converted by rate differ from the note converted whole
     }
 
     // An invoice with the surcharge once left it out: 149.70 before taxes
