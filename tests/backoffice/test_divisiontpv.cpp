@@ -10,6 +10,7 @@
 // waiting in exec() is freed after a bounded wait and the test fails instead
 // of hanging.
 #include "backoffice/frmvenquor.h"
+#include "controls/briskobutton.h"
 #include "core/estado.h"
 #include "options/opcionesgenerales.h"
 #include "platform/db/database.h"
@@ -18,6 +19,7 @@
 #include "pos/comedor/frmcomedor.h"
 #include "pos/dialogos/frmcantidadprecio.h"
 #include "pos/division/frmdividirticket.h"
+#include "pos/pantalla/frmpanelarticulos.h"
 #include "pos/pantalla/frmticket1024so.h"
 #include "pos/ticket/frminicioticket.h"
 #include "schema/ficherosiniciales.h"
@@ -38,6 +40,7 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <QToolButton>
 
 using namespace vq;
 
