@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Compiles every header of the tree alone (syntax only), with the flags of a
-source of its own folder as the build's compile_commands.json gives them, and
-lists each header that does not include what it uses.
+"""Compiles every header of the tree alone (syntax only), with the flags that
+the build's compile_commands.json gives a source including it, and lists each
+header that does not include what it uses. The build must compile file by
+file (VENQUOR_UNITY=OFF).
 
     check-headers.py <source tree> <build folder> [jobs]
 
@@ -37,6 +38,11 @@ def main():
         with open(source, errors="replace") as f:
             for name in include.findall(f.read()):
                 by_include.setdefault(name, []).append((os.path.dirname(source), c))
+
+    if not by_folder:
+        print(f"{build} compiles no source of the tree file by file: configure it with -DVENQUOR_UNITY=OFF",
+              file=sys.stderr)
+        return 2
 
     def command_for(header):
         here = os.path.dirname(header)
