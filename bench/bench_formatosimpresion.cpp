@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <memory>
+#include <QLineEdit>
 #include <sqlite3.h>
 
 using namespace vq;

@@ -41,8 +41,9 @@ function(vq_pch name widgets)
 endfunction()
 
 # Unity build: the sources of a target compiled a few at a time as one
-# translation unit (VENQUOR_UNITY=OFF turns it off, e.g. to find a missing
-# include). Names at file scope must then be unique within a folder.
+# translation unit (VENQUOR_UNITY=OFF turns it off; scripts/check-includes.sh
+# builds so, without the precompiled headers, to find a missing include).
+# Names at file scope must then be unique within a folder.
 option(VENQUOR_UNITY "Compile each library in batches of sources" ON)
 set(VENQUOR_UNITY_BATCH 8 CACHE STRING "Sources per unity batch of a library")
 set(VENQUOR_UNITY_BATCH_TESTS 16 CACHE STRING "Sources per unity batch of a test program")

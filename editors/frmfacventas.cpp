@@ -27,6 +27,7 @@
 #include "platform/windowservices.h"
 #include "pos/dialogos/frmtarifadescuento.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QAbstractButton>

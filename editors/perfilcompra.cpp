@@ -1,6 +1,7 @@
 #include "editors/perfilcompra.h"
 
 #include "core/codigos.h"
+#include "core/estado.h"
 #include "core/formato.h"
 #include "core/utilidades.h"
 #include "documents/compras.h"

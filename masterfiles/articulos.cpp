@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cmath>
+#include <QWidget>
 
 namespace vq::maestros {
 

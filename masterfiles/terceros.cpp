@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QLocale>
 #include <cmath>
+#include <QWidget>
 
 namespace vq::maestros {
 

@@ -5,6 +5,7 @@
 // printing/.
 #include "options/frmopcionesgenerales.h"
 
+#include "core/errores.h"
 #include "core/formatosimpresora.h"
 #include "controls/briskobutton.h"
 #include "core/consultas.h"

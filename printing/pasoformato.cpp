@@ -17,6 +17,7 @@
 #include "platform/context.h"
 #include "platform/currency.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 #include "platform/error.h"
 #include "platform/settings.h"
 #include "platform/textcodec.h"

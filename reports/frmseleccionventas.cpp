@@ -3,6 +3,7 @@
 #include "controls/briskobutton.h"
 #include "core/errores.h"
 #include "core/estado.h"
+#include "core/exportaexcel.h"
 #include "core/formato.h"
 #include "core/mdlglobal.h"
 #include "core/sistema.h"

@@ -1,8 +1,10 @@
 #include "reports/ventanalistado.h"
 
 #include "controls/briskobutton.h"
+#include "core/dialogoimprimir.h"
 #include "core/errores.h"
 #include "core/estado.h"
+#include "core/formato.h"
 #include "core/utilidades.h"
 #include "devices/impresoras.h"
 #include "devices/salidatickets.h"

@@ -26,6 +26,9 @@
 namespace vq::db {
 
 using detail::Core;
+using detail::endOfQuoted;
+using detail::FieldInfo;
+using detail::TableInfo;
 
 namespace {
 

@@ -51,6 +51,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QImageReader>
 #include <QLineEdit>

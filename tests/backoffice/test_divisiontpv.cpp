@@ -10,6 +10,7 @@
 // a split window left waiting in exec() is freed after a bounded wait and the
 // test fails instead of hanging.
 #include "backoffice/frmvenquor.h"
+#include "controls/briskobutton.h"
 #include "core/estado.h"
 #include "options/opcionesgenerales.h"
 #include "platform/db/database.h"
@@ -19,6 +20,7 @@
 #include "pos/dialogos/frmbuscar.h"
 #include "pos/dialogos/frmcantidadprecio.h"
 #include "pos/division/frmdividirticket.h"
+#include "pos/pantalla/frmpanelarticulos.h"
 #include "pos/pantalla/frmticket1024so.h"
 #include "pos/ticket/frminicioticket.h"
 #include "schema/ficherosiniciales.h"
@@ -42,6 +44,7 @@
 #include <functional>
 #include <vector>
 #include <gtest/gtest.h>
+#include <QToolButton>
 
 using namespace vq;
 

@@ -42,6 +42,7 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <QToolButton>
 
 using namespace vq;
 

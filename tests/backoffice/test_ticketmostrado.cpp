@@ -6,6 +6,7 @@
 // a line at the price it would get; and a figure too large for the ticket
 // is refused. Only the message boxes are answered from a script.
 #include "backoffice/frmvenquor.h"
+#include "controls/briskobutton.h"
 #include "core/estado.h"
 #include "options/opcionesgenerales.h"
 #include "platform/currency.h"
@@ -33,6 +34,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include "tests/support/impresionqt.h"
 
 #include <gtest/gtest.h>
+#include <QGuiApplication>
 
 using namespace vq;
 

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QDate>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // registered name on the last document of the kind, with its three pages,
 // the invoiced box and the document beside it, the conversion targets
 // without the re-pricing, and the warehouse column under its setting.
+#include "core/consultas.h"
 #include "core/estado.h"
 #include "editors/editordocumento.h"
 #include "editors/frmfacventas.h"
@@ -16,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>

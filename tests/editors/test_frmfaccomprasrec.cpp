@@ -1,6 +1,7 @@
 // The rectifying purchase invoice window as its menu entry opens it: the last
 // invoice of its own kind with its stored payments, the invoice wording, and
 // Cancel at the close question keeping the window and its changes.
+#include "core/consultas.h"
 #include "core/estado.h"
 #include "editors/editordocumento.h"
 #include "editors/frmfacventas.h"

@@ -10,6 +10,7 @@
 #include "editors/registro.h"
 #include "tests/editors/empresa_editor.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTextStream>

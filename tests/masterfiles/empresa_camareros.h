@@ -3,6 +3,7 @@
 // PIN), the rooms and tables of EmpresaMesas, and shift rows of two waiters;
 // the user "Jefe" holds the master-file rights, "Becario" none.
 
+#include "platform/db/values.h"
 #include "tests/masterfiles/empresa_mesas.h"
 
 namespace vq::test {

@@ -8,6 +8,7 @@
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>

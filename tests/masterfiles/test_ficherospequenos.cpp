@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QDate>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QMenu>

@@ -3,6 +3,7 @@
 #include "devices/puertos.h"
 #include "devices/puertoserie.h"
 #include "devices/salidatickets.h"
+#include "documents/totales.h"
 #include "platform/db/database.h"
 #include "platform/textcodec.h"
 #include "printing/documentospapel.h"

@@ -1,6 +1,7 @@
 #include "core/estado.h"
 #include "devices/impresoras.h"
 #include "devices/medidatexto.h"
+#include "documents/totales.h"
 #include "platform/db/database.h"
 #include "printing/documentospapel.h"
 #include "printing/exportahtml.h"

@@ -1,4 +1,5 @@
 #include "core/estado.h"
+#include "devices/impresoras.h"
 #include "documents/documentos.h"
 #include "forms/formularios.h"
 #include "reports/frmlistados347.h"
