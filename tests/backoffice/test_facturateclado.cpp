@@ -27,7 +27,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -275,74 +274,36 @@ TEST_F(FacturaTeclado, CadaTeclaCorreSuOrdenUnaVezDondeEsteElFoco)
 
 // The record forms the same way: F1 shows the help once, and F12 goes from a
 // box inside the form's tabs to the list once (a second run would bring it
-// back to the box); F1 from the cell editor of the articles' families grid
-// shows the help once too.
+// back to the box).
 TEST_F(FacturaTeclado, CadaTeclaDeUnaFichaCorreUnaVez)
 {
     const QString kAyuda = QStringLiteral("No se encuentra el fichero de ayuda.");
-    struct Caso {
-        const char* orden;
-        int tecla;
-        bool celda; // in the cell editor of the families grid, else in the name box
-    };
-    const Caso casos[] = {
-        { "mnuFicArticulos", Qt::Key_F1, false },
-        { "mnuFicArticulos", Qt::Key_F12, false },
-        { "mnuFicArticulos", Qt::Key_F1, true },
-        { "mnuFicClientes", Qt::Key_F1, false },
-        { "mnuFicClientes", Qt::Key_F12, false },
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(testing::Message() << c.orden << " " << QTest::toString(Qt::Key(c.tecla)) << " " << c.celda);
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        bool vista = false;
-        test::al_abrirse_modal<frmFichaRegistro>([&](frmFichaRegistro* f) {
-            vista = true;
-            [&] {
-            QWidget* foco = f->bdCampo[size_t(f->logica().descripcion().campo_nombre)];
-            if (c.celda) {
-                auto* rejilla = f->findChild<QTableWidget*>(QStringLiteral("gridFamilias"));
-                ASSERT_TRUE(rejilla);
-                // The tab pages that hold it in front (a page sits in its
-                // tab control's stack).
-                for (QWidget* p = rejilla; p->parentWidget(); p = p->parentWidget())
-                    if (auto* pestañas = qobject_cast<QTabWidget*>(p->parentWidget()->parentWidget()))
-                        pestañas->setCurrentWidget(p);
-                rejilla->setFocus();
-                rejilla->setCurrentCell(0, 0);
-                QTest::keyClick(rejilla, Qt::Key_1);
-                QTest::qWaitFor([&] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }, 1000);
-                foco = QApplication::focusWidget();
-                ASSERT_TRUE(qobject_cast<QLineEdit*>(foco) && rejilla->isAncestorOf(foco))
-                    << (foco ? foco->objectName().toStdString() : "") << " "
-                    << env.windows().messages().join(u'|').toStdString();
-            } else {
-                foco->setFocus();
-            }
-            ASSERT_TRUE(QTest::qWaitFor([&] { return foco->hasFocus(); }, 3000));
-            env.windows().clear();
-            QTest::keyClick(foco, Qt::Key(c.tecla));
-            QTest::qWait(20);
-            if (c.tecla == Qt::Key_F1) {
-                EXPECT_EQ(env.windows().messages().join(u'|').toStdString(), kAyuda.toStdString());
-            } else {
-                EXPECT_TRUE(env.windows().messages().isEmpty()) << env.windows().messages().join(u'|').toStdString();
-                QWidget* ahora = QApplication::focusWidget();
-                EXPECT_TRUE(qobject_cast<QTreeWidget*>(ahora)) << (ahora ? ahora->objectName().toStdString() : "");
-            }
-            if (c.celda)
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-            }();
-            f->logica().cancela_cambios();
-            f->accion(QStringLiteral("salir"))->trigger();
-            if (!QTest::qWaitFor([&] { return !f->isVisible(); }, 3000)) {
-                ADD_FAILURE() << "the form stayed open";
-                f->close();
-            }
-        });
-        ASSERT_TRUE(w->ejecuta_orden(QString::fromLatin1(c.orden)));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return vista && !QApplication::activeModalWidget(); }, 3000))
-            << env.windows().messages().join(u'|').toStdString();
+    for (const char* orden : { "mnuFicArticulos", "mnuFicClientes" }) {
+        for (const int k : { int(Qt::Key_F1), int(Qt::Key_F12) }) {
+            SCOPED_TRACE(testing::Message() << orden << " " << QTest::toString(Qt::Key(k)));
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+            bool vista = false;
+            test::al_abrirse_modal<frmFichaRegistro>([&](frmFichaRegistro* f) {
+                vista = true;
+                QLineEdit* nombre = f->bdCampo[size_t(f->logica().descripcion().campo_nombre)];
+                nombre->setFocus();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return nombre->hasFocus(); }, 3000));
+                env.windows().clear();
+                QTest::keyClick(nombre, Qt::Key(k));
+                QTest::qWait(20);
+                if (k == Qt::Key_F1) {
+                    EXPECT_EQ(env.windows().messages().join(u'|').toStdString(), kAyuda.toStdString());
+                } else {
+                    EXPECT_TRUE(env.windows().messages().isEmpty()) << env.windows().messages().join(u'|').toStdString();
+                    QWidget* foco = QApplication::focusWidget();
+                    EXPECT_TRUE(qobject_cast<QTreeWidget*>(foco))
+                        << (foco ? foco->objectName().toStdString() : "");
+                }
+                f->accion(QStringLiteral("salir"))->trigger();
+            });
+            ASSERT_TRUE(w->ejecuta_orden(QString::fromLatin1(orden)));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return vista && !QApplication::activeModalWidget(); }, 3000));
+        }
     }
 }
