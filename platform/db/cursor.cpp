@@ -155,6 +155,16 @@ inline double Cursor::numberOf(const CellView& v, int i) const
             return 0.0; // Null
         }
     }
+    // Money and yes/no fields of a number as value(i) reads them, without
+    // the value in between.
+    const Column& k = m_columns[size_t(i)];
+    if (k.typed && (v.kind == Cell::Integer || v.kind == Cell::Real)) {
+        const double d = v.kind == Cell::Integer ? double(v.i) : v.d;
+        if (k.type == FieldType::Currency)
+            return detail::currencyOfNumber(v.kind == Cell::Integer, v.i, d).toDouble();
+        if (k.type == FieldType::Boolean)
+            return d != 0.0 ? 1.0 : 0.0;
+    }
     const QVariant x = value(i);
     if (x.metaType() == QMetaType::fromType<Currency>())
         return x.value<Currency>().toDouble();

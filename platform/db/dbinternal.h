@@ -5,9 +5,11 @@
 #include "platform/db/cursor.h"
 #include "platform/db/engine.h"
 #include "platform/db/schema.h"
+#include "platform/currency.h"
 
 #include <QHash>
 #include <QVariant>
+#include <cstdint>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -210,6 +212,13 @@ Cell toCell(const QVariant& v); // parameters: no field type known
 // Throws on values the field cannot take; checkSize false lets longer text through.
 Cell toFieldCell(const QVariant& v, const FieldDef& f, bool checkSize = true);
 QVariant fromCell(const Cell& c, FieldType type);
+// The Currency a field of money reads from a stored number, a whole one
+// (integer) or not: what fromCell gives it.
+Currency currencyOfNumber(bool integer, int64_t i, double d);
+// A decimal as the server writes it, [-]digits[.digits], read as strtod
+// reads it: exactly when its digits and decimals let one rounding make it,
+// by strtod otherwise (exponents, long figures, anything else).
+double parseServerDecimal(const char* text);
 QVariant fromCellUntyped(const Cell& c);
 FieldType inferType(const QString& declaredType, int* size, bool* autoInc);
 QString declaredType(const FieldDef& f);

@@ -1096,6 +1096,7 @@ namespace {
             o.declaredType = it->second;
             return o;
         }
+        static int64_t wholeOf(double d) { return std::isfinite(d) ? int64_t(d) : 0; }
         Cell::Kind columnKind(int col) const override
         {
             const int f = m_visible[size_t(col)];
@@ -1151,10 +1152,8 @@ namespace {
             case kInt8:
             case kOid:
                 return std::strtoll(v, nullptr, 10);
-            default: {
-                const double d = std::strtod(v, nullptr);
-                return std::isfinite(d) ? int64_t(d) : 0;
-            }
+            default:
+                return wholeOf(detail::parseServerDecimal(v));
             }
         }
         double columnDouble(int col) const override
@@ -1165,7 +1164,48 @@ namespace {
             const char* v = cellValue(f);
             if (PQftype(m_desc.get(), f) == kBool)
                 return v[0] == 't' ? 1.0 : 0.0;
-            return std::strtod(v, nullptr);
+            return detail::parseServerDecimal(v);
+        }
+        // Each cell looked up and read once: what columnKind and then
+        // columnInt or columnDouble give it.
+        void columnNumbers(int first, int count, Cell::Kind* kinds, double* out) const override
+        {
+            for (int k = 0; k < count; ++k) {
+                const int f = m_visible[size_t(first + k)];
+                kinds[k] = Cell::Null;
+                out[k] = 0.0;
+                if (cellNull(f))
+                    continue;
+                const char* v = cellValue(f);
+                switch (PQftype(m_desc.get(), f)) {
+                case kBool:
+                    kinds[k] = Cell::Integer;
+                    out[k] = v[0] == 't' ? 1.0 : 0.0;
+                    break;
+                case kInt2:
+                case kInt4:
+                case kInt8:
+                case kOid:
+                    kinds[k] = Cell::Integer;
+                    out[k] = double(std::strtoll(v, nullptr, 10));
+                    break;
+                case kFloat4:
+                case kFloat8:
+                    kinds[k] = Cell::Real;
+                    out[k] = detail::parseServerDecimal(v);
+                    break;
+                case kNumeric: {
+                    const bool real = std::strpbrk(v, ".eEN") != nullptr;
+                    const double d = detail::parseServerDecimal(v);
+                    kinds[k] = real ? Cell::Real : Cell::Integer;
+                    out[k] = real ? d : double(wholeOf(d));
+                    break;
+                }
+                default:
+                    kinds[k] = columnKind(first + k); // text or bytes: no number
+                    break;
+                }
+            }
         }
         QString columnText(int col) const override
         {

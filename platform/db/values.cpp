@@ -6,6 +6,8 @@
 
 #include <QUuid>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 namespace vq::db {
@@ -338,6 +340,45 @@ namespace detail {
         return QVariant();
     }
 
+    Currency currencyOfNumber(bool integer, int64_t i, double d)
+    {
+        return integer && std::llabs(i) < 900000000000000LL ? Currency::fromRaw(i * Currency::Scale) : currencyOf(d);
+    }
+
+    double parseServerDecimal(const char* text)
+    {
+        // Digits and decimals first; a double holds every whole number up to
+        // 2^53 and every power of ten up to 10^22 exactly, so that one
+        // division, rounded once, gives the nearest double, as strtod does.
+        static constexpr double kPotencias[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12,
+            1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+        constexpr uint64_t kExacto = uint64_t(1) << 53;
+        const char* p = text;
+        const bool negativo = *p == '-';
+        if (negativo)
+            ++p;
+        uint64_t m = 0;
+        int cifras = 0;
+        int decimales = 0;
+        bool punto = false;
+        for (;; ++p) {
+            if (*p >= '0' && *p <= '9') {
+                if (++cifras > 16)
+                    return std::strtod(text, nullptr);
+                m = m * 10 + uint64_t(*p - '0');
+                decimales += punto ? 1 : 0;
+            } else if (*p == '.' && !punto) {
+                punto = true;
+            } else {
+                break;
+            }
+        }
+        if (*p != '\0' || cifras == 0 || m > kExacto || decimales > 22)
+            return std::strtod(text, nullptr);
+        const double r = double(m) / kPotencias[decimales];
+        return negativo ? -r : r;
+    }
+
     QVariant fromCell(const Cell& c, FieldType type)
     {
         if (c.kind == Cell::Null)
@@ -359,9 +400,7 @@ namespace detail {
             break;
         case FieldType::Currency:
             if (numeric)
-                return QVariant::fromValue(c.kind == Cell::Integer && std::llabs(c.i) < 900000000000000LL
-                        ? Currency::fromRaw(c.i * Currency::Scale)
-                        : currencyOf(d));
+                return QVariant::fromValue(currencyOfNumber(c.kind == Cell::Integer, c.i, d));
             break;
         case FieldType::Single:
         case FieldType::Double:

@@ -28,6 +28,7 @@
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/filasconsulta.h"
 #include "tests/support/testenv.h"
+#include "zumbel/pngbutton.h"
 
 #include <QApplication>
 #include <QDate>
@@ -36,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>

@@ -5,6 +5,7 @@
 
 #include "platform/currency.h"
 #include "platform/db/database.h"
+#include "platform/db/dbinternal.h"
 #include "platform/db/dberrors.h"
 #include "platform/db/pgengine.h"
 #include "platform/db/server.h"
@@ -18,11 +19,16 @@
 
 #include <QProcess>
 #include <atomic>
+#include <bit>
+#include <charconv>
+#include <cstdint>
 #include <chrono>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <random>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -226,6 +232,78 @@ TEST_P(MotoresTest, ValuesComeBackAsStored)
         (QStringList { "<null>", "sql", "sin" }));
     EXPECT_EQ(columna(*db, "SELECT Nombre FROM Tipos WHERE Fecha = ?", { cuando }),
         QStringList { QString::fromUtf8("Ñandú café 'x'") });
+}
+
+// Numbers read several at a time give what each read alone and its value
+// give, of every kind of field, Null and texts (a number's among them).
+TEST_P(MotoresTest, NumbersReadTogetherAreTheValuesRead)
+{
+    auto db = crea();
+    TableDef t;
+    t.name = QStringLiteral("Cifras");
+    t.fields << FieldDef(QStringLiteral("Activo"), FieldType::Boolean) << FieldDef(QStringLiteral("Numero"), FieldType::Long)
+             << FieldDef(QStringLiteral("Importe"), FieldType::Currency)
+             << FieldDef(QStringLiteral("Tasa"), FieldType::Double) << FieldDef(QStringLiteral("Nombre"), FieldType::Text, 20);
+    db->createTable(t);
+    const QVariant nulo;
+    const QList<QVariantList> filas {
+        { true, 7, QVariant::fromValue(vq::Currency::fromRaw(123456)), 0.1, QStringLiteral("a") },
+        { false, -2147483647, QVariant::fromValue(vq::Currency::fromRaw(-5)), -1234567.8912345, QStringLiteral("12") },
+        { nulo, nulo, QVariant::fromValue(vq::Currency::fromRaw(9223372036854775807LL / 10)), 1e-7, nulo },
+        { true, 0, QVariant::fromValue(vq::Currency::fromRaw(0)), 123456789012345678.0, QStringLiteral("x") },
+    };
+    db->beginTrans();
+    for (const QVariantList& f : filas)
+        db->execute("INSERT INTO Cifras (Activo, Numero, Importe, Tasa, Nombre) VALUES (?, ?, ?, ?, ?)", f);
+    db->commitTrans();
+    auto cur = db->openCursor("SELECT Activo, Numero, Importe, Tasa, Nombre, Importe * 3 AS Triple FROM Cifras");
+    int vistas = 0;
+    for (; !cur->eof(); cur->moveNext(), ++vistas) {
+        double juntos[6];
+        cur->numbers(0, 6, juntos);
+        for (int i = 0; i < 6; ++i) {
+            const QVariant v = cur->value(i);
+            const double solo
+                = v.metaType() == QMetaType::fromType<vq::Currency>() ? v.value<vq::Currency>().toDouble() : v.toDouble();
+            EXPECT_EQ(cur->number(i), solo) << vistas << " " << i;
+            EXPECT_EQ(juntos[i], solo) << vistas << " " << i;
+        }
+    }
+    EXPECT_EQ(vistas, 4);
+}
+
+// The server's decimals read as a correctly rounded reading of their text
+// reads them, whatever their digits, sign and decimals.
+TEST(DecimalesServidor, SeLeenComoUnaLecturaExacta)
+{
+    const auto exacta = [](const std::string& t) {
+        double d = 0;
+        const char* p = t.c_str();
+        if (*p == '-') {
+            std::from_chars(p + 1, p + t.size(), d);
+            return -d;
+        }
+        std::from_chars(p, p + t.size(), d);
+        return d;
+    };
+    std::vector<std::string> casos { "0", "-0", "1", "0.1", "-0.5", "12.3400", "1.", ".5", "9007199254740992",
+        "9007199254740993", "90071992547409.93", "0.0000000000000000000001", "0.00000000000000000000001", "123456789012345678901",
+        "1e-05", "1.2345678901234567e+20", "-3.4e38", "99999999999999.9999", "922337203685477.5807" };
+    std::mt19937_64 azar(20261231);
+    for (int n = 0; n < 200000; ++n) {
+        std::string t = azar() % 3 == 0 ? "-" : "";
+        const int enteras = int(azar() % 19);
+        const int decimales = int(azar() % 26);
+        for (int i = 0; i < std::max(enteras, 1); ++i)
+            t += char('0' + azar() % 10);
+        if (decimales > 0 || azar() % 5 == 0)
+            t += '.';
+        for (int i = 0; i < decimales; ++i)
+            t += char('0' + azar() % 10);
+        casos.push_back(t);
+    }
+    for (const std::string& t : casos)
+        ASSERT_EQ(std::bit_cast<uint64_t>(detail::parseServerDecimal(t.c_str())), std::bit_cast<uint64_t>(exacta(t))) << t;
 }
 
 // A text reads back as it was written on either engine, a NUL and the
