@@ -1100,8 +1100,9 @@ void EditorDocumento::calcula_totales_documento()
     r.calculado = true;
     std::vector<ReciboEditor> recibos = m_recibos;
     try {
-        // Showing a stored document: its stored receipts take the list's place.
-        if (m_calculoVencimientos && !m_e->mostrando)
+        // Showing a stored document, or one shown and left as stored: its
+        // stored receipts keep the list's place.
+        if (m_calculoVencimientos && !m_e->mostrando && (m_creando || m_modificado))
             recibos = m_calculoVencimientos(*this);
     } catch (const std::exception& e) {
         if (!estado().CapturaErrores)

@@ -137,6 +137,12 @@ namespace {
             // Shown again from the file: its stored receipts.
             ASSERT_EQ(e->recibos().size(), 2u);
             EXPECT_EQ(e->texto_recibo(0, 0), QStringLiteral("41"));
+            // A box left unchanged works the totals out again: the stored
+            // receipts stay listed, not a proposal numbered after them.
+            e->calcula_totales_documento();
+            ASSERT_EQ(e->recibos().size(), 2u);
+            EXPECT_EQ(e->texto_recibo(0, 0), QStringLiteral("41"));
+            EXPECT_EQ(e->texto_recibo(1, 0), QStringLiteral("42"));
             ventanas().clear();
         }
     }
