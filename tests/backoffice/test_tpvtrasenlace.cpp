@@ -92,6 +92,18 @@ protected:
                 f = v;
         return f;
     }
+    // The shifts' window opened from the menu.
+    caja::frmTurnos* abre_turnos()
+    {
+        if (!QMetaObject::invokeMethod(w.get(), "mnuFicTurnos_Click"))
+            return nullptr;
+        QCoreApplication::processEvents();
+        caja::frmTurnos* f = nullptr;
+        for (QMdiSubWindow* sub : w->mdi->subWindowList())
+            if (auto* v = qobject_cast<caja::frmTurnos*>(sub->widget()))
+                f = v;
+        return f;
+    }
     static void pulsa_guardar_factura(editores::frmFacVentas* f)
     {
         QTest::mouseClick(f->toolFichero->widgetForAction(f->accion(QStringLiteral("guardar"))), Qt::LeftButton);
@@ -598,12 +610,7 @@ TEST_F(TpvTrasEnlace, ElDesenlaceDichoPorSiSoloDiceQueElCambioNoEstaGuardado)
 // "Guardar" settles the earlier save and stores the choice too.
 TEST_F(TpvTrasEnlace, ElPrimerGuardarDeUnTurnoTrasUnGuardadoInciertoGuardaLoElegidoFueraDeSusCasillas)
 {
-    ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), "mnuFicTurnos_Click"));
-    QCoreApplication::processEvents();
-    caja::frmTurnos* f = nullptr;
-    for (QMdiSubWindow* sub : w->mdi->subWindowList())
-        if (auto* v = qobject_cast<caja::frmTurnos*>(sub->widget()))
-            f = v;
+    caja::frmTurnos* f = abre_turnos();
     ASSERT_TRUE(f);
     caja::LogicaTurnos& l = f->turnos();
     const QString codigo = f->bdCampo[0]->text();
@@ -819,12 +826,7 @@ TEST_F(TpvTrasEnlace, ElDesenlaceSeCompruebaAlVolverElEnlaceSinPulsarNada)
     }
     {
         SCOPED_TRACE("un turno");
-        ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), "mnuFicTurnos_Click"));
-        QCoreApplication::processEvents();
-        caja::frmTurnos* f = nullptr;
-        for (QMdiSubWindow* sub : w->mdi->subWindowList())
-            if (auto* v = qobject_cast<caja::frmTurnos*>(sub->widget()))
-                f = v;
+        caja::frmTurnos* f = abre_turnos();
         ASSERT_TRUE(f);
         const QString codigo = f->bdCampo[0]->text();
         QLineEdit* nombre = f->bdCampo[caja::LogicaTurnos::Nombre];
