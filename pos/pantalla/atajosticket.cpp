@@ -47,6 +47,8 @@ AtajoTicket atajo_ticket(int tecla, int mascara)
         return ctrl ? siempre("salir_ticket") : AtajoTicket {};
     case Qt::Key_F6:
         return siempre("btnVerAplazados_Click");
+    case Qt::Key_F7: // as its button's caption says
+        return siempre("aplazar_ticket");
     case Qt::Key_F3:
         return ctrl ? nunca("cambiar_descripcion_linea") : nunca("btnArtCantidad_Click");
     case Qt::Key_F10:

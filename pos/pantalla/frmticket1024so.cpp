@@ -1363,6 +1363,8 @@ bool frmTicket1024So::ejecuta_atajo(const QString& accion)
         abre_cajon_registrado();
     } else if (accion == u"reimprimir_ticket") {
         t.reimprimir_ticket();
+    } else if (accion == u"aplazar_ticket") {
+        t.aplazar_ticket(t.SeguirTrasAplazar);
     } else if (auto op = operacion_ticket(accion)) {
         op();
     } else {

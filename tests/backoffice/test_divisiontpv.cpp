@@ -923,6 +923,24 @@ TEST_F(DivisionTpv, LasTeclasDeTicketNuevoGuardanElReabierto)
     });
 }
 
+// F7 parks as the button whose caption names it: the reopened ticket with
+// the beer rung since is stored parked.
+TEST_F(DivisionTpv, F7AplazaComoSuBoton)
+{
+    en_cada_mando({ mando_boton("Aplazar Ticket", "btnAplazarTicket"), mando_tecla("F7", Qt::Key_F7) },
+        [&](pos::frmTicket1024So* t, const MandoTpv& m) {
+            const int32_t numero = bocadillo_reabierto_del_mapa(t);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+            env.windows().clear();
+            m.pulsa(t, numero);
+            EXPECT_EQ(lineas(numero), (QStringList { "8|1", "3|1" })) << mensajes().toStdString();
+            EXPECT_EQ(
+                filas(QStringLiteral("SELECT [Aplazado], [flag] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                    { numero }),
+                QStringList { "true|0" });
+        });
+}
+
 // The reopened ticket's beer cannot be stored (the other terminal changed
 // the ticket meanwhile): the park or save on the way says why, and the
 // command goes no further: no map, no list, no new ticket over it.

@@ -443,7 +443,8 @@ TEST(AtajosTicket, TeclaYMascaraExactas)
         { Qt::Key_F8, C | S, "abrir_cajon", Siempre },
         { Qt::Key_F12, 0, "btnTerminar_Click", Nunca },
         { Qt::Key_F1, 0, "", Nunca },
-        { Qt::Key_F7, 0, "", Nunca },
+        { Qt::Key_F7, 0, "aplazar_ticket", Siempre },
+        { Qt::Key_F7, C, "aplazar_ticket", Siempre },
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << std::hex << c.tecla << " mask " << c.mascara);
