@@ -24,7 +24,9 @@
 #include <QHash>
 #include <QScopeGuard>
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <memory>
 
 namespace vq::editores {
 
@@ -188,9 +190,11 @@ namespace {
             auto c = base.openCursor(QStringLiteral("SELECT [Numero], [Fecha], [Moneda], [Descuento PP] FROM [")
                     + p.tabla_cabecera_origen + QStringLiteral("] WHERE [Numero] IN (") + marcas_fac(n) + u')',
                 db::Params(v));
+            // The numbers as number() reads them (what toLong and toDouble
+            // give of the values), without a value in between.
             for (; !c->eof(); c->moveNext())
-                cabeceras.insert(int32_t(db::toLong(c->value(0))),
-                    { c->value(1), int(db::toLong(c->value(2))), db::toDouble(c->value(3)) });
+                cabeceras.insert(int32_t(std::nearbyint(c->number(0))),
+                    { c->value(1), int(std::nearbyint(c->number(2))), c->number(3) });
             c.reset();
             auto l = base.openCursor(QStringLiteral("SELECT [Numero], [Articulo], [Descripcion], [Coste], [Cantidad], "
                                                     "[Precio], [Descuento], [IVA], [RE] FROM [")
@@ -198,8 +202,8 @@ namespace {
                     + QStringLiteral(") ORDER BY [Numero], [Linea]"),
                 db::Params(v));
             for (; !l->eof(); l->moveNext())
-                leidas[int32_t(db::toLong(l->value(0)))].push_back({ l->value(1), l->value(2), l->value(3), l->value(4),
-                    l->value(6), l->value(7), l->value(8), db::toDouble(l->value(5)) });
+                leidas[int32_t(std::nearbyint(l->number(0)))].push_back({ l->value(1), l->value(2), l->value(3), l->value(4),
+                    l->value(6), l->value(7), l->value(8), l->number(5) });
         }
         std::vector<BloqueTicket> r;
         r.reserve(numeros.size());
@@ -1226,10 +1230,16 @@ void FacturacionAlbaranes::marca_albaranes(const QString& documento)
         v = por_articulo ? QVariantList { kTicketFacturado, true, documento, QVariant(), kTicketPendiente }
                          : QVariantList { kTicketFacturado, QVariant(), kTicketPendiente };
     }
+    // Translated and prepared once for all the chosen documents; each run
+    // binds what the list v holds, the number in its place.
+    const std::unique_ptr<db::PreparedWrite> escribe = base.prepareWrite(marca);
     const int pos_numero = int(v.size()) - 2;
     for (const AlbaranPendiente& a : m_seleccionados) {
         v[pos_numero] = largo_fac(a.numero);
-        if (base.execute(marca, db::Params(v)) == 0) {
+        const int64_t marcados = v.size() == 3 ? escribe->run({ v[0], v[1], v[2] })
+            : v.size() == 4                    ? escribe->run({ v[0], v[1], v[2], v[3] })
+                                               : escribe->run({ v[0], v[1], v[2], v[3], v[4] });
+        if (marcados == 0) {
             auto c = base.openCursor(QStringLiteral("SELECT [Numero] FROM [") + m_perfil.tabla_cabecera_origen
                     + QStringLiteral("] WHERE [Numero]=?"),
                 { largo_fac(a.numero) });
@@ -1327,20 +1337,24 @@ void FacturacionAlbaranes::escribe_bloques_tickets(int32_t numero)
     const QString copia = QStringLiteral("INSERT INTO [") + m_perfil.tabla_lineas
         + QStringLiteral("] ([Numero], [Linea], [Articulo], [Descripcion], [Coste], [Cantidad], [Precio], [Descuento], "
                          "[IVA], [RE]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    const QVariant factura = largo_fac(numero);
+    // Each text translated and prepared once for all the blocks.
+    const std::unique_ptr<db::PreparedWrite> escribe_encabezado = base.prepareWrite(encabezado);
+    const std::unique_ptr<db::PreparedWrite> escribe_copia = base.prepareWrite(copia);
+    const int64_t factura = numero;
     int64_t linea = 0;
     for (const BloqueTicket& b : bloques_tickets(m_perfil, numeros_elegidos())) {
         const QString fecha = b.existe ? formatea_valor(b.fecha)
                                        : dime_campo_tabla(m_perfil.tabla_cabecera_origen, largo_fac(b.numero),
                                            QStringLiteral("Fecha"), false, true);
-        base.execute(encabezado,
-            { factura, QVariant(qlonglong(++linea)),
-                QStringLiteral("Fecha: ") + fecha + QStringLiteral(" Fac. Simp. Nº: ") + QString::number(b.numero) });
+        const QString texto
+            = QStringLiteral("Fecha: ") + fecha + QStringLiteral(" Fac. Simp. Nº: ") + QString::number(b.numero);
+        escribe_encabezado->run({ factura, ++linea, texto });
         for (const auto* grupo : { &b.lineas, &b.ajustes })
-            for (const LineaFacturaTicket& l : *grupo)
-                base.execute(copia,
-                    { factura, QVariant(qlonglong(++linea)), l.articulo, l.descripcion, l.coste, l.cantidad,
-                        QVariant(l.precio), l.descuento, l.iva, l.re });
+            for (const LineaFacturaTicket& l : *grupo) {
+                const QVariant precio(l.precio);
+                escribe_copia->run(
+                    { factura, ++linea, l.articulo, l.descripcion, l.coste, l.cantidad, precio, l.descuento, l.iva, l.re });
+            }
     }
 }
 
