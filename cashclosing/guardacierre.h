@@ -17,6 +17,7 @@
 
 #include "cashclosing/informecierre.h"
 #include "cashclosing/vistacierre.h"
+#include "platform/db/dberrors.h"
 
 #include <QDate>
 #include <QString>
@@ -53,7 +54,7 @@ enum class EstadoGuardado {
 struct ResultadoGuardaCierre {
     EstadoGuardado estado = EstadoGuardado::Rechazado;
     int32_t numero = 0; // the closing number, when stored
-    uint64_t commit = 0; // Incierto: the commit to ask about
+    db::UnknownCommit commit = 0; // Incierto: the commit to ask about
     std::vector<MensajeCierre> mensajes; // why it was refused
     QString informe_html; // the report, when asked for and built
     QString error_informe; // why the report could not be built

@@ -12,6 +12,7 @@
 // on its controls and passes the user's edits back through cambia_texto.
 
 #include "platform/db/database.h"
+#include "platform/db/dberrors.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -387,7 +388,7 @@ private:
     // it through marca_cambio). The next save asks the server first;
     // showing another record lets it go.
     struct GuardadoIncierto {
-        uint64_t commit = 0; // the one to ask about
+        db::UnknownCommit commit = 0; // the one to ask about
         bool alta = false;
         QByteArray marcador;
         QStringList textos;

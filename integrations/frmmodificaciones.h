@@ -6,6 +6,7 @@
 // controls into the choices and shows what a pass returns.
 
 #include "integrations/modificaciones.h"
+#include "platform/db/dberrors.h"
 
 #include <QString>
 #include <QWidget>
@@ -134,7 +135,7 @@ private:
     std::unique_ptr<Modificacion> m_logica;
     // The last real pass lost the server while committing: the next one
     // asks how it came out before it writes anything.
-    uint64_t m_pasoIncierto = 0; // the commit of a pass of unknown end
+    db::UnknownCommit m_pasoIncierto = 0; // the commit of a pass of unknown end
 };
 
 } // namespace vq::integraciones

@@ -6,6 +6,7 @@
 
 #include "platform/currency.h"
 #include "platform/db/database.h"
+#include "platform/db/dberrors.h"
 #include "platform/error.h"
 
 #include <QHash>
@@ -156,7 +157,7 @@ struct ResultadoPaso {
     int64_t seleccionados = 0;
     bool completo = false; // false: the pass failed and its writes were rolled back
     std::optional<VqError> fallo; // why it failed
-    uint64_t commit_incierto = 0; // a commit of unknown end: the one to ask about
+    db::UnknownCommit commit_incierto = 0; // a commit of unknown end: the one to ask about
 };
 
 // Progress of a pass, 0 to 100.

@@ -18,6 +18,7 @@
 #include "pos/cobro/resultadocobro.h"
 #include "pos/ticket/ticketregistro.h"
 #include "platform/currency.h"
+#include "platform/db/dberrors.h"
 
 #include <QString>
 #include <QStringList>
@@ -170,7 +171,7 @@ public:
     struct EscrituraIncierta {
         std::vector<int32_t> nuevos;
         QStringList escrito;
-        uint64_t commit = 0; // the one to ask about
+        db::UnknownCommit commit = 0; // the one to ask about
     };
     std::optional<EscrituraIncierta> incierta;
     // The split as a finish writes it, to tell whether it changed since.

@@ -80,29 +80,32 @@ protected:
             muestra_error(e);
         }
     }
+    // The main window's sub-window of type T, once a menu opened it.
+    template <class T> T* subventana()
+    {
+        QCoreApplication::processEvents();
+        T* f = nullptr;
+        for (QMdiSubWindow* sub : w->mdi->subWindowList())
+            if (auto* v = qobject_cast<T*>(sub->widget()))
+                f = v;
+        return f;
+    }
+    // Every sub-window of the main window closed.
+    void cierra_subventanas()
+    {
+        for (QMdiSubWindow* sub : w->mdi->subWindowList())
+            sub->close();
+        QCoreApplication::processEvents();
+    }
     // "Facturas de Venta" opened from the menu, as a person opens it.
     editores::frmFacVentas* abre_facturas_venta()
     {
-        if (!w->ejecuta_orden(QStringLiteral("mnuVenFacturas")))
-            return nullptr;
-        QCoreApplication::processEvents();
-        editores::frmFacVentas* f = nullptr;
-        for (QMdiSubWindow* sub : w->mdi->subWindowList())
-            if (auto* v = qobject_cast<editores::frmFacVentas*>(sub->widget()))
-                f = v;
-        return f;
+        return w->ejecuta_orden(QStringLiteral("mnuVenFacturas")) ? subventana<editores::frmFacVentas>() : nullptr;
     }
     // The shifts' window opened from the menu.
     caja::frmTurnos* abre_turnos()
     {
-        if (!QMetaObject::invokeMethod(w.get(), "mnuFicTurnos_Click"))
-            return nullptr;
-        QCoreApplication::processEvents();
-        caja::frmTurnos* f = nullptr;
-        for (QMdiSubWindow* sub : w->mdi->subWindowList())
-            if (auto* v = qobject_cast<caja::frmTurnos*>(sub->widget()))
-                f = v;
-        return f;
+        return QMetaObject::invokeMethod(w.get(), "mnuFicTurnos_Click") ? subventana<caja::frmTurnos>() : nullptr;
     }
     static void pulsa_guardar_factura(editores::frmFacVentas* f)
     {
@@ -283,11 +286,7 @@ TEST_F(TpvTrasEnlace, ElPrimerGuardarDeUnaFichaTrasVolverLaConexionGuarda)
 {
     {
         ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), "mnuFicMesas_Click"));
-        QCoreApplication::processEvents();
-        frmFichaRegistro* ficha = nullptr;
-        for (QMdiSubWindow* sub : w->mdi->subWindowList())
-            if (auto* f = qobject_cast<frmFichaRegistro*>(sub->widget()))
-                ficha = f;
+        frmFichaRegistro* ficha = subventana<frmFichaRegistro>();
         ASSERT_TRUE(ficha);
         const QString codigo = ficha->bdCampo[0]->text();
         const QString texto = QStringLiteral("TERRAZA");
@@ -309,9 +308,7 @@ TEST_F(TpvTrasEnlace, ElPrimerGuardarDeUnaFichaTrasVolverLaConexionGuarda)
                       QStringLiteral("SELECT [%1] FROM [Mesas] WHERE [Codigo] = ?").arg(columna), { codigo.toInt() }),
             QStringList { texto });
         EXPECT_FALSE(ficha->logica().modificado());
-        for (QMdiSubWindow* sub : w->mdi->subWindowList())
-            sub->close();
-        QCoreApplication::processEvents();
+        cierra_subventanas();
     }
 }
 
@@ -546,9 +543,7 @@ TEST_F(TpvTrasEnlace, ElPrimerGuardarDeUnaFacturaTrasUnGuardadoInciertoGuardaElC
         EXPECT_FALSE(l.CreandoDocumento());
         EXPECT_FALSE(f->accion(QStringLiteral("guardar"))->isEnabled());
     }
-    for (QMdiSubWindow* sub : w->mdi->subWindowList())
-        sub->close();
-    QCoreApplication::processEvents();
+    cierra_subventanas();
 }
 
 
@@ -599,9 +594,7 @@ TEST_F(TpvTrasEnlace, ElDesenlaceDichoPorSiSoloDiceQueElCambioNoEstaGuardado)
         EXPECT_FALSE(l.DocumentoModificado());
         EXPECT_FALSE(f->accion(QStringLiteral("guardar"))->isEnabled());
     }
-    for (QMdiSubWindow* sub : w->mdi->subWindowList())
-        sub->close();
-    QCoreApplication::processEvents();
+    cierra_subventanas();
 }
 
 // The shifts' window: the shift's name saved as the link breaks inside its
@@ -677,9 +670,7 @@ TEST_F(TpvTrasEnlace, ElPrimerGuardarDeUnTurnoTrasUnGuardadoInciertoGuardaLoEleg
         EXPECT_EQ(guardado(), esperado);
         EXPECT_FALSE(l.modificado());
     }
-    for (QMdiSubWindow* sub : w->mdi->subWindowList())
-        sub->close();
-    QCoreApplication::processEvents();
+    cierra_subventanas();
 }
 
 // A save of unknown end on the till, the link back, then saves in another

@@ -5,6 +5,7 @@
 
 #include "core/estado.h"
 #include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/monedasprueba.h"
 #include "tests/support/testenv.h"
 
 #include <QDate>
@@ -36,14 +37,8 @@ struct LineaPrueba {
 // 166.386 pesetas to the euro, with the usual rates.
 inline void euros_y_pesetas()
 {
+    test::euros_principal_y_pesetas();
     auto& e = estado();
-    e.MonedaPrincipal = 2;
-    e.RelacionMonedas = 166.386;
-    e.DecimalesPesetas = 0;
-    e.DecimalesEuros = 2;
-    e.DecimalesCantidades = 2;
-    e.DecimalesDescuento = 2;
-    e.DecimalesTotal = 2;
     e.PorcentajeIva = { 0, 4, 10, 21, 18 };
     e.PorcentajeRe = { 0, 0.5, 1.4, 5.2, 4 };
 }

@@ -7,6 +7,7 @@
 
 #include "core/estado.h"
 #include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/monedasprueba.h"
 #include "tests/support/testenv.h"
 
 #include <QDate>
@@ -29,14 +30,7 @@ protected:
     void SetUp() override
     {
         carpeta.abre();
-        auto& e = estado();
-        e.MonedaPrincipal = 2;
-        e.RelacionMonedas = 166.386;
-        e.DecimalesPesetas = 0;
-        e.DecimalesEuros = 2;
-        e.DecimalesCantidades = 2;
-        e.DecimalesDescuento = 2;
-        e.DecimalesTotal = 2;
+        test::euros_principal_y_pesetas();
 
         // Level n of "A1" costs 1 + n/10; tax type 2 is 10 % IVA and 1,4 % surcharge.
         QVariantMap a1 = m({ { "Referencia", "A1" }, { "Descripcion", "CAFE" }, { "Referencia Proveedor", "PROV-A1" },

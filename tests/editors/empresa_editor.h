@@ -11,6 +11,7 @@
 #include "platform/db/database.h"
 #include "platform/db/values.h"
 #include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/monedasprueba.h"
 #include "tests/support/testenv.h"
 
 #include <QDate>
@@ -47,13 +48,7 @@ public:
     {
         auto& e = estado();
         e.UsuarioActual = QStringLiteral("Supervisor");
-        e.MonedaPrincipal = 2;
-        e.RelacionMonedas = 166.386;
-        e.DecimalesPesetas = 0;
-        e.DecimalesEuros = 2;
-        e.DecimalesCantidades = 2;
-        e.DecimalesDescuento = 2;
-        e.DecimalesTotal = 2;
+        test::euros_principal_y_pesetas();
         e.CajaRecibos = 3;
     }
 
