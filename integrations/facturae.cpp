@@ -189,8 +189,8 @@ namespace {
         int32_t m_numero;
         QStringList m_problemas; // what keeps the file from being valid
         int m_lineas = 0; // the lines listed under Items
-        int m_descritas = 0; // those with a description of their own
         Currency m_neto_lineas; // the sum of their GrossAmount
+        std::map<int32_t, Currency> m_lineas_nota; // that of each delivery note's lines, by note
         // The invoice's totals, for what its make-up lines print.
         documentos::TotalesDocumento m_calculo;
         ContextoFacturae m_contexto;
@@ -199,6 +199,31 @@ namespace {
     };
 
     QString dos_decimales(Currency v) { return formatea_dos_decimales(v.toDouble()); }
+
+    // Whether the rate as its text states it ("2.50", "2.5"), taken of the
+    // base and rounded to the cent, halves away from zero, is the amount:
+    // what a receiver works out of a rate beside an amount.
+    bool es_tasa_de(const QString& tasa, Currency base, Currency importe)
+    {
+        static const QRegularExpression forma(QStringLiteral("^(-?)([0-9]+)(?:\\.([0-9]{1,6}))?$"));
+        const QRegularExpressionMatch m = forma.match(tasa);
+        if (!m.hasMatch())
+            return false;
+        // The rate in millionths of a percent, the base in ten-thousandths:
+        // their product in units of 10^-12.
+        const QString decimales = m.captured(3).leftJustified(6, u'0');
+        __int128 por = __int128(m.captured(2).toLongLong()) * 1000000 + decimales.toLongLong();
+        if (!m.captured(1).isEmpty())
+            por = -por;
+        const __int128 n = __int128(base.raw()) * por; // 10^-4 x 10^-6 x 10^-2
+        const __int128 cent = 10000000000; // 10^-12 to the cent
+        const __int128 v = n < 0 ? -n : n;
+        __int128 q = v / cent;
+        if ((v % cent) * 2 >= cent)
+            ++q;
+        const __int128 redondeado = (n < 0 ? -q : q) * 100; // in ten-thousandths
+        return redondeado == __int128(importe.roundHalfUp(2).raw());
+    }
 
     void EscritorFacturae::cabecera_fichero(pugi::xml_node raiz)
     {
@@ -519,24 +544,36 @@ namespace {
             pugi::xml_node descuentos = hijo(totales, "GeneralDiscounts");
             // A rate is of the gross amount, as the format applies it; the
             // invoice's own discount after the notes' is of what they leave,
-            // and a note's of its own lines: such a rate goes in the reason.
+            // and a note's of its own lines as listed: such a rate goes in
+            // the reason, with the base it is of. A rate is stated only where
+            // it gives the amount to the cent; a discount it does not give
+            // (a note of the other currency, converted rate by rate) names
+            // no rate.
             if (hay_pp) {
                 pugi::xml_node d = hijo(descuentos, "Discount");
                 if (dto_notas == Currency()) {
                     hijo(d, "DiscountReason", QStringLiteral("Descuento PP"));
-                    hijo(d, "DiscountRate", formatea_dos_decimales(por_pp));
+                    const QString tasa = formatea_dos_decimales(por_pp);
+                    if (es_tasa_de(tasa, bruto, dto_propio))
+                        hijo(d, "DiscountRate", tasa);
                 } else {
-                    hijo(d, "DiscountReason", QStringLiteral("Descuento PP %1 %").arg(texto_tipo_impuesto(por_pp)));
+                    const QString tasa = texto_tipo_impuesto(por_pp);
+                    hijo(d, "DiscountReason",
+                        es_tasa_de(tasa, bruto - dto_notas, dto_propio)
+                            ? QStringLiteral("Descuento PP %1 % tras los descuentos de los albaranes").arg(tasa)
+                            : QStringLiteral("Descuento PP tras los descuentos de los albaranes"));
                 }
                 hijo(d, "DiscountAmount", dos_decimales(dto_propio));
             }
             for (const documentos::DescuentoAlbaran& n : calculo.dtopp_albaranes) {
                 pugi::xml_node d = hijo(descuentos, "Discount");
+                const QString tasa = texto_tipo_impuesto(n.por);
+                const auto listadas = m_lineas_nota.find(n.numero);
+                const bool con_tasa
+                    = n.por != 0 && listadas != m_lineas_nota.end() && es_tasa_de(tasa, listadas->second, n.importe);
                 hijo(d, "DiscountReason",
-                    n.por != 0 ? QStringLiteral("Descuento PP %1 % del albarán nº %2")
-                                     .arg(texto_tipo_impuesto(n.por))
-                                     .arg(n.numero)
-                               : QStringLiteral("Descuento PP del albarán nº %1").arg(n.numero));
+                    con_tasa ? QStringLiteral("Descuento PP %1 % del albarán nº %2").arg(tasa).arg(n.numero)
+                             : QStringLiteral("Descuento PP del albarán nº %1").arg(n.numero));
                 hijo(d, "DiscountAmount", dos_decimales(n.importe));
             }
             if (rebaja_redondeo != Currency()) {
@@ -567,9 +604,12 @@ namespace {
         hijo(totales, "TotalExecutableAmount", m_total);
         hijo(totales, "TotalReimbursableExpenses", cero);
 
-        if (m_descritas == 0)
-            problema(QStringLiteral("La factura %1 no tiene líneas con descripción; la factura electrónica necesita al "
-                                    "menos una.")
+        // The format needs one line at least; a line without a description
+        // is filed like any other, so only an invoice with no line to file
+        // (none, or none with a description or an amount) is refused.
+        if (m_lineas == 0)
+            problema(QStringLiteral("La factura %1 no tiene ninguna línea con descripción o importe; la factura "
+                                    "electrónica necesita al menos una.")
                          .arg(m_numero));
     }
 
@@ -584,6 +624,9 @@ namespace {
             if (nota == 0 || notas.contains(nota))
                 return;
             notas.insert(nota);
+            // What the note's lines (and those of notes it refers to) add
+            // up to as listed: the base its own discount's rate is of.
+            const Currency antes = m_neto_lineas;
             const QString clase = documentos::tipo_albaran_referido(kFacturasVenta);
             db::Database& base = base_empresa_abierta();
             auto cab = base.openCursor(
@@ -628,6 +671,7 @@ namespace {
             }
             for (const documentos::AjusteLineasNota& a : en.ajustes)
                 escribe_linea(items, documentos::kRedondeoCambioMoneda, {}, 1, a.importe.toDouble(), 0, a.iva, a.re);
+            m_lineas_nota[nota] = m_neto_lineas - antes;
             return;
         }
         const int iDescripcion = lineas.fieldIndex(QStringLiteral("Descripcion"));
@@ -665,8 +709,6 @@ namespace {
             if (bruto == Currency() && neto_linea == Currency())
                 return;
             texto = articulo.trimmed().isEmpty() ? QStringLiteral("Sin descripción") : articulo.trimmed();
-        } else {
-            ++m_descritas;
         }
 
         ++m_lineas;
@@ -680,7 +722,12 @@ namespace {
         if (descuento != 0 && precio * descuento != 0) {
             pugi::xml_node d = hijo(hijo(l, "DiscountsAndRebates"), "Discount");
             hijo(d, "DiscountReason", QStringLiteral("Descueto Lineal"));
-            hijo(d, "DiscountRate", formatea_dos_decimales(descuento));
+            // The line's net is its exact amount less the discount, rounded
+            // once; its rate of the cost rounded first can be a cent away,
+            // and then the rate is not stated as the cost's.
+            const QString tasa = formatea_dos_decimales(descuento);
+            if (es_tasa_de(tasa, bruto, bruto - neto_linea))
+                hijo(d, "DiscountRate", tasa);
             hijo(d, "DiscountAmount", dos_decimales(bruto - neto_linea));
         }
         hijo(l, "GrossAmount", dos_decimales(neto_linea));

@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -557,7 +558,9 @@ namespace {
              },
                 nullptr, "Parties/SellerParty/Individual/FirstSurname=Ruiz" },
             { "an invoice without lines", [&](int n) { factura_publica(n, {}, false); },
-                "La factura %1 no tiene líneas con descripción; la factura electrónica necesita al menos una.", nullptr },
+                "La factura %1 no tiene ninguna línea con descripción o importe; la factura electrónica necesita al "
+                "menos una.",
+                nullptr },
             { "a company without NIF",
                 [&](int n) {
                     carpeta.pon_datos_empresa(test::m({ { "NIF", "" } }));
@@ -702,8 +705,8 @@ namespace {
         EXPECT_EQ(genera_factura_facturae(200).error.toStdString(),
             std::string("La empresa no tiene NIF; la factura electrónica lo necesita.\n"
                         "La empresa no tiene código postal; la factura electrónica lo necesita.\n"
-                        "La factura 200 no tiene líneas con descripción; la factura electrónica necesita al menos "
-                        "una."));
+                        "La factura 200 no tiene ninguna línea con descripción o importe; la factura electrónica "
+                        "necesita al menos una."));
     }
 
     // The file carries euros: an invoice kept in the other currency, or a
@@ -806,6 +809,106 @@ namespace {
         EXPECT_EQ(f["InvoiceTotals/TotalGrossAmount"], f["Items/InvoiceLine/GrossAmount"]);
     }
 
+    // A decimal text ("2", "2.50", "35.78") as a whole number and its
+    // count of decimals; false for anything else.
+    bool decimal_de(const QString& texto, int64_t& cifras, int& decimales)
+    {
+        static const QRegularExpression forma(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+        if (!forma.match(texto).hasMatch())
+            return false;
+        const qsizetype punto = texto.indexOf(u'.');
+        decimales = punto < 0 ? 0 : int(texto.size() - punto - 1);
+        cifras = QString(texto).remove(u'.').toLongLong();
+        return true;
+    }
+    // The cents of a text of two decimals.
+    int64_t centimos_de(const QString& texto)
+    {
+        int64_t c = 0;
+        int d = 0;
+        EXPECT_TRUE(decimal_de(texto, c, d) && d == 2) << texto.toStdString();
+        return c;
+    }
+
+    // Every rate the file states, in an element or in a reason, is the rate
+    // of the base it names: rate x base, rounded to the cent, is the amount
+    // beside it. A rate element is of the line's cost (a line's discount) or
+    // of the gross amount (a general discount or charge); a reason names
+    // its base: a delivery note's lines as the file lists them (the cents
+    // `lineas_nota` gives by note), or what the notes' discounts leave of
+    // the gross amount. A reason with a rate and no base it names fails.
+    // Returns how many rates were checked.
+    int comprueba_tasas(const QStringList& arbol, const std::map<int, int64_t>& lineas_nota = {})
+    {
+        struct Grupo {
+            bool de_linea = false, cargo = false;
+            QString motivo, tasa, importe;
+            int64_t coste = 0; // the line's TotalCost
+        };
+        std::vector<Grupo> grupos;
+        int64_t bruto = 0, coste = 0;
+        const QString i = QStringLiteral("Invoices/Invoice/");
+        for (const QString& l : arbol) {
+            const qsizetype igual = l.indexOf(u'=');
+            if (igual < 0 || !l.startsWith(i))
+                continue;
+            const QString ruta = l.mid(i.size(), igual - i.size());
+            const QString texto = l.mid(igual + 1);
+            if (ruta == u"InvoiceTotals/TotalGrossAmount")
+                bruto = centimos_de(texto);
+            else if (ruta == u"Items/InvoiceLine/TotalCost")
+                coste = centimos_de(texto);
+            else if (ruta == u"InvoiceTotals/GeneralDiscounts/Discount"
+                || ruta == u"InvoiceTotals/GeneralSurcharges/Charge"
+                || ruta == u"Items/InvoiceLine/DiscountsAndRebates/Discount"
+                || ruta == u"Items/InvoiceLine/Charges/Charge")
+                grupos.push_back({ ruta.startsWith(u"Items"), ruta.endsWith(u"Charge"), {}, {}, {}, coste });
+            else if (ruta.endsWith(u"/DiscountReason") || ruta.endsWith(u"/ChargeReason"))
+                grupos.back().motivo = texto;
+            else if (ruta.endsWith(u"/DiscountRate") || ruta.endsWith(u"/ChargeRate"))
+                grupos.back().tasa = texto;
+            else if (ruta.endsWith(u"/DiscountAmount") || ruta.endsWith(u"/ChargeAmount"))
+                grupos.back().importe = texto;
+        }
+        // What the notes' own discounts leave of the gross amount.
+        static const QRegularExpression de_nota(QStringLiteral("^Descuento PP ([0-9.]+) % del albarán nº ([0-9]+)$"));
+        static const QRegularExpression tras_notas(
+            QStringLiteral("^Descuento PP ([0-9.]+) % tras los descuentos de los albaranes$"));
+        static const QRegularExpression con_tasa(QStringLiteral("[0-9] *%"));
+        int64_t tras = bruto;
+        for (const Grupo& g : grupos)
+            if (!g.de_linea && !g.cargo && g.motivo.contains(QStringLiteral("del albarán nº")))
+                tras -= centimos_de(g.importe);
+        const auto comprueba = [](const Grupo& g, const QString& tasa, int64_t base, const char* de) {
+            int64_t r = 0;
+            int d = 0;
+            EXPECT_TRUE(decimal_de(tasa, r, d)) << tasa.toStdString();
+            EXPECT_EQ(centimos_de(g.importe), test::unidades_exactas(__int128(base) * r, d + 2, 0))
+                << g.motivo.toStdString() << ": " << tasa.toStdString() << " % of " << de << " " << base << " cents";
+        };
+        int comprobadas = 0;
+        for (const Grupo& g : grupos) {
+            if (!g.tasa.isEmpty()) {
+                comprueba(g, g.tasa, g.de_linea ? g.coste : bruto, g.de_linea ? "the line's cost" : "the gross");
+                ++comprobadas;
+            }
+            if (const auto m = de_nota.match(g.motivo); m.hasMatch()) {
+                const auto n = lineas_nota.find(m.captured(2).toInt());
+                EXPECT_NE(n, lineas_nota.end()) << g.motivo.toStdString();
+                if (n != lineas_nota.end())
+                    comprueba(g, m.captured(1), n->second, "the note's lines");
+                ++comprobadas;
+            } else if (const auto t = tras_notas.match(g.motivo); t.hasMatch()) {
+                comprueba(g, t.captured(1), tras, "what the notes leave");
+                ++comprobadas;
+            } else {
+                EXPECT_FALSE(con_tasa.match(g.motivo).hasMatch())
+                    << "a rate of no base it names: " << g.motivo.toStdString();
+            }
+        }
+        return comprobadas;
+    }
+
     // A note of pesetas in an invoice of euros: its lines are filed in
     // euros, each price converted once and its cost from that price, a line
     // making up what that leaves of the base the totals convert; so a
@@ -872,7 +975,9 @@ namespace {
                 "40.74|16.40", "64.65" },
             // 2 % of 57.14 (not of the gross amount) is 1.14, spread: 39.93
             // and 16.07.
-            { 2, { QStringLiteral("Descuento PP 2 %"), QStringLiteral("Descuento PP 3 % del albarán nº 1") },
+            { 2,
+                { QStringLiteral("Descuento PP 2 % tras los descuentos de los albaranes"),
+                    QStringLiteral("Descuento PP 3 % del albarán nº 1") },
                 { QStringLiteral("1.14"), QStringLiteral("1.62") }, "2.76", "39.93|16.07", "63.36" },
         };
         int numero = 80;
@@ -881,8 +986,10 @@ namespace {
             factura_publica(++numero, test::m({ { "EntidadPublica", "0" }, { "Descuento PP", c.pp } }), false);
             carpeta.añade_filas(
                 QStringLiteral("Lineas Facturas de Venta"), { referencia(numero, 1, 1), referencia(numero, 2, 2) });
-            const CifrasFacturae f = cifras_facturae(arbol_facturae(fichero_valido(numero)));
+            const QStringList arbol = arbol_facturae(fichero_valido(numero));
+            const CifrasFacturae f = cifras_facturae(arbol);
             comprueba_aritmetica(f);
+            EXPECT_EQ(comprueba_tasas(arbol, { { 1, 5396 }, { 2, 480 } }), c.motivos.size() + 1); // and the wine's 5 %
             EXPECT_EQ(f["Items/InvoiceLine/GrossAmount"], Currency::fromDouble(58.76));
             EXPECT_EQ(f.textos.value(QStringLiteral("InvoiceTotals/GeneralDiscounts/Discount/DiscountReason")), c.motivos);
             EXPECT_EQ(f.textos.value(QStringLiteral("InvoiceTotals/GeneralDiscounts/Discount/DiscountAmount")), c.importes);
@@ -902,8 +1009,7 @@ namespace {
 
     // Every line the totals count is filed: one without a description goes
     // under its article's code, or a plain text when it has none; a line
-    // without description nor amount counts nothing and is left out. The
-    // file still needs a line with a description of its own.
+    // without description nor amount counts nothing and is left out.
     TEST_F(FacturaeTest, EveryLineTheTotalsCountIsFiled)
     {
         struct Caso {
@@ -934,13 +1040,25 @@ namespace {
             comprueba_aritmetica(f);
             EXPECT_EQ(f.textos.value(QStringLiteral("Items/InvoiceLine/ItemDescription")), c.descripciones);
         }
-        // Lines with amounts and no description: refused, their amounts in
-        // the totals all the same.
+        // Every line without a description is filed alike, whether or not
+        // another line has one; only an invoice left with no line at all to
+        // file is refused.
         factura_publica(++numero, test::m({ { "Descuento PP", 0 } }), false);
-        carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"), linea(numero, 1, "", 1, 5, 0, 21));
+        carpeta.añade_filas(QStringLiteral("Lineas Facturas de Venta"),
+            { linea(numero, 1, "", 1, 5, 0, 21), sin_texto(linea(numero, 2, " ", 2, 1.5, 0, 10), QVariant()),
+                sin_texto(linea(numero, 3, "", 0, 0, 0, 21), QString()) });
+        const CifrasFacturae f = cifras_facturae(arbol_facturae(fichero_valido(numero)));
+        comprueba_aritmetica(f);
+        EXPECT_EQ(f.textos.value(QStringLiteral("Items/InvoiceLine/ItemDescription")),
+            (QStringList { QStringLiteral("A1"), QStringLiteral("Sin descripción") }));
+        EXPECT_EQ(f["InvoiceTotals/InvoiceTotal"], Currency::fromDouble(9.35));
+
+        factura_publica(++numero, test::m({ { "Descuento PP", 0 } }), false);
+        carpeta.añade_fila(
+            QStringLiteral("Lineas Facturas de Venta"), sin_texto(linea(numero, 1, "", 0, 0, 0, 21), QString()));
         EXPECT_EQ(genera_factura_facturae(numero).error,
-            QStringLiteral("La factura %1 no tiene líneas con descripción; la factura electrónica necesita al menos "
-                           "una.")
+            QStringLiteral("La factura %1 no tiene ninguna línea con descripción o importe; la factura electrónica "
+                           "necesita al menos una.")
                 .arg(numero));
     }
 
@@ -1027,7 +1145,9 @@ namespace {
         const int pps[5] = { 100, 200, 250, 300, 500 }; // hundredths of a percent
         const auto euros = [](int64_t cent) { return Currency::fromRaw(cent * 100); };
         const auto pesetas_a_centimos = [](int64_t pesetas) { return cociente_exacto(__int128(pesetas) * 100000, 166386); };
-        int nota = 0, con_pesetas = 0, con_cambio = 0;
+        int nota = 0, con_pesetas = 0, con_cambio = 0, sin_su_tasa = 0;
+        int tasas = 0;
+        std::map<int, int64_t> lineas_nota; // cents of each note's lines as the file lists them
         for (int n = 0; n < 60; ++n) {
             const int numero = 1000 + n;
             const bool dos_monedas = n % 2 == 1;
@@ -1083,6 +1203,11 @@ namespace {
                 }
                 if (moneda == 1 && listada != pesetas_a_centimos(suma))
                     ++con_cambio;
+                lineas_nota[nota] = listada;
+                // What a note of pesetas takes off, converted by rate, need
+                // not be its rate of its lines in euros.
+                if (pp != 0 && listada - neta != test::unidades_exactas(__int128(listada) * pp, 4, 0))
+                    ++sin_su_tasa;
                 lineas += listada;
                 descuentos += listada - neta;
                 gastos += en_euros(gasto);
@@ -1135,6 +1260,10 @@ namespace {
             EXPECT_EQ(f["InvoiceTotals/TotalOutstandingAmount"], euros(total));
             EXPECT_EQ(f["InvoiceTotals/TotalExecutableAmount"], euros(total));
             EXPECT_EQ(f.textos.value(QStringLiteral("TaxesOutputs/Tax/TaxableBase/TotalAmount")), textos_bases);
+            comprueba_tasas(arbol_facturae(xml), lineas_nota);
+            for (const QString& m :
+                f.textos.value(QStringLiteral("InvoiceTotals/GeneralDiscounts/Discount/DiscountReason")))
+                tasas += m.contains(QStringLiteral(" % del albarán nº "));
 
             // The page: its discount beside the breakdown's titles, the
             // base of each rate under them and its total.
@@ -1154,6 +1283,8 @@ namespace {
         }
         EXPECT_GT(con_pesetas, 0);
         EXPECT_GT(con_cambio, 0); // the lines converted by rate differ from the note converted whole
+        EXPECT_GT(sin_su_tasa, 0); // a note's discount that is not its rate of the lines listed
+        EXPECT_GT(tasas, 0); // and a note's rate that is, stated
     }
 
     // An invoice with the surcharge once left it out: 149.70 before taxes
@@ -1326,8 +1457,10 @@ namespace {
                     + (recargo ? centimos(__int128(neta) * recargos[k], 6) : 0);
             }
             SCOPED_TRACE(numero);
-            const CifrasFacturae f = cifras_facturae(arbol_facturae(fichero_valido(numero)));
+            const QStringList arbol = arbol_facturae(fichero_valido(numero));
+            const CifrasFacturae f = cifras_facturae(arbol);
             comprueba_aritmetica(f);
+            comprueba_tasas(arbol);
             EXPECT_EQ(f["InvoiceTotals/InvoiceTotal"], Currency::fromRaw(total * 100));
             EXPECT_EQ(f.textos.value(QStringLiteral("TaxesOutputs/Tax/EquivalenceSurcharge")).size(),
                 recargo ? qsizetype(base.size()) : 0);
@@ -1365,8 +1498,10 @@ namespace {
                 carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"), l);
             }
             SCOPED_TRACE(numero);
-            const CifrasFacturae f = cifras_facturae(arbol_facturae(fichero_valido(numero)));
+            const QStringList arbol = arbol_facturae(fichero_valido(numero));
+            const CifrasFacturae f = cifras_facturae(arbol);
             comprueba_aritmetica(f);
+            comprueba_tasas(arbol);
             EXPECT_EQ(documentos::dime_total_documento(
                           numero, QStringLiteral("Facturas de Venta"), {}, QStringLiteral("Total")),
                 formatea_valor(QVariant::fromValue(f["InvoiceTotals/InvoiceTotal"]), 2));
@@ -1864,7 +1999,8 @@ namespace {
         sin_lineas->cmdProcesar_Click();
         EXPECT_EQ(env.windows().messages(),
             QStringList { QStringLiteral(
-                "La factura 61 no tiene líneas con descripción; la factura electrónica necesita al menos una.") });
+                "La factura 61 no tiene ninguna línea con descripción o importe; la factura electrónica necesita al "
+                "menos una.") });
         EXPECT_FALSE(QFileInfo::exists(env.path(QStringLiteral("Face/61.xml"))));
 
         // An invoice that is not stored: what failed, no confirmation.
