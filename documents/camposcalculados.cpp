@@ -88,6 +88,9 @@ namespace {
         QStringList tablas;
         QStringList campos;
         QString tesoreria; // the settled rows of "Total Cobrado" / "Total Pagado"
+        // The treasury table also holds the rows of the rectifying invoices,
+        // numbered on their own: only the rows without their mark count.
+        bool sin_rectificativas = false;
     };
 
     const std::vector<CasoCabecera>& casos_cabecera()
@@ -103,13 +106,14 @@ namespace {
             { { QStringLiteral("Cabecera Facturas de Venta") },
                 { QStringLiteral("Coste"), QStringLiteral("Beneficio"), QStringLiteral("Total Cobrado"),
                     QStringLiteral("Pendiente Cobro"), QStringLiteral("Total Cantidad"), QStringLiteral("Tickets Incluidos") },
-                QStringLiteral("Recibos de Clientes") },
+                QStringLiteral("Recibos de Clientes"), true },
             { { QStringLiteral("Cabecera Notas de Venta") },
                 { QStringLiteral("Coste"), QStringLiteral("Beneficio"), QStringLiteral("Total Cobrado"),
                     QStringLiteral("Pendiente Cobro"), QStringLiteral("Total Cantidad") },
                 QStringLiteral("Cobros de Notas de Venta") },
             { { QStringLiteral("Cabecera Facturas de Compra") },
-                { QStringLiteral("Total Pagado"), QStringLiteral("Pendiente Pago") }, QStringLiteral("Pagos a Proveedores") },
+                { QStringLiteral("Total Pagado"), QStringLiteral("Pendiente Pago") }, QStringLiteral("Pagos a Proveedores"),
+                true },
             { { QStringLiteral("Cabecera Notas de Compra") },
                 { QStringLiteral("Total Pagado"), QStringLiteral("Pendiente Pago") },
                 QStringLiteral("Pagos de Notas de Compra") },
@@ -187,9 +191,15 @@ namespace {
         // "Total Cobrado" / "Total Pagado": the settled rows of the document,
         // each in the main currency.
         double suma = 0;
+        db::Params valores { numero };
+        QString sin_marca;
+        if (caso.sin_rectificativas) {
+            sin_marca = QStringLiteral(" AND (M.[Rectificativa]=? OR M.[Rectificativa] IS NULL)");
+            valores.positional << QVariant(false);
+        }
         auto rs = lectura(QStringLiteral("SELECT M.[Importe], M.[Moneda] FROM [") + caso.tesoreria
-                + QStringLiteral("] AS M WHERE M.[Factura]=? AND M.[Estado]='Pagado'"),
-            { numero });
+                + QStringLiteral("] AS M WHERE M.[Factura]=? AND M.[Estado]='Pagado'") + sin_marca,
+            valores);
         for (; !rs->eof(); rs->moveNext())
             suma += valor_importe_movimiento(rs->value(0), rs->value(1));
         return como_importe(suma);

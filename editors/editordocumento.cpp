@@ -446,6 +446,8 @@ struct EditorDocumento::Estado {
     // The customer and agent codes as stored (slots 4 and 6), for the rule
     // that leaving them unchanged does not count as a change.
     QMap<int, QString> codigos_guardados;
+    // Every header box's text as the stored document was shown.
+    QMap<int, QString> textos_guardados;
 };
 
 EditorDocumento::EditorDocumento(PerfilDocumento perfil, QObject* parent)
@@ -666,6 +668,14 @@ void EditorDocumento::regla_codigo_sin_cambio(int slot, bool modificado_al_entra
     m_modificado = false;
     grupo_botones(2, false);
     emit cambiado();
+}
+
+bool EditorDocumento::campo_como_guardado(int slot) const
+{
+    if (m_creando || !m_e->hay_mostrado)
+        return false;
+    const auto it = m_e->textos_guardados.constFind(slot);
+    return it != m_e->textos_guardados.cend() && texto_campo(slot) == *it;
 }
 
 void EditorDocumento::sale_campo(int slot)
@@ -1388,6 +1398,7 @@ void EditorDocumento::muestra_documento()
         if (!c.tabla_nombre.isEmpty())
             m_nombres[c.slot] = dime_campo_tabla(c.tabla_nombre, v, c.campo_nombre, false, true);
     }
+    m_e->textos_guardados = m_textos;
     m_nombres[1] = m_moneda == 1 ? m_nombreMonedaPrincipal : m_nombreMonedaSecundaria;
     if (m_perfil.cierre_caja)
         m_cierreCaja = db::toBool(columna(*cab, QStringLiteral("Cierre Caja")));

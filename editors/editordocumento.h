@@ -258,6 +258,9 @@ public:
     // (it was unchanged on entry) and the code is the stored one, it is
     // unchanged again.
     void regla_codigo_sin_cambio(int slot, bool modificado_al_entrar);
+    // The box of that slot holds what the stored document shown has in it
+    // (false while a new document is entered).
+    bool campo_como_guardado(int slot) const;
     // Left a field whose value takes part in the totals (4, 7, 20, 21, 22).
     void sale_campo(int slot);
     // The combos and the cash-closing check.

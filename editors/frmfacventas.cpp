@@ -1793,6 +1793,7 @@ void frmFacVentas::bdCampo_GotFocus(int slot)
     para_pista(12);
     btnArtBuscar->setEnabled(false);
     m_logica->entra_campo(slot);
+    m_textoAlEntrar[slot] = texto_campo(slot);
     if (slot != 5)
         QTimer::singleShot(0, bdCampo[slot], [c = bdCampo[slot]] {
             if (c->hasFocus())
@@ -1814,6 +1815,15 @@ void frmFacVentas::bdCampo_LostFocus(int slot)
     // (a cancel, an empty file): nothing was typed, no rule runs.
     if (m_refrescando || !l.campo_habilitado(slot))
         return;
+    // A box of a stored document left as it was entered, holding what the
+    // document has stored: the document stays as it is (no refill from the
+    // party, agent or payment method, no new receipt proposal, no question).
+    const auto entrada = m_textoAlEntrar.constFind(slot);
+    if (entrada != m_textoAlEntrar.cend() && *entrada == texto_campo(slot) && l.campo_como_guardado(slot)) {
+        para_pista(9);
+        btnArtBuscar->setEnabled(false);
+        return;
+    }
     try {
         // A code with no record: the offer to add it (the quick-add form).
         if (slot == 4 || slot == 8) {

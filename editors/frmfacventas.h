@@ -203,6 +203,8 @@ private:
     std::unique_ptr<EditorDocumento> m_logica;
     std::unique_ptr<EditorCelda> m_celda;
     bool m_refrescando = false;
+    // Each header box's text when it last took the focus.
+    QMap<int, QString> m_textoAlEntrar;
     int m_versionLista = -1;
     bool m_celdaConfirmada = false; // CeldaConfirmada
     bool m_descartaEditor = false; // Esc in the cell editor: its text is dropped

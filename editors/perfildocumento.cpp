@@ -130,6 +130,10 @@ PerfilDocumento perfil_facturas_venta()
     p.titulo_pestaña_recibos = QStringLiteral("&5.Recibos");
     p.palabra_recibo = QStringLiteral("Factura");
     p.pregunta_eliminar_recibos = QStringLiteral("¿Desea eliminar también los recibos de la factura?");
+    // Only receipts without the rectifying mark are the invoice's: rectifying
+    // invoices are numbered on their own, so the first of them shares its
+    // number with the first invoice.
+    p.marca_rectificativa_recibos = false;
     p.cierre_caja = true;
     p.envio_face = true;
     p.rectificativa = true;

@@ -88,6 +88,8 @@ TEST_F(CamposCalculados, CamposDeCabeceras)
     documento(kFV, 1, {}, { l(0, 0, "ALBARA7"), l(1, 30, "B", 10), l(2, 5, "C", 1) });
     recibo("Recibos de Clientes", "Numero Recibo", 1, 20, "Pagado", m({ { "Factura", 1 } }));
     recibo("Recibos de Clientes", "Numero Recibo", 2, 30, "Pendiente", m({ { "Factura", 1 } }));
+    // Rectifying invoice 1's, settled: not the invoice's.
+    recibo("Recibos de Clientes", "Numero Recibo", 3, 7, "Pagado", m({ { "Factura", 1 }, { "Rectificativa", true } }));
     for (int t : { 100003, 100001, 100002 })
         carpeta.añade_fila(QStringLiteral("Tickets en Facturas de Venta"), m({ { "Numero Factura", 1 }, { "Numero Ticket", t } }));
     comprueba("Cabecera Facturas de Venta", 1,
@@ -96,6 +98,7 @@ TEST_F(CamposCalculados, CamposDeCabeceras)
 
     documento(QStringLiteral("Facturas de Compra"), 1, {}, { l(1, 100) });
     recibo("Pagos a Proveedores", "Numero Pago", 1, 60, "Pagado", m({ { "Factura", 1 } }));
+    recibo("Pagos a Proveedores", "Numero Pago", 2, 9, "Pagado", m({ { "Factura", 1 }, { "Rectificativa", true } }));
     comprueba("Cabecera Facturas de Compra", 1, { { "Total Pagado", "60,00" }, { "Pendiente Pago", "40,00" }, { "Coste", "" } });
 
     // Names are matched exactly.

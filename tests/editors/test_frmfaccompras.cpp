@@ -14,6 +14,7 @@
 #include "tests/support/testenv.h"
 
 #include <QAction>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -24,6 +25,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
 
 using namespace vq;
 using editores::frmFacVentas;
@@ -236,4 +239,73 @@ TEST_F(VentanaFacCompras, ProposedPaymentsTakeThePaymentsTablesNextNumbers)
         QStringLiteral("SELECT [Numero Pago] FROM [Pagos a Proveedores] WHERE Factura = 1 ORDER BY [Numero Pago]"));
     ASSERT_FALSE(c->eof());
     EXPECT_EQ(c->number(0), 41);
+}
+
+// Every enabled header box of a stored purchase invoice clicked into and
+// left as it was, or tabbed through: the supplier's payment method does not
+// replace the stored one, the payments stay listed, the invoice unchanged.
+TEST_F(VentanaFacCompras, ABoxLeftAsItWasLeavesTheStoredInvoiceAsItIs)
+{
+    carpeta.añade_fila(QStringLiteral("Formas de Pago"),
+        { { QStringLiteral("Codigo"), 8 }, { QStringLiteral("Nombre"), QStringLiteral("30-60") },
+            { QStringLiteral("Numero Pagos"), 2 }, { QStringLiteral("Dias Pago 1"), 30 },
+            { QStringLiteral("Dias Pago 2"), 60 }, { QStringLiteral("Porcentaje Pago 1"), 50 },
+            { QStringLiteral("Porcentaje Pago 2"), 50 } });
+    carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Compra"),
+        { { QStringLiteral("Numero"), 1 }, { QStringLiteral("Fecha"), QDate(2026, 3, 2) },
+            { QStringLiteral("Proveedor"), 5 }, { QStringLiteral("Forma de Pago"), 8 }, { QStringLiteral("Moneda"), 2 },
+            { QStringLiteral("Descuento PP"), 0 } });
+    carpeta.añade_fila(QStringLiteral("Lineas Facturas de Compra"),
+        { { QStringLiteral("Numero"), 1 }, { QStringLiteral("Linea"), 1 }, { QStringLiteral("Articulo"), QStringLiteral("5") },
+            { QStringLiteral("Descripcion"), QStringLiteral("Café en grano") }, { QStringLiteral("Cantidad"), 1 },
+            { QStringLiteral("Precio"), 20.5 }, { QStringLiteral("IVA"), 10 } });
+    for (const auto& [n, importe] : { std::pair { 1, 11.28 }, std::pair { 2, 11.27 } })
+        carpeta.añade_fila(QStringLiteral("Pagos a Proveedores"),
+            { { QStringLiteral("Numero Pago"), n }, { QStringLiteral("Factura"), 1 }, { QStringLiteral("Orden"), n },
+                { QStringLiteral("Proveedor"), 5 }, { QStringLiteral("Vencimiento"), QDate(2026, 3, 2).addDays(30 * n) },
+                { QStringLiteral("Importe"), importe }, { QStringLiteral("Moneda"), 2 },
+                { QStringLiteral("Estado"), QStringLiteral("Pendiente") }, { QStringLiteral("Rectificativa"), false } });
+    auto f = abre(QStringLiteral("Facturas de Compra"));
+    editores::EditorDocumento& l = *f->logica();
+    ASSERT_EQ(f->bdCampo[8]->text(), QStringLiteral("8"));
+    ASSERT_EQ(f->lvRecibos->topLevelItemCount(), 2);
+    auto cabecera = [&f] {
+        QStringList t;
+        for (auto it = f->bdCampo.cbegin(); it != f->bdCampo.cend(); ++it)
+            t << QString::number(it.key()) + u'=' + it.value()->text();
+        return t.join(u' ').toStdString();
+    };
+    auto pagos = [&f] {
+        QStringList t;
+        for (int i = 0; i < f->lvRecibos->topLevelItemCount(); ++i)
+            t << f->lvRecibos->topLevelItem(i)->text(0) + u'|' + f->lvRecibos->topLevelItem(i)->text(2);
+        return t.join(u' ').toStdString();
+    };
+    const std::string antes = cabecera();
+    const std::string pagos_antes = pagos();
+    int vistas = 0;
+    for (auto it = f->bdCampo.cbegin(); it != f->bdCampo.cend(); ++it) {
+        QLineEdit* campo = it.value();
+        for (int t = 0; t < f->tabFichero->count(); ++t)
+            if (f->tabFichero->widget(t)->isAncestorOf(campo))
+                f->tabFichero->setCurrentIndex(t);
+        if (!campo->isVisible() || !campo->isEnabled())
+            continue;
+        ++vistas;
+        for (const bool con_raton : { true, false }) {
+            SCOPED_TRACE(QStringLiteral("slot %1 %2").arg(it.key()).arg(con_raton ? "clic" : "Tab").toStdString());
+            if (con_raton) {
+                QTest::mouseClick(campo, Qt::LeftButton);
+                f->txtObservaciones->setFocus(Qt::MouseFocusReason);
+            } else {
+                campo->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(campo, Qt::Key_Tab);
+            }
+            EXPECT_EQ(cabecera(), antes);
+            EXPECT_EQ(pagos(), pagos_antes);
+            EXPECT_FALSE(l.DocumentoModificado());
+        }
+    }
+    EXPECT_GE(vistas, 8);
+    EXPECT_TRUE(env.windows().messages().isEmpty()) << env.windows().messages().join(u'|').toStdString();
 }

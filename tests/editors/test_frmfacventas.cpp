@@ -20,11 +20,13 @@
 #include "controls/briskobutton.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,7 +39,10 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QVariantMap>
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
 
 using namespace vq;
 using editores::frmFacVentas;
@@ -318,9 +323,8 @@ TEST_F(VentanaFacVentas, ElPrimerCambioHabilitaGuardarYCancelar)
     EXPECT_FALSE(l.DocumentoModificado());
 }
 
-// Leaving the customer code of a stored invoice as it was refills the
-// header from the customer file, yet leaves the invoice unchanged; another
-// code leaves it changed.
+// Leaving the customer code of a stored invoice as it was leaves the invoice
+// as it is stored; another code refills the header and leaves it changed.
 TEST_F(VentanaFacVentas, ElClienteSinCambiarNoMarcaLaFacturaComoCambiada)
 {
     factura(7);
@@ -328,9 +332,9 @@ TEST_F(VentanaFacVentas, ElClienteSinCambiarNoMarcaLaFacturaComoCambiada)
     editores::EditorDocumento& l = *f->logica();
     f->bdCampo[4]->setFocus();
     QTest::keyClick(f->bdCampo[4], Qt::Key_Tab);
-    // Customer 0 has no record: the refill emptied the address...
-    EXPECT_TRUE(f->bdCampo[12]->text().isEmpty());
-    // ...but the code is the stored one.
+    // Customer 0 has no record, yet nothing is asked and the address stays.
+    EXPECT_TRUE(env.windows().messages().isEmpty()) << env.windows().messages().join(u'|').toStdString();
+    EXPECT_EQ(f->bdCampo[12]->text(), QStringLiteral("Calle Mayor 1"));
     EXPECT_FALSE(l.DocumentoModificado());
     EXPECT_FALSE(f->accion(QStringLiteral("guardar"))->isEnabled());
 
@@ -338,6 +342,7 @@ TEST_F(VentanaFacVentas, ElClienteSinCambiarNoMarcaLaFacturaComoCambiada)
     f->bdCampo[4]->selectAll();
     QTest::keyClicks(f->bdCampo[4], QStringLiteral("5"));
     QTest::keyClick(f->bdCampo[4], Qt::Key_Tab);
+    EXPECT_TRUE(f->bdCampo[12]->text().isEmpty());
     EXPECT_TRUE(l.DocumentoModificado());
     EXPECT_TRUE(f->accion(QStringLiteral("guardar"))->isEnabled());
 }
@@ -707,6 +712,176 @@ TEST_F(VentanaFacVentasClientes, ElClienteRellenaLaCabeceraYPreciaLasLineasSigui
     EXPECT_EQ(f->gridArticulos->item(0, 6)->text(), QStringLiteral("1,30"));
     EXPECT_EQ(f->gridArticulos->item(0, 9)->text(), QStringLiteral("10"));
     EXPECT_EQ(f->gridArticulos->item(0, 10)->text(), QStringLiteral("1,4"));
+}
+
+namespace {
+
+QVariantMap fila_de(std::initializer_list<std::pair<const char*, QVariant>> l)
+{
+    QVariantMap r;
+    for (const auto& [k, v] : l)
+        r.insert(QString::fromUtf8(k), v);
+    return r;
+}
+
+// A stored invoice of customer 12 whose header no longer matches the
+// customer's file (payment method 4, agent 3 at 10 %, no prompt-payment
+// discount, its own address), in two receipts.
+void factura_guardada(test::CarpetaEmpresa& carpeta, const QString& tipo, bool forma_de_pago)
+{
+    // The customer's payment method 1 is the one the company comes with.
+    if (forma_de_pago)
+        carpeta.añade_fila(QStringLiteral("Formas de Pago"),
+            fila_de({ { "Codigo", 4 }, { "Nombre", "DOS PLAZOS" }, { "Numero Pagos", 2 }, { "Dias Pago 1", 30 },
+                { "Porcentaje Pago 1", 50 }, { "Dias Pago 2", 60 }, { "Porcentaje Pago 2", 50 } }));
+    carpeta.añade_fila(QStringLiteral("Cabecera ") + tipo,
+        fila_de({ { "Numero", 1 }, { "Fecha", QDate(2026, 3, 2) }, { "Moneda", 2 },
+            { "Cliente", 12 }, { "Razon Social", "BAR VIEJO" }, { "Domicilio", "CALLE VIEJA 2" },
+            { "Representante", 3 }, { "Comision", 10 }, { "Forma de Pago", 4 }, { "Descuento PP", 0 },
+            { "Tipo Portes", "D" }, { "Aplicar Comision", "Total" } }));
+    carpeta.añade_fila(QStringLiteral("Lineas ") + tipo,
+        fila_de({ { "Numero", 1 }, { "Linea", 1 }, { "Articulo", "A1" },
+            { "Descripcion", "CAFE" }, { "Cantidad", 1 }, { "Precio", 20.5 }, { "IVA", 10 } }));
+    if (tipo == u"Albaranes de Venta")
+        return;
+    const bool nota = tipo == u"Notas de Venta";
+    const bool rectificativa = tipo == u"Facturas Rectificativas de Venta";
+    const QString recibos = nota ? QStringLiteral("Cobros de Notas de Venta") : QStringLiteral("Recibos de Clientes");
+    const QString clave = nota ? QStringLiteral("Numero Cobro") : QStringLiteral("Numero Recibo");
+    // Each kind's receipts under numbers of their own in the shared table.
+    const int primero = rectificativa ? 10 : 1;
+    for (const auto& [n, importe] : { std::pair { 1, 11.28 }, std::pair { 2, 11.27 } }) {
+        QVariantMap r = fila_de({ { "Factura", 1 }, { "Orden", n }, { "Cliente", 12 },
+            { "Vencimiento", QDate(2026, 3, 2).addDays(30 * n) }, { "Importe", importe }, { "Moneda", 2 },
+            { "Estado", "Pendiente" } });
+        r.insert(clave, primero + n - 1);
+        if (!nota)
+            r.insert(QStringLiteral("Rectificativa"), rectificativa);
+        carpeta.añade_fila(recibos, r);
+    }
+}
+
+// The header's texts and combos, one line.
+std::string textos_cabecera(const frmFacVentas& f)
+{
+    QStringList t;
+    for (auto it = f.bdCampo.cbegin(); it != f.bdCampo.cend(); ++it)
+        t << QString::number(it.key()) + u'=' + it.value()->text();
+    t << f.comAplicar->currentText() << f.comPortes->currentText();
+    return t.join(u' ').toStdString();
+}
+
+// The receipts list, a line each.
+std::string lista_recibos(const frmFacVentas& f)
+{
+    QStringList t;
+    for (int i = 0; i < f.lvRecibos->topLevelItemCount(); ++i) {
+        QStringList fila;
+        for (int c = 0; c < f.lvRecibos->columnCount(); ++c)
+            fila << f.lvRecibos->topLevelItem(i)->text(c);
+        t << fila.join(u'|');
+    }
+    return t.join(u'\n').toStdString();
+}
+
+} // namespace
+
+// Every header box of a stored document clicked into and left as it was, or
+// tabbed through, on each kind of the sales windows: the document stays as
+// it is stored (its header, its receipts, its unchanged state); on the
+// invoice F6 then opens its own first receipt and a later save keeps its
+// payment method, agent, address and receipts.
+TEST_F(VentanaFacVentasClientes, UnaCasillaDejadaComoEstabaDejaElDocumentoGuardadoComoEsta)
+{
+    QStringList abiertos;
+    registra_formulario(QStringLiteral("frmRecibosPagos"), [&abiertos] {
+        auto* w = new QWidget;
+        w->setProperty("CodigoBusqueda", QString());
+        w->setProperty("NombreDocumento", QString());
+        QTimer::singleShot(0, w, [w, &abiertos] {
+            abiertos << w->property("CodigoBusqueda").toString();
+            w->close();
+        });
+        return w;
+    });
+    const std::pair<const char*, const char*> tipos[] = { { "Notas de Venta", "frmFacVentas" },
+        { "Facturas Rectificativas de Venta", "frmFacRecVentas" }, { "Albaranes de Venta", "frmDocVentas" },
+        { "Facturas de Venta", "frmFacVentas" } };
+    bool formas_de_pago = true;
+    for (const auto& [tipo_, ventana] : tipos) {
+        const QString tipo = QString::fromUtf8(tipo_);
+        SCOPED_TRACE(tipo_);
+        factura_guardada(carpeta, tipo, std::exchange(formas_de_pago, false));
+        std::unique_ptr<frmFacVentas> f(static_cast<frmFacVentas*>(crea_formulario(QString::fromUtf8(ventana))));
+        pon_entrada(f.get(), EntradaVentana::NombreDocumento, tipo);
+        f->show();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        editores::EditorDocumento& l = *f->logica();
+        ASSERT_EQ(f->bdCampo[0]->text(), QStringLiteral("1"));
+        ASSERT_EQ(f->bdCampo[8]->text(), QStringLiteral("4"));
+        const std::string cabecera = textos_cabecera(*f);
+        const std::string recibos = lista_recibos(*f);
+        const bool con_recibos = tipo != u"Albaranes de Venta";
+        if (con_recibos) {
+            ASSERT_EQ(f->lvRecibos->topLevelItemCount(), 2);
+            ASSERT_EQ(f->lvRecibos->topLevelItem(0)->text(0), tipo == u"Facturas Rectificativas de Venta" ? QStringLiteral("10") : QStringLiteral("1"));
+        }
+
+        for (const int slot : { 4, 6, 8, 1, 7, 20, 21, 22, 11, 12, 13 }) {
+            for (const bool con_raton : { true, false }) {
+                SCOPED_TRACE(QStringLiteral("slot %1 %2").arg(slot).arg(con_raton ? "clic" : "Tab").toStdString());
+                QLineEdit* campo = f->bdCampo.value(slot);
+                ASSERT_TRUE(campo);
+                for (int t = 0; t < f->tabFichero->count(); ++t)
+                    if (f->tabFichero->widget(t)->isAncestorOf(campo))
+                        f->tabFichero->setCurrentIndex(t);
+                ASSERT_TRUE(campo->isVisible());
+                if (con_raton) {
+                    QTest::mouseClick(campo, Qt::LeftButton);
+                    ASSERT_TRUE(campo->hasFocus());
+                    f->txtObservaciones->setFocus(Qt::MouseFocusReason);
+                } else {
+                    campo->setFocus(Qt::TabFocusReason);
+                    QTest::keyClick(campo, Qt::Key_Tab);
+                }
+                EXPECT_FALSE(campo->hasFocus());
+                EXPECT_EQ(textos_cabecera(*f), cabecera);
+                EXPECT_EQ(lista_recibos(*f), recibos);
+                EXPECT_FALSE(l.DocumentoModificado());
+                EXPECT_FALSE(f->accion(QStringLiteral("guardar"))->isEnabled());
+            }
+        }
+        if (tipo != u"Facturas de Venta")
+            continue;
+
+        // F6 opens the receipt the list shows, stored under its number.
+        f->lvRecibos->setCurrentItem(f->lvRecibos->topLevelItem(0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        QTRY_COMPARE(abiertos, QStringList { QStringLiteral("1") });
+
+        // A change elsewhere, saved: the header keeps what was stored.
+        f->txtObservaciones->setFocus();
+        QTest::keyClicks(f->txtObservaciones, QStringLiteral("x"));
+        ASSERT_TRUE(l.DocumentoModificado());
+        QTest::keyClick(f->txtObservaciones, Qt::Key_G, Qt::ControlModifier);
+        EXPECT_FALSE(l.DocumentoModificado()) << env.windows().messages().join(u'|').toStdString();
+        db::Database& base = *estado().BaseDatosEmpresa;
+        auto c = base.openCursor(QStringLiteral("SELECT [Forma de Pago], [Representante], [Comision], [Descuento PP], "
+                                                "[Razon Social] FROM [Cabecera Facturas de Venta] WHERE [Numero] = 1"));
+        ASSERT_FALSE(c->eof());
+        EXPECT_EQ(db::toLong(c->value(0)), 4);
+        EXPECT_EQ(db::toLong(c->value(1)), 3);
+        EXPECT_DOUBLE_EQ(db::toDouble(c->value(2)), 10);
+        EXPECT_DOUBLE_EQ(db::toDouble(c->value(3)), 0);
+        EXPECT_EQ(db::toText(c->value(4)), QStringLiteral("BAR VIEJO"));
+        auto r = base.openCursor(QStringLiteral("SELECT [Numero Recibo], [Importe] FROM [Recibos de Clientes] WHERE "
+                                                "[Rectificativa] = 0 ORDER BY [Numero Recibo]"));
+        QStringList guardados;
+        for (; !r->eof(); r->moveNext())
+            guardados << db::toText(r->value(0)) + u'=' + QString::number(db::toDouble(r->value(1)));
+        EXPECT_EQ(guardados, (QStringList { "1=11.28", "2=11.27" }));
+    }
 }
 
 namespace {

@@ -277,6 +277,40 @@ namespace {
         EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]")), 1);
     }
 
+
+    // The first rectifying invoice shares its number with the first sales
+    // invoice: the sales invoice lists and deletes its own receipts only.
+    TEST_F(Rectificativas, ASalesInvoiceOfTheSameNumberListsAndDeletesOnlyItsOwnReceipts)
+    {
+        documento(QStringLiteral("Facturas de Venta"), 1, {}, {});
+        documento(kRect, 1, {}, {});
+        recibo_rect(1, 1, false);
+        recibo_rect(2, 1, false);
+        recibo_rect(5, 1, true);
+        {
+            auto r = editor(kRect);
+            ASSERT_EQ(r->recibos().size(), 1u);
+            EXPECT_EQ(r->texto_recibo(0, 0), QStringLiteral("5"));
+        }
+        auto e = editor(QStringLiteral("Facturas de Venta"));
+        ASSERT_EQ(e->recibos().size(), 2u);
+        EXPECT_EQ(e->texto_recibo(0, 0), QStringLiteral("1"));
+        EXPECT_EQ(e->texto_recibo(1, 0), QStringLiteral("2"));
+        ventanas().clear();
+        ventanas().answerMessage(MsgResult::Yes);
+        ventanas().answerMessage(MsgResult::Yes);
+        e->elimina_documento();
+        ASSERT_EQ(ventanas().messages().size(), 2) << ventanas().messages().join(u'\n').toStdString();
+        EXPECT_EQ(ventanas().messages().at(1), QStringLiteral("¿Desea eliminar también los recibos de la factura?"));
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]")), 0);
+        EXPECT_EQ(recibos_de(1, false), 0);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Recibos de Clientes] WHERE [Numero Recibo] = 5 AND "
+                                        "Factura = 1 AND Rectificativa <> 0")),
+            1);
+        auto r = editor(kRect);
+        ASSERT_EQ(r->recibos().size(), 1u);
+        EXPECT_EQ(r->texto_recibo(0, 0), QStringLiteral("5"));
+    }
     TEST_F(Rectificativas, TotalsAndCommissionFromTheEngine)
     {
         struct Linea {
