@@ -740,6 +740,9 @@ private:
     QStringList imagen_guardado() const;
     // The charge is saving: a save left unknown is told by the charge.
     bool GuardandoCobro = false;
+    // What the charge being saved moved on the customer's loyalty balance;
+    // the save keeps it on the ticket.
+    std::optional<Currency> FidelizacionCobro;
     bool ticket_sobre_limite() const;
     QString texto_limite_factura() const;
     void tras_guardar();
