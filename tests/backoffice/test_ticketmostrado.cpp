@@ -613,4 +613,53 @@ TEST_F(TicketMostrado, BorrarUnTicketCobradoDevuelveSuFidelizacion)
         EXPECT_EQ(stock(), antes);
         EXPECT_EQ(saldo(), Currency::fromInt(3)) << "the balance before the charge";
     }
+
+    // A part charged in a split, shown with "Último" and deleted: the credit
+    // of that part goes back; the part left on the table keeps its lines.
+    estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Clientes] SET [fidelizacion] = 3 WHERE [Codigo] = 2"));
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        mesa(t, 3);
+        toca(t, "8");
+        toca(t, "3");
+        const int32_t numero = t->ticket().bdCampo[0].toInt();
+        pulsa(t, "btnAplazarTicket");
+        mesa(t, 3);
+        cambia_cliente(t, "puerto");
+        test::EnCadaModal<pos::frmDividirTicket> divide([](pos::frmDividirTicket* d) {
+            d->btnAutomatica_Click();
+            d->btnTerminar_Click();
+            if (d->isVisible())
+                d->btnSalir_Click();
+        });
+        test::EnCadaModal<pos::frmTerminarTicketso> cobro(en_efectivo_mostrado);
+        auto* dividir = t->control_otros(QStringLiteral("btnDividir"));
+        ASSERT_NE(dividir, nullptr);
+        QTest::mouseClick(dividir, Qt::LeftButton);
+        ASSERT_EQ(cobro.veces, 1) << mensajes().toStdString();
+        EXPECT_EQ(saldo(), Currency::fromRaw(31785)) << "3,00 + 5 % of 3,57";
+        const QStringList parte = filas(QStringLiteral(
+            "SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [Aplazado] = 0 AND [Numero] <> ?"), { numero });
+        ASSERT_EQ(parte.size(), 1);
+    });
+    const QStringList parte = filas(
+        QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [Aplazado] = 0 ORDER BY [Numero]"));
+    const QStringList aparcado = filas(
+        QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [Aplazado] <> 0 ORDER BY [Numero]"));
+    ASSERT_EQ(parte.size(), 1);
+    ASSERT_EQ(aparcado.size(), 1);
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        const int32_t numero = aparcado.value(0).toInt();
+        pulsa(t, "btnMasDatos");
+        QMetaObject::invokeMethod(t->control_otros(QStringLiteral("btnUltimo")), "Click");
+        ASSERT_EQ(t->ticket().bdCampo[0].toInt(), parte.value(0).toInt()) << mensajes().toStdString();
+        env.windows().answerMessage(MsgResult::Yes); // "¿Confirma la eliminación ...?"
+        eliminar(t);
+        EXPECT_TRUE(filas(QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                        { parte.value(0).toInt() })
+                        .isEmpty())
+            << mensajes().toStdString();
+        EXPECT_EQ(saldo(), Currency::fromInt(3));
+        EXPECT_FALSE(filas(QStringLiteral("SELECT [Linea] FROM [Lineas Tickets de Venta] WHERE [Numero] = ?"), { numero })
+                         .isEmpty());
+    });
 }
