@@ -563,14 +563,14 @@ std::optional<int32_t> CobroTicket::comprueba_cliente(bool desde_maquina)
 
 // A ticket taken on credit owes what was not handed: that part is its
 // "Pendiente" payment, so that every list of what the till took counts it as
-// owed. With nothing handed the whole ticket is pending; a part handed keeps
-// its method, and the rest joins the pending row or follows as one. A payment
-// on account, and the "Pendiente" row chosen, are stored as they are.
+// owed. With nothing handed the whole ticket is pending; a part handed (also
+// on account) keeps its method, and the rest joins the pending row or
+// follows as one. The "Pendiente" row chosen is stored as it is.
 void CobroTicket::anota_pendiente(ResultadoCobro& r, int filas) const
 {
     const Currency tot = total();
     const Currency entregado = valor_importe_cobro(etiEntrega);
-    if (EntregaCuenta || m_seleccionada == kFilaPendiente || tot <= entregado)
+    if (m_seleccionada == kFilaPendiente || tot <= entregado)
         return;
     const QString pendiente = QStringLiteral("Pendiente");
     bool entregado_aparte = false;

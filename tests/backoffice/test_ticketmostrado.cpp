@@ -30,6 +30,7 @@
 #include "tests/support/filasconsulta.h"
 #include "tests/support/testenv.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QDir>
@@ -474,8 +475,8 @@ Currency importe_de(const QString& texto)
 
 } // namespace
 
-// A named customer's tickets accepted on credit: with nothing typed, and with
-// a part handed in cash. Each is stored as owing what was not handed, and the
+// A named customer's tickets accepted on credit: with nothing typed, with a
+// part handed in cash, and with that part handed on account. Each is stored as owing what was not handed, and the
 // closing lists that part as pending: in "Suma Pendientes", not in the cash,
 // and the rows of each ticket add up to its total.
 TEST_F(TicketMostrado, UnaVentaAFiadoQuedaPendienteEnElCierre)
@@ -483,12 +484,15 @@ TEST_F(TicketMostrado, UnaVentaAFiadoQuedaPendienteEnElCierre)
     struct Caso {
         const char* nombre;
         const char* entregado; // typed in the cash row; empty: nothing
+        bool cuenta; // "Entrega a Cuenta" ticked
         const char* guardado; // Forma de Pago|Entrega|FormaPago1|FormaPago2|Entrega2
         QStringList filas; // of the ticket in the closing
     };
     const Caso casos[] = {
-        { "nada entregado", "", "Pendiente|0|Pendiente||0", { "Pendiente|4,95" } },
-        { "2 entregados en efectivo", "2", "Efectivo|2|Efectivo|Pendiente|2.95", { "Efectivo|2,00", "Pendiente|2,95" } },
+        { "nada entregado", "", false, "Pendiente|0|Pendiente||0", { "Pendiente|4,95" } },
+        { "2 entregados en efectivo", "2", false, "Efectivo|2|Efectivo|Pendiente|2.95",
+            { "Efectivo|2,00", "Pendiente|2,95" } },
+        { "2 entregados a cuenta", "2", true, "Efectivo|2|Efectivo|Pendiente|2.95", { "Efectivo|2,00", "Pendiente|2,95" } },
     };
     abre_tpv([&](pos::frmTicket1024So* t) {
         std::vector<int32_t> numeros;
@@ -500,6 +504,12 @@ TEST_F(TicketMostrado, UnaVentaAFiadoQuedaPendienteEnElCierre)
             const int32_t numero = t->ticket().bdCampo[0].toInt();
             cambia_cliente(t, "puerto");
             ASSERT_EQ(t->ticket().PanelTicket[6].toStdString(), "Cliente: 2");
+            if (c.cuenta) {
+                auto* cuenta = qobject_cast<QAbstractButton*>(t->control_otros(QStringLiteral("chkCuenta")));
+                ASSERT_NE(cuenta, nullptr);
+                cuenta->click();
+                ASSERT_TRUE(t->ticket().chkCuenta);
+            }
             env.windows().clear();
             test::EnCadaModal<pos::frmTerminarTicketso> cobro([&c](pos::frmTerminarTicketso* v) {
                 for (const char* d = c.entregado; *d; ++d)
@@ -539,7 +549,7 @@ TEST_F(TicketMostrado, UnaVentaAFiadoQuedaPendienteEnElCierre)
         // What the pending rows owe is "Suma Pendientes:", and only the cash
         // taken is in the cash sum.
         EXPECT_EQ(importe_de(v.pendientes), pendientes) << v.pendientes.toStdString();
-        EXPECT_GE(pendientes, Currency::fromRaw(79000)) << "4,95 and 2,95 owed";
+        EXPECT_GE(pendientes, Currency::fromRaw(108500)) << "4,95 and twice 2,95 owed";
         EXPECT_EQ(importe_de(v.efectivo), efectivo) << v.efectivo.toStdString();
     });
 }
