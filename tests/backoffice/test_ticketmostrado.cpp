@@ -557,7 +557,8 @@ TEST_F(TicketMostrado, UnaVentaAFiadoQuedaPendienteEnElCierre)
 // A charge of customer 2 (balance 3,00, 5 % loyalty) deleted from the till,
 // by "Eliminar" and by Ctrl+M: the ticket goes, its stock comes back, and so
 // does the balance: the credit the charge gave is taken back, the balance it
-// spent ("SALDO" pressed before the charge) given back.
+// spent ("SALDO" pressed before the charge) given back. A ticket parked with
+// the balance spent keeps it spent when it is reopened and charged.
 TEST_F(TicketMostrado, BorrarUnTicketCobradoDevuelveSuFidelizacion)
 {
     tpv("fidelizacion", QStringLiteral("5"));
@@ -571,6 +572,7 @@ TEST_F(TicketMostrado, BorrarUnTicketCobradoDevuelveSuFidelizacion)
     struct Caso {
         const char* nombre;
         bool gasta; // "SALDO" pressed before the charge
+        bool aparca; // and the ticket parked and reopened before it
         std::function<void(pos::frmTicket1024So*)> borra;
         Currency tras_cobro;
     };
@@ -582,9 +584,10 @@ TEST_F(TicketMostrado, BorrarUnTicketCobradoDevuelveSuFidelizacion)
     const auto ctrl_m
         = [](pos::frmTicket1024So* t) { QTest::keyClick(t->gridArticulos(), Qt::Key_M, Qt::ControlModifier); };
     const Caso casos[] = {
-        { "Eliminar", false, eliminar, Currency::fromRaw(33575) }, // 3,00 + 5 % of 7,15
-        { "Ctrl+M", false, ctrl_m, Currency::fromRaw(33575) },
-        { "saldo gastado, Eliminar", true, eliminar, Currency() },
+        { "Eliminar", false, false, eliminar, Currency::fromRaw(33575) }, // 3,00 + 5 % of 7,15
+        { "Ctrl+M", false, false, ctrl_m, Currency::fromRaw(33575) },
+        { "saldo gastado, Eliminar", true, false, eliminar, Currency() },
+        { "saldo gastado, aparcado y reabierto, Ctrl+M", true, true, ctrl_m, Currency() },
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -597,8 +600,21 @@ TEST_F(TicketMostrado, BorrarUnTicketCobradoDevuelveSuFidelizacion)
             const int32_t numero = t->ticket().bdCampo[0].toInt();
             cambia_cliente(t, "puerto");
             ASSERT_EQ(t->ticket().PanelTicket[6].toStdString(), "Cliente: 2");
-            if (c.gasta)
+            if (c.gasta) {
                 pulsa(t, "btnCalculadora");
+                ASSERT_EQ(t->ticket().etiImportes[8].toStdString(), "4,15");
+            }
+            if (c.aparca) {
+                // The balance spent stays spent on the reopened ticket: a
+                // second press spends nothing more.
+                pulsa(t, "btnAplazarTicket");
+                mesa(t, 3);
+                ASSERT_EQ(t->ticket().bdCampo[0].toInt(), numero);
+                env.windows().clear();
+                pulsa(t, "btnCalculadora");
+                EXPECT_EQ(t->ticket().etiImportes[8].toStdString(), "4,15");
+                EXPECT_TRUE(mensajes().contains(QStringLiteral("Ya has usado el descuento"))) << mensajes().toStdString();
+            }
             test::EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* v) {
                 v->btnNumero[1]->click();
                 v->btnNumero[0]->click();
