@@ -315,7 +315,11 @@ Currency CobroTicketCierre::suma() const
 
 CobroTicketCierre cobro_ticket_cierre(const PagoTicketCierre& p, Currency cobrado, Currency total)
 {
+    // The part of a ticket paid in parts that was left owing is owed, as a
+    // pending ticket is: in neither sum of what was taken.
     const auto clase = [](const QString& forma) {
+        if (forma == u"Pendiente" || forma == u"Facturado")
+            return ClaseCobroCierre::Pendiente;
         return forma == u"Efectivo" ? ClaseCobroCierre::Efectivo : ClaseCobroCierre::Tarjeta;
     };
     // A payment counts what it took of the charge, tip included; on account,

@@ -98,6 +98,11 @@ PasoActualizacion paso_regla_totales();
 inline const QString kPasoLimitesFacturaMoneda = QStringLiteral("LimitesFacturaMoneda");
 PasoActualizacion paso_limites_factura_moneda();
 
+// Own step: a charged ticket keeps what its charge moved on the customer's
+// loyalty balance (column Fidelizacion), which deleting it takes back.
+inline const QString kPasoFidelizacionTickets = QStringLiteral("FidelizacionTickets");
+PasoActualizacion paso_fidelizacion_tickets();
+
 // The treasury tables looked up by the document they settle, with the name
 // of the index on their column Factura.
 struct IndiceTesoreriaDocumento {

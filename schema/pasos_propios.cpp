@@ -127,6 +127,21 @@ namespace {
         transaccion.commit();
     }
 
+    // What its charge moved on the customer's loyalty balance (column
+    // Fidelizacion: the credit it gave, less the balance it spent), so that
+    // deleting the ticket takes back exactly that. Tickets charged before
+    // carry none.
+    void actualiza_fidelizacion_tickets(ContextoPaso& c)
+    {
+        db::Database& base = c.base();
+        const QString tabla = QStringLiteral("Cabecera Tickets de Venta");
+        if (!base.tableExists(tabla) || base.fieldExists(tabla, QStringLiteral("Fidelizacion")))
+            return;
+        db::Transaction transaccion(base);
+        base.addField(tabla, db::FieldDef(QStringLiteral("Fidelizacion"), db::FieldType::Currency));
+        transaccion.commit();
+    }
+
     // The payments to suppliers take the rectifying mark the customers'
     // receipts have: a purchase invoice and a rectifying purchase invoice may
     // share a number, and deleting one must not take the other's payments.
@@ -316,6 +331,12 @@ PasoActualizacion paso_limites_factura_moneda()
         52, "actualiza_limites_factura_moneda", kPasoLimitesFacturaMoneda, actualiza_limites_factura_moneda);
 }
 
+PasoActualizacion paso_fidelizacion_tickets()
+{
+    return paso_propio(
+        53, "actualiza_fidelizacion_tickets", kPasoFidelizacionTickets, actualiza_fidelizacion_tickets);
+}
+
 void registra_pasos_propios()
 {
     registra_paso(paso_si_no_sin_nulos());
@@ -330,6 +351,7 @@ void registra_pasos_propios()
     registra_paso(paso_regla_totales());
     registra_paso(paso_descuento_formatos_ejemplo());
     registra_paso(paso_limites_factura_moneda());
+    registra_paso(paso_fidelizacion_tickets());
 }
 
 } // namespace vq::schema

@@ -561,6 +561,40 @@ std::optional<int32_t> CobroTicket::comprueba_cliente(bool desde_maquina)
     return ClienteTicket;
 }
 
+// A ticket taken on credit owes what was not handed: that part is its
+// "Pendiente" payment, so that every list of what the till took counts it as
+// owed. With nothing handed the whole ticket is pending; a part handed (also
+// on account) keeps its method, and the rest joins the pending row or
+// follows as one. The "Pendiente" row chosen is stored as it is.
+void CobroTicket::anota_pendiente(ResultadoCobro& r, int filas) const
+{
+    const Currency tot = total();
+    const Currency entregado = valor_importe_cobro(etiEntrega);
+    if (m_seleccionada == kFilaPendiente || tot <= entregado)
+        return;
+    const QString pendiente = QStringLiteral("Pendiente");
+    bool entregado_aparte = false;
+    for (int i = 0; i < filas; ++i)
+        entregado_aparte = entregado_aparte || r.NombreFP[size_t(i)] != pendiente;
+    if (!entregado_aparte) {
+        r.FormaPago = pendiente;
+        r.NombreFP = { pendiente, QString(), QString() };
+        r.ImporteFP = { moneda_principal(tot, MonedaTicket), QString(), QString() };
+        return;
+    }
+    const Currency debe = tot - entregado;
+    for (int i = 0; i < filas; ++i) {
+        if (r.NombreFP[size_t(i)] != pendiente)
+            continue;
+        r.ImporteFP[size_t(i)] = moneda_principal(valor_importe_cobro(r.ImporteFP[size_t(i)]) + debe, MonedaTicket);
+        return;
+    }
+    if (filas < 3) {
+        r.NombreFP[size_t(filas)] = pendiente;
+        r.ImporteFP[size_t(filas)] = moneda_principal(debe, MonedaTicket);
+    }
+}
+
 void CobroTicket::btnAceptar_Click() { acepta(false); }
 
 void CobroTicket::acepta(bool desde_maquina)
@@ -602,6 +636,7 @@ void CobroTicket::acepta(bool desde_maquina)
         r.ImporteFP[n] = f.importe;
         ++n;
     }
+    anota_pendiente(r, n);
 
     if (tpv_si("ActivarVisor")) {
         TextoVisorLinea1 = QStringLiteral("TOTAL");

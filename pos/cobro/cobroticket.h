@@ -176,6 +176,7 @@ private:
     // store, or nothing when the accept stops there.
     std::optional<int32_t> comprueba_cliente(bool desde_maquina);
     void acepta(bool desde_maquina);
+    void anota_pendiente(ResultadoCobro& r, int filas) const;
     // A collection the machine could not confirm: the cashier says whether
     // it took the money.
     bool confirma_cobro();

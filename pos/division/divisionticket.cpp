@@ -856,7 +856,8 @@ namespace {
             abonado = h->eof() ? 0 : int32_t(h->number(0));
         }
         if (abonado > 0)
-            abona_fidelizacion(base, abonado, total, moneda, porcentaje_fidelizacion(abonado));
+            anota_fidelizacion_ticket(
+                base, numero, abona_fidelizacion(base, abonado, total, moneda, porcentaje_fidelizacion(abonado)));
         t.commit();
     }
 

@@ -623,6 +623,8 @@ void TicketPantalla::cargar_ticket()
         carga_cabecera(h, evento);
         const bool aplazado = db::toBool(h.value(QStringLiteral("Aplazado")));
         carga_lineas(numero, aplazado, evento, lineasTickets ? &huella : nullptr);
+        if (aplazado)
+            saldo_de_lineas_cargadas();
         HuellaTicket = lineasTickets ? huella.resultado() : huella_ticket_guardado(base_empresa_abierta(), numero);
         NumeroHuella = numero;
         if (aplazado && evento.numero != 0 && !evento.pulseraVista)

@@ -199,6 +199,33 @@ void TicketPantalla::AplicarSaldo()
     SaldoAplicado = true;
 }
 
+// The balance a parked ticket spends was applied when its loyalty line was
+// added, and the ticket was stored with the line before it was charged: on
+// the reopened ticket it stays applied. The button holds what is left of the
+// stored balance, which the charge stores, and a second press spends nothing.
+void TicketPantalla::saldo_de_lineas_cargadas()
+{
+    bool ok = false;
+    const int porcentaje = settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("fidelizacion")).trimmed().toInt(&ok);
+    if (!ok || porcentaje == 0)
+        return;
+    const RejillaTexto& g = gridArticulos;
+    bool hay = false;
+    Currency gastado;
+    for (int r = 1; r < g.Rows(); ++r) {
+        if (g.TextMatrix(r, 0) != u"Fide")
+            continue;
+        hay = true;
+        gastado += Currency::fromDouble(valor_texto(g.TextMatrix(r, 6))) * int64_t(-std::llround(valor_texto(g.TextMatrix(r, 5))));
+    }
+    if (!hay)
+        return;
+    const Currency en_principal = documentos::importe_en_moneda_principal(gastado, moneda_ticket());
+    btnCalculadora.Tag
+        = formatea_valor(QVariant::fromValue(Currency::fromDouble(valor_texto(btnCalculadora.Tag)) - en_principal));
+    SaldoAplicado = true;
+}
+
 // ---------------------------------------------------------------- refund
 
 void TicketPantalla::abono_linea()

@@ -266,16 +266,75 @@ int porcentaje_fidelizacion(int32_t cliente)
     return entero_ajuste_cobro(ajuste_cobro(QStringLiteral("fidelizacion")));
 }
 
-void abona_fidelizacion(db::Database& base, int32_t cliente, Currency total, int moneda, int porcentaje)
+namespace {
+
+    // The customer's stored loyalty balance; nothing for a customer not on file.
+    std::optional<Currency> saldo_guardado(db::Database& base, int32_t cliente)
+    {
+        auto c = base.openCursor(QStringLiteral("SELECT [fidelizacion] FROM [Clientes] WHERE [Codigo] = ?"), { cliente });
+        if (c->eof())
+            return std::nullopt;
+        return Currency::fromDouble(db::toDouble(c->value(0)));
+    }
+
+    void guarda_saldo(db::Database& base, int32_t cliente, Currency saldo)
+    {
+        base.execute(
+            QStringLiteral("UPDATE [Clientes] SET [fidelizacion] = ? WHERE [Codigo] = ?"), { saldo.toDouble(), cliente });
+    }
+
+    const QString kColumnaFidelizacion = QStringLiteral("Fidelizacion");
+
+} // namespace
+
+Currency abona_fidelizacion(db::Database& base, int32_t cliente, Currency total, int moneda, int porcentaje)
 {
     if (porcentaje == 0)
+        return {};
+    const std::optional<Currency> actual = saldo_guardado(base, cliente);
+    const Currency abono
+        = (documentos::importe_en_moneda_principal(total, moneda) * int64_t(porcentaje)) / Currency::fromInt(100);
+    guarda_saldo(base, cliente, actual.value_or(Currency()) + abono);
+    // A customer not on file keeps no balance: nothing was credited.
+    return actual ? abono : Currency();
+}
+
+Currency fija_saldo_fidelizacion(db::Database& base, int32_t cliente, Currency saldo)
+{
+    const std::optional<Currency> actual = saldo_guardado(base, cliente);
+    guarda_saldo(base, cliente, saldo);
+    return actual ? saldo - *actual : Currency();
+}
+
+void anota_fidelizacion_ticket(db::Database& base, int32_t numero, Currency movido)
+{
+    const QString cabecera = QStringLiteral("Cabecera Tickets de Venta");
+    if (!base.fieldExists(cabecera, kColumnaFidelizacion))
         return;
-    auto c = base.openCursor(QStringLiteral("SELECT [fidelizacion] FROM [Clientes] WHERE [Codigo] = ?"), { cliente });
-    const Currency actual = c->eof() ? Currency() : Currency::fromDouble(db::toDouble(c->value(0)));
-    const Currency nuevo = actual
-        + (documentos::importe_en_moneda_principal(total, moneda) * int64_t(porcentaje)) / Currency::fromInt(100);
-    base.execute(
-        QStringLiteral("UPDATE [Clientes] SET [fidelizacion] = ? WHERE [Codigo] = ?"), { nuevo.toDouble(), cliente });
+    base.execute(QStringLiteral("UPDATE [%1] SET [%2] = ? WHERE [Numero] = ?").arg(cabecera, kColumnaFidelizacion),
+        { QVariant::fromValue(movido), numero });
+}
+
+Currency devuelve_fidelizacion_ticket(db::Database& base, int32_t numero)
+{
+    const QString cabecera = QStringLiteral("Cabecera Tickets de Venta");
+    if (!base.fieldExists(cabecera, kColumnaFidelizacion))
+        return {};
+    auto c = base.openCursor(
+        QStringLiteral("SELECT [Cliente], [%1] FROM [%2] WHERE [Numero] = ?").arg(kColumnaFidelizacion, cabecera),
+        { numero });
+    if (c->eof())
+        return {};
+    const int32_t cliente = int32_t(c->number(0));
+    const Currency movido = db::toCurrency(c->value(1));
+    c->close();
+    if (movido == Currency())
+        return {};
+    const std::optional<Currency> actual = saldo_guardado(base, cliente);
+    if (!actual)
+        return {};
+    guarda_saldo(base, cliente, *actual - movido);
+    return movido;
 }
 
 bool TicketPantalla::cobro_guardado(Currency total)
@@ -295,18 +354,22 @@ bool TicketPantalla::cobro_guardado(Currency total)
     dentro_de_grabacion = [&](db::Database& base, int32_t) {
         if (durante_cobro)
             durante_cobro();
+        // What this moves on the balance is kept on the ticket by the save.
         if (saldo)
-            base.execute(QStringLiteral("UPDATE [Clientes] SET [fidelizacion] = ? WHERE [Codigo] = ?"),
-                { saldo->toDouble(), cliente });
+            FidelizacionCobro = fija_saldo_fidelizacion(base, cliente, *saldo);
         else
-            abona_fidelizacion(base, cliente, total, moneda, porcentaje);
+            FidelizacionCobro = abona_fidelizacion(base, cliente, total, moneda, porcentaje);
     };
     HookGrabacion quita { dentro_de_grabacion };
     if (!TicketNuevo)
         TicketModificado = true;
     Cobrando = false;
     GuardandoCobro = true;
-    const auto fin = qScopeGuard([this] { GuardandoCobro = false; });
+    FidelizacionCobro.reset();
+    const auto fin = qScopeGuard([this] {
+        GuardandoCobro = false;
+        FidelizacionCobro.reset();
+    });
     return guarda_ticket();
 }
 

@@ -577,6 +577,10 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     columnas.append({ QStringLiteral("flag"), QStringLiteral("0") });
     if (conFechaFlag)
         columnas.append({ QStringLiteral("FechaFlag"), QVariant() });
+    // A charge keeps what it moved on the customer's loyalty balance, which
+    // deleting the ticket takes back.
+    if (FidelizacionCobro && base.fieldExists(cabecera, QStringLiteral("Fidelizacion")))
+        columnas.append({ QStringLiteral("Fidelizacion"), QVariant::fromValue(*FidelizacionCobro) });
     auto rellena = [&](db::Recordset& rs) {
         for (const auto& [campo, valor] : columnas)
             rs.setValue(campo, valor);
@@ -1066,6 +1070,9 @@ void TicketPantalla::borrar_ticket()
             MovimientoStockGuardado stock(base);
             quita_lineas_guardadas(base, lineas, *numero, NombreDocumento == DocumentoPropio, stock);
             stock.aplica();
+            // The loyalty balance its charge moved comes back as the stock does.
+            if (cabecera == kCabeceraTicketsGuardado)
+                devuelve_fidelizacion_ticket(base, *numero);
             base.execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(cabecera), { *numero });
             transaccion.commit();
         }

@@ -724,6 +724,8 @@ private:
     // Fills the customer block; gives the customer's tariff (0 without one).
     int muestra_cliente_ticket(int32_t cliente);
     void dibuja_saldo_cliente(int32_t cliente);
+    // A parked ticket loaded with a loyalty line has its balance applied.
+    void saldo_de_lineas_cargadas();
     void selecciona_combo(QString& combo, QStringList& items, const QVariant& codigo);
     int nivel_precio_mesa(int nivel);
     int32_t grabar_ticket(bool factura);
@@ -740,6 +742,9 @@ private:
     QStringList imagen_guardado() const;
     // The charge is saving: a save left unknown is told by the charge.
     bool GuardandoCobro = false;
+    // What the charge being saved moved on the customer's loyalty balance;
+    // the save keeps it on the ticket.
+    std::optional<Currency> FidelizacionCobro;
     bool ticket_sobre_limite() const;
     QString texto_limite_factura() const;
     void tras_guardar();

@@ -45,8 +45,17 @@ QString turno_cerrado_cobro();
 int porcentaje_fidelizacion(int32_t cliente);
 // Credits the customer's loyalty balance with the percentage of a charge of
 // total (in the currency moneda; the balance is kept in the main one), read
-// and written inside the charge's own write.
-void abona_fidelizacion(db::Database& base, int32_t cliente, Currency total, int moneda, int porcentaje);
+// and written inside the charge's own write. Gives the credit (0 when none).
+Currency abona_fidelizacion(db::Database& base, int32_t cliente, Currency total, int moneda, int porcentaje);
+// Sets the customer's loyalty balance to saldo inside the charge's write;
+// gives what that moved (saldo less the balance stored).
+Currency fija_saldo_fidelizacion(db::Database& base, int32_t cliente, Currency saldo);
+// Keeps on the charged ticket what its charge moved on the loyalty balance,
+// where the file has room for it.
+void anota_fidelizacion_ticket(db::Database& base, int32_t numero, Currency movido);
+// Takes back from the customer's balance what the charge of a stored ticket
+// moved on it, before the ticket is deleted in the same write. Gives it.
+Currency devuelve_fidelizacion_ticket(db::Database& base, int32_t numero);
 // Why a ticket in currency moneda cannot be charged: in the other currency
 // while the company's ratio between the two is 0. Empty when it can.
 QString cobro_sin_conversion(int moneda);

@@ -3,9 +3,12 @@
 // the first start's settings): the customer chosen with "Cambiar Cliente"
 // is the one the charged ticket keeps, whatever the payment; a discount
 // typed before choosing a customer stays; an article rung again joins only
-// a line at the price it would get; and a figure too large for the ticket
-// is refused. Only the message boxes are answered from a script.
+// a line at the price it would get; a figure too large for the ticket
+// is refused; a sale on credit is owed in the closing; and a charged ticket
+// deleted gives its loyalty balance back. Only the message boxes are answered
+// from a script.
 #include "backoffice/frmvenquor.h"
+#include "cashclosing/frmcierrecaja.h"
 #include "controls/briskobutton.h"
 #include "core/estado.h"
 #include "options/opcionesgenerales.h"
@@ -27,6 +30,8 @@
 #include "tests/support/filasconsulta.h"
 #include "tests/support/testenv.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
@@ -36,8 +41,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <functional>
+#include <iterator>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -420,5 +428,264 @@ TEST_F(TicketMostrado, CadaParteCobradaDeUnaDivisionAbonaSuFidelizacion)
         ASSERT_EQ(cobro.veces, 2) << mensajes().toStdString();
         EXPECT_EQ(guardado(numero).value(0).section(u'|', 0, 1).toStdString(), "false|2");
         EXPECT_EQ(saldo(), Currency::fromRaw(7150)) << "10 % of 7,15 in all";
+    });
+}
+
+namespace {
+
+// The rows of the closing of the open period, as "Forma de Pago|Numero|Importe",
+// and its "Suma Pendientes:" and cash sum: "Cierre Caja" of the till, its
+// figures shown, then left.
+struct CierreVisto {
+    QStringList filas;
+    QString pendientes;
+    QString efectivo;
+};
+
+CierreVisto cierre_visto(pos::frmTicket1024So* t)
+{
+    CierreVisto r;
+    bool visto = false;
+    test::al_abrirse_modal<pos::frmInicioTicket>([&](pos::frmInicioTicket* f) {
+        test::al_abrirse_modal<caja::frmCierreCaja>([&](caja::frmCierreCaja* c) {
+            c->btnCierre[0]->click();
+            const QAbstractItemModel* m = c->lvListados->model();
+            for (int i = 0; i < m->rowCount(); ++i)
+                r.filas << QStringList { m->index(i, 1).data().toString(), m->index(i, 2).data().toString(),
+                    m->index(i, 4).data().toString() }
+                               .join(u'|');
+            r.pendientes = c->etiNombre.value(14)->text();
+            r.efectivo = c->etiNombre.value(2)->text();
+            visto = true;
+            c->btnCierre_Click(2);
+        });
+        f->pTurnos_Click(0);
+    });
+    t->btnCierreCaja_Click();
+    EXPECT_TRUE(visto) << "the closing did not show";
+    return r;
+}
+
+Currency importe_de(const QString& texto)
+{
+    QString t = texto;
+    t.remove(u'.').remove(QStringLiteral("€")).replace(u',', u'.');
+    return Currency::fromDouble(t.trimmed().toDouble());
+}
+
+} // namespace
+
+// A named customer's tickets accepted on credit: with nothing typed, with a
+// part handed in cash, and with that part handed on account. Each is stored as owing what was not handed, and the
+// closing lists that part as pending: in "Suma Pendientes", not in the cash,
+// and the rows of each ticket add up to its total.
+TEST_F(TicketMostrado, UnaVentaAFiadoQuedaPendienteEnElCierre)
+{
+    struct Caso {
+        const char* nombre;
+        const char* entregado; // typed in the cash row; empty: nothing
+        bool cuenta; // "Entrega a Cuenta" ticked
+        const char* guardado; // Forma de Pago|Entrega|FormaPago1|FormaPago2|Entrega2
+        QStringList filas; // of the ticket in the closing
+    };
+    const Caso casos[] = {
+        { "nada entregado", "", false, "Pendiente|0|Pendiente||0", { "Pendiente|4,95" } },
+        { "2 entregados en efectivo", "2", false, "Efectivo|2|Efectivo|Pendiente|2.95",
+            { "Efectivo|2,00", "Pendiente|2,95" } },
+        { "2 entregados a cuenta", "2", true, "Efectivo|2|Efectivo|Pendiente|2.95", { "Efectivo|2,00", "Pendiente|2,95" } },
+    };
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        std::vector<int32_t> numeros;
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            mesa(t, 3);
+            toca(t, "8");
+            ASSERT_EQ(t->ticket().etiImportes[8].toStdString(), "4,95");
+            const int32_t numero = t->ticket().bdCampo[0].toInt();
+            cambia_cliente(t, "puerto");
+            ASSERT_EQ(t->ticket().PanelTicket[6].toStdString(), "Cliente: 2");
+            if (c.cuenta) {
+                auto* cuenta = qobject_cast<QAbstractButton*>(t->control_otros(QStringLiteral("chkCuenta")));
+                ASSERT_NE(cuenta, nullptr);
+                cuenta->click();
+                ASSERT_TRUE(t->ticket().chkCuenta);
+            }
+            env.windows().clear();
+            test::EnCadaModal<pos::frmTerminarTicketso> cobro([&c](pos::frmTerminarTicketso* v) {
+                for (const char* d = c.entregado; *d; ++d)
+                    v->btnNumero[size_t(*d - '0')]->click();
+                v->btnAceptar->click();
+            });
+            pulsa(t, "btnTerminar");
+            ASSERT_EQ(cobro.veces, 1) << mensajes().toStdString();
+            EXPECT_FALSE(mensajes().contains(QStringLiteral("Tiene que asignar un cliente"))) << mensajes().toStdString();
+            EXPECT_EQ(filas(QStringLiteral("SELECT [Forma de Pago], [Entrega], [FormaPago1], [FormaPago2], [Entrega2] "
+                                           "FROM [Cabecera Tickets de Venta] WHERE [Numero] = ? AND [Aplazado] = 0"),
+                          { numero })
+                          .join(u' ')
+                          .toStdString(),
+                c.guardado);
+            numeros.push_back(numero);
+            t->ticket().nuevo_ticket(false);
+        }
+
+        const CierreVisto v = cierre_visto(t);
+        Currency pendientes, efectivo;
+        for (const QString& f : v.filas) {
+            if (f.section(u'|', 0, 0) == u"Pendiente")
+                pendientes += importe_de(f.section(u'|', 2));
+            else if (f.section(u'|', 0, 0) == u"Efectivo")
+                efectivo += importe_de(f.section(u'|', 2));
+        }
+        for (size_t i = 0; i < std::size(casos); ++i) {
+            SCOPED_TRACE(casos[i].nombre);
+            QStringList delTicket;
+            for (const QString& f : v.filas)
+                if (f.section(u'|', 1, 1).toInt() == numeros[i])
+                    delTicket << f.section(u'|', 0, 0) + u'|' + f.section(u'|', 2);
+            EXPECT_EQ(delTicket.join(u' ').toStdString(), casos[i].filas.join(u' ').toStdString())
+                << v.filas.join(u' ').toStdString();
+        }
+        // What the pending rows owe is "Suma Pendientes:", and only the cash
+        // taken is in the cash sum.
+        EXPECT_EQ(importe_de(v.pendientes), pendientes) << v.pendientes.toStdString();
+        EXPECT_GE(pendientes, Currency::fromRaw(108500)) << "4,95 and twice 2,95 owed";
+        EXPECT_EQ(importe_de(v.efectivo), efectivo) << v.efectivo.toStdString();
+    });
+}
+
+// A charge of customer 2 (balance 3,00, 5 % loyalty) deleted from the till,
+// by "Eliminar" and by Ctrl+M: the ticket goes, its stock comes back, and so
+// does the balance: the credit the charge gave is taken back, the balance it
+// spent ("SALDO" pressed before the charge) given back. A ticket parked with
+// the balance spent keeps it spent when it is reopened and charged.
+TEST_F(TicketMostrado, BorrarUnTicketCobradoDevuelveSuFidelizacion)
+{
+    tpv("fidelizacion", QStringLiteral("5"));
+    const auto saldo = [this] {
+        return Currency::fromDouble(
+            filas(QStringLiteral("SELECT [fidelizacion] FROM [Clientes] WHERE [Codigo] = 2")).value(0).toDouble());
+    };
+    const auto stock = [this] {
+        return filas(QStringLiteral("SELECT [Stock] FROM [Articulos] WHERE [Referencia] = '8'")).value(0);
+    };
+    struct Caso {
+        const char* nombre;
+        bool gasta; // "SALDO" pressed before the charge
+        bool aparca; // and the ticket parked and reopened before it
+        std::function<void(pos::frmTicket1024So*)> borra;
+        Currency tras_cobro;
+    };
+    const auto eliminar = [](pos::frmTicket1024So* t) {
+        QWidget* b = t->control_otros(QStringLiteral("btnEliminar"));
+        ASSERT_NE(b, nullptr);
+        QTest::mouseClick(b, Qt::LeftButton);
+    };
+    const auto ctrl_m
+        = [](pos::frmTicket1024So* t) { QTest::keyClick(t->gridArticulos(), Qt::Key_M, Qt::ControlModifier); };
+    const Caso casos[] = {
+        { "Eliminar", false, false, eliminar, Currency::fromRaw(33575) }, // 3,00 + 5 % of 7,15
+        { "Ctrl+M", false, false, ctrl_m, Currency::fromRaw(33575) },
+        { "saldo gastado, Eliminar", true, false, eliminar, Currency() },
+        { "saldo gastado, aparcado y reabierto, Ctrl+M", true, true, ctrl_m, Currency() },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Clientes] SET [fidelizacion] = 3 WHERE [Codigo] = 2"));
+        const QString antes = stock();
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            mesa(t, 3);
+            toca(t, "8");
+            toca(t, "3");
+            const int32_t numero = t->ticket().bdCampo[0].toInt();
+            cambia_cliente(t, "puerto");
+            ASSERT_EQ(t->ticket().PanelTicket[6].toStdString(), "Cliente: 2");
+            if (c.gasta) {
+                pulsa(t, "btnCalculadora");
+                ASSERT_EQ(t->ticket().etiImportes[8].toStdString(), "4,15");
+            }
+            if (c.aparca) {
+                // The balance spent stays spent on the reopened ticket: a
+                // second press spends nothing more.
+                pulsa(t, "btnAplazarTicket");
+                mesa(t, 3);
+                ASSERT_EQ(t->ticket().bdCampo[0].toInt(), numero);
+                env.windows().clear();
+                pulsa(t, "btnCalculadora");
+                EXPECT_EQ(t->ticket().etiImportes[8].toStdString(), "4,15");
+                EXPECT_TRUE(mensajes().contains(QStringLiteral("Ya has usado el descuento"))) << mensajes().toStdString();
+            }
+            test::EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* v) {
+                v->btnNumero[1]->click();
+                v->btnNumero[0]->click();
+                v->btnAceptar->click();
+            });
+            pulsa(t, "btnTerminar");
+            ASSERT_EQ(cobro.veces, 1) << mensajes().toStdString();
+            ASSERT_EQ(filas(QStringLiteral("SELECT [Aplazado] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                          { numero }),
+                QStringList { "false" })
+                << mensajes().toStdString();
+            EXPECT_EQ(saldo(), c.tras_cobro) << t->ticket().etiImportes[8].toStdString();
+            ASSERT_EQ(t->ticket().bdCampo[0].toInt(), numero);
+
+            env.windows().answerMessage(MsgResult::Yes); // "¿Confirma la eliminación ...?"
+            c.borra(t);
+            EXPECT_TRUE(filas(QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                            { numero })
+                            .isEmpty())
+                << mensajes().toStdString();
+        });
+        EXPECT_EQ(stock(), antes);
+        EXPECT_EQ(saldo(), Currency::fromInt(3)) << "the balance before the charge";
+    }
+
+    // A part charged in a split, shown with "Último" and deleted: the credit
+    // of that part goes back; the part left on the table keeps its lines.
+    estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Clientes] SET [fidelizacion] = 3 WHERE [Codigo] = 2"));
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        mesa(t, 3);
+        toca(t, "8");
+        toca(t, "3");
+        const int32_t numero = t->ticket().bdCampo[0].toInt();
+        pulsa(t, "btnAplazarTicket");
+        mesa(t, 3);
+        cambia_cliente(t, "puerto");
+        test::EnCadaModal<pos::frmDividirTicket> divide([](pos::frmDividirTicket* d) {
+            d->btnAutomatica_Click();
+            d->btnTerminar_Click();
+            if (d->isVisible())
+                d->btnSalir_Click();
+        });
+        test::EnCadaModal<pos::frmTerminarTicketso> cobro(en_efectivo_mostrado);
+        auto* dividir = t->control_otros(QStringLiteral("btnDividir"));
+        ASSERT_NE(dividir, nullptr);
+        QTest::mouseClick(dividir, Qt::LeftButton);
+        ASSERT_EQ(cobro.veces, 1) << mensajes().toStdString();
+        EXPECT_EQ(saldo(), Currency::fromRaw(31785)) << "3,00 + 5 % of 3,57";
+        const QStringList parte = filas(QStringLiteral(
+            "SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [Aplazado] = 0 AND [Numero] <> ?"), { numero });
+        ASSERT_EQ(parte.size(), 1);
+    });
+    const QStringList parte = filas(
+        QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [Aplazado] = 0 ORDER BY [Numero]"));
+    const QStringList aparcado = filas(
+        QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [Aplazado] <> 0 ORDER BY [Numero]"));
+    ASSERT_EQ(parte.size(), 1);
+    ASSERT_EQ(aparcado.size(), 1);
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        const int32_t numero = aparcado.value(0).toInt();
+        pulsa(t, "btnMasDatos");
+        QMetaObject::invokeMethod(t->control_otros(QStringLiteral("btnUltimo")), "Click");
+        ASSERT_EQ(t->ticket().bdCampo[0].toInt(), parte.value(0).toInt()) << mensajes().toStdString();
+        env.windows().answerMessage(MsgResult::Yes); // "¿Confirma la eliminación ...?"
+        eliminar(t);
+        EXPECT_TRUE(filas(QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                        { parte.value(0).toInt() })
+                        .isEmpty())
+            << mensajes().toStdString();
+        EXPECT_EQ(saldo(), Currency::fromInt(3));
+        EXPECT_FALSE(filas(QStringLiteral("SELECT [Linea] FROM [Lineas Tickets de Venta] WHERE [Numero] = ?"), { numero })
+                         .isEmpty());
     });
 }
