@@ -344,9 +344,11 @@ TEST_F(TpvTrasEnlace, TrasAvisarseLaPerdidaCadaPulsacionQueNoPuedeLeerLoDice)
         EXPECT_EQ(dichos.filter(dicho).size(), 1) << que << ": " << mensajes().toStdString();
     };
     // Any window a press opens is closed again, as the person would.
-    const auto cierra_modales = [](QWidget* salvo) {
+    const auto cierra_modales = [](QWidget* salvo, QStringList* abiertas = nullptr) {
         return std::make_unique<test::EnCadaModal<QDialog>>(
-            [](QDialog* d) {
+            [abiertas](QDialog* d) {
+                if (abiertas)
+                    *abiertas << QString::fromLatin1(d->metaObject()->className());
                 d->reject();
                 if (d->isVisible())
                     d->done(QDialog::Rejected);
@@ -376,6 +378,10 @@ TEST_F(TpvTrasEnlace, TrasAvisarseLaPerdidaCadaPulsacionQueNoPuedeLeerLoDice)
         { "Facturar Ticket",
             [](pos::frmTicket1024So* t) { t->boton_comando(QStringLiteral("btnFacturarTicket"))->click(); } },
         { "Reservas", [](pos::frmTicket1024So* t) { t->boton_comando(QStringLiteral("btnReservas"))->click(); } },
+        { "Buscar",
+            [](pos::frmTicket1024So* t) {
+                QTest::mouseClick(t->control_otros(QStringLiteral("btnEncontrar")), Qt::LeftButton);
+            } },
         { "Mesa tecleada",
             [](pos::frmTicket1024So* t) {
                 t->ticket().btnNumero_Click(4);
@@ -394,9 +400,13 @@ TEST_F(TpvTrasEnlace, TrasAvisarseLaPerdidaCadaPulsacionQueNoPuedeLeerLoDice)
                 env.windows().clear();
                 pierde_y_avisa();
                 {
-                    const auto cierra = cierra_modales(t);
+                    // A press that could not read stops there: no window
+                    // opens empty after its box.
+                    QStringList abiertas;
+                    const auto cierra = cierra_modales(t, &abiertas);
                     c.pulsa(t);
                     dice_que_no_leyo(c.nombre, c.dice);
+                    EXPECT_EQ(abiertas, QStringList()) << c.nombre;
                 }
                 // The till goes on once the server answers again.
                 vuelve();
