@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -69,16 +70,25 @@ namespace {
         std::vector<std::pair<QPointer<QObject>, std::function<void()>>> al_volver;
         // Who may hold on screen what a save left unknown did not store.
         std::vector<std::pair<QPointer<QObject>, std::function<bool(db::UnknownCommit, bool)>>> pantallas_inciertas;
+        // The request under way, and the loss it was asked for: an answer
+        // belongs to the loss that asked it, never to a later one.
         QThread* sondeo = nullptr;
         std::shared_ptr<std::atomic<bool>> responde;
+        uint64_t perdida = 0; // the losses told so far
+        uint64_t perdida_sondeo = 0;
+        // Requests given up (a loss told after they were asked, or the watch
+        // stopped meanwhile), left to end on their own.
+        std::vector<QThread*> sueltos;
         // Error boxes held while a write lock is (ErroresTrasBloqueo).
         int aplazando = 0;
         QStringList aplazados;
         ~AvisosConexion()
         {
-            if (sondeo) {
-                sondeo->wait();
-                delete sondeo;
+            if (sondeo)
+                sueltos.push_back(sondeo);
+            for (QThread* t : sueltos) {
+                t->wait();
+                delete t;
             }
         }
     };
@@ -103,18 +113,47 @@ namespace {
     // While a loss is told or a save is of unknown end, the server is asked
     // off the window's thread: its return is told, and how those saves came
     // out, without waiting for the next statement.
+    // The request under way is given up: what it answers, later, says
+    // nothing of the server now.
+    void suelta_sondeo()
+    {
+        AvisosConexion& a = avisos_conexion();
+        if (a.sondeo)
+            a.sueltos.push_back(std::exchange(a.sondeo, nullptr));
+        a.responde.reset();
+        std::erase_if(a.sueltos, [](QThread* t) {
+            if (!t->isFinished())
+                return false;
+            delete t;
+            return true;
+        });
+    }
+
+    // A loss told: its return is asked anew, by a request of its own.
+    void marca_perdida()
+    {
+        AvisosConexion& a = avisos_conexion();
+        if (std::exchange(a.perdida_avisada, true))
+            return;
+        ++a.perdida;
+        suelta_sondeo();
+    }
+
     void sondea_servidor()
     {
         AvisosConexion& a = avisos_conexion();
         if (!a.perdida_avisada && !db::unknownCommitsPending()) {
             a.vigia->stop();
+            suelta_sondeo();
             return;
         }
+        if (a.sondeo && a.perdida_sondeo != a.perdida)
+            suelta_sondeo(); // asked before the loss told since
         if (a.sondeo) {
             if (!a.sondeo->isFinished())
                 return;
             delete std::exchange(a.sondeo, nullptr);
-            if (a.responde->load()) {
+            if (std::exchange(a.responde, nullptr)->load()) {
                 if (std::exchange(a.perdida_avisada, false)) {
                     avisa_vuelta_a_receptores();
                     a.vuelta_por_avisar = true;
@@ -128,6 +167,7 @@ namespace {
         }
         auto responde = std::make_shared<std::atomic<bool>>(false);
         a.responde = responde;
+        a.perdida_sondeo = a.perdida;
         a.sondeo = QThread::create([responde, s = db::server(), pregunta = db::unknownCommitsSettler()] {
             const bool si = db::serverAnswers(s);
             if (si)
@@ -272,7 +312,7 @@ void vigila_conexion_servidor()
             // through: the return was never real and is not told; the loss
             // told already stands, and its return is watched for again.
             if (std::exchange(avisos_conexion().vuelta_por_avisar, false)) {
-                avisos_conexion().perdida_avisada = true;
+                marca_perdida();
                 vigila_vuelta_servidor();
             }
             break; // otherwise told by the first failure that meets it
@@ -321,7 +361,9 @@ namespace {
             static const QString kGuardar = QStringLiteral("No se pudo guardar");
             const bool guardando = guardado || v->descripcion().startsWith(kGuardar);
             AvisosConexion& a = avisos_conexion();
-            if (std::exchange(a.perdida_avisada, true) && !guardando) {
+            const bool avisada = a.perdida_avisada;
+            marca_perdida();
+            if (avisada && !guardando) {
                 // A press that could not act says so, in its own words
                 // when it has them.
                 static const QString kPerdida = QStringLiteral("Se perdió la conexión con el servidor");
@@ -341,7 +383,7 @@ namespace {
         }
         if (v && v->numero() == db::dberr::CommitUnknown) {
             // Its outcome is asked as soon as the server answers.
-            avisos_conexion().perdida_avisada = true;
+            marca_perdida();
             vigila_vuelta_servidor();
         }
         dice(texto_error(e));

@@ -1869,9 +1869,14 @@ void PgConnection::exec(const QString& sql)
     const QByteArray xid = std::exchange(m_s->xid, {});
     Result r(PQexec(m_s->conn, text.toUtf8().constData()));
     const ExecStatusType st = PQresultStatus(r.get());
+    // The transaction's id stays until the transaction ends: a part of it
+    // undone (back to a savepoint) leaves it open, and its commit is still
+    // asked about by that id.
+    const bool txEnds = word == u"COMMIT" || word == u"END"
+        || (word == u"ROLLBACK" && !sql.contains(QLatin1String(" TO "), Qt::CaseInsensitive));
     if (word == u"BEGIN" && st == PGRES_TUPLES_OK && PQntuples(r.get()) == 1 && !PQgetisnull(r.get(), 0, 0))
         m_s->xid = PQgetvalue(r.get(), 0, 0);
-    else if (word != u"COMMIT" && word != u"ROLLBACK" && word != u"END")
+    else if (!txEnds)
         m_s->xid = xid;
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && word == u"COMMIT" && !xid.isEmpty() && !m_s->connected()) {
         waited.reset();

@@ -7,6 +7,7 @@
 #include "core/utilidades.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
+#include "forms/ventanas.h"
 #include "platform/db/dberrors.h"
 #include "platform/error.h"
 #include "platform/twips.h"
@@ -272,6 +273,12 @@ void frmComedor::Form_Load()
         // Opened while the server cannot be read: said at once, also once
         // its loss was told.
         muestra_error_lectura(e);
+        if (m_comedor.VerTicket) {
+            // Opened to choose a table: there is none to choose, and the
+            // command that opened it stops at the box.
+            rehusa_apertura(this);
+            return;
+        }
         redibuja();
         // The rooms could not be read (the server gone): the timer tries
         // again soon, and the map fills once they can be read.

@@ -3,6 +3,7 @@
 #include "core/errores.h"
 #include "core/estado.h"
 #include "forms/formularios.h"
+#include "forms/ventanas.h"
 #include "platform/ui/screenarea.h"
 #include "platform/windowservices.h"
 #include "pos/dialogos/frmteclado.h"
@@ -180,12 +181,9 @@ void frmBuscar::Form_Load()
     centra_formulario();
     m_CampoActivo = 99;
 
-    QStringList campos;
-    try {
-        campos = m_buscador.campos();
-    } catch (const std::exception& e) {
-        muestra_error(e);
-    }
+    // The fields of the table come first: a file that cannot be read opens
+    // no window (the load's failure is told and the window refused).
+    const QStringList campos = m_buscador.campos();
     m_buscador.carga(campos);
     m_ChkIdMesa->setChecked(m_buscador.ChkIdMesa);
     m_ChkIdCamarero->setChecked(m_buscador.ChkIdCamarero);
@@ -328,7 +326,14 @@ void frmBuscar::Form_Activate()
         QApplication::processEvents();
     }
     if (Actualiza) {
-        busca_registros();
+        // A list that could not be read is not shown empty: the box said
+        // why, and the window closes with nothing chosen.
+        if (!busca_registros()) {
+            Actualiza = false;
+            m_buscador.Actualiza = false;
+            rehusa_apertura(this);
+            return;
+        }
         QApplication::processEvents();
         Actualiza = false;
         m_buscador.Actualiza = false;
@@ -376,7 +381,7 @@ void frmBuscar::lee_controles()
     b.Actualiza = Actualiza;
 }
 
-void frmBuscar::busca_registros()
+bool frmBuscar::busca_registros()
 {
     m_lvRegistros->clear();
     lee_controles();
@@ -416,6 +421,7 @@ void frmBuscar::busca_registros()
     if (m_lvRegistros->topLevelItemCount() > 0)
         m_lvRegistros->setCurrentItem(m_lvRegistros->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
     m_lvRegistros->setFocus();
+    return !fallo;
 }
 
 void frmBuscar::ordena()

@@ -59,7 +59,8 @@ public:
     void btnCancelar_Click();
     void btnActualizar_Click();
     void btnTeclado_Click();
-    void busca_registros();
+    // Fills the list; false when the file could not be read (told).
+    bool busca_registros();
     void cabecera_Click(int columna);
     void opcion_Click();
 

@@ -878,6 +878,10 @@ bool TicketPantalla::toma_ticket_para_cambio(bool otraVez)
     const qlonglong numero = bdCampo[0].trimmed().toLongLong(&ok);
     if (!ok || numero <= 0 || numero > std::numeric_limits<int32_t>::max())
         return true;
+    // This screen's own save of it, of unknown end, is known first: what it
+    // stored is no other terminal's change.
+    if (!asienta_guardado_propio(int32_t(numero)))
+        return false;
     if (TicketTomado == numero && !otraVez)
         return true;
     sigue_terminal_propio();

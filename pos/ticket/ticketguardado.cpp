@@ -707,6 +707,31 @@ bool TicketPantalla::refusa_cambio_por_guardado_incierto()
     return true;
 }
 
+bool TicketPantalla::asienta_guardado_propio(int32_t numero)
+{
+    if (!GuardadoPendiente || GuardadoPendiente->cobro || GuardadoPendiente->factura
+        || GuardadoPendiente->numero != numero)
+        return true;
+    const std::optional<bool> guardado = desenlace_guardado_incierto(
+        base_empresa_abierta(), GuardadoPendiente->commit, QStringLiteral("guardó el ticket"), TituloFormulario);
+    if (!guardado)
+        return false;
+    const GuardadoIncierto g = *std::exchange(GuardadoPendiente, std::nullopt);
+    avisa_guardado_incierto(g.commit, *guardado);
+    if (*guardado && !g.huella.isEmpty()) {
+        // The file holds the ticket as that save wrote it; what the screen
+        // changed since stays to be saved on it.
+        HuellaTicket = g.huella;
+        NumeroHuella = g.numero;
+        ImagenCargada = g.pantalla;
+        UltimoTicketGuardado = g.numero;
+    }
+    // That save ended this terminal's hold, or the loss did: taken again.
+    TicketTomado = 0;
+    LecturaTomada.reset();
+    return true;
+}
+
 TicketPantalla::DesenlaceGuardado TicketPantalla::resuelve_guardado_incierto()
 {
     if (!GuardadoPendiente)
@@ -1012,6 +1037,10 @@ void TicketPantalla::borrar_ticket()
             limpia_pantalla_ticket();
             return;
         }
+        // What this screen's own save of unknown end stored is known before
+        // the ticket is compared with the file.
+        if (!asienta_guardado_propio(*numero))
+            return;
         const QString cabecera = tabla_comprobada(base, TextosDocumento[0]);
         QVariantMap h;
         {

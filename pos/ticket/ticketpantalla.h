@@ -643,6 +643,11 @@ public:
     // tells (what it takes would be neither charged nor invoiced). Says so
     // and answers true while that is so.
     bool refusa_cambio_por_guardado_incierto();
+    // The screen's own save of stored ticket numero whose end is unknown is
+    // settled by its own commit before the ticket is compared with the file:
+    // stored, the file holds what that save wrote, and the comparison is
+    // with that. False (said) while the server cannot tell.
+    bool asienta_guardado_propio(int32_t numero);
     // The fingerprint of the shown ticket as the screen loaded or last
     // stored it (huella_ticket_guardado), and its number.
     QByteArray HuellaTicket;

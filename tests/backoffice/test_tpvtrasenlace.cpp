@@ -344,9 +344,11 @@ TEST_F(TpvTrasEnlace, TrasAvisarseLaPerdidaCadaPulsacionQueNoPuedeLeerLoDice)
         EXPECT_EQ(dichos.filter(dicho).size(), 1) << que << ": " << mensajes().toStdString();
     };
     // Any window a press opens is closed again, as the person would.
-    const auto cierra_modales = [](QWidget* salvo) {
+    const auto cierra_modales = [](QWidget* salvo, QStringList* abiertas = nullptr) {
         return std::make_unique<test::EnCadaModal<QDialog>>(
-            [](QDialog* d) {
+            [abiertas](QDialog* d) {
+                if (abiertas)
+                    *abiertas << QString::fromLatin1(d->metaObject()->className());
                 d->reject();
                 if (d->isVisible())
                     d->done(QDialog::Rejected);
@@ -376,6 +378,10 @@ TEST_F(TpvTrasEnlace, TrasAvisarseLaPerdidaCadaPulsacionQueNoPuedeLeerLoDice)
         { "Facturar Ticket",
             [](pos::frmTicket1024So* t) { t->boton_comando(QStringLiteral("btnFacturarTicket"))->click(); } },
         { "Reservas", [](pos::frmTicket1024So* t) { t->boton_comando(QStringLiteral("btnReservas"))->click(); } },
+        { "Buscar",
+            [](pos::frmTicket1024So* t) {
+                QTest::mouseClick(t->control_otros(QStringLiteral("btnEncontrar")), Qt::LeftButton);
+            } },
         { "Mesa tecleada",
             [](pos::frmTicket1024So* t) {
                 t->ticket().btnNumero_Click(4);
@@ -394,9 +400,13 @@ TEST_F(TpvTrasEnlace, TrasAvisarseLaPerdidaCadaPulsacionQueNoPuedeLeerLoDice)
                 env.windows().clear();
                 pierde_y_avisa();
                 {
-                    const auto cierra = cierra_modales(t);
+                    // A press that could not read stops there: no window
+                    // opens empty after its box.
+                    QStringList abiertas;
+                    const auto cierra = cierra_modales(t, &abiertas);
                     c.pulsa(t);
                     dice_que_no_leyo(c.nombre, c.dice);
+                    EXPECT_EQ(abiertas, QStringList()) << c.nombre;
                 }
                 // The till goes on once the server answers again.
                 vuelve();
@@ -932,4 +942,103 @@ TEST_F(TpvTrasEnlace, TrasUnGuardadoInciertoOtraFacturaSeGuardaComoCualquiera)
     EXPECT_FALSE(l.DocumentoModificado());
     f->parentWidget()->close();
     QCoreApplication::processEvents();
+}
+
+// A round rung on a new ticket and carried onto the ticket parked on its
+// table, whose park then ends unknown; the link back, the next press (an
+// article, or Aplazar at once) settles that park by its own commit before it
+// compares the ticket with the file: no other terminal is told, and the
+// ticket is on file once with each line once. Another terminal's change made
+// meanwhile is still told as one.
+TEST_F(TpvTrasEnlace, TrasElAplazadoInciertoDeUnaRondaTraidaElSiguienteGuardadoNoVeOtroTerminal)
+{
+    using Commit = test::EnlaceCortable::Commit;
+    struct Caso {
+        const char* nombre;
+        Commit corte;
+        bool articulo; // an article rung before Aplazar
+        bool otro; // another terminal changes the ticket meanwhile
+        bool elimina = false; // Eliminar in place of Aplazar
+    };
+    const Caso casos[] = {
+        { "guardado, Aplazar", Commit::Llega, false, false },
+        { "guardado, un articulo y Aplazar", Commit::Llega, true, false },
+        { "no guardado, Aplazar", Commit::SePierde, false, false },
+        { "no guardado, un articulo y Aplazar", Commit::SePierde, true, false },
+        { "guardado, otro terminal, un articulo", Commit::Llega, true, true },
+        { "guardado, Eliminar", Commit::Llega, false, false, true },
+    };
+    const QString otroTerminal = QStringLiteral("Otro terminal ha cambiado el ticket");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        enlace().repara();
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+        int32_t numero = 0;
+        test::abre_tpv_del_menu(
+            *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+            [&](pos::frmTicket1024So* t) {
+                pos::TicketPantalla& k = t->ticket();
+                const auto mesa = [&] {
+                    k.btnNumero_Click(4);
+                    t->boton_comando(QStringLiteral("btnMesa"))->click();
+                    QCoreApplication::processEvents();
+                };
+                // Table 4's ticket, parked.
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+                mesa();
+                k.btnAplazarTicket_Click();
+                numero = test::filas_consulta(*estado().BaseDatosEmpresa,
+                    QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [Mesa] = 4"))
+                             .value(0)
+                             .toInt();
+                ASSERT_GT(numero, 0) << mensajes().toStdString();
+                // A round on a new ticket, carried onto it by its table.
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("8"));
+                mesa();
+                ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+                ASSERT_EQ(articulos_en_pantalla(t), (QStringList { "5", "8" })) << mensajes().toStdString();
+                const int cortes = enlace().cortes();
+                enlace().arma(c.corte);
+                env.windows().clear();
+                k.btnAplazarTicket_Click();
+                ASSERT_EQ(enlace().cortes(), cortes + 1) << mensajes().toStdString();
+                ASSERT_TRUE(mensajes().contains(QStringLiteral("No se sabe si se guardó"))) << mensajes().toStdString();
+                enlace().repara();
+                if (c.otro)
+                    ASSERT_EQ(test::PgTestDatabase::exec(base_servidor().settings().conninfo(),
+                                  QStringLiteral("UPDATE %1.\"Lineas Tickets de Venta\" SET \"Cantidad\" = 3 WHERE "
+                                                 "\"Numero\" = %2 AND \"Articulo\" = '5'")
+                                      .arg(db::schemaForFile(estado().FicheroEmpresa))
+                                      .arg(numero)),
+                        QString());
+                env.windows().clear();
+                if (c.articulo)
+                    t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+                if (c.elimina)
+                    QTest::mouseClick(t->control_otros(QStringLiteral("btnEliminar")), Qt::LeftButton);
+                else if (!c.otro)
+                    k.btnAplazarTicket_Click();
+                for (int i = 0; i < 5; ++i)
+                    QCoreApplication::processEvents();
+            },
+            [this] { return mensajes(); });
+        const QStringList dichos = env.windows().messages();
+        EXPECT_EQ(dichos.filter(otroTerminal).size(), c.otro ? 1 : 0) << mensajes().toStdString();
+        if (c.otro)
+            continue;
+        EXPECT_EQ(dichos.filter(texto_guardado_incierto(c.corte == Commit::Llega)).size(), 1)
+            << mensajes().toStdString();
+        EXPECT_EQ(test::filas_consulta(*estado().BaseDatosEmpresa,
+                      QStringLiteral("SELECT [Articulo], [Cantidad] FROM [Lineas Tickets de Venta] WHERE [Numero] = ? "
+                                     "ORDER BY [Articulo]"),
+                      { numero }),
+            (c.elimina        ? QStringList()
+                    : c.articulo ? QStringList { "3|1", "5|1", "8|1" }
+                                 : QStringList { "5|1", "8|1" }))
+            << mensajes().toStdString();
+        EXPECT_EQ(test::filas_consulta(*estado().BaseDatosEmpresa,
+                      QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta] WHERE [Aplazado] = -1")),
+            QStringList { c.elimina ? "0" : "1" });
+    }
 }

@@ -5,11 +5,14 @@
 #include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "masterfiles/ofertas.h"
+#include "platform/db/server.h"
 #include "platform/db/values.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/enlacecortable.h"
 #include "tests/support/testenv.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -409,6 +412,50 @@ TEST_F(FichaTrasEnlace, LoCambiadoTrasUnGuardadoInciertoSeGuardaEnElMismoRegistr
 }
 
 TEST_F(FichaTrasEnlace, ElAvisoDeOtroPuestoNoRetieneElBloqueo) { otro_puesto_guarda_mientras_avisa(); }
+
+// A save left unknown and settled by the next press, once the watch off the
+// window's thread already asked the server: at each of the two outages that
+// follow, the return is told only once the server answers again, and it is
+// told by itself, the second time as the first.
+TEST_F(FichaTrasEnlace, LaVueltaSoloSeAvisaCuandoVuelveEnCadaCorte)
+{
+    vigila_conexion_servidor();
+    const auto espera = [&](int ms, int mensajes) {
+        QElapsedTimer reloj;
+        reloj.start();
+        while (reloj.elapsed() < ms && env.windows().messages().size() < mensajes)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    };
+    auto l = abre<LogicaOfertas>();
+    l->cambia_texto(1, QStringLiteral("PRIMERA"));
+    enlace().arma(test::EnlaceCortable::Commit::Llega);
+    EXPECT_FALSE(l->guarda_registro());
+    ASSERT_TRUE(db::unknownCommitsPending());
+    enlace().repara();
+    // The watch learns how it ended; the press that comes before the watch
+    // tells it settles it itself.
+    QElapsedTimer reloj;
+    reloj.start();
+    while (db::unknownCommitsPending() && reloj.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    env.windows().clear();
+    EXPECT_TRUE(l->guarda_registro());
+    EXPECT_EQ(env.windows().messages(), (QStringList { texto_conexion_recuperada(), texto_guardado_incierto(true) }));
+    espera(2500, 100);
+    for (int corte = 1; corte <= 2; ++corte) {
+        SCOPED_TRACE(corte);
+        enlace().corta();
+        env.windows().clear();
+        l->recarga_tabla();
+        ASSERT_EQ(env.windows().messages(), QStringList { texto_conexion_perdida() });
+        espera(4500, 2);
+        EXPECT_EQ(env.windows().messages(), QStringList { texto_conexion_perdida() });
+        enlace().repara();
+        espera(20000, 2);
+        EXPECT_EQ(env.windows().messages(), (QStringList { texto_conexion_perdida(), texto_conexion_recuperada() }));
+        espera(2500, 100);
+    }
+}
 
 // The server gone and its loss told by a read: "Guardar", pressed twice, and
 // "Eliminar" each say the save failed, and the form keeps the edit.

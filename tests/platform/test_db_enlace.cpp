@@ -234,6 +234,72 @@ TEST(EnlaceRoto, EachCommitOfUnknownEndIsAnsweredByItsOwnOutcome)
     }
 }
 
+// A commit that went out and got no answer is of unknown end, whatever ran in
+// its transaction before it (a part of it undone, a table made and given up,
+// many statements), and is settled by its own commit once the server answers;
+// a commit that never reached the server is no save either way.
+TEST(EnlaceRoto, ACommitSentAndNotAnsweredIsOfUnknownEnd)
+{
+    using Commit = vq::test::EnlaceCortable::Commit;
+    struct Caso {
+        const char* nombre;
+        std::function<void(Database&)> antes;
+    };
+    const Caso casos[] = {
+        { "una sentencia", [](Database&) { } },
+        { "una parte deshecha",
+            [](Database& db) {
+                Transaction parte(db);
+                db.execute("INSERT INTO T (N) VALUES (7)");
+                parte.rollback();
+            } },
+        { "una parte confirmada",
+            [](Database& db) {
+                Transaction parte(db);
+                db.execute("INSERT INTO T (N) VALUES (8)");
+                parte.commit();
+            } },
+        { "una tabla que no se pudo crear",
+            [](Database& db) { EXPECT_ANY_THROW(db.execute("CREATE TABLE T (N LONG)")); } },
+        { "muchas sentencias",
+            [](Database& db) {
+                for (int n = 0; n < 60; ++n)
+                    db.execute(QStringLiteral("INSERT INTO T (N) VALUES (%1)").arg(1000 + n));
+            } },
+    };
+    for (const Caso& caso : casos) {
+        for (const Commit corte : { Commit::Llega, Commit::SePierde }) {
+            SCOPED_TRACE(testing::Message() << caso.nombre << (corte == Commit::Llega ? ", llega" : ", se pierde"));
+            vq::test::ServidorTrasEnlace servidor;
+            if (!servidor.hay_servidor())
+                GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
+            vq::test::TestEnvironment env;
+            auto db = Database::open(env.path(QStringLiteral("01.MDB")), { .create = true });
+            db->execute("CREATE TABLE T (N LONG)");
+            UnknownCommit commit = 0;
+            {
+                Transaction t(*db);
+                db->execute("INSERT INTO T (N) VALUES (1)");
+                caso.antes(*db);
+                servidor.enlace().arma(corte);
+                try {
+                    t.commit();
+                    ADD_FAILURE() << "confirmado con el enlace roto";
+                } catch (const VqError& e) {
+                    EXPECT_EQ(e.numero(), dberr::CommitUnknown) << e.descripcion().toStdString();
+                    commit = unknownCommitOf(e);
+                }
+            }
+            ASSERT_EQ(servidor.enlace().cortes(), 1);
+            servidor.enlace().repara();
+            const bool guardado = corte == Commit::Llega;
+            EXPECT_EQ(db->unknownCommitOutcome(commit), std::optional<bool>(guardado));
+            EXPECT_EQ(toLong(db->openRecordset("SELECT Count(*) FROM T WHERE N = 1", RecordsetType::Snapshot)->value(0)),
+                guardado ? 1 : 0);
+        }
+    }
+}
+
 // A link that stops carrying anything without closing (a relay that hangs
 // while its system still acknowledges what it is sent) in the middle of a
 // save: the terminal gives the request up as a lost connection within the
