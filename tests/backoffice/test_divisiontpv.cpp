@@ -14,6 +14,8 @@
 #include "core/estado.h"
 #include "options/opcionesgenerales.h"
 #include "platform/db/database.h"
+#include "platform/db/engine.h"
+#include "platform/db/server.h"
 #include "platform/settings.h"
 #include "pos/cobro/frmterminarticketso.h"
 #include "pos/comedor/frmcomedor.h"
@@ -991,14 +993,30 @@ namespace {
 // of a ticket fails whole until the file takes lines again.
 void disco_lleno()
 {
-    db::Database::open(estado().FicheroEmpresa)
-        ->connection()
-        .exec(QStringLiteral("CREATE TRIGGER disco_lleno BEFORE INSERT ON [Lineas Tickets de Venta] BEGIN SELECT "
-                             "RAISE(ABORT, 'database or disk is full'); END"));
+    const auto base = db::Database::open(estado().FicheroEmpresa);
+    db::Connection& c = base->connection();
+    if (c.dialect() == db::Dialect::Postgres) {
+        const QString esquema = db::Connection::quote(db::schemaForFile(estado().FicheroEmpresa));
+        c.exec(QStringLiteral("CREATE OR REPLACE FUNCTION %1.disco_lleno() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                              "BEGIN RAISE EXCEPTION 'database or disk is full'; END $$")
+                   .arg(esquema));
+        c.exec(QStringLiteral("CREATE TRIGGER disco_lleno BEFORE INSERT ON %1.\"Lineas Tickets de Venta\" FOR EACH ROW "
+                              "EXECUTE FUNCTION %1.disco_lleno()")
+                   .arg(esquema));
+    } else {
+        c.exec(QStringLiteral("CREATE TRIGGER disco_lleno BEFORE INSERT ON [Lineas Tickets de Venta] BEGIN SELECT "
+                              "RAISE(ABORT, 'database or disk is full'); END"));
+    }
 }
 void disco_libre()
 {
-    db::Database::open(estado().FicheroEmpresa)->connection().exec(QStringLiteral("DROP TRIGGER IF EXISTS disco_lleno"));
+    const auto base = db::Database::open(estado().FicheroEmpresa);
+    db::Connection& c = base->connection();
+    if (c.dialect() == db::Dialect::Postgres)
+        c.exec(QStringLiteral("DROP TRIGGER IF EXISTS disco_lleno ON %1.\"Lineas Tickets de Venta\"")
+                   .arg(db::Connection::quote(db::schemaForFile(estado().FicheroEmpresa))));
+    else
+        c.exec(QStringLiteral("DROP TRIGGER IF EXISTS disco_lleno"));
 }
 
 const MandoTpv kSalir = mando_boton("Salir", "btnSalir");
@@ -1042,7 +1060,9 @@ TEST_F(DivisionTpv, SalirConUnAplazamientoQueFallaSeQuedaEnPantalla)
             env.windows().clear();
             m.pulsa(t, numero);
             EXPECT_TRUE(t->isVisible()) << "the screen closed over a ticket not parked";
-            EXPECT_TRUE(mensajes().contains(QStringLiteral("disk is full"))) << mensajes().toStdString();
+            // The park's question, then the error that stopped it.
+            EXPECT_EQ(env.windows().messages().size(), 2) << mensajes().toStdString();
+            EXPECT_FALSE(mensajes().contains(QStringLiteral("aplazado"))) << mensajes().toStdString();
             EXPECT_EQ(k.bdCampo[0], mostrado);
             EXPECT_EQ(articulos(k), c.enPantalla);
             // Leaving once the file takes lines again parks them.
