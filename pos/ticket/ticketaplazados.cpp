@@ -105,11 +105,14 @@ bool TicketPantalla::aplazar_ticket(bool irSala)
         AplazarAlGuardar = true;
         if (!TicketNuevo)
             TicketModificado = true;
+        // Set by the save to the ticket it stored, parked; left at 0 when it
+        // stored none (an earlier save of unknown end found stored).
+        UltimoTicketGuardado = 0;
         if (guarda_ticket()) {
             // The number the save stored: a new ticket whose number another
             // terminal took meanwhile was stored under the next one.
             const QString numero = formatea_valor(QVariant(qlonglong(UltimoTicketGuardado)), tipo_valor::Codigo);
-            if (!sinMensajes)
+            if (!sinMensajes && UltimoTicketGuardado != 0)
                 msgBox(QStringLiteral("Ticket número ") + numero + QStringLiteral(" aplazado"), MsgIcon::Information,
                     MsgButtons::Ok, TituloFormulario);
             services().processEvents();

@@ -761,7 +761,8 @@ TicketPantalla::DesenlaceGuardado TicketPantalla::resuelve_guardado_incierto()
     TicketNuevo = false;
     HayTickets = true;
     PrimeraVez = false;
-    UltimoTicketGuardado = g.numero;
+    // An invoice's number is no ticket's.
+    UltimoTicketGuardado = g.factura ? 0 : g.numero;
     tras_guardar();
     muestra_ultimo_guardado(g.factura ? 0 : g.numero);
     return DesenlaceGuardado::Guardado;
