@@ -707,7 +707,7 @@ bool TicketPantalla::refusa_cambio_por_guardado_incierto()
             ? QStringLiteral("Todavía no se sabe si se guardó el cobro de este ticket: no admite cambios hasta "
                              "saberlo. Cuando vuelva la conexión con el servidor pulse Cobrar, que lo comprobará.")
             : QStringLiteral("Todavía no se sabe si se guardó la factura de este ticket: no admite cambios hasta "
-                             "saberlo. Cuando vuelva la conexión con el servidor pulse Aplazar, que lo comprobará."),
+                             "saberlo. Cuando vuelva la conexión con el servidor pulse Ctrl+G, que lo comprobará."),
         MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
     return true;
 }
