@@ -886,7 +886,8 @@ bool TicketPantalla::guarda_ticket()
 
 void TicketPantalla::nuevo_ticket(bool guardarAntes)
 {
-    // The command: a payment whose save failed keeps the ticket it was taken for.
+    // Nuevo Ticket and its keys: a payment whose save failed keeps the ticket
+    // it was taken for.
     if (guardarAntes && pago_retenido_en_pantalla())
         return;
     txtEdit.Visible = false;

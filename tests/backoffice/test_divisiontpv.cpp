@@ -1218,6 +1218,10 @@ TEST_F(DivisionTpv, TrasUnCobroQueNoSeGuardaNingunMandoDejaElTicket)
         EXPECT_EQ(articulos(k), (QStringList { "8", "3" }));
         EXPECT_EQ(k.texFP[1], QStringLiteral("Efectivo"));
         EXPECT_EQ(lineas(otro), QStringList { "5|1" });
+        // The way out the refusal names is there.
+        QWidget* cancelar = t->control_otros(QStringLiteral("btnCancelar"));
+        ASSERT_NE(cancelar, nullptr);
+        EXPECT_TRUE(cancelar->isEnabled());
 
         test::EnCadaModal<pos::frmTerminarTicketso> cobro(cobra_veinte);
         env.windows().clear();
