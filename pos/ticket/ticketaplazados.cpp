@@ -105,11 +105,14 @@ bool TicketPantalla::aplazar_ticket(bool irSala)
         AplazarAlGuardar = true;
         if (!TicketNuevo)
             TicketModificado = true;
+        // Set by the save to the ticket it stored, parked; left at 0 when it
+        // stored none (an earlier save of unknown end found stored).
+        UltimoTicketGuardado = 0;
         if (guarda_ticket()) {
             // The number the save stored: a new ticket whose number another
             // terminal took meanwhile was stored under the next one.
             const QString numero = formatea_valor(QVariant(qlonglong(UltimoTicketGuardado)), tipo_valor::Codigo);
-            if (!sinMensajes)
+            if (!sinMensajes && UltimoTicketGuardado != 0)
                 msgBox(QStringLiteral("Ticket número ") + numero + QStringLiteral(" aplazado"), MsgIcon::Information,
                     MsgButtons::Ok, TituloFormulario);
             services().processEvents();
@@ -178,16 +181,31 @@ bool TicketPantalla::cambios_sin_guardar() const
     return ahora != ImagenCargada;
 }
 
+bool TicketPantalla::pago_retenido_en_pantalla()
+{
+    if (Estado != EstadoTicket::Cobrando)
+        return false;
+    msgBox(GuardadoPendiente && GuardadoPendiente->cobro
+            ? QStringLiteral("Todavía no se sabe si se guardó el cobro de este ticket, y el pago sigue en pantalla: el "
+                             "ticket no se puede dejar hasta saberlo. Cuando vuelva la conexión con el servidor pulse "
+                             "Cobrar, que lo comprobará.")
+            : QStringLiteral("El cobro de este ticket no se ha guardado y el pago sigue en pantalla: pulse Cobrar para "
+                             "guardarlo antes de dejar el ticket, o Cancelar para dejarlo sin cobrar."),
+        MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
+    return true;
+}
+
 bool TicketPantalla::guarda_cambios_pantalla()
 {
+    if (pago_retenido_en_pantalla())
+        return false;
     if (TicketNuevo || !cambios_sin_guardar())
         return true;
     const QString numero = bdCampo[0];
     TicketModificado = true;
     if (!guarda_ticket())
         return false;
-    // A save over the invoice limit makes an invoice of the ticket and the
-    // screen moves on: the parked ticket the command was for is gone.
+    // The parked ticket the command was for is the one stored, still parked.
     return Estado == EstadoTicket::Aplazado && bdCampo[0] == numero;
 }
 
@@ -251,6 +269,8 @@ void TicketPantalla::btnDividir_Click()
 
 void TicketPantalla::ver_aplazados()
 {
+    if (pago_retenido_en_pantalla())
+        return;
     const bool eraNuevo = TicketNuevo;
     const bool eraModificado = TicketModificado;
     auto restablece = [&] {
@@ -423,6 +443,8 @@ void TicketPantalla::anade_lineas_traidas(const std::vector<QStringList>& filas)
 
 void TicketPantalla::cambiar_mesa()
 {
+    if (pago_retenido_en_pantalla())
+        return;
     PrimeraVez = false;
     const std::optional<QString> elegido = dialogos ? dialogos->busca_tickets_aplazados(101, CajaActual, TicketNuevo ? QString() : bdCampo[0]) : std::nullopt;
     if (!elegido)

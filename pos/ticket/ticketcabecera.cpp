@@ -57,6 +57,13 @@ void TicketPantalla::bdCampo_LostFocus(int indice)
             const int32_t numero = bdCampo[0].trimmed().toInt(&ok);
             if (!ok || !existe_registro(QStringLiteral("Cabecera ") + NombreDocumento, numero))
                 return;
+            // The ticket a payment kept on screen was taken for stays, under
+            // its own number.
+            if (Estado == EstadoTicket::Cobrando) {
+                if (numero != NumeroCobroPendiente.trimmed().toInt() && pago_retenido_en_pantalla())
+                    pon_bdCampo(0, NumeroCobroPendiente);
+                return;
+            }
             // The ticket typed takes the screen: the lines rung on the new
             // ticket shown are stored with it, parked, under a number of its
             // own; a save that fails keeps them on screen.

@@ -304,6 +304,15 @@ bool TicketPantalla::ticket_sobre_limite() const
         >= Currency::fromInt(estado().ImporteMinimoFactura);
 }
 
+bool TicketPantalla::venta_sobre_limite() const
+{
+    // The limit is a rule for a sale: a ticket becomes an invoice when it is
+    // finished (charged or closed). A park keeps the ticket parked on its
+    // table with its lines, whatever its total, and the sale is invoiced when
+    // it is charged.
+    return !guarda_aplazado() && ticket_sobre_limite();
+}
+
 QString TicketPantalla::texto_limite_factura() const
 {
     // The limit in the currency it is kept in, the main one.
@@ -702,7 +711,7 @@ bool TicketPantalla::refusa_cambio_por_guardado_incierto()
             ? QStringLiteral("Todavía no se sabe si se guardó el cobro de este ticket: no admite cambios hasta "
                              "saberlo. Cuando vuelva la conexión con el servidor pulse Cobrar, que lo comprobará.")
             : QStringLiteral("Todavía no se sabe si se guardó la factura de este ticket: no admite cambios hasta "
-                             "saberlo. Cuando vuelva la conexión con el servidor pulse Aplazar, que lo comprobará."),
+                             "saberlo. Cuando vuelva la conexión con el servidor pulse Ctrl+G, que lo comprobará."),
         MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
     return true;
 }
@@ -781,7 +790,8 @@ TicketPantalla::DesenlaceGuardado TicketPantalla::resuelve_guardado_incierto()
     TicketNuevo = false;
     HayTickets = true;
     PrimeraVez = false;
-    UltimoTicketGuardado = g.numero;
+    // An invoice's number is no ticket's.
+    UltimoTicketGuardado = g.factura ? 0 : g.numero;
     tras_guardar();
     muestra_ultimo_guardado(g.factura ? 0 : g.numero);
     return DesenlaceGuardado::Guardado;
@@ -845,7 +855,7 @@ bool TicketPantalla::guarda_ticket()
                             + QStringLiteral("."),
                         MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
             }
-            const bool factura = ticket_sobre_limite();
+            const bool factura = venta_sobre_limite();
             if (factura)
                 msgBox(texto_limite_factura());
             const int32_t numero = grabar_ticket(factura);
@@ -866,7 +876,7 @@ bool TicketPantalla::guarda_ticket()
                 cargar_ticket();
                 return false;
             }
-            const bool factura = ticket_sobre_limite();
+            const bool factura = venta_sobre_limite();
             if (factura)
                 msgBox(texto_limite_factura());
             grabar_ticket(factura);
@@ -905,6 +915,10 @@ bool TicketPantalla::guarda_ticket()
 
 void TicketPantalla::nuevo_ticket(bool guardarAntes)
 {
+    // Nuevo Ticket and its keys: a payment whose save failed keeps the ticket
+    // it was taken for.
+    if (guardarAntes && pago_retenido_en_pantalla())
+        return;
     txtEdit.Visible = false;
     gridArticulos.Col = 0;
     SaldoAplicado = false;
@@ -1151,7 +1165,7 @@ void TicketPantalla::RestablecerSqlGeneral(int32_t& Ticket)
 
 void TicketPantalla::mueve_ticket(int movimiento)
 {
-    if (!HayTickets)
+    if (!HayTickets || pago_retenido_en_pantalla())
         return;
     comprueba_salida_ticket();
     // Another ticket, or this one again, takes the screen: what was changed
@@ -1202,6 +1216,8 @@ void TicketPantalla::buscar_ticket()
 {
     // A search that shows no other ticket leaves the one on screen as it was
     // (an empty new ticket still takes lines).
+    if (pago_retenido_en_pantalla())
+        return;
     const bool eraNuevo = TicketNuevo;
     const bool eraModificado = TicketModificado;
     const auto sigue = [&] {
@@ -1253,6 +1269,18 @@ void TicketPantalla::buscar_ticket()
     abre_ticket_reservado(*numero);
 }
 
+QString TicketPantalla::perdida_al_salir() const
+{
+    if (Estado == EstadoTicket::Cobrando)
+        return QStringLiteral("El cobro de este ticket no se ha guardado y el pago sigue en pantalla: si sale, se "
+                              "perderá.");
+    if (!cambios_sin_guardar())
+        return {};
+    if (TicketNuevo)
+        return QStringLiteral("Este ticket no se ha guardado: si sale, se perderán sus líneas.");
+    return QStringLiteral("Lo cambiado en el ticket %1 no se ha guardado: si sale, se perderá.").arg(bdCampo[0]);
+}
+
 void TicketPantalla::salir_ticket()
 {
     const bool hayLineas = hay_lineas_rejilla();
@@ -1263,8 +1291,19 @@ void TicketPantalla::salir_ticket()
         else
             comprueba_salida_ticket();
     }
-    if (ajuste_guardado(QStringLiteral("OpcionesTPV"), QStringLiteral("chkAplazarAlSalir")) == QStringLiteral("Si"))
-        aplaza_de_paso();
+    // A park that was refused or failed keeps the ticket on the screen: its
+    // box said why, and the lines are neither stored nor dropped.
+    if (ajuste_guardado(QStringLiteral("OpcionesTPV"), QStringLiteral("chkAplazarAlSalir")) == QStringLiteral("Si")
+        && !aplaza_de_paso())
+        return;
+    // What the screen holds and the file does not (a ticket never stored, a
+    // parked ticket's changes, a payment whose save failed) is only dropped
+    // once the person says so.
+    if (const QString perdida = perdida_al_salir(); !perdida.isEmpty()
+        && msgBox(perdida + QStringLiteral(" ¿Salir sin guardarlo?"), MsgIcon::Question, MsgButtons::YesNo,
+               TituloFormulario)
+            != MsgResult::Yes)
+        return;
     if (VisorActivo && visor) {
         visor->muestra_linea_visor(QStringLiteral(" "), 1);
         visor->muestra_linea_visor(QStringLiteral(" "), 2);

@@ -100,6 +100,10 @@ void TicketPantalla::mesa()
         msgBox(QStringLiteral("Seleccione una Mesa"));
         return;
     }
+    if (pago_retenido_en_pantalla()) {
+        etiNumero.clear();
+        return;
+    }
     // The table's ticket takes the screen: what was changed on the parked
     // ticket shown is stored first, never dropped under it.
     if (!guarda_cambios_pantalla()) {
@@ -127,6 +131,8 @@ void TicketPantalla::btnComedor_Click()
 
 void TicketPantalla::abrir_comedor()
 {
+    if (pago_retenido_en_pantalla())
+        return;
     FrmCambioVisible = false;
     const std::optional<QString> r = dialogos ? dialogos->elige_mesa() : std::nullopt;
     // The table touched takes the screen: what was changed on the parked

@@ -596,6 +596,10 @@ public:
     // when nothing was to store or it is stored and still shown parked;
     // false when the save refused or failed (and said why).
     bool guarda_cambios_pantalla();
+    // A payment whose save failed, or is not known, stays on the screen with
+    // the ticket it was taken for: true, and said, when it is there, so that
+    // no command puts another ticket on the screen over it.
+    bool pago_retenido_en_pantalla();
     // The screen holds what the file does not: a new ticket with lines, or
     // a parked ticket changed since it was shown.
     bool cambios_sin_guardar() const;
@@ -674,6 +678,9 @@ public:
     void mueve_ultimo_ticket();
     void buscar_ticket();
     void salir_ticket();
+    // What leaving the screen now would lose, as the question before leaving
+    // tells it; empty when the file holds what the screen shows.
+    QString perdida_al_salir() const;
 
 private:
     // The commands' table shows a refusal of the hold as the hold does.
@@ -751,6 +758,9 @@ private:
     // the save keeps it on the ticket.
     std::optional<Currency> FidelizacionCobro;
     bool ticket_sobre_limite() const;
+    // The save being made finishes a sale over the invoice limit (a park
+    // never does).
+    bool venta_sobre_limite() const;
     QString texto_limite_factura() const;
     void tras_guardar();
     void muestra_ultimo_guardado(int32_t numero);

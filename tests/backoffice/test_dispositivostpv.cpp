@@ -327,7 +327,10 @@ TEST_F(DispositivosTpv, CajonYVisorSinSuColaNoImprimenEnOtra)
         QStringList { QStringLiteral("No se ha podido comunicar con el visor. Revise su configuración.\n") + cola });
     const QString cajon
         = QStringLiteral("Error de cajón, por favor, revise la configuración de su cajón portamonedas.\n") + cola;
-    EXPECT_EQ(env.windows().messages(), (QStringList { cajon, cajon }));
+    // The two lines were never stored: leaving the till asks before they go.
+    EXPECT_EQ(env.windows().messages(),
+        (QStringList { cajon, cajon,
+            QStringLiteral("Este ticket no se ha guardado: si sale, se perderán sus líneas. ¿Salir sin guardarlo?") }));
     EXPECT_TRUE(recibos.intentos.isEmpty()) << recibos.intentos.join(u' ').toStdString();
     EXPECT_TRUE(recibos.documentos.isEmpty());
     EXPECT_TRUE(paginas.documentos.isEmpty());

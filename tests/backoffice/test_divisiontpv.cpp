@@ -14,6 +14,8 @@
 #include "core/estado.h"
 #include "options/opcionesgenerales.h"
 #include "platform/db/database.h"
+#include "platform/db/engine.h"
+#include "platform/db/server.h"
 #include "platform/settings.h"
 #include "pos/cobro/frmterminarticketso.h"
 #include "pos/comedor/frmcomedor.h"
@@ -983,4 +985,297 @@ TEST_F(DivisionTpv, CtrlCCancelaComoCancelar)
             EXPECT_FALSE(k.hay_lineas_rejilla());
             EXPECT_EQ(lineas(numero), QStringList { "8|1" });
         });
+}
+
+namespace {
+
+// The company file refuses every ticket line, as a full disk does: each save
+// of a ticket fails whole until the file takes lines again.
+void disco_lleno()
+{
+    const auto base = db::Database::open(estado().FicheroEmpresa);
+    db::Connection& c = base->connection();
+    if (c.dialect() == db::Dialect::Postgres) {
+        const QString esquema = db::Connection::quote(db::schemaForFile(estado().FicheroEmpresa));
+        c.exec(QStringLiteral("CREATE OR REPLACE FUNCTION %1.disco_lleno() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                              "BEGIN RAISE EXCEPTION 'database or disk is full'; END $$")
+                   .arg(esquema));
+        c.exec(QStringLiteral("CREATE TRIGGER disco_lleno BEFORE INSERT ON %1.\"Lineas Tickets de Venta\" FOR EACH ROW "
+                              "EXECUTE FUNCTION %1.disco_lleno()")
+                   .arg(esquema));
+    } else {
+        c.exec(QStringLiteral("CREATE TRIGGER disco_lleno BEFORE INSERT ON [Lineas Tickets de Venta] BEGIN SELECT "
+                              "RAISE(ABORT, 'database or disk is full'); END"));
+    }
+}
+void disco_libre()
+{
+    const auto base = db::Database::open(estado().FicheroEmpresa);
+    db::Connection& c = base->connection();
+    if (c.dialect() == db::Dialect::Postgres)
+        c.exec(QStringLiteral("DROP TRIGGER IF EXISTS disco_lleno ON %1.\"Lineas Tickets de Venta\"")
+                   .arg(db::Connection::quote(db::schemaForFile(estado().FicheroEmpresa))));
+    else
+        c.exec(QStringLiteral("DROP TRIGGER IF EXISTS disco_lleno"));
+}
+
+const MandoTpv kSalir = mando_boton("Salir", "btnSalir");
+const MandoTpv kCtrlS = mando_tecla("Ctrl+S", Qt::Key_S, Qt::ControlModifier);
+
+// What the screen holds when the till is left: a round rung on a new ticket
+// after table 3's parked sandwich, or table 3's ticket reopened with a beer
+// rung since.
+struct PantallaAlSalir {
+    const char* nombre;
+    std::function<int32_t(pos::frmTicket1024So*)> prepara; // gives table 3's ticket
+    QStringList enPantalla;
+    QStringList guardadas; // every stored line once the till is left
+};
+
+} // namespace
+
+// With "chkAplazarAlSalir" on, Salir and Ctrl+S park the ticket on screen;
+// a park that fails (the file full) says why and keeps the screen open with
+// its lines. Once the file takes lines again, leaving parks them.
+TEST_F(DivisionTpv, SalirConUnAplazamientoQueFallaSeQuedaEnPantalla)
+{
+    env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("chkAplazarAlSalir"), QStringLiteral("Si"));
+    const PantallaAlSalir casos[] = {
+        { "ronda nueva", ronda_tras_el_bocadillo, { "3", "5" }, { "8|1", "3|1", "5|1" } },
+        { "ticket reabierto",
+            [](pos::frmTicket1024So* t) {
+                const int32_t numero = bocadillo_reabierto_del_mapa(t);
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+                return numero;
+            },
+            { "8", "3" }, { "8|1", "3|1" } },
+    };
+    for (const PantallaAlSalir& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        en_cada_mando({ kSalir, kCtrlS }, [&](pos::frmTicket1024So* t, const MandoTpv& m) {
+            pos::TicketPantalla& k = t->ticket();
+            const int32_t numero = c.prepara(t);
+            const QString mostrado = k.bdCampo[0];
+            disco_lleno();
+            env.windows().clear();
+            m.pulsa(t, numero);
+            EXPECT_TRUE(t->isVisible()) << "the screen closed over a ticket not parked";
+            // The park's question, then the error that stopped it.
+            EXPECT_EQ(env.windows().messages().size(), 2) << mensajes().toStdString();
+            EXPECT_FALSE(mensajes().contains(QStringLiteral("aplazado"))) << mensajes().toStdString();
+            EXPECT_EQ(k.bdCampo[0], mostrado);
+            EXPECT_EQ(articulos(k), c.enPantalla);
+            // Leaving once the file takes lines again parks them.
+            disco_libre();
+        });
+        EXPECT_EQ(filas(QStringLiteral("SELECT [Articulo], [Cantidad] FROM [Lineas Tickets de Venta] ORDER BY [Numero], "
+                                       "[Linea]")),
+            c.guardadas);
+        EXPECT_EQ(filas(QStringLiteral("SELECT DISTINCT [Aplazado] FROM [Cabecera Tickets de Venta]")),
+            QStringList { "true" });
+    }
+}
+
+// Without the setting, leaving a ticket whose lines are not stored (a round
+// rung on a new ticket, a beer rung on a reopened one) asks first; "No" keeps
+// the screen as it was, "Sí" leaves without storing them.
+TEST_F(DivisionTpv, SalirSinAplazarPreguntaAntesDePerderLasLineas)
+{
+    const PantallaAlSalir casos[] = {
+        { "ronda nueva", ronda_tras_el_bocadillo, { "3", "5" }, { "8|1" } },
+        { "ticket reabierto",
+            [](pos::frmTicket1024So* t) {
+                const int32_t numero = bocadillo_reabierto_del_mapa(t);
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+                return numero;
+            },
+            { "8", "3" }, { "8|1" } },
+    };
+    for (const PantallaAlSalir& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        en_cada_mando({ kSalir, kCtrlS }, [&](pos::frmTicket1024So* t, const MandoTpv& m) {
+            pos::TicketPantalla& k = t->ticket();
+            const int32_t numero = c.prepara(t);
+            env.windows().clear();
+            env.windows().answerMessage(MsgResult::No);
+            m.pulsa(t, numero);
+            EXPECT_TRUE(t->isVisible()) << "the screen closed without asking";
+            EXPECT_TRUE(mensajes().contains(QStringLiteral("¿Salir sin guardarlo?"))) << mensajes().toStdString();
+            EXPECT_EQ(articulos(k), c.enPantalla);
+            // Asked again as the till is left: "Sí".
+            env.windows().answerMessage(MsgResult::Yes);
+        });
+        EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta]")), QStringList { "1" });
+        EXPECT_EQ(filas(QStringLiteral("SELECT [Articulo], [Cantidad] FROM [Lineas Tickets de Venta]")), c.guardadas);
+    }
+}
+
+namespace {
+
+// The payment window: 20 typed in the cash row, then accept.
+void cobra_veinte(pos::frmTerminarTicketso* cobro)
+{
+    cobro->btnNumero[2]->click();
+    cobro->btnNumero[0]->click();
+    cobro->btnAceptar->click();
+}
+
+// In a list of parked tickets, the row of that number chosen (the list is
+// cancelled when it lacks it).
+void elige_aplazado(pos::frmBuscar* b, int32_t numero)
+{
+    QTreeWidget* l = b->lvRegistros();
+    for (int i = 0; i < l->topLevelItemCount(); ++i) {
+        if (l->topLevelItem(i)->text(0).toInt() == numero) {
+            l->setCurrentItem(l->topLevelItem(i));
+            b->btnSeleccionar_Click();
+            return;
+        }
+    }
+    ADD_FAILURE() << "ticket " << numero << " not listed";
+    QTest::mouseClick(b->btnCancelar(), Qt::LeftButton);
+}
+
+// A command that chooses, in the window it opens, the other parked ticket
+// (table 5's), or table 5 on the map.
+MandoTpv mando_con_lista(const char* nombre, std::function<void(pos::frmTicket1024So*)> abre)
+{
+    return { nombre, [abre](pos::frmTicket1024So* t, int32_t otro) {
+                test::EnCadaModal<pos::frmBuscar> lista([otro](pos::frmBuscar* b) { elige_aplazado(b, otro); });
+                abre(t);
+            } };
+}
+MandoTpv mando_con_mapa(const char* nombre, std::function<void(pos::frmTicket1024So*)> abre)
+{
+    return { nombre, [abre](pos::frmTicket1024So* t, int32_t) {
+                test::EnCadaModal<pos::frmComedor> mapa(
+                    [](pos::frmComedor* m) { test::toca_mesa_del_mapa(m, QStringLiteral("Mesa 5")); });
+                abre(t);
+            } };
+}
+
+} // namespace
+
+// Table 3's ticket reopened with a beer rung since, charged, and the
+// charge's save fails (the file full): the payment stays on the screen. Every
+// command that would put another ticket on the screen (a new one, another
+// table typed, touched on the map or chosen in "Mesas Ocupadas", the moves,
+// the search, a number typed, "Incluir Ticket") refuses and says why; the
+// next "Cobrar" stores the charge with the beer, without a second payment.
+TEST_F(DivisionTpv, TrasUnCobroQueNoSeGuardaNingunMandoDejaElTicket)
+{
+    const std::vector<MandoTpv> mandos = {
+        mando_boton("Nuevo Ticket", "btnNuevo"),
+        mando_tecla("F2", Qt::Key_F2),
+        mando_tecla("Ctrl+D", Qt::Key_D, Qt::ControlModifier),
+        { "Mesa",
+            [](pos::frmTicket1024So* t, int32_t) {
+                t->ticket().btnNumero_Click(5);
+                pulsa_boton_tpv(t, "btnMesa");
+            } },
+        mando_otros("Primero", "btnPrimero"),
+        mando_tecla("Ctrl+Left", Qt::Key_Left, Qt::ControlModifier),
+        mando_con_lista("Mesas Ocupadas", [](pos::frmTicket1024So* t) { pulsa_boton_tpv(t, "btnVerAplazados"); }),
+        mando_con_lista("F6", [](pos::frmTicket1024So* t) { QTest::keyClick(t, Qt::Key_F6); }),
+        mando_con_lista("Incluir", [](pos::frmTicket1024So* t) { pulsa_control_otros(t, "btnAñadir"); }),
+        mando_con_mapa("Sala", [](pos::frmTicket1024So* t) { pulsa_boton_tpv(t, "btnComedor"); }),
+        mando_con_mapa("Ctrl+F2", [](pos::frmTicket1024So* t) { QTest::keyClick(t, Qt::Key_F2, Qt::ControlModifier); }),
+        { "Buscar",
+            [](pos::frmTicket1024So* t, int32_t otro) {
+                test::EnCadaModal<pos::frmBuscar> busca([otro](pos::frmBuscar* b) { elige_ticket_buscado(b, otro); });
+                pulsa_control_otros(t, "btnEncontrar");
+            } },
+        { "numero tecleado",
+            [](pos::frmTicket1024So* t, int32_t otro) {
+                t->ticket().pon_bdCampo(0, QString::number(otro));
+                t->ticket().bdCampo_LostFocus(0);
+            } },
+    };
+    en_cada_mando(mandos, [&](pos::frmTicket1024So* t, const MandoTpv& m) {
+        pos::TicketPantalla& k = t->ticket();
+        // Table 5's water, parked: the other ticket the commands could show.
+        k.btnNumero_Click(5);
+        pulsa_boton_tpv(t, "btnMesa");
+        t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+        const int32_t otro = k.bdCampo[0].toInt();
+        pulsa_boton_tpv(t, "btnAplazarTicket");
+        const int32_t numero = bocadillo_reabierto_del_mapa(t);
+        t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+        disco_lleno();
+        {
+            test::EnCadaModal<pos::frmTerminarTicketso> cobro(cobra_veinte);
+            env.windows().clear();
+            pulsa_boton_tpv(t, "btnTerminar");
+            EXPECT_EQ(cobro.veces, 1);
+        }
+        EXPECT_TRUE(mensajes().contains(QStringLiteral("El cobro no se ha podido guardar"))) << mensajes().toStdString();
+        disco_libre();
+
+        env.windows().clear();
+        m.pulsa(t, otro);
+        EXPECT_TRUE(mensajes().contains(QStringLiteral("pulse Cobrar"))) << mensajes().toStdString();
+        EXPECT_EQ(k.bdCampo[0].toInt(), numero);
+        EXPECT_EQ(articulos(k), (QStringList { "8", "3" }));
+        EXPECT_EQ(k.texFP[1], QStringLiteral("Efectivo"));
+        EXPECT_EQ(lineas(otro), QStringList { "5|1" });
+        // The way out the refusal names is there.
+        QWidget* cancelar = t->control_otros(QStringLiteral("btnCancelar"));
+        ASSERT_NE(cancelar, nullptr);
+        EXPECT_TRUE(cancelar->isEnabled());
+
+        test::EnCadaModal<pos::frmTerminarTicketso> cobro(cobra_veinte);
+        env.windows().clear();
+        pulsa_boton_tpv(t, "btnTerminar");
+        EXPECT_EQ(cobro.veces, 0) << "the payment was asked for again";
+        EXPECT_EQ(filas(QStringLiteral("SELECT [Aplazado], [Entrega] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                      { numero }),
+            QStringList { "false|20" })
+            << mensajes().toStdString();
+        EXPECT_EQ(lineas(numero), (QStringList { "8|1", "3|1" }));
+    });
+}
+
+// A park is a park whatever the ticket's total: a new ticket of 400
+// hamburgers, or table 3's reopened ticket taken past 3.000 with them, parked
+// with F7, stays parked on its table with all its lines; no invoice is made
+// and the message names the ticket parked.
+TEST_F(DivisionTpv, UnAplazamientoSobreElLimiteDeFacturaQuedaAplazado)
+{
+    const struct {
+        const char* nombre;
+        bool reabierto;
+        QStringList guardadas;
+    } casos[] = {
+        { "ticket nuevo", false, { "11|400" } },
+        { "ticket reabierto", true, { "8|1", "11|400" } },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sin_tickets();
+        const QStringList facturas = filas(QStringLiteral("SELECT Count(*) FROM [Cabecera Facturas de Venta]"));
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            if (c.reabierto)
+                bocadillo_reabierto_del_mapa(t);
+            else
+                mesa_3_del_mapa(k);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("11"));
+            for (int d : { 4, 0, 0 })
+                k.btnNumero_Click(d);
+            k.btnArtCantidad_Click();
+            ASSERT_GE(QString(k.etiImportes[8]).remove(u'.').replace(u',', u'.').toDouble(), 3000.0) << k.etiImportes[8].toStdString();
+            const int32_t numero = k.bdCampo[0].toInt();
+            env.windows().clear();
+            QTest::keyClick(t, Qt::Key_F7);
+            EXPECT_FALSE(mensajes().contains(QStringLiteral("excede"))) << mensajes().toStdString();
+            EXPECT_TRUE(mensajes().contains(QStringLiteral("Ticket número %1 aplazado").arg(numero)))
+                << mensajes().toStdString();
+            EXPECT_EQ(filas(QStringLiteral("SELECT [Aplazado], [Mesa] FROM [Cabecera Tickets de Venta] WHERE "
+                                           "[Numero] = ?"),
+                          { numero }),
+                QStringList { "true|3" });
+            EXPECT_EQ(lineas(numero), c.guardadas);
+        });
+        EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Cabecera Facturas de Venta]")), facturas);
+    }
 }

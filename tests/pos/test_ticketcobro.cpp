@@ -1383,10 +1383,10 @@ TEST_F(TicketTrasEnlace, UnCobroDeGuardadoInciertoSeDiceInciertoYSeResuelveAlVol
     }
 }
 
-// A charge, or a park that made an invoice, whose end is unknown: the
-// ticket on the screen takes no article and no remark until the server
-// tells, saying why; what the next press stores or finds stored is the
-// ticket as it was charged or invoiced, once, and nothing is dropped
+// A charge, also one over the invoice limit that makes an invoice, whose end
+// is unknown: the ticket on the screen takes no article and no remark until
+// the server tells, saying why; what the next press stores or finds stored is
+// the ticket as it was charged or invoiced, once, and nothing is dropped
 // without a word.
 TEST_F(TicketTrasEnlace, UnCobroOUnaFacturaDeGuardadoInciertoNoAdmitenCambios)
 {
@@ -1402,21 +1402,14 @@ TEST_F(TicketTrasEnlace, UnCobroOUnaFacturaDeGuardadoInciertoNoAdmitenCambios)
             const QString numero = t->bdCampo[0];
             const qsizetype facturadas = numeros(QStringLiteral("Cabecera Facturas de Venta")).size();
             const int cortes = enlace().cortes();
-            if (factura) {
-                enlace().arma(corte);
-                t->aplazar_ticket(false);
-            } else {
-                guion.durante = [&, c = corte] { enlace().arma(c); };
-                t->btnTerminar_Click();
-                guion.durante = nullptr;
-            }
+            guion.durante = [&, c = corte] { enlace().arma(c); };
+            t->btnTerminar_Click();
+            guion.durante = nullptr;
             ASSERT_EQ(enlace().cortes(), cortes + 1);
             const QString total = t->etiImportes[8];
 
-            const QString refusado = factura
-                ? QStringLiteral("Todavía no se sabe si se guardó la factura de este ticket: no admite cambios hasta "
-                                 "saberlo. Cuando vuelva la conexión con el servidor pulse Aplazar, que lo comprobará.")
-                : QStringLiteral("Todavía no se sabe si se guardó el cobro de este ticket: no admite cambios hasta "
+            const QString refusado
+                = QStringLiteral("Todavía no se sabe si se guardó el cobro de este ticket: no admite cambios hasta "
                                  "saberlo. Cuando vuelva la conexión con el servidor pulse Cobrar, que lo comprobará.");
             for (const bool servidor : { false, true }) {
                 if (servidor)
@@ -1431,10 +1424,7 @@ TEST_F(TicketTrasEnlace, UnCobroOUnaFacturaDeGuardadoInciertoNoAdmitenCambios)
             }
 
             entorno.windows().clear();
-            if (factura)
-                t->aplazar_ticket(false);
-            else
-                t->btnTerminar_Click();
+            t->btnTerminar_Click();
             const QStringList dichos = textos();
             EXPECT_EQ(dichos.filter(QStringLiteral("se guardó")).size(), 1) << dichos.join(u'|').toStdString();
             EXPECT_TRUE(dichos.contains(texto_guardado_incierto(guardado))) << dichos.join(u'|').toStdString();
@@ -1444,6 +1434,7 @@ TEST_F(TicketTrasEnlace, UnCobroOUnaFacturaDeGuardadoInciertoNoAdmitenCambios)
                 ASSERT_EQ(hechas.size(), facturadas + 1);
                 EXPECT_EQ(lineas(hechas.last().toInt(), lineasFacturas).size(), 1);
                 EXPECT_TRUE(lineas(hechas.last().toInt(), lineasFacturas).value(0).contains(u"|CAFE|3|"));
+                guion.abiertas = 0;
             } else {
                 EXPECT_EQ(lineas(numero.toInt()), QStringList { "1|CAFE|3|1,5" });
                 EXPECT_NE(cabecera(numero.toInt()).value("Notas").toString(), u"nota 32");

@@ -450,9 +450,9 @@ TEST_F(TicketRegistro, LaFacturaPorEncimaDelLimiteEsDelImporteCobrado)
 }
 
 // The invoice limit is an amount of the main currency: a parked ticket of the
-// other currency is compared converted to it. 46.006 pesetas are 276,50 €,
-// far under 3.000 €; 3.000,00 € reach the 499.158 pesetas of a company kept
-// in pesetas. The notice names the limit's currency.
+// other currency, finished, is compared converted to it. 46.006 pesetas are
+// 276,50 €, far under 3.000 €; 3.000,00 € reach the 499.158 pesetas of a
+// company kept in pesetas. The notice names the limit's currency.
 TEST_F(TicketRegistro, ElLimiteDeFacturaSeComparaEnLaMonedaPrincipal)
 {
     estado().RelacionMonedas = 166.386;
@@ -480,19 +480,22 @@ TEST_F(TicketRegistro, ElLimiteDeFacturaSeComparaEnLaMonedaPrincipal)
         ASSERT_EQ(t->moneda_ticket(), k.moneda);
         t->gridArticulos.setTextMatrix(1, 5, QStringLiteral("2"));
         t->calcula_totales();
+        t->pon_estado(pos::TicketPantalla::EstadoTicket::Cerrado);
         t->guarda_ticket();
         if (k.factura) {
             EXPECT_EQ(textos(), QStringList { QString::fromUtf8(k.aviso) });
             EXPECT_TRUE(cabecera(numero).isEmpty()) << "the ticket became an invoice";
         } else {
             EXPECT_TRUE(textos().isEmpty()) << textos().join(u'|').toStdString();
-            EXPECT_TRUE(cabecera(numero)["Aplazado"].toBool());
+            ASSERT_FALSE(cabecera(numero).isEmpty());
+            EXPECT_FALSE(cabecera(numero)["Aplazado"].toBool());
         }
     }
 }
 
-// A parked ticket whose next save becomes an invoice: its stock comes back,
-// the ticket goes, and the invoice's payment method is the method's code.
+// A parked ticket finished over the limit becomes an invoice: its stock
+// comes back, the ticket goes, and the invoice's payment method is the
+// method's code.
 TEST_F(TicketRegistro, TicketAplazadoQueSeFactura)
 {
     fila(QStringLiteral("Formas de Pago"), { { "Codigo", 4 }, { "Nombre", "Tarjeta" } });
@@ -503,6 +506,7 @@ TEST_F(TicketRegistro, TicketAplazadoQueSeFactura)
     muestra(*t, 100001);
     t->gridArticulos.setTextMatrix(1, 5, QStringLiteral("3"));
     t->calcula_totales();
+    t->pon_estado(pos::TicketPantalla::EstadoTicket::Cerrado);
     t->guarda_ticket();
     EXPECT_TRUE(cabecera(100001).isEmpty());
     EXPECT_TRUE(lineas(100001).isEmpty());
@@ -513,7 +517,8 @@ TEST_F(TicketRegistro, TicketAplazadoQueSeFactura)
 }
 
 // A stored ticket keeps the currency its prices are in when it is saved
-// again, also as an invoice; a ticket begun here takes the main one.
+// again, also as the invoice its finished sale becomes; a ticket begun here
+// takes the main one.
 TEST_F(TicketRegistro, UnTicketGuardadoConservaSuMoneda)
 {
     struct Caso {
@@ -534,8 +539,10 @@ TEST_F(TicketRegistro, UnTicketGuardadoConservaSuMoneda)
         muestra(*t, numero);
         t->gridArticulos.setTextMatrix(1, 5, QStringLiteral("3"));
         t->calcula_totales();
+        if (c.factura)
+            t->pon_estado(pos::TicketPantalla::EstadoTicket::Cerrado);
         t->guarda_ticket();
-        if (c.factura) { // over the limit: told, and made an invoice
+        if (c.factura) { // finished over the limit: told, and made an invoice
             EXPECT_TRUE(cabecera(numero).isEmpty());
             EXPECT_EQ(cabecera(1, QStringLiteral("Cabecera Facturas de Venta"))["Moneda"].toInt(), c.moneda);
             continue;
