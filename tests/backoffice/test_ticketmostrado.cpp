@@ -3,8 +3,10 @@
 // the first start's settings): the customer chosen with "Cambiar Cliente"
 // is the one the charged ticket keeps, whatever the payment; a discount
 // typed before choosing a customer stays; an article rung again joins only
-// a line at the price it would get; and a figure too large for the ticket
-// is refused. Only the message boxes are answered from a script.
+// a line at the price it would get; a figure too large for the ticket is
+// refused; a quantity typed into its cell is taken as typed; and a split
+// part paid in either currency stores, credits and closes what was handed.
+// Only the message boxes are answered from a script.
 #include "backoffice/frmvenquor.h"
 #include "cashclosing/vistacierre.h"
 #include "controls/briskobutton.h"
