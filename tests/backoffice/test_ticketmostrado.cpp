@@ -42,6 +42,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <gtest/gtest.h>
 
@@ -513,6 +514,7 @@ struct Monedas {
     int moneda;
     int decimales_total = -1;
 };
+void PrintTo(const Monedas& m, std::ostream* os) { *os << m.nombre; }
 
 class TicketEnMoneda : public TicketMostrado, public ::testing::WithParamInterface<Monedas> {
 protected:
@@ -587,8 +589,13 @@ TEST_P(TicketEnMoneda, LasPartesSeGuardanYSeCierranConLoEntregado)
         cierre.con_filas = true;
         for (int caso = 0; caso < 10; ++caso) {
             const int64_t precio = importe_azar();
-            const bool tecleado = caso % 2 == 1;
-            SCOPED_TRACE(QStringLiteral("%1 a %2%3").arg(caso).arg(cifras(precio, m.moneda), tecleado ? " tecleado" : "").toStdString());
+            // Every third part charged to the card row, the others in cash.
+            const bool tarjeta = caso % 3 == 2;
+            const bool tecleado = caso % 2 == 1 && !tarjeta;
+            SCOPED_TRACE(QStringLiteral("%1 a %2%3")
+                             .arg(caso)
+                             .arg(cifras(precio, m.moneda), tecleado ? " tecleado" : tarjeta ? " tarjeta" : "")
+                             .toStdString());
             mesa(t, 3);
             toca(t, "1");
             toca(t, "1");
@@ -608,7 +615,7 @@ TEST_P(TicketEnMoneda, LasPartesSeGuardanYSeCierranConLoEntregado)
             const int64_t parte2 = 2 * (precio - mitad);
             const int64_t entregado = tecleado ? parte2 + importe_azar() % 5000 : parte2;
             const Currency saldo_antes = saldo();
-            const Currency efectivo_antes = caja::muestra_cierre_caja(cierre).figuras.suma_efectivo;
+            const caja::FigurasCierre antes = caja::muestra_cierre_caja(cierre).figuras;
 
             QStringList partes;
             test::EnCadaModal<pos::frmDividirTicket> divide([&partes](pos::frmDividirTicket* d) {
@@ -621,7 +628,7 @@ TEST_P(TicketEnMoneda, LasPartesSeGuardanYSeCierranConLoEntregado)
             int ventanas = 0;
             QString propuesto;
             test::EnCadaModal<pos::frmTerminarTicketso> cobro([&](pos::frmTerminarTicketso* c) {
-                QTreeWidgetItem* fila = c->lvFormaPago->topLevelItem(0);
+                QTreeWidgetItem* fila = c->lvFormaPago->topLevelItem(ventanas == 0 && tarjeta ? 1 : 0);
                 ASSERT_NE(fila, nullptr);
                 QTest::mouseClick(
                     c->lvFormaPago->viewport(), Qt::LeftButton, {}, c->lvFormaPago->visualItemRect(fila).center());
@@ -652,6 +659,8 @@ TEST_P(TicketEnMoneda, LasPartesSeGuardanYSeCierranConLoEntregado)
             const QStringList n = nueva.first().split(u'|');
             EXPECT_EQ(texto(Currency::fromDouble(n[1].toDouble())), texto(de_unidades(entregado, m.moneda))) << "Entrega";
             EXPECT_EQ(texto(Currency::fromDouble(n[2].toDouble())), texto(de_unidades(entregado, m.moneda))) << "Entrega1";
+            // A part of nothing (one peseta shared by two) records no payment row.
+            EXPECT_EQ(n[3].toStdString(), entregado == 0 ? "" : tarjeta ? "Tarjeta" : "Efectivo");
             const int64_t principal2 = en_principal(parte2, m.moneda, m.principal);
             EXPECT_EQ(texto(saldo() - saldo_antes), texto(de_unidades(principal2, m.principal) / Currency::fromInt(10)))
                 << "the loyalty credit of the part charged in the split";
@@ -670,11 +679,14 @@ TEST_P(TicketEnMoneda, LasPartesSeGuardanYSeCierranConLoEntregado)
             EXPECT_EQ(texto(saldo() - saldo_antes), texto(de_unidades(principal1 + principal2, m.principal) / Currency::fromInt(10)));
 
             const caja::VistaCierre v = caja::muestra_cierre_caja(cierre);
-            EXPECT_EQ(texto(v.figuras.suma_efectivo - efectivo_antes), texto(de_unidades(principal1 + principal2, m.principal)))
+            EXPECT_EQ(texto(v.figuras.suma_efectivo - antes.suma_efectivo),
+                texto(de_unidades(principal1 + (tarjeta ? 0 : principal2), m.principal)))
                 << "Suma Tickets Efectivo";
+            EXPECT_EQ(texto(v.figuras.suma_tarjeta - antes.suma_tarjeta), texto(de_unidades(tarjeta ? principal2 : 0, m.principal)))
+                << "Suma Tickets Tarjeta";
             for (const caja::FilaCierre& f : v.filas)
                 if (f.numero == n[0].toInt())
-                    EXPECT_EQ(texto(lee_importe(f.celdas[4])), texto(de_unidades(principal2, m.principal))) << "the part's cash row";
+                    EXPECT_EQ(texto(lee_importe(f.celdas[4])), texto(de_unidades(principal2, m.principal))) << "the part's row";
         }
     });
 }
