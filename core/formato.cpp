@@ -203,6 +203,46 @@ QString formatea_fecha(const QDate& dia, const QTime& hora)
     return fecha_guiones(dia);
 }
 
+std::optional<Currency> lee_importe(const QString& texto)
+{
+    QString t = texto;
+    t.remove(QChar(0x20AC));
+    t.remove(QStringLiteral("Pts"), Qt::CaseInsensitive);
+    t.remove(u' ');
+    t.remove(QChar(0xA0));
+    bool negativo = false;
+    if (t.startsWith(u'-') || t.startsWith(u'+')) {
+        negativo = t.startsWith(u'-');
+        t = t.mid(1);
+    }
+    const qsizetype coma = t.indexOf(u',');
+    QString entero = coma < 0 ? t : t.left(coma);
+    const QString fraccion = coma < 0 ? QString() : t.mid(coma + 1);
+    const auto cifras = [](const QString& s) {
+        return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    // The grouping marks stand between groups of three digits; a text
+    // typed without them ("2412") reads the same.
+    if (entero.contains(u'.')) {
+        const QStringList grupos = entero.split(u'.');
+        for (qsizetype i = 0; i < grupos.size(); ++i)
+            if (grupos[i].isEmpty() || grupos[i].size() > 3 || (i > 0 && grupos[i].size() != 3))
+                return std::nullopt;
+        entero.remove(u'.');
+    }
+    if ((entero.isEmpty() && fraccion.isEmpty()) || !cifras(entero) || !cifras(fraccion))
+        return std::nullopt;
+    while (entero.size() > 1 && entero.startsWith(u'0'))
+        entero.remove(0, 1);
+    if (entero.size() > 14)
+        return std::nullopt;
+    int64_t raw = entero.isEmpty() ? 0 : entero.toLongLong() * Currency::Scale;
+    raw += fraccion.left(4).leftJustified(4, u'0').toLongLong();
+    if (fraccion.size() > 4 && fraccion[4] >= u'5')
+        ++raw;
+    return Currency::fromRaw(negativo ? -raw : raw);
+}
+
 double texto_a_double(const QString& texto)
 {
     return convierte<double>(texto, [](const QString& t) { return vb::cdbl(t); });

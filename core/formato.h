@@ -39,6 +39,15 @@ QString formatea_valor(const QVariant& valor, std::optional<int> tipo = std::nul
 // QVariant: "dd-mm-yyyy", "" for the zero date (30-12-1899 at 0:00:00).
 QString formatea_fecha(const QDate& dia, const QTime& hora);
 
+// An amount as formatea_valor writes it, in either currency, read back
+// exactly: "." only groups the thousands and "," marks the decimals, so
+// "2.412" is two thousand four hundred and twelve and "2.412,5" carries a
+// half. A sign may come first; blanks and the currency's sign ("€", "Pts")
+// around the figure are passed over. Nothing for an empty text and for one
+// that is no figure (a misplaced grouping mark, a second comma, letters).
+// Beyond four decimals it rounds halves away from zero.
+std::optional<Currency> lee_importe(const QString& texto);
+
 // What the user typed back into a number or a date; the empty text gives 0
 // (the zero date). A text that is no number gives 0 while CapturaErrores is
 // on and throws VqError otherwise; texto_a_byte and texto_a_fecha always

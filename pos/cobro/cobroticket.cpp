@@ -41,14 +41,6 @@ namespace {
     bool tpv_si(const char* clave) { return ajuste_si_cobro(kOpcionesTpvCobro, QString::fromLatin1(clave)); }
     bool opcion_si(const char* clave) { return ajuste_si_cobro(kOpcionesCobro, QString::fromLatin1(clave)); }
 
-    bool solo_cifras_cobro(const QString& t)
-    {
-        for (const QChar c : t)
-            if (c < u'0' || c > u'9')
-                return false;
-        return true;
-    }
-
     // An amount of the ticket with the decimals of its currency (the main
     // one when the ticket names neither).
     QString moneda_principal(Currency importe, int moneda)
@@ -115,32 +107,7 @@ bool ListaCobro::selecciona(const QString& texto)
     return true;
 }
 
-std::optional<Currency> lee_importe_cobro(const QString& texto)
-{
-    QString t = texto.trimmed();
-    t.remove(u'.');
-    bool negativo = false;
-    if (t.startsWith(u'-') || t.startsWith(u'+')) {
-        negativo = t.startsWith(u'-');
-        t = t.mid(1);
-    }
-    const qsizetype coma = t.indexOf(separador_decimal());
-    const QString entero = coma < 0 ? t : t.left(coma);
-    const QString fraccion = coma < 0 ? QString() : t.mid(coma + 1);
-    if ((entero.isEmpty() && fraccion.isEmpty()) || !solo_cifras_cobro(entero) || !solo_cifras_cobro(fraccion))
-        return std::nullopt;
-    QString e = entero;
-    while (e.size() > 1 && e.startsWith(u'0'))
-        e.remove(0, 1);
-    if (e.size() > 14)
-        return std::nullopt;
-    int64_t raw = e.isEmpty() ? 0 : e.toLongLong() * Currency::Scale;
-    const QString f4 = fraccion.left(4).leftJustified(4, u'0');
-    raw += f4.toLongLong();
-    if (fraccion.size() > 4 && fraccion[4] >= u'5')
-        ++raw;
-    return Currency::fromRaw(negativo ? -raw : raw);
-}
+std::optional<Currency> lee_importe_cobro(const QString& texto) { return lee_importe(texto); }
 
 Currency valor_importe_cobro(const QString& texto) { return lee_importe_cobro(texto).value_or(Currency()); }
 

@@ -55,8 +55,9 @@ struct FilaFormaPago {
     QString importe; // as shown; "" until one is entered
 };
 
-// An amount as the rows and boxes show it ("12,5", "1.234,50", "-7,50"):
-// nothing for an empty text or one that is no number.
+// An amount as the rows and boxes show it ("12,5", "1.234,50", "-7,50",
+// "2.412" pesetas), read as lee_importe reads it: nothing for an empty text
+// or one that is no number.
 std::optional<Currency> lee_importe_cobro(const QString& texto);
 // The value of an amount text; 0 for one that is no number.
 Currency valor_importe_cobro(const QString& texto);

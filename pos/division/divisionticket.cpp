@@ -628,20 +628,9 @@ void libera_ticket_division(int32_t numero, const QString& terminal)
 
 std::optional<Currency> importe_texto_cobro(const QString& texto)
 {
-    QString t = texto;
-    t.remove(QChar(0x20AC));
-    t.remove(u' ');
-    t = t.trimmed();
-    if (t.isEmpty())
+    if (texto.trimmed().isEmpty())
         return Currency();
-    if (t.contains(u','))
-        t.remove(u'.');
-    else if (t.count(u'.') > 1)
-        t.remove(u'.');
-    Currency c;
-    if (!Currency::parse(t, c))
-        return std::nullopt;
-    return c;
+    return lee_importe(texto);
 }
 
 namespace {

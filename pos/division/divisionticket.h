@@ -267,8 +267,9 @@ enum class FinDivision {
 FinDivision termina_division(DivisionTicket& division, const QString& terminal, const ServiciosDivision& servicios,
     std::vector<int32_t>* numeros = nullptr);
 
-// An amount as a payment window shows it ("25,50", "1.234,56 €", "25.50"):
-// nothing when it is no amount; an empty text is 0.
+// An amount as a payment window shows it, read as its currency writes it
+// ("25,50", "1.234,56 €", "2.412" pesetas): nothing when it is no amount;
+// an empty text is 0.
 std::optional<Currency> importe_texto_cobro(const QString& texto);
 
 } // namespace vq::pos

@@ -221,9 +221,14 @@ bool VistaRejillaTicket::eventFilter(QObject* o, QEvent* e)
         }
         if (!k->text().isEmpty()) {
             int c = k->text().at(0).unicode();
+            m_ticket.txtEdit.Text = m_editor->text();
             m_ticket.txtEdit_KeyPress(c);
-            if (c == 0)
+            if (c == 0) {
+                // A key the box writes itself (the sign put in front).
+                if (m_ticket.txtEdit.Text != m_editor->text())
+                    m_editor->setText(m_ticket.txtEdit.Text);
                 return true;
+            }
         }
     } else if (e->type() == QEvent::FocusOut && !m_refrescando && m_ticket.foco == FocoTicket::Edicion) {
         m_ticket.txtEdit.Text = m_editor->text();

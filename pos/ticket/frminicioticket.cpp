@@ -1,5 +1,7 @@
 #include "pos/ticket/frminicioticket.h"
 
+#include "core/formato.h"
+
 #include "core/errores.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
@@ -41,11 +43,10 @@ namespace {
         if (!r)
             return std::nullopt;
         settings().save(QStringLiteral("Tickets"), clave, *r);
-        Currency importe;
-        if (!Currency::parse(r->trimmed(), importe)) {
+        // The keypad writes the amount as its currency does ("1.500,00").
+        const std::optional<Currency> importe = lee_importe(*r);
+        if (!importe)
             msgBox(QStringLiteral("Debe seleccionar un valor numérico"));
-            return std::nullopt;
-        }
         return importe;
     }
 } // namespace

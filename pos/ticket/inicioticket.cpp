@@ -155,21 +155,21 @@ bool InicioTicket::toca(int i, const DialogosTurno& dialogos)
             return false; // the picker closed without a choice: nothing opens
         camarero = *elegido;
 
-        QString importe;
+        // The balance as the machine writes it, or as it was typed.
+        std::optional<Currency> saldo;
         if (opcion("Opciones", "ActivarCashKeeper") == QLatin1String("Si")) {
-            importe = dispositivos_turno().lee_saldo_cashkeeper();
+            saldo = lee_importe(dispositivos_turno().lee_saldo_cashkeeper());
         } else if (opcion("Opciones", "ActivarCashLogy") == QLatin1String("Si")) {
             dispositivos_turno().pide_saldo_cashlogy();
             QThread::msleep(500);
-            importe = QStringLiteral("0");
+            saldo = Currency();
         } else {
             const std::optional<Currency> tecleado = dialogos.pide_importe ? dialogos.pide_importe() : std::nullopt;
             if (!tecleado)
                 return false;
-            importe = tecleado->toString();
+            saldo = tecleado;
         }
-        Currency saldo;
-        if (!Currency::parse(importe.trimmed(), saldo)) {
+        if (!saldo) {
             msgBox(QStringLiteral("Debe seleccionar un valor numérico"));
             return false;
         }
@@ -180,7 +180,7 @@ bool InicioTicket::toca(int i, const DialogosTurno& dialogos)
             { QStringLiteral("Abierto"), QDateTime(ahora.date(), QTime(0, 0)),
                 QDateTime(
                     QDate(1899, 12, 30), QTime(ahora.time().hour(), ahora.time().minute(), ahora.time().second())),
-                camarero, saldo.toDouble(), n });
+                camarero, saldo->toDouble(), n });
         if (escritas == 0) {
             avisa_turno_borrado();
             return false;

@@ -1206,7 +1206,14 @@ void TicketPantalla::escribe_celda_edicion(int fila, int columna)
     }
     if (columna == Cantidad || columna == Precio || columna == Descuento || columna == Iva) {
         // Refused: the box holds the cell's figure again, so what follows
-        // the edit works with the figure the line keeps.
+        // the edit works with the figure the line keeps. A text that is no
+        // figure is said, never taken as 0.
+        const QString tecleado = txtEdit.Text.trimmed();
+        if (!tecleado.isEmpty() && tecleado != QStringLiteral("-") && !vb::isNumeric(QVariant(tecleado))) {
+            dice_cifra_rechazada(tecleado, QStringLiteral("no es un número"));
+            txtEdit.Text = gridArticulos.TextMatrix(fila, columna);
+            return;
+        }
         if (!pon_cifra_linea(fila, columna, texto, txtEdit.Text))
             txtEdit.Text = gridArticulos.TextMatrix(fila, columna);
     } else {
@@ -1375,8 +1382,16 @@ void TicketPantalla::txtEdit_KeyDown(int tecla, int mayusculas)
 void TicketPantalla::txtEdit_KeyPress(int& caracter)
 {
     const int c = gridArticulos.Col;
-    if (c == Cantidad || c == Precio || c == Descuento || c == Iva)
+    if (c == Cantidad || c == Precio || c == Descuento || c == Iva) {
         caracter = filtra_tecla_decimal(caracter, true, txtEdit.Text);
+        // The sign belongs in front of the figure, wherever it is typed:
+        // "-" on a box showing 0 and then 5 is -5, never "0-5".
+        if (caracter == '-' && !txtEdit.Text.isEmpty()) {
+            if (!txtEdit.Text.startsWith(u'-'))
+                txtEdit.Text.prepend(u'-');
+            caracter = 0;
+        }
+    }
     if (caracter == '\r')
         caracter = 0;
 }

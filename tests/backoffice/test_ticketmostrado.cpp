@@ -3,14 +3,17 @@
 // the first start's settings): the customer chosen with "Cambiar Cliente"
 // is the one the charged ticket keeps, whatever the payment; a discount
 // typed before choosing a customer stays; an article rung again joins only
-// a line at the price it would get; a figure too large for the ticket
-// is refused; a sale on credit is owed in the closing; and a charged ticket
-// deleted gives its loyalty balance back. Only the message boxes are answered
-// from a script.
+// a line at the price it would get; a figure too large for the ticket is
+// refused; a quantity typed into its cell is taken as typed; a split part
+// paid in either currency stores, credits and closes what was handed; a sale
+// on credit is owed in the closing; and a charged ticket deleted gives its
+// loyalty balance back. Only the message boxes are answered from a script.
 #include "backoffice/frmvenquor.h"
 #include "cashclosing/frmcierrecaja.h"
+#include "cashclosing/vistacierre.h"
 #include "controls/briskobutton.h"
 #include "core/estado.h"
+#include "core/formato.h"
 #include "options/opcionesgenerales.h"
 #include "platform/currency.h"
 #include "platform/db/database.h"
@@ -45,6 +48,8 @@
 #include <QTreeWidget>
 #include <functional>
 #include <iterator>
+#include <ostream>
+#include <random>
 #include <vector>
 #include <gtest/gtest.h>
 
@@ -60,6 +65,15 @@ protected:
         registra_actualizador([] { return QStringList(); });
         schema::crea_ficheros_iniciales(carpeta.carpeta());
         opciones::escribe_ajustes_iniciales();
+        if (moneda_principal != 0) {
+            // Any figure a ticket: no invoice limit; the totals with the
+            // currency's own decimals.
+            carpeta.pon_datos_empresa({ { QStringLiteral("Moneda Principal"), moneda_principal } });
+            env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("ChkLeyEsp"), QStringLiteral("1"));
+            if (decimales_total >= 0)
+                env.settingsStore().save(QStringLiteral("Opciones"), QStringLiteral("DecimalesTotalDocumento"),
+                    QString::number(decimales_total));
+        }
         test::abre_empresa_del_arranque(carpeta);
         tpv("TicketPuerto", QDir(puertos.path()).filePath(QStringLiteral("recibos.txt")));
         tpv("NoPreguntarFinalizarTickets", QStringLiteral("Si"));
@@ -69,6 +83,10 @@ protected:
         tpv("ChkAutoBusqueda", QStringLiteral("0"));
         test::registra_carpetas_del_arranque();
         w = test::crea_ventana_principal();
+        // The main window's start puts the totals' decimals back to 2:
+        // the company opened again reads its own.
+        if (decimales_total >= 0)
+            abre_empresa();
         w->show();
     }
     void TearDown() override { test::cierra_programa(w); }
@@ -83,6 +101,7 @@ public:
     {
         return test::filas_consulta(*estado().BaseDatosEmpresa, sql, p);
     }
+    void en_el_otro_terminal(const QString& sql) { db::Database::open(estado().FicheroEmpresa)->execute(sql, {}); }
     QStringList guardado(int32_t numero) const
     {
         return filas(QStringLiteral("SELECT [Aplazado], [Cliente], [Forma de Pago] FROM [Cabecera Tickets de Venta] "
@@ -151,6 +170,8 @@ public:
         QTest::mouseClick(b, Qt::LeftButton);
     }
 
+    int moneda_principal = 0; // the example company's own
+    int decimales_total = -1; // of the totals: the setting's default
     test::TestEnvironment env;
     test::CarpetaEmpresa carpeta { env, schema::DatosEjemplo::Con };
     QTemporaryDir puertos;
@@ -380,6 +401,64 @@ TEST_F(TicketMostrado, UnaCifraFueraDeSuMedidaSeRechaza)
                       .toInt(),
             personas.section(u':', 1).trimmed().toInt());
     });
+}
+
+// A quantity typed into the line's "Cant." cell is taken as typed: the
+// cell's edit box opened on the line's figure (a key it does not take opens
+// it so) and "-5" typed makes a return of 5, the sign going in front of the
+// figure; typed after the figure it goes in front too. The ticket, parked,
+// stores what the screen shows.
+TEST_F(TicketMostrado, LaCantidadTecleadaEnSuCeldaSeTomaComoSeTeclea)
+{
+    struct Caso {
+        const char* nombre;
+        const char* antes; // the line's quantity, typed first
+        const char* abre; // the key that opens the box
+        const char* teclas;
+        const char* cantidad;
+        const char* total;
+    };
+    const Caso casos[] = {
+        { "abierta en 0, -5", "0", "x", "-5", "-5", "-11,00" },
+        { "abierta en 2, -", "2", "x", "-", "-2", "-4,40" },
+        { "5 y luego -", "1", "5", "-", "-5", "-11,00" },
+        { "-3 tecleado", "1", "-", "3", "-3", "-6,60" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            mesa(t, 3);
+            toca(t, "1");
+            const int32_t numero = k.bdCampo[0].toInt();
+            ASSERT_EQ(k.etiImportes[8].toStdString(), "2,20");
+            pos::VistaRejillaTicket* rejilla = t->gridArticulos();
+            const auto teclea_en_cantidad = [&](const char* abre, const char* teclas) {
+                const QRect celda = rejilla->visualRect(rejilla->model()->index(0, 5));
+                ASSERT_TRUE(celda.isValid());
+                QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {}, celda.center());
+                QTest::keyClicks(rejilla, QString::fromLatin1(abre));
+                ASSERT_TRUE(rejilla->txtEdit()->isVisible());
+                QTest::keyClicks(rejilla->txtEdit(), QString::fromLatin1(teclas));
+                QTest::keyClick(rejilla->txtEdit(), Qt::Key_Return);
+                QCoreApplication::processEvents();
+            };
+            teclea_en_cantidad(c.antes, "");
+            ASSERT_EQ(k.gridArticulos.TextMatrix(1, 5).toStdString(), c.antes);
+            env.windows().clear();
+            teclea_en_cantidad(c.abre, c.teclas);
+            EXPECT_EQ(k.gridArticulos.TextMatrix(1, 5).toStdString(), c.cantidad) << mensajes().toStdString();
+            EXPECT_EQ(k.etiImportes[8].toStdString(), c.total);
+            pulsa(t, "btnAplazarTicket");
+            EXPECT_EQ(filas(QStringLiteral("SELECT [Cantidad] FROM [Lineas Tickets de Venta] WHERE [Numero] = ?"),
+                          { numero })
+                          .join(u' ')
+                          .toStdString(),
+                c.cantidad);
+        });
+        en_el_otro_terminal(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        en_el_otro_terminal(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+    }
 }
 
 // With a 10 % loyalty credit, a 7,15 ticket of customer 2 split in two
@@ -689,3 +768,197 @@ TEST_F(TicketMostrado, BorrarUnTicketCobradoDevuelveSuFidelizacion)
                          .isEmpty());
     });
 }
+
+namespace {
+
+// A company whose main currency is `principal` (1 pesetas, 2 euros), with
+// tickets kept in `moneda`: the payment window writes amounts with that
+// currency's decimals ("2.412" pesetas) and the split stores them.
+struct Monedas {
+    const char* nombre;
+    int principal;
+    int moneda;
+    int decimales_total = -1;
+};
+void PrintTo(const Monedas& m, std::ostream* os) { *os << m.nombre; }
+
+class TicketEnMoneda : public TicketMostrado, public ::testing::WithParamInterface<Monedas> {
+protected:
+    TicketEnMoneda()
+    {
+        moneda_principal = GetParam().principal;
+        decimales_total = GetParam().decimales_total;
+    }
+};
+
+// Worked in integers: an amount in units of its currency's last decimal
+// (whole pesetas, cents of euro).
+int64_t redondea(__int128 n, __int128 d)
+{
+    __int128 q = n / d;
+    const __int128 r = n % d;
+    if ((r < 0 ? -r : r) * 2 >= d)
+        q += n < 0 ? -1 : 1;
+    return int64_t(q);
+}
+// 166,386 pesetas to the euro, rounded once to the other currency's units.
+int64_t en_principal(int64_t unidades, int moneda, int principal)
+{
+    if (moneda == principal)
+        return unidades;
+    return moneda == 1 ? redondea(__int128(unidades) * 100000, 166386) : redondea(__int128(unidades) * 166386, 100000);
+}
+Currency de_unidades(int64_t unidades, int moneda)
+{
+    return Currency::fromRaw(unidades * (moneda == 1 ? Currency::Scale : Currency::Scale / 100));
+}
+// Figures compared as text, so that a failure reads.
+std::string texto(const std::optional<Currency>& c) { return c ? c->toString().toStdString() : "(ninguna)"; }
+std::string texto(Currency c) { return c.toString().toStdString(); }
+QString cifras(int64_t unidades, int moneda)
+{
+    if (moneda == 1)
+        return QString::number(unidades);
+    return QStringLiteral("%1,%2").arg(unidades / 100).arg(unidades % 100, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+// Seeded tickets of two units of one article at a price of 1 to 999.999
+// units of their currency (pesetas, cents of euro), split automatically in
+// two: the part charged in the split, at the amount the payment window
+// proposes or at one typed on its keypad, stores what was handed; the part
+// left on the table, charged from the screen, stores its own; each credits
+// 10 % of its amount to the customer, and the closing lists and sums both in
+// the main currency, against a calculation worked here in integers.
+TEST_P(TicketEnMoneda, LasPartesSeGuardanYSeCierranConLoEntregado)
+{
+    const Monedas m = GetParam();
+    tpv("fidelizacion", QStringLiteral("10"));
+    std::mt19937 azar(1480 + unsigned(m.principal * 10 + m.moneda));
+    const auto importe_azar = [&azar] {
+        const int cifras_n = std::uniform_int_distribution<int>(1, 6)(azar);
+        int64_t tope = 1;
+        for (int i = 0; i < cifras_n; ++i)
+            tope *= 10;
+        return std::uniform_int_distribution<int64_t>(std::max<int64_t>(1, tope / 10), tope - 1)(azar);
+    };
+    db::Database& base = *estado().BaseDatosEmpresa;
+    const auto saldo = [this] {
+        return Currency::fromDouble(
+            filas(QStringLiteral("SELECT [fidelizacion] FROM [Clientes] WHERE [Codigo] = 2")).value(0).toDouble());
+    };
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        pos::TicketPantalla& k = t->ticket();
+        caja::EntradaVistaCierre cierre;
+        cierre.caja = k.CajaActual;
+        cierre.con_filas = true;
+        for (int caso = 0; caso < 10; ++caso) {
+            const int64_t precio = importe_azar();
+            // Every third part charged to the card row, the others in cash.
+            const bool tarjeta = caso % 3 == 2;
+            const bool tecleado = caso % 2 == 1 && !tarjeta;
+            SCOPED_TRACE(QStringLiteral("%1 a %2%3")
+                             .arg(caso)
+                             .arg(cifras(precio, m.moneda), tecleado ? " tecleado" : tarjeta ? " tarjeta" : "")
+                             .toStdString());
+            mesa(t, 3);
+            toca(t, "1");
+            toca(t, "1");
+            const int32_t numero = k.bdCampo[0].toInt();
+            pulsa(t, "btnAplazarTicket");
+            base.execute(QStringLiteral("UPDATE [Lineas Tickets de Venta] SET [Precio] = ? WHERE [Numero] = ?"),
+                { de_unidades(precio, m.moneda).toDouble(), numero });
+            base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Moneda] = ?, [Cliente] = 2 WHERE [Numero] = ?"),
+                { m.moneda, numero });
+            mesa(t, 3);
+            ASSERT_EQ(k.bdCampo[0].toInt(), numero);
+
+            // Each part holds both units at half the price, the remainder of
+            // the rounding on the last one.
+            const int64_t mitad = redondea(precio, 2);
+            const int64_t parte1 = 2 * mitad;
+            const int64_t parte2 = 2 * (precio - mitad);
+            const int64_t entregado = tecleado ? parte2 + importe_azar() % 5000 : parte2;
+            const Currency saldo_antes = saldo();
+            const caja::FigurasCierre antes = caja::muestra_cierre_caja(cierre).figuras;
+
+            QStringList partes;
+            test::EnCadaModal<pos::frmDividirTicket> divide([&partes](pos::frmDividirTicket* d) {
+                d->btnAutomatica_Click();
+                partes << d->etiTotalTicket(1)->text() << d->etiTotalTicket(2)->text();
+                d->btnTerminar_Click();
+                if (d->isVisible())
+                    d->btnSalir_Click();
+            });
+            int ventanas = 0;
+            QString propuesto;
+            test::EnCadaModal<pos::frmTerminarTicketso> cobro([&](pos::frmTerminarTicketso* c) {
+                QTreeWidgetItem* fila = c->lvFormaPago->topLevelItem(ventanas == 0 && tarjeta ? 1 : 0);
+                ASSERT_NE(fila, nullptr);
+                QTest::mouseClick(
+                    c->lvFormaPago->viewport(), Qt::LeftButton, {}, c->lvFormaPago->visualItemRect(fila).center());
+                if (ventanas++ == 0) {
+                    propuesto = fila->text(1);
+                    if (tecleado) {
+                        for (const QChar d : cifras(entregado, m.moneda))
+                            c->btnNumero[size_t(d == u',' ? 10 : d.digitValue())]->click();
+                    }
+                }
+                c->btnAceptar->click();
+                if (c->isVisible())
+                    c->reject();
+            });
+            QTest::mouseClick(t->control_otros(QStringLiteral("btnDividir")), Qt::LeftButton);
+            ASSERT_EQ(divide.veces, 1) << mensajes().toStdString();
+            ASSERT_EQ(ventanas, 1) << mensajes().toStdString();
+            ASSERT_EQ(partes.size(), 2);
+            EXPECT_EQ(texto(lee_importe(partes[1])), texto(de_unidades(parte2, m.moneda))) << partes[1].toStdString();
+            EXPECT_EQ(texto(lee_importe(partes[0]).value_or(Currency()) + lee_importe(partes[1]).value_or(Currency())),
+                texto(de_unidades(2 * precio, m.moneda)));
+            EXPECT_EQ(texto(lee_importe(propuesto)), texto(de_unidades(parte2, m.moneda))) << propuesto.toStdString();
+            const QStringList nueva = filas(QStringLiteral("SELECT [Numero], [Entrega], [Entrega1], [FormaPago1] FROM "
+                                                           "[Cabecera Tickets de Venta] WHERE [Numero] <> ? AND "
+                                                           "[Aplazado] = 0 ORDER BY [Numero] DESC"),
+                { numero });
+            ASSERT_FALSE(nueva.isEmpty());
+            const QStringList n = nueva.first().split(u'|');
+            EXPECT_EQ(texto(Currency::fromDouble(n[1].toDouble())), texto(de_unidades(entregado, m.moneda))) << "Entrega";
+            EXPECT_EQ(texto(Currency::fromDouble(n[2].toDouble())), texto(de_unidades(entregado, m.moneda))) << "Entrega1";
+            // A part of nothing (one peseta shared by two) records no payment row.
+            EXPECT_EQ(n[3].toStdString(), entregado == 0 ? "" : tarjeta ? "Tarjeta" : "Efectivo");
+            const int64_t principal2 = en_principal(parte2, m.moneda, m.principal);
+            EXPECT_EQ(texto(saldo() - saldo_antes), texto(de_unidades(principal2, m.principal) / Currency::fromInt(10)))
+                << "the loyalty credit of the part charged in the split";
+
+            // The part left on the table, charged from the screen as shown.
+            ASSERT_EQ(k.bdCampo[0].toInt(), numero);
+            pulsa(t, "btnTerminar");
+            ASSERT_EQ(ventanas, 2) << mensajes().toStdString();
+            EXPECT_EQ(texto(Currency::fromDouble(filas(QStringLiteral("SELECT [Entrega] FROM [Cabecera Tickets de Venta] "
+                                                                "WHERE [Numero] = ? AND [Aplazado] = 0"),
+                          { numero })
+                              .value(0)
+                              .toDouble())),
+                texto(de_unidades(parte1, m.moneda)));
+            const int64_t principal1 = en_principal(parte1, m.moneda, m.principal);
+            EXPECT_EQ(texto(saldo() - saldo_antes), texto(de_unidades(principal1 + principal2, m.principal) / Currency::fromInt(10)));
+
+            const caja::VistaCierre v = caja::muestra_cierre_caja(cierre);
+            EXPECT_EQ(texto(v.figuras.suma_efectivo - antes.suma_efectivo),
+                texto(de_unidades(principal1 + (tarjeta ? 0 : principal2), m.principal)))
+                << "Suma Tickets Efectivo";
+            EXPECT_EQ(texto(v.figuras.suma_tarjeta - antes.suma_tarjeta), texto(de_unidades(tarjeta ? principal2 : 0, m.principal)))
+                << "Suma Tickets Tarjeta";
+            for (const caja::FilaCierre& f : v.filas)
+                if (f.numero == n[0].toInt())
+                    EXPECT_EQ(texto(lee_importe(f.celdas[4])), texto(de_unidades(principal2, m.principal))) << "the part's row";
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Monedas, TicketEnMoneda,
+    ::testing::Values(Monedas { "Pesetas", 1, 1 }, Monedas { "Euros", 2, 2 }, Monedas { "PesetasBajoEuros", 2, 1 },
+        Monedas { "EurosBajoPesetas", 1, 2 }, Monedas { "PesetasConTotalesSinDecimales", 1, 1, 0 },
+        Monedas { "PesetasBajoEurosConTotalesSinDecimales", 2, 1, 0 }),
+    [](const ::testing::TestParamInfo<Monedas>& i) { return std::string(i.param.nombre); });

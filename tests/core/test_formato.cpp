@@ -143,6 +143,38 @@ TEST_F(Formato, TextConversions)
     EXPECT_DOUBLE_EQ(texto_a_double(formatea_valor(1234.567, 2)), 1234.57);
 }
 
+// An amount as either currency writes it reads back as that amount: the
+// point groups thousands, the comma marks decimals.
+TEST_F(Formato, LeeImporteComoLoEscribeSuMoneda)
+{
+    struct Caso {
+        const char* texto;
+        std::optional<int64_t> raw;
+    };
+    for (const Caso& c : { Caso { "2.412", 24120000 }, Caso { "2412", 24120000 }, Caso { "2.412,5", 24125000 },
+             Caso { "1.234.567", 12345670000 }, Caso { "1.234,56 €", 12345600 }, Caso { "2.500 Pts", 25000000 },
+             Caso { "-3,10", -31000 }, Caso { "0,00005", 1 }, Caso { ",5", 5000 }, Caso { "25.50", std::nullopt },
+             Caso { "2.41", std::nullopt }, Caso { "1.2345", std::nullopt }, Caso { ".412", std::nullopt },
+             Caso { "1,2,3", std::nullopt }, Caso { "0-5", std::nullopt }, Caso { "", std::nullopt },
+             Caso { "doce", std::nullopt } }) {
+        SCOPED_TRACE(c.texto);
+        const std::optional<Currency> r = lee_importe(QString::fromUtf8(c.texto));
+        ASSERT_EQ(r.has_value(), c.raw.has_value());
+        if (r)
+            EXPECT_EQ(r->raw(), *c.raw);
+    }
+    // Every written amount of 1 to 999.999 units, in pesetas and in cents.
+    for (const int moneda : { 1, 2 }) {
+        const int64_t unidad = moneda == 1 ? Currency::Scale : Currency::Scale / 100;
+        for (int64_t n = 1; n < 1000000; n += 997) {
+            const Currency importe = Currency::fromRaw(n * unidad);
+            const QString texto = formatea_valor(QVariant::fromValue(importe), moneda);
+            ASSERT_EQ(lee_importe(texto), importe) << texto.toStdString();
+            ASSERT_EQ(lee_importe(u'-' + texto), -importe) << texto.toStdString();
+        }
+    }
+}
+
 TEST_F(Formato, ConversionErrorsWithoutTrapping)
 {
     // texto_a_byte and texto_a_fecha never trap their errors.

@@ -959,8 +959,8 @@ TEST_F(DivisionTicketPrueba, CobrosCanceladosYAceptadosConSusImpresoras)
             { "ImprimirFormato1", "3 - Ticket" }, { "ImprimirTicket2", true }, { "ImprimirModelo2", "P2" },
             { "ImprimirFormato2", "4 - Cocina" }, { "CambiaModelo1", true }, { "CambiaModelo2", true } } });
     guion.push_back({ true,
-        { { "FormaPago", "Efectivo" }, { "ImporteEntrega", "30.00" }, { "NombreFP1", "Efectivo" },
-            { "ImporteFP1", "30.00" }, { "ImprimirTicket1", true }, { "ImprimirModelo1", "OTRA" },
+        { { "FormaPago", "Efectivo" }, { "ImporteEntrega", "30,00" }, { "NombreFP1", "Efectivo" },
+            { "ImporteFP1", "30,00" }, { "ImprimirTicket1", true }, { "ImprimirModelo1", "OTRA" },
             { "ImprimirFormato1", "7 - Otro" }, { "ImprimirTicket2", true }, { "ImprimirModelo2", "LASER" },
             { "ImprimirFormato2", "5 - Copia" }, { "CambiaModelo1", true }, { "CambiaModelo2", true } } });
     entorno.settingsStore().save(
@@ -1133,7 +1133,8 @@ TEST(DivisionTicketImportes, ImporteDeUnaVentanaDeCobro)
         const char* texto;
         std::optional<double> importe;
     };
-    for (const Caso& c : { Caso { "25,50", 25.5 }, Caso { "25.50", 25.5 }, Caso { "1.234,56 €", 1234.56 },
+    for (const Caso& c : { Caso { "25,50", 25.5 }, Caso { "2.412", 2412 }, Caso { "25.50", std::nullopt },
+             Caso { "1.234,56 €", 1234.56 },
              Caso { "1.234.567", 1234567 }, Caso { "", 0 }, Caso { "-3,10", -3.1 }, Caso { "doce", std::nullopt } }) {
         SCOPED_TRACE(c.texto);
         const auto r = pos::importe_texto_cobro(QString::fromUtf8(c.texto));

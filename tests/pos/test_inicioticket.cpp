@@ -2,12 +2,14 @@
 // opening a shift, the settings it hands on, and the drawer.
 #include "cashclosing/frmintroducirimporte.h"
 #include "cashclosing/registro.h"
+#include "controls/briskobutton.h"
 #include "core/estado.h"
 #include "empresa_pos.h"
 #include "modal.h"
 #include "forms/entradas.h"
 #include "platform/settings.h"
 #include "platform/ui/screenarea.h"
+#include "pos/dialogos/frmcantidadprecio.h"
 #include "pos/ticket/frminicioticket.h"
 #include "pos/ticket/inicioticket.h"
 #include "zumbel/pngbutton.h"
@@ -215,6 +217,37 @@ TEST_F(Turnos, AmountDialogStandInGivesWhatTheRealDialogGives)
         EXPECT_EQ(*real, importe) << texto;
     }
     EXPECT_TRUE(entorno.windows().messages().isEmpty()) << entorno.windows().messages().join(u'|').toStdString();
+}
+
+// Without the amount dialog the keypad asks the opening balance; what it
+// hands back is written as the main currency writes it ("1.500,00", "1.500"
+// pesetas) and is taken as that amount.
+TEST_F(Turnos, ElSaldoDelTecladoSeTomaComoLoEscribeSuMoneda)
+{
+    settings().save(QStringLiteral("Tickets"), QStringLiteral("UltimoTurno"), QStringLiteral("4"));
+    const int16_t principal = estado().MonedaPrincipal;
+    struct Caso {
+        int moneda;
+        const char* teclas;
+        int64_t raw;
+    };
+    for (const Caso& c : { Caso { 2, "1500", 15000000 }, Caso { 1, "1500", 15000000 }, Caso { 2, "12,5", 125000 },
+             Caso { 1, "999999", 9999990000 } }) {
+        SCOPED_TRACE(c.teclas);
+        estado().MonedaPrincipal = int16_t(c.moneda);
+        frmInicioTicket f;
+        test::en_ventana_modal([&c](QWidget* w) {
+            auto* d = qobject_cast<frmCantidadPrecio*>(w);
+            ASSERT_TRUE(d);
+            for (const char* t = c.teclas; *t; ++t)
+                QTest::mouseClick(d->btnNumero(*t == ',' ? 10 : *t - '0'), Qt::LeftButton);
+            QTest::mouseClick(d->btnAceptar(), Qt::LeftButton);
+        });
+        const std::optional<Currency> importe = f.dialogos.pide_importe();
+        ASSERT_TRUE(importe) << entorno.windows().messages().join(u'|').toStdString();
+        EXPECT_EQ(importe->raw(), c.raw);
+    }
+    estado().MonedaPrincipal = principal;
 }
 
 // A closed shift opened from its tile through the real amount dialog: the
