@@ -223,6 +223,9 @@ void TicketPantalla::limpia_pantalla_ticket()
     // Another ticket on the screen: a save of the one before left unknown
     // is told when the server answers, not settled here.
     GuardadoPendiente.reset();
+    // What was taken off the ticket dropped is back on its bill: the kitchen
+    // keeps it too.
+    AnulacionesPorImprimir.clear();
     limpia_cliente_ticket();
     vacia_rejilla_lineas();
     limpia_bases();

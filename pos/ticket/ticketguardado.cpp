@@ -398,7 +398,7 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         } catch (const VqError& e) {
             if (e.numero() == db::dberr::CommitUnknown)
                 GuardadoPendiente = GuardadoIncierto { db::unknownCommitOf(e), numero, enFactura, GuardandoCobro,
-                    huella, imagen_guardado() };
+                    huella, imagen_guardado(), std::exchange(AnulacionesPorImprimir, {}) };
             throw;
         }
     };
@@ -547,6 +547,8 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         }
         escribe_lineas(kLineasFacturasGuardado, numeroFactura, true);
         confirma(numeroFactura, true);
+        // Stored without the lines taken off: the kitchen is told now.
+        imprime_anulaciones(std::exchange(AnulacionesPorImprimir, {}));
         return numeroFactura;
     }
 
@@ -648,7 +650,28 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     bdCampo[0] = formatea_valor(QVariant(qlonglong(numero)), tipo_valor::Codigo);
     PanelTicket[1] = QStringLiteral("Tickets: ") + bdCampo[0];
     UltimoTicketGuardado = numero;
+    // Stored without the lines taken off: the kitchen is told now.
+    imprime_anulaciones(std::exchange(AnulacionesPorImprimir, {}));
     return numero;
+}
+
+void TicketPantalla::anula_en_cocina(const QString& articulo, const QString& linea)
+{
+    if (anulaciones)
+        AnulacionesPorImprimir.push_back({ articulo, comCamarero, comMesa, linea });
+}
+
+void TicketPantalla::imprime_anulaciones(std::vector<AnulacionCocina> lista)
+{
+    if (!anulaciones)
+        return;
+    for (const AnulacionCocina& a : lista) {
+        try {
+            anulaciones->imprime_comanda_anulada(a.articulo, a.camarero, a.mesa, a.linea);
+        } catch (const std::exception& e) {
+            muestra_error(e);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- save command
@@ -713,10 +736,15 @@ TicketPantalla::DesenlaceGuardado TicketPantalla::resuelve_guardado_incierto()
         cobro ? QStringLiteral(" El pago queda en pantalla.") : QString());
     if (!guardado)
         return DesenlaceGuardado::Pendiente;
-    const GuardadoIncierto g = *std::exchange(GuardadoPendiente, std::nullopt);
+    GuardadoIncierto g = *std::exchange(GuardadoPendiente, std::nullopt);
     avisa_guardado_incierto(g.commit, *guardado);
-    if (!*guardado)
+    if (!*guardado) {
+        // The lines it took off are still off the screen only: their slips
+        // go with the save that stores it.
+        AnulacionesPorImprimir.insert(AnulacionesPorImprimir.begin(), g.anulaciones.begin(), g.anulaciones.end());
         return DesenlaceGuardado::NoGuardado;
+    }
+    imprime_anulaciones(std::exchange(g.anulaciones, {}));
     if (!g.factura && !g.cobro && !g.huella.isEmpty() && imagen_guardado() != g.pantalla) {
         // Stored, and the screen changed since (a round added while the
         // server was away): the screen now stands for the stored ticket as

@@ -435,6 +435,19 @@ public:
     // screen showing another ticket lets it go. It keeps the fingerprint of
     // the ticket as written and the screen as that save read it: stored,
     // what was changed on the screen since is saved on the stored ticket.
+    // A cancelled-order slip for the kitchen: article, waiter, table and the
+    // line's text.
+    struct AnulacionCocina {
+        QString articulo, camarero, mesa, linea;
+    };
+    // The slips of the lines taken off the ticket on screen (deleted or
+    // lowered) that the kitchen had. They go out only once the ticket is
+    // stored without them: a screen dropped (Cancelar, another ticket, a
+    // save that failed and was left) keeps the dish on the bill and in the
+    // kitchen alike.
+    std::vector<AnulacionCocina> AnulacionesPorImprimir;
+    void anula_en_cocina(const QString& articulo, const QString& linea);
+    void imprime_anulaciones(std::vector<AnulacionCocina> anulaciones);
     struct GuardadoIncierto {
         db::UnknownCommit commit = 0; // the commit it asks about
         int32_t numero = 0;
@@ -442,6 +455,9 @@ public:
         bool cobro = false;
         QByteArray huella;
         QStringList pantalla;
+        // The slips of what that save took off the ticket: printed once it
+        // is known stored, back to print with the next save when it is not.
+        std::vector<AnulacionCocina> anulaciones {};
     };
     std::optional<GuardadoIncierto> GuardadoPendiente;
     // Called after each line row a save writes, with its line number.
