@@ -645,6 +645,14 @@ void TicketPantalla::cargar_ticket()
         }
         CargaIncompleta = false;
         ImagenCargada = imagen_guardado();
+        // What the kitchen printers took of it and the file may lack is
+        // shown sent, a change for the next save to store.
+        for (const impresion::ComandaImpresa& c : MarcasSinGuardar)
+            if (c.numero == numero) {
+                pon_marcas_en_pantalla(c.lineas);
+                if (Estado == EstadoTicket::Aplazado)
+                    TicketModificado = true;
+            }
     } catch (const std::exception& e) {
         muestra_error(e);
         // A ticket shown in part still keeps its writes checked against the

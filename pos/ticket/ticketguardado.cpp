@@ -650,6 +650,9 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     bdCampo[0] = formatea_valor(QVariant(qlonglong(numero)), tipo_valor::Codigo);
     PanelTicket[1] = QStringLiteral("Tickets: ") + bdCampo[0];
     UltimoTicketGuardado = numero;
+    // The kitchen marks the screen held for want of their own write are
+    // stored with it.
+    MarcasSinGuardar.removeIf([numero](const impresion::ComandaImpresa& c) { return c.numero == numero; });
     // Stored without the lines taken off: the kitchen is told now.
     imprime_anulaciones(std::exchange(AnulacionesPorImprimir, {}));
     return numero;

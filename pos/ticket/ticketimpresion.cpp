@@ -112,6 +112,11 @@ void TicketPantalla::muestra_marcas_cocina(int32_t numero)
     }
     // The marks are what the file holds: they are no change of the screen's
     // to store.
+    marcas_sin_cambio(antes);
+}
+
+void TicketPantalla::marcas_sin_cambio(const QStringList& antes)
+{
     const QStringList despues = imagen_guardado();
     for (qsizetype i = 0; i < despues.size() && i < antes.size() && i < ImagenCargada.size(); ++i)
         if (antes[i] != despues[i] && ImagenCargada[i] == antes[i])

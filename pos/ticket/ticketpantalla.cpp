@@ -1611,7 +1611,8 @@ void TicketPantalla::btnArtCantidad_Click()
             const QString impresa = g.TextMatrix(fila, CantidadImpresa2);
             if (g.TextMatrix(fila, Impreso2) == QStringLiteral("Si") && vb::isNumeric(QVariant(impresa))) {
                 anuladas = std::min(quitadas, valor_texto(impresa));
-                g.setTextMatrix(fila, CantidadImpresa2, texto_cantidad(valor_texto(impresa) - anuladas));
+                if (anuladas > 0)
+                    g.setTextMatrix(fila, CantidadImpresa2, texto_cantidad(valor_texto(impresa) - anuladas));
             }
             if (anuladas > 0)
                 anula_en_cocina(g.TextMatrix(fila, Referencia),

@@ -17,6 +17,7 @@
 #include "pos/ticket/ticketregistro.h"
 #include "pos/ticket/ticketrejilla.h"
 #include "pos/ticket/ticketservicios.h"
+#include "printing/cocina.h"
 #include "platform/currency.h"
 
 #include <QDate>
@@ -800,6 +801,19 @@ private:
     // file holds them.
     void muestra_marcas_cocina(int32_t numero);
     void envia_comandas_impresoras(int32_t numero, bool copiasCompletas);
+    // What the kitchen printers took is sent, whatever became of the write of
+    // its marks: the lines of each printout are shown sent; those whose write
+    // did not surely reach the file stay a change of the screen's (a park
+    // stores them) and are kept here, told, and written before the next
+    // order of their ticket goes (guarda_marcas_sin_guardar, false when that
+    // write fails too: nothing is sent over marks the file may lack).
+    QList<impresion::ComandaImpresa> MarcasSinGuardar;
+    void muestra_comandas_impresas(int32_t numero);
+    bool guarda_marcas_sin_guardar(int32_t numero);
+    void pon_marcas_en_pantalla(const QList<impresion::LineaComandaImpresa>& lineas);
+    // The lines changed since antes only by marks the file holds: no change
+    // of the screen's to store.
+    void marcas_sin_cambio(const QStringList& antes);
     bool imprime(int32_t formato, int32_t numero, bool propia, bool barra, int impresora, bool marcar, bool todo);
     // A job on the second ticket printer: it is made the system printer for
     // the job, and the one before it comes back afterwards, whatever
