@@ -221,7 +221,9 @@ void TicketPantalla::limpia_cliente_ticket()
 void TicketPantalla::limpia_pantalla_ticket()
 {
     // Another ticket on the screen: a save of the one before left unknown
-    // is told when the server answers, not settled here.
+    // is told when the server answers, not settled here (and its kitchen
+    // slips printed then, when it was stored).
+    guarda_anulaciones_inciertas();
     GuardadoPendiente.reset();
     // What was taken off the ticket dropped is back on its bill: the kitchen
     // keeps it too.

@@ -31,10 +31,12 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QObject>
 #include <QSet>
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <utility>
 
 namespace vq::pos {
@@ -662,6 +664,28 @@ void TicketPantalla::anula_en_cocina(const QString& articulo, const QString& lin
 {
     if (anulaciones)
         AnulacionesPorImprimir.push_back({ articulo, comCamarero, comMesa, linea });
+}
+
+void TicketPantalla::guarda_anulaciones_inciertas()
+{
+    if (!GuardadoPendiente || GuardadoPendiente->anulaciones.empty())
+        return;
+    AnulacionesInciertas.emplace_back(GuardadoPendiente->commit, std::exchange(GuardadoPendiente->anulaciones, {}));
+    if (ReceptorAnulaciones)
+        return;
+    ReceptorAnulaciones = std::make_unique<QObject>();
+    al_saberse_guardado_incierto(ReceptorAnulaciones.get(), [this](db::UnknownCommit commit, bool guardado) {
+        const auto it = std::find_if(AnulacionesInciertas.begin(), AnulacionesInciertas.end(),
+            [commit](const auto& a) { return a.first == commit; });
+        if (it != AnulacionesInciertas.end()) {
+            std::vector<AnulacionCocina> lista = std::move(it->second);
+            AnulacionesInciertas.erase(it);
+            // Stored: the ticket lost those lines, so the kitchen is told.
+            if (guardado)
+                imprime_anulaciones(std::move(lista));
+        }
+        return false;
+    });
 }
 
 void TicketPantalla::imprime_anulaciones(std::vector<AnulacionCocina> lista)

@@ -23,6 +23,7 @@
 #include <QDate>
 #include <QHash>
 #include <QImage>
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -447,6 +448,11 @@ public:
     // save that failed and was left) keeps the dish on the bill and in the
     // kitchen alike.
     std::vector<AnulacionCocina> AnulacionesPorImprimir;
+    // The slips of a save of unknown end whose screen went on to another
+    // ticket: printed when the server tells that save was stored.
+    std::vector<std::pair<db::UnknownCommit, std::vector<AnulacionCocina>>> AnulacionesInciertas;
+    std::unique_ptr<QObject> ReceptorAnulaciones;
+    void guarda_anulaciones_inciertas();
     void anula_en_cocina(const QString& articulo, const QString& linea);
     void imprime_anulaciones(std::vector<AnulacionCocina> anulaciones);
     struct GuardadoIncierto {

@@ -1028,3 +1028,78 @@ TEST_F(TpvTrasEnlace, UnaComandaImpresaQuedaEnviadaAunqueSusMarcasNoSeGuarden)
         estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
     }
 }
+
+// A dish the kitchen had, deleted, and the park that stores its removal
+// losing its commit; the screen then cancelled before the end is known. The
+// kitchen is told of the cancellation when, and only when, the server tells
+// the park was stored: the bill and the kitchen agree either way.
+TEST_F(TpvTrasEnlace, UnPlatoAnuladoEnUnAplazadoInciertoSeAnulaSiSeGuardo)
+{
+    QTemporaryDir puertos;
+    ASSERT_TRUE(puertos.isValid());
+    const QString cocina_txt = QDir(puertos.path()).filePath(QStringLiteral("cocina.txt"));
+    for (const char* clave : { "TicketPuerto", "PuertoTicket2" })
+        env.settingsStore().save(QStringLiteral("OpcionesTPV"), QString::fromLatin1(clave), cocina_txt);
+    env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("chkImprAnulaciones"), QStringLiteral("Si"));
+    env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("NoEliminarLineas"), QStringLiteral("No"));
+    const auto toma_cocina = [&] {
+        QFile f(cocina_txt);
+        if (!f.open(QIODevice::ReadOnly))
+            return QString();
+        const QString texto = fromWindows1252(f.readAll());
+        f.close();
+        QFile::remove(cocina_txt);
+        return texto;
+    };
+    for (const auto commit : { test::EnlaceCortable::Commit::Llega, test::EnlaceCortable::Commit::SePierde }) {
+        const bool llega = commit == test::EnlaceCortable::Commit::Llega;
+        SCOPED_TRACE(llega ? "el COMMIT llega" : "el COMMIT se pierde");
+        int32_t numero = 0;
+        test::abre_tpv_del_menu(
+            *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+            [&](pos::frmTicket1024So* t) {
+                pos::TicketPantalla& k = t->ticket();
+                const auto mesa_3 = [&k] {
+                    test::al_abrirse_modal<pos::frmComedor>(
+                        [](pos::frmComedor* m) { test::toca_mesa_del_mapa(m, QStringLiteral("Mesa 3")); });
+                    k.btnComedor_Click();
+                };
+                // Table 3: chips and a sandwich, sent to the kitchen, brought back.
+                mesa_3();
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("9"));
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("8"));
+                numero = k.bdCampo[0].toInt();
+                t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+                ASSERT_TRUE(toma_cocina().contains(QStringLiteral("Bocadillo mixto"))) << mensajes().toStdString();
+                mesa_3();
+                ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+
+                // The sandwich deleted; the park's commit cut; Cancelar.
+                k.eliminar_articulo(2);
+                enlace().arma(commit);
+                env.windows().clear();
+                k.btnAplazarTicket_Click();
+                ASSERT_TRUE(mensajes().contains(QStringLiteral("No se sabe si se guardó"))) << mensajes().toStdString();
+                QWidget* cancelar = t->control_otros(QStringLiteral("btnCancelar"));
+                ASSERT_NE(cancelar, nullptr);
+                QTest::mouseClick(cancelar, Qt::LeftButton);
+                EXPECT_FALSE(toma_cocina().contains(QStringLiteral("ANULADA")));
+
+                // The server back tells how the park ended, by itself.
+                enlace().repara();
+                for (int i = 0; i < 100 && !mensajes().contains(texto_guardado_incierto(llega)); ++i)
+                    QTest::qWait(100);
+                ASSERT_TRUE(mensajes().contains(texto_guardado_incierto(llega))) << mensajes().toStdString();
+            },
+            [this] { return mensajes(); });
+        const QString cocina = toma_cocina();
+        EXPECT_EQ(cocina.contains(QStringLiteral("COMANDA ANULADA")), llega) << cocina.toStdString();
+        EXPECT_EQ(test::filas_consulta(*estado().BaseDatosEmpresa,
+                      QStringLiteral("SELECT [Articulo] FROM [Lineas Tickets de Venta] WHERE [Numero] = ? "
+                                     "ORDER BY [Linea]"),
+                      { numero }),
+            llega ? QStringList { "9" } : (QStringList { "9", "8" }));
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+    }
+}
