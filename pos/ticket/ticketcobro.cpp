@@ -77,6 +77,18 @@ namespace {
         return ok ? n : 0;
     }
 
+    // Why the marks of a kitchen order that went out are not surely on file.
+    QString texto_marcas_sin_guardar(const VqError& e, const QString& comanda)
+    {
+        const QString que = QStringLiteral(" que ") + comanda + QStringLiteral(" salió");
+        if (e.numero() == db::dberr::CommitUnknown)
+            return QStringLiteral("No se sabe si se guardó") + que
+                + QStringLiteral(": se perdió la conexión con el servidor mientras se confirmaba");
+        if (e.numero() == db::dberr::NetworkError)
+            return QStringLiteral("No se pudo guardar") + que + QStringLiteral(": se perdió la conexión con el servidor");
+        return QStringLiteral("No se pudo guardar") + que + QStringLiteral(": ") + e.descripcion();
+    }
+
     // Undoes a hook of the save when the step ends, whatever way it ends.
     struct HookGrabacion {
         std::function<void(db::Database&, int32_t)>& hook;
@@ -222,15 +234,8 @@ void TicketPantalla::muestra_comandas_impresas(int32_t numero)
             continue;
         MarcasSinGuardar << c;
         const VqError& e = *c.fallo;
-        const QString comanda = QStringLiteral("que la comanda de la impresora %1 salió").arg(c.impresora);
-        const QString causa = e.numero() == db::dberr::CommitUnknown
-            ? QStringLiteral("No se sabe si se guardó ") + comanda
-                + QStringLiteral(": se perdió la conexión con el servidor mientras se confirmaba")
-            : e.numero() == db::dberr::NetworkError
-            ? QStringLiteral("No se pudo guardar ") + comanda + QStringLiteral(": se perdió la conexión con el servidor")
-            : QStringLiteral("No se pudo guardar ") + comanda + QStringLiteral(": ") + e.descripcion();
         muestra_error_guardado(VqError(e.numero(),
-            causa
+            texto_marcas_sin_guardar(e, QStringLiteral("la comanda de la impresora %1").arg(c.impresora))
                 + QStringLiteral(". La comanda sí se imprimió: sus líneas quedan en pantalla como enviadas y se "
                                  "guardarán así con el ticket, o antes de enviar a cocina otra comanda suya."),
             e.detalle()));
@@ -246,16 +251,14 @@ bool TicketPantalla::guarda_marcas_sin_guardar(int32_t numero)
             return true;
         try {
             impresion::escribe_marcas_cocina(numero, it->lineas);
-        } catch (const std::exception& e) {
-            const QString causa = dynamic_cast<const VqError*>(&e)
-                ? static_cast<const VqError&>(e).descripcion()
-                : QString::fromUtf8(e.what());
-            const int n = dynamic_cast<const VqError*>(&e) ? static_cast<const VqError&>(e).numero() : err::Generic;
-            muestra_error_guardado(VqError(n,
-                QStringLiteral("No se pudo guardar que la comanda anterior de la impresora %1 salió (%2). No se envía "
-                               "nada más a cocina hasta guardarlo: vuelva a pulsar Cocina.")
-                    .arg(it->impresora)
-                    .arg(causa)));
+        } catch (const std::exception& ex) {
+            const auto* v = dynamic_cast<const VqError*>(&ex);
+            const VqError e = v ? *v : VqError(err::Generic, QString::fromUtf8(ex.what()));
+            muestra_error_guardado(VqError(e.numero(),
+                texto_marcas_sin_guardar(e, QStringLiteral("la comanda anterior de la impresora %1").arg(it->impresora))
+                    + QStringLiteral(". No se envía nada más a cocina de este ticket hasta guardarlo: vuelva a "
+                                     "pulsar Cocina."),
+                e.detalle()));
             return false;
         }
         MarcasSinGuardar.erase(it);

@@ -69,6 +69,10 @@ void TicketPantalla::btnImpresora2_Click()
                 return;
             }
         }
+        // What an earlier order took and the file may lack is stored before
+        // the file is asked what is left to send.
+        if (!guarda_marcas_sin_guardar(numero))
+            return;
         // A charged ticket sends what its charge did not; with nothing
         // left to send the press is answered, not ignored.
         if (Estado == EstadoTicket::Cerrado && !pendiente_cocina(numero, 0, true)
