@@ -19,6 +19,7 @@
 #include "platform/db/database.h"
 #include "platform/settings.h"
 #include "platform/textcodec.h"
+#include "pos/cobro/frmterminarticketso.h"
 #include "pos/comedor/frmcomedor.h"
 #include "pos/pantalla/frmrejillaticket.h"
 #include "pos/pantalla/frmticket1024so.h"
@@ -364,4 +365,49 @@ TEST_F(ComandaCocina, UnPlatoAnuladoEnCocinaNoVuelveALaCuenta)
         });
         EXPECT_EQ(toma_puerto(QStringLiteral("cocina.txt")).toStdString(), "") << mensajes().toStdString();
     }
+}
+
+// The kitchen order the charge sends, its marks' write failing (a file that
+// refuses the update): the order went out, so the till says so and not that
+// it failed; the charged ticket then shown again and "Cocina" pressed, the
+// marks are stored first and nothing goes to the kitchen twice.
+TEST_F(ComandaCocina, LaComandaDelCobroQuedaEnviadaAunqueSusMarcasNoSeGuarden)
+{
+    tpv("chkImprimirComan", QStringLiteral("Si"));
+    db::Database& base = *estado().BaseDatosEmpresa;
+    int32_t numero = 0;
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        pos::TicketPantalla& k = t->ticket();
+        mesa_3_del_mapa(k);
+        k.pulsar_articulo(QStringLiteral("8"));
+        k.pulsar_articulo(QStringLiteral("9"));
+        numero = k.bdCampo[0].toInt();
+        base.connection().exec(QStringLiteral("CREATE TRIGGER sin_marcas BEFORE UPDATE OF Impreso2 ON \"Lineas Tickets de "
+                                    "Venta\" BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+        env.windows().clear();
+        {
+            test::EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* c) {
+                c->btnNumero[2]->click();
+                c->btnNumero[0]->click();
+                c->btnAceptar->click();
+            });
+            t->boton_comando(QStringLiteral("btnTerminar"))->click();
+        }
+        const QString comanda = toma_puerto(QStringLiteral("cocina.txt"));
+        EXPECT_TRUE(comanda.contains(QStringLiteral("Bocadillo mixto"))) << comanda.toStdString() << mensajes().toStdString();
+        EXPECT_FALSE(mensajes().contains(QStringLiteral("No se ha podido imprimir"))) << mensajes().toStdString();
+        EXPECT_TRUE(mensajes().contains(QStringLiteral("La comanda sí se imprimió"))) << mensajes().toStdString();
+        EXPECT_EQ(marcas(numero), "8|1|false|0, 9|1|false|0");
+
+        // The file takes the marks again; the charged ticket shown again.
+        base.connection().exec(QStringLiteral("DROP TRIGGER sin_marcas"));
+        k.mueve_ultimo_ticket();
+        ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+        env.windows().clear();
+        t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+        EXPECT_EQ(toma_puerto(QStringLiteral("cocina.txt")).toStdString(), "") << mensajes().toStdString();
+        EXPECT_TRUE(mensajes().contains(QStringLiteral("no le queda nada por enviar a cocina")))
+            << mensajes().toStdString();
+        EXPECT_EQ(marcas(numero), "8|1|true|1, 9|1|true|1") << mensajes().toStdString();
+    });
 }
