@@ -430,13 +430,6 @@ public:
     std::function<void(db::Database&, int32_t)> dentro_de_grabacion;
     // The number of the ticket the last save stored.
     int32_t UltimoTicketGuardado = 0;
-    // A save of the ticket on the screen whose end could not be learnt (the
-    // server connection went inside its commit): the number it wrote, the
-    // invoice it made instead of a ticket, and whether it was a charge's.
-    // Before anything is saved again the server is asked how it ended; the
-    // screen showing another ticket lets it go. It keeps the fingerprint of
-    // the ticket as written and the screen as that save read it: stored,
-    // what was changed on the screen since is saved on the stored ticket.
     // A cancelled-order slip for the kitchen: article, waiter, table and the
     // line's text.
     struct AnulacionCocina {
@@ -455,6 +448,13 @@ public:
     void guarda_anulaciones_inciertas();
     void anula_en_cocina(const QString& articulo, const QString& linea);
     void imprime_anulaciones(std::vector<AnulacionCocina> anulaciones);
+    // A save of the ticket on the screen whose end could not be learnt (the
+    // server connection went inside its commit): the number it wrote, the
+    // invoice it made instead of a ticket, and whether it was a charge's.
+    // Before anything is saved again the server is asked how it ended; the
+    // screen showing another ticket lets it go. It keeps the fingerprint of
+    // the ticket as written and the screen as that save read it: stored,
+    // what was changed on the screen since is saved on the stored ticket.
     struct GuardadoIncierto {
         db::UnknownCommit commit = 0; // the commit it asks about
         int32_t numero = 0;
