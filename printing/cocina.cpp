@@ -2,9 +2,13 @@
 
 #include "core/estado.h"
 #include "core/mdlglobal.h"
+#include "platform/context.h"
 #include "platform/db/database.h"
+#include "platform/error.h"
 
+#include <exception>
 #include <memory>
+#include <utility>
 
 namespace vq::impresion {
 
@@ -12,6 +16,11 @@ namespace {
     // Quantities are kept with a few decimals; the printed one is stored in a
     // single-precision field, so a difference smaller than this is none.
     constexpr double kMargenCantidad = 0.00005;
+
+    // The printouts that went out, until the caller takes them.
+    struct ComandasImpresas {
+        QList<ComandaImpresa> lista;
+    };
 
     std::shared_ptr<db::Database> base_cocina()
     {
@@ -48,7 +57,7 @@ bool hay_lineas_sin_imprimir(int32_t NumTicket, int CodigoImpresora, bool SoloCo
     return false;
 }
 
-void marca_lineas_impresas(int32_t NumTicket, const QList<LineaComandaImpresa>& lineas)
+void escribe_marcas_cocina(int32_t NumTicket, const QList<LineaComandaImpresa>& lineas)
 {
     if (lineas.isEmpty())
         return;
@@ -56,10 +65,27 @@ void marca_lineas_impresas(int32_t NumTicket, const QList<LineaComandaImpresa>& 
     db::Transaction t(*base);
     for (const auto& l : lineas) {
         base->execute(QStringLiteral("UPDATE [Lineas Tickets de Venta] SET Impreso2 = ?, CantidadImpresa2 = ? "
-                                     "WHERE Numero = ? AND Linea = ?"),
-            db::Params { true, l.cantidad, NumTicket, l.linea });
+                                     "WHERE Numero = ? AND Linea = ? AND Articulo = ?"),
+            db::Params { true, l.cantidad, NumTicket, l.linea, l.articulo });
     }
     t.commit();
 }
+
+void marca_lineas_impresas(int32_t NumTicket, int impresora, const QList<LineaComandaImpresa>& lineas)
+{
+    if (lineas.isEmpty())
+        return;
+    ComandaImpresa c { NumTicket, impresora, lineas, std::nullopt };
+    try {
+        escribe_marcas_cocina(NumTicket, lineas);
+    } catch (const VqError& e) {
+        c.fallo = e;
+    } catch (const std::exception& e) {
+        c.fallo = VqError(err::Generic, QString::fromUtf8(e.what()));
+    }
+    context().part<ComandasImpresas>().lista << std::move(c);
+}
+
+QList<ComandaImpresa> toma_comandas_impresas() { return std::exchange(context().part<ComandasImpresas>().lista, {}); }
 
 } // namespace vq::impresion

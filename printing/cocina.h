@@ -3,8 +3,12 @@
 // sent to the kitchen printers is kept in CantidadImpresa2 of its line, and
 // Impreso2 says the line went out at least once.
 
+#include "platform/error.h"
+
 #include <QList>
+#include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace vq::impresion {
 
@@ -16,13 +20,36 @@ namespace vq::impresion {
 // one that is new) and a printed quantity never written counts as 0.
 bool hay_lineas_sin_imprimir(int32_t NumTicket, int CodigoImpresora, bool SoloCombinados);
 
-// One line of a printed kitchen order and the quantity that went out.
+// One line of a printed kitchen order and the quantity that went out; its
+// place among the ticket's lines in line order (from 0) and its article,
+// by which the ticket screen finds it among its own lines.
 struct LineaComandaImpresa {
     int32_t linea = 0;
     double cantidad = 0;
+    int orden = -1;
+    QString articulo;
 };
-// Writes the kitchen marks of the lines of one printout, all of them or none
-// (one transaction). Called only once the printer took the whole job.
-void marca_lineas_impresas(int32_t NumTicket, const QList<LineaComandaImpresa>& lineas);
+
+// A kitchen printout that went out: its printer, the lines it carried, and,
+// when their marks' write did not surely reach the file, what that write met
+// (a lost server, a commit whose end is unknown, any other fault).
+struct ComandaImpresa {
+    int32_t numero = 0;
+    int impresora = 0;
+    QList<LineaComandaImpresa> lineas;
+    std::optional<VqError> fallo;
+};
+
+// Called once the printer took the whole job: records the printout and
+// writes its marks. What the printer took was sent, whatever became of that
+// write, so a write that fails is kept with the record and not thrown; the
+// caller shows the lines as sent and stores them later (escribe_marcas_cocina).
+void marca_lineas_impresas(int32_t NumTicket, int impresora, const QList<LineaComandaImpresa>& lineas);
+// The write of the marks alone, all of them or none (one transaction); a
+// line whose article is no longer the one printed is left alone. Throws what
+// the write met.
+void escribe_marcas_cocina(int32_t NumTicket, const QList<LineaComandaImpresa>& lineas);
+// The printouts recorded since the last call, in order, and forgotten.
+QList<ComandaImpresa> toma_comandas_impresas();
 
 } // namespace vq::impresion

@@ -997,8 +997,10 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
         const RegistrosPagina regs { RegistroFormato(*formato),
             encontrada ? RegistroFormato(*cabecera) : RegistroFormato(), {}, {}, NumeroDocumento, false,
             &contexto };
+        int orden = 0;
         for (; lineas && !lineas->eof(); lineas->moveNext()) {
             const db::Recordset& l = *lineas;
+            const int esta = orden++;
             if (l.hasField(QStringLiteral("Articulo")) && es_linea_albaran(l.value(QStringLiteral("Articulo")))) {
                 const AlbaranReferido a(l.value(QStringLiteral("Articulo")), tipo, moneda_de(regs.cabecera));
                 if (!ticket)
@@ -1042,7 +1044,8 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
                     = detalle_documento(*items, regs, l, solo_nuevos ? std::optional(pendiente) : std::nullopt);
                 ok = emite_detalle(detalle.texto, detalle.ultimo, n, con_detalle) && ok;
                 if (solo_nuevos && l.hasField(QStringLiteral("Linea")))
-                    marcas << LineaComandaImpresa { l.value(QStringLiteral("Linea")).toInt(), impresa + pendiente };
+                    marcas << LineaComandaImpresa { l.value(QStringLiteral("Linea")).toInt(), impresa + pendiente, esta,
+                        l.value(QStringLiteral("Articulo")).toString() };
                 continue;
             }
             if (cocina) {
@@ -1069,7 +1072,8 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
             }
             ok = emite_detalle(detalle, ultimo, n, con_detalle) && ok;
             if (solo_nuevos && l.hasField(QStringLiteral("Linea")))
-                marcas << LineaComandaImpresa { l.value(QStringLiteral("Linea")).toInt(), cantidad };
+                marcas << LineaComandaImpresa { l.value(QStringLiteral("Linea")).toInt(), cantidad, esta,
+                    l.value(QStringLiteral("Articulo")).toString() };
         }
         ok = pagina.ok && ok;
     }
@@ -1097,9 +1101,10 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
             cm(*formato, QStringLiteral("Horizontal Imagen Pie")),
             cm(*formato, QStringLiteral("Vertical Imagen Pie")));
     ok = termina() && ok;
-    // The kitchen marks only once the printer took the whole job.
+    // The kitchen marks only once the printer took the whole job; a write of
+    // them that fails makes no failed print of it (the caller keeps them).
     if (ok && !marcas.isEmpty() && (MarcarImpreso || documento))
-        marca_lineas_impresas(NumeroDocumento, marcas);
+        marca_lineas_impresas(NumeroDocumento, n, marcas);
     return ok;
 }
 

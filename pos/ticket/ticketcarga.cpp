@@ -221,8 +221,13 @@ void TicketPantalla::limpia_cliente_ticket()
 void TicketPantalla::limpia_pantalla_ticket()
 {
     // Another ticket on the screen: a save of the one before left unknown
-    // is told when the server answers, not settled here.
+    // is told when the server answers, not settled here (and its kitchen
+    // slips printed then, when it was stored).
+    guarda_anulaciones_inciertas();
     GuardadoPendiente.reset();
+    // What was taken off the ticket dropped is back on its bill: the kitchen
+    // keeps it too.
+    AnulacionesPorImprimir.clear();
     limpia_cliente_ticket();
     vacia_rejilla_lineas();
     limpia_bases();
@@ -644,6 +649,14 @@ void TicketPantalla::cargar_ticket()
         }
         CargaIncompleta = false;
         ImagenCargada = imagen_guardado();
+        // What the kitchen printers took of it and the file may lack is
+        // shown sent, a change for the next save to store.
+        for (const impresion::ComandaImpresa& c : MarcasSinGuardar)
+            if (c.numero == numero) {
+                pon_marcas_en_pantalla(c.lineas);
+                if (Estado == EstadoTicket::Aplazado)
+                    TicketModificado = true;
+            }
     } catch (const std::exception& e) {
         muestra_error(e);
         // A ticket shown in part still keeps its writes checked against the

@@ -38,6 +38,7 @@
 #include "devices/segundaimpresora.h"
 
 #include <QScopeGuard>
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -74,6 +75,18 @@ namespace {
         bool ok = false;
         const int32_t n = (i < 0 ? texto : texto.left(i)).trimmed().toInt(&ok);
         return ok ? n : 0;
+    }
+
+    // Why the marks of a kitchen order that went out are not surely on file.
+    QString texto_marcas_sin_guardar(const VqError& e, const QString& comanda)
+    {
+        const QString que = QStringLiteral(" que ") + comanda + QStringLiteral(" salió");
+        if (e.numero() == db::dberr::CommitUnknown)
+            return QStringLiteral("No se sabe si se guardó") + que
+                + QStringLiteral(": se perdió la conexión con el servidor mientras se confirmaba");
+        if (e.numero() == db::dberr::NetworkError)
+            return QStringLiteral("No se pudo guardar") + que + QStringLiteral(": se perdió la conexión con el servidor");
+        return QStringLiteral("No se pudo guardar") + que + QStringLiteral(": ") + e.descripcion();
     }
 
     // Undoes a hook of the save when the step ends, whatever way it ends.
@@ -157,18 +170,99 @@ void TicketPantalla::registra_impresion(int32_t numero, const QString& descripci
 // take its order is told; its lines stay to send.
 void TicketPantalla::envia_comandas(int32_t numero, bool copiasCompletas)
 {
-    // Whatever was marked sent, on every printer that took its order, is
-    // shown as sent, however the sending ends.
+    // An earlier order of this ticket whose marks the file may lack: they
+    // are written first, so that the file tells what the kitchen has.
+    if (!guarda_marcas_sin_guardar(numero))
+        return;
+    impresion::toma_comandas_impresas();
+    // Whatever went out, on every printer that took its order, is shown as
+    // sent, however the sending ends.
     try {
         envia_comandas_impresoras(numero, copiasCompletas);
     } catch (...) {
         try {
-            muestra_marcas_cocina(numero);
+            muestra_comandas_impresas(numero);
         } catch (const std::exception&) {
         }
         throw;
     }
-    muestra_marcas_cocina(numero);
+    muestra_comandas_impresas(numero);
+}
+
+void TicketPantalla::pon_marcas_en_pantalla(const QList<impresion::LineaComandaImpresa>& lineas)
+{
+    RejillaTexto& g = gridArticulos;
+    // The stored lines are the screen's lines with text, in order.
+    QList<int> filas;
+    for (int fila = 1; fila < g.Rows(); ++fila)
+        if (!g.TextMatrix(fila, Referencia).isEmpty() || !g.TextMatrix(fila, Descripcion).isEmpty())
+            filas << fila;
+    for (const impresion::LineaComandaImpresa& l : lineas) {
+        if (l.orden < 0 || l.orden >= filas.size())
+            continue;
+        const int fila = filas[l.orden];
+        if (g.TextMatrix(fila, Referencia) != l.articulo)
+            continue;
+        g.setTextMatrix(fila, Impreso2, QStringLiteral("Si"));
+        g.setTextMatrix(fila, CantidadImpresa2, formatea_valor(QVariant(l.cantidad)));
+    }
+}
+
+void TicketPantalla::muestra_comandas_impresas(int32_t numero)
+{
+    const QList<impresion::ComandaImpresa> impresas = impresion::toma_comandas_impresas();
+    // The marks as the file holds them, when it can be read (another
+    // terminal's too); what went out now is put over them.
+    try {
+        muestra_marcas_cocina(numero);
+    } catch (const std::exception&) {
+        // The printouts below say what went.
+    }
+    const bool enPantalla = !TicketNuevo && numero != 0 && texto_a_long(bdCampo[0]) == numero;
+    for (const impresion::ComandaImpresa& c : impresas) {
+        if (c.numero != numero)
+            continue;
+        if (enPantalla) {
+            const QStringList antes = imagen_guardado();
+            pon_marcas_en_pantalla(c.lineas);
+            if (!c.fallo)
+                marcas_sin_cambio(antes);
+            else if (Estado == EstadoTicket::Aplazado)
+                TicketModificado = true;
+        }
+        if (!c.fallo)
+            continue;
+        MarcasSinGuardar << c;
+        const VqError& e = *c.fallo;
+        muestra_error_guardado(VqError(e.numero(),
+            texto_marcas_sin_guardar(e, QStringLiteral("la comanda de la impresora %1").arg(c.impresora))
+                + QStringLiteral(". La comanda sí se imprimió: sus líneas quedan en pantalla como enviadas y se "
+                                 "guardarán así con el ticket, o antes de enviar a cocina otra comanda suya."),
+            e.detalle()));
+    }
+}
+
+bool TicketPantalla::guarda_marcas_sin_guardar(int32_t numero)
+{
+    while (true) {
+        const auto it = std::find_if(MarcasSinGuardar.begin(), MarcasSinGuardar.end(),
+            [numero](const impresion::ComandaImpresa& c) { return c.numero == numero; });
+        if (it == MarcasSinGuardar.end())
+            return true;
+        try {
+            impresion::escribe_marcas_cocina(numero, it->lineas);
+        } catch (const std::exception& ex) {
+            const auto* v = dynamic_cast<const VqError*>(&ex);
+            const VqError e = v ? *v : VqError(err::Generic, QString::fromUtf8(ex.what()));
+            muestra_error_guardado(VqError(e.numero(),
+                texto_marcas_sin_guardar(e, QStringLiteral("la comanda anterior de la impresora %1").arg(it->impresora))
+                    + QStringLiteral(". No se envía nada más a cocina de este ticket hasta guardarlo: vuelva a "
+                                     "pulsar Cocina."),
+                e.detalle()));
+            return false;
+        }
+        MarcasSinGuardar.erase(it);
+    }
 }
 
 void TicketPantalla::envia_comandas_impresoras(int32_t numero, bool copiasCompletas)

@@ -31,10 +31,12 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QObject>
 #include <QSet>
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <utility>
 
 namespace vq::pos {
@@ -407,7 +409,7 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         } catch (const VqError& e) {
             if (e.numero() == db::dberr::CommitUnknown)
                 GuardadoPendiente = GuardadoIncierto { db::unknownCommitOf(e), numero, enFactura, GuardandoCobro,
-                    huella, imagen_guardado() };
+                    huella, imagen_guardado(), std::exchange(AnulacionesPorImprimir, {}) };
             throw;
         }
     };
@@ -556,6 +558,8 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         }
         escribe_lineas(kLineasFacturasGuardado, numeroFactura, true);
         confirma(numeroFactura, true);
+        // Stored without the lines taken off: the kitchen is told now.
+        imprime_anulaciones(std::exchange(AnulacionesPorImprimir, {}));
         return numeroFactura;
     }
 
@@ -661,7 +665,53 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     bdCampo[0] = formatea_valor(QVariant(qlonglong(numero)), tipo_valor::Codigo);
     PanelTicket[1] = QStringLiteral("Tickets: ") + bdCampo[0];
     UltimoTicketGuardado = numero;
+    // The kitchen marks the screen held for want of their own write are
+    // stored with it.
+    MarcasSinGuardar.removeIf([numero](const impresion::ComandaImpresa& c) { return c.numero == numero; });
+    // Stored without the lines taken off: the kitchen is told now.
+    imprime_anulaciones(std::exchange(AnulacionesPorImprimir, {}));
     return numero;
+}
+
+void TicketPantalla::anula_en_cocina(const QString& articulo, const QString& linea)
+{
+    if (anulaciones)
+        AnulacionesPorImprimir.push_back({ articulo, comCamarero, comMesa, linea });
+}
+
+void TicketPantalla::guarda_anulaciones_inciertas()
+{
+    if (!GuardadoPendiente || GuardadoPendiente->anulaciones.empty())
+        return;
+    AnulacionesInciertas.emplace_back(GuardadoPendiente->commit, std::exchange(GuardadoPendiente->anulaciones, {}));
+    if (ReceptorAnulaciones)
+        return;
+    ReceptorAnulaciones = std::make_unique<QObject>();
+    al_saberse_guardado_incierto(ReceptorAnulaciones.get(), [this](db::UnknownCommit commit, bool guardado) {
+        const auto it = std::find_if(AnulacionesInciertas.begin(), AnulacionesInciertas.end(),
+            [commit](const auto& a) { return a.first == commit; });
+        if (it != AnulacionesInciertas.end()) {
+            std::vector<AnulacionCocina> lista = std::move(it->second);
+            AnulacionesInciertas.erase(it);
+            // Stored: the ticket lost those lines, so the kitchen is told.
+            if (guardado)
+                imprime_anulaciones(std::move(lista));
+        }
+        return false;
+    });
+}
+
+void TicketPantalla::imprime_anulaciones(std::vector<AnulacionCocina> lista)
+{
+    if (!anulaciones)
+        return;
+    for (const AnulacionCocina& a : lista) {
+        try {
+            anulaciones->imprime_comanda_anulada(a.articulo, a.camarero, a.mesa, a.linea);
+        } catch (const std::exception& e) {
+            muestra_error(e);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- save command
@@ -751,10 +801,15 @@ TicketPantalla::DesenlaceGuardado TicketPantalla::resuelve_guardado_incierto()
         cobro ? QStringLiteral(" El pago queda en pantalla.") : QString());
     if (!guardado)
         return DesenlaceGuardado::Pendiente;
-    const GuardadoIncierto g = *std::exchange(GuardadoPendiente, std::nullopt);
+    GuardadoIncierto g = *std::exchange(GuardadoPendiente, std::nullopt);
     avisa_guardado_incierto(g.commit, *guardado);
-    if (!*guardado)
+    if (!*guardado) {
+        // The lines it took off are still off the screen only: their slips
+        // go with the save that stores it.
+        AnulacionesPorImprimir.insert(AnulacionesPorImprimir.begin(), g.anulaciones.begin(), g.anulaciones.end());
         return DesenlaceGuardado::NoGuardado;
+    }
+    imprime_anulaciones(std::exchange(g.anulaciones, {}));
     if (!g.factura && !g.cobro && !g.huella.isEmpty() && imagen_guardado() != g.pantalla) {
         // Stored, and the screen changed since (a round added while the
         // server was away): the screen now stands for the stored ticket as

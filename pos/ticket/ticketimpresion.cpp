@@ -69,6 +69,10 @@ void TicketPantalla::btnImpresora2_Click()
                 return;
             }
         }
+        // What an earlier order took and the file may lack is stored before
+        // the file is asked what is left to send.
+        if (!guarda_marcas_sin_guardar(numero))
+            return;
         // A charged ticket sends what its charge did not; with nothing
         // left to send the press is answered, not ignored.
         if (Estado == EstadoTicket::Cerrado && !pendiente_cocina(numero, 0, true)
@@ -112,6 +116,11 @@ void TicketPantalla::muestra_marcas_cocina(int32_t numero)
     }
     // The marks are what the file holds: they are no change of the screen's
     // to store.
+    marcas_sin_cambio(antes);
+}
+
+void TicketPantalla::marcas_sin_cambio(const QStringList& antes)
+{
     const QStringList despues = imagen_guardado();
     for (qsizetype i = 0; i < despues.size() && i < antes.size() && i < ImagenCargada.size(); ++i)
         if (antes[i] != despues[i] && ImagenCargada[i] == antes[i])

@@ -1619,9 +1619,19 @@ void TicketPantalla::btnArtCantidad_Click()
                 g.TextMatrix(fila, Referencia), g.TextMatrix(fila, Descripcion),
                 entero_log_ticket(numero_general_ticket(quitadas)), al_log_ticket(precio, moneda_ticket()),
                 al_log_ticket(precio, moneda_ticket()), al_log_ticket(importe, moneda_ticket()));
-            if (anulaciones)
-                anulaciones->imprime_comanda_anulada(g.TextMatrix(fila, Referencia), comCamarero, comMesa,
-                    numero_general_ticket(quitadas) + QStringLiteral(" - ") + g.TextMatrix(fila, Descripcion));
+            // The kitchen is told what it had of the units taken off; what
+            // it still holds stays marked sent, so the next order neither
+            // cancels them again nor sends them twice.
+            double anuladas = quitadas;
+            const QString impresa = g.TextMatrix(fila, CantidadImpresa2);
+            if (g.TextMatrix(fila, Impreso2) == QStringLiteral("Si") && vb::isNumeric(QVariant(impresa))) {
+                anuladas = std::min(quitadas, valor_texto(impresa));
+                if (anuladas > 0)
+                    g.setTextMatrix(fila, CantidadImpresa2, texto_cantidad(valor_texto(impresa) - anuladas));
+            }
+            if (anuladas > 0)
+                anula_en_cocina(g.TextMatrix(fila, Referencia),
+                    numero_general_ticket(anuladas) + QStringLiteral(" - ") + g.TextMatrix(fila, Descripcion));
         } else {
             g.setTextMatrix(fila, Cantidad, cantidadAntes);
             mensaje(QStringLiteral("No puedes introducir menos cantidades de las que hay ya"), int(MsgIcon::None));
@@ -1741,9 +1751,10 @@ void TicketPantalla::eliminar_articulo(int fila)
         });
         paso([&] {
             const QString impresa = g.TextMatrix(r, CantidadImpresa2);
-            if (anulaciones && vb::isNumeric(QVariant(impresa)) && valor_texto(impresa) != 0
+            // Told to the kitchen once the ticket is stored without it.
+            if (vb::isNumeric(QVariant(impresa)) && valor_texto(impresa) != 0
                 && g.TextMatrix(r, Impreso2) != QStringLiteral("No"))
-                anulaciones->imprime_comanda_anulada(g.TextMatrix(r, Referencia), comCamarero, comMesa,
+                anula_en_cocina(g.TextMatrix(r, Referencia),
                     g.TextMatrix(r, Cantidad) + QStringLiteral(" - ") + g.TextMatrix(r, Descripcion));
         });
         paso([&] {

@@ -17,11 +17,13 @@
 #include "pos/ticket/ticketregistro.h"
 #include "pos/ticket/ticketrejilla.h"
 #include "pos/ticket/ticketservicios.h"
+#include "printing/cocina.h"
 #include "platform/currency.h"
 
 #include <QDate>
 #include <QHash>
 #include <QImage>
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -428,6 +430,24 @@ public:
     std::function<void(db::Database&, int32_t)> dentro_de_grabacion;
     // The number of the ticket the last save stored.
     int32_t UltimoTicketGuardado = 0;
+    // A cancelled-order slip for the kitchen: article, waiter, table and the
+    // line's text.
+    struct AnulacionCocina {
+        QString articulo, camarero, mesa, linea;
+    };
+    // The slips of the lines taken off the ticket on screen (deleted or
+    // lowered) that the kitchen had. They go out only once the ticket is
+    // stored without them: a screen dropped (Cancelar, another ticket, a
+    // save that failed and was left) keeps the dish on the bill and in the
+    // kitchen alike.
+    std::vector<AnulacionCocina> AnulacionesPorImprimir;
+    // The slips of a save of unknown end whose screen went on to another
+    // ticket: printed when the server tells that save was stored.
+    std::vector<std::pair<db::UnknownCommit, std::vector<AnulacionCocina>>> AnulacionesInciertas;
+    std::unique_ptr<QObject> ReceptorAnulaciones;
+    void guarda_anulaciones_inciertas();
+    void anula_en_cocina(const QString& articulo, const QString& linea);
+    void imprime_anulaciones(std::vector<AnulacionCocina> anulaciones);
     // A save of the ticket on the screen whose end could not be learnt (the
     // server connection went inside its commit): the number it wrote, the
     // invoice it made instead of a ticket, and whether it was a charge's.
@@ -442,6 +462,9 @@ public:
         bool cobro = false;
         QByteArray huella;
         QStringList pantalla;
+        // The slips of what that save took off the ticket: printed once it
+        // is known stored, back to print with the next save when it is not.
+        std::vector<AnulacionCocina> anulaciones {};
     };
     std::optional<GuardadoIncierto> GuardadoPendiente;
     // Called after each line row a save writes, with its line number.
@@ -804,6 +827,19 @@ private:
     // file holds them.
     void muestra_marcas_cocina(int32_t numero);
     void envia_comandas_impresoras(int32_t numero, bool copiasCompletas);
+    // What the kitchen printers took is sent, whatever became of the write of
+    // its marks: the lines of each printout are shown sent; those whose write
+    // did not surely reach the file stay a change of the screen's (a park
+    // stores them) and are kept here, told, and written before the next
+    // order of their ticket goes (guarda_marcas_sin_guardar, false when that
+    // write fails too: nothing is sent over marks the file may lack).
+    QList<impresion::ComandaImpresa> MarcasSinGuardar;
+    void muestra_comandas_impresas(int32_t numero);
+    bool guarda_marcas_sin_guardar(int32_t numero);
+    void pon_marcas_en_pantalla(const QList<impresion::LineaComandaImpresa>& lineas);
+    // The lines changed since antes only by marks the file holds: no change
+    // of the screen's to store.
+    void marcas_sin_cambio(const QStringList& antes);
     bool imprime(int32_t formato, int32_t numero, bool propia, bool barra, int impresora, bool marcar, bool todo);
     // A job on the second ticket printer: it is made the system printer for
     // the job, and the one before it comes back afterwards, whatever

@@ -19,7 +19,9 @@
 #include "platform/db/database.h"
 #include "platform/settings.h"
 #include "platform/textcodec.h"
+#include "pos/cobro/frmterminarticketso.h"
 #include "pos/comedor/frmcomedor.h"
+#include "pos/pantalla/frmrejillaticket.h"
 #include "pos/pantalla/frmticket1024so.h"
 #include "pos/registro.h"
 #include "pos/ticket/frminicioticket.h"
@@ -35,6 +37,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -197,7 +200,8 @@ TEST_F(ComandaCocina, AplazadoEnviaLoPendienteUnaSolaVez)
 // "Cocina" on a parked ticket reopened as it is stored, with the park it asks
 // for declined: the order goes out and the screen shows its lines as sent, so
 // the next park keeps them sent and the next "Cocina" sends nothing again,
-// and a dish taken off the ticket then is cancelled in the kitchen.
+// and a dish taken off the ticket then is cancelled in the kitchen when the
+// ticket is parked without it.
 TEST_F(ComandaCocina, LoEnviadoSeVeEnPantallaComoEnElFichero)
 {
     tpv("chkImprAnulaciones", QStringLiteral("Si"));
@@ -227,7 +231,10 @@ TEST_F(ComandaCocina, LoEnviadoSeVeEnPantallaComoEnElFichero)
             EXPECT_EQ(k.gridArticulos.TextMatrix(2, pos::col_ticket::CantidadImpresa2), QStringLiteral("1"));
 
             if (borra) {
+                // Cancelled in the kitchen once the ticket is stored without it.
                 k.eliminar_articulo(2);
+                EXPECT_EQ(toma_puerto(QStringLiteral("cocina.txt")).toStdString(), "");
+                k.btnAplazarTicket_Click();
                 const QString anulada = toma_puerto(QStringLiteral("cocina.txt"));
                 EXPECT_TRUE(anulada.contains(QStringLiteral("COMANDA ANULADA"))) << anulada.toStdString();
                 EXPECT_TRUE(anulada.contains(QStringLiteral("Bocadillo mixto"))) << anulada.toStdString();
@@ -242,4 +249,165 @@ TEST_F(ComandaCocina, LoEnviadoSeVeEnPantallaComoEnElFichero)
             EXPECT_EQ(toma_puerto(QStringLiteral("cocina.txt")).toStdString(), "");
         });
     }
+}
+
+// A dish the kitchen had, taken off the ticket (deleted, or lowered from 2 to
+// 1), and then the screen left or undone in each way: the cancelled-order
+// slip goes to the kitchen exactly when the stored ticket loses the dish, so
+// what is billed is what is cooked.
+TEST_F(ComandaCocina, UnPlatoAnuladoEnCocinaNoVuelveALaCuenta)
+{
+    tpv("chkImprAnulaciones", QStringLiteral("Si"));
+    tpv("NoEliminarLineas", QStringLiteral("No"));
+    enum class Quita { Borra, Baja };
+    enum class Sale { Cancelar, CtrlC, Aplazar, SalirAplazando, GuardadoFallido };
+    struct Caso {
+        const char* nombre;
+        Quita quita;
+        Sale sale;
+        bool anulada; // the slip went out and the stored ticket lost the dish
+    };
+    const Caso casos[] = {
+        { "borrado y Cancelar", Quita::Borra, Sale::Cancelar, false },
+        { "borrado y Ctrl+C", Quita::Borra, Sale::CtrlC, false },
+        { "borrado y Aplazar", Quita::Borra, Sale::Aplazar, true },
+        { "borrado y Salir aplazando", Quita::Borra, Sale::SalirAplazando, true },
+        { "borrado, guardado fallido y Cancelar", Quita::Borra, Sale::GuardadoFallido, false },
+        { "bajado y Cancelar", Quita::Baja, Sale::Cancelar, false },
+        { "bajado y Aplazar", Quita::Baja, Sale::Aplazar, true },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+        tpv("chkAplazarAlSalir", c.sale == Sale::SalirAplazando ? QStringLiteral("Si") : QStringLiteral("No"));
+        int32_t numero = 0;
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            QPushButton* cocina = t->boton_comando(QStringLiteral("btnImpresora2"));
+            ASSERT_NE(cocina, nullptr);
+            pos::TicketPantalla& k = t->ticket();
+            // Table 3: chips and two sandwiches (one when it is deleted),
+            // parked, brought back, sent to the kitchen and brought back.
+            mesa_3_del_mapa(k);
+            k.pulsar_articulo(QStringLiteral("9"));
+            k.pulsar_articulo(QStringLiteral("8"));
+            if (c.quita == Quita::Baja)
+                k.pulsar_articulo(QStringLiteral("8"));
+            numero = k.bdCampo[0].toInt();
+            k.btnAplazarTicket_Click();
+            mesa_3_del_mapa(k);
+            ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            cocina->click();
+            ASSERT_TRUE(toma_puerto(QStringLiteral("cocina.txt")).contains(QStringLiteral("Bocadillo mixto")));
+            ASSERT_EQ(marcas(numero), c.quita == Quita::Baja ? "9|1|true|1, 8|2|true|2" : "9|1|true|1, 8|1|true|1");
+
+            mesa_3_del_mapa(k);
+            ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            if (c.quita == Quita::Borra) {
+                k.eliminar_articulo(2);
+            } else {
+                k.comCamarero_Click(); // the waiter's rights
+                k.gridArticulos.Row = 2;
+                k.etiNumero = QStringLiteral("1");
+                k.btnArtCantidad_Click();
+                ASSERT_EQ(k.gridArticulos.TextMatrix(2, pos::col_ticket::Cantidad), QStringLiteral("1"))
+                    << mensajes().toStdString();
+            }
+            env.windows().clear();
+            switch (c.sale) {
+            case Sale::Cancelar: {
+                QWidget* b = t->control_otros(QStringLiteral("btnCancelar"));
+                ASSERT_NE(b, nullptr);
+                QTest::mouseClick(b, Qt::LeftButton);
+                break;
+            }
+            case Sale::CtrlC:
+                QTest::keyClick(t->gridArticulos(), Qt::Key_C, Qt::ControlModifier);
+                break;
+            case Sale::Aplazar:
+                k.btnAplazarTicket_Click();
+                break;
+            case Sale::SalirAplazando:
+                break; // the screen's own exit parks it
+            case Sale::GuardadoFallido: {
+                // Another terminal changes the ticket meanwhile: the park
+                // is refused, and the screen then cancelled.
+                estado().BaseDatosEmpresa->execute(
+                    QStringLiteral("UPDATE [Lineas Tickets de Venta] SET [Precio] = [Precio] + 1 "
+                                   "WHERE [Numero] = ? AND [Articulo] = '9'"),
+                    { numero });
+                k.btnAplazarTicket_Click();
+                EXPECT_EQ(marcas(numero), "9|1|true|1, 8|1|true|1") << mensajes().toStdString();
+                EXPECT_FALSE(toma_puerto(QStringLiteral("cocina.txt")).contains(QStringLiteral("ANULADA")));
+                QWidget* b = t->control_otros(QStringLiteral("btnCancelar"));
+                ASSERT_NE(b, nullptr);
+                QTest::mouseClick(b, Qt::LeftButton);
+                break;
+            }
+            }
+        });
+        const QString cocina = toma_puerto(QStringLiteral("cocina.txt"));
+        const std::string guardado = marcas(numero);
+        if (c.anulada) {
+            EXPECT_TRUE(cocina.contains(QStringLiteral("COMANDA ANULADA"))) << cocina.toStdString();
+            EXPECT_TRUE(cocina.contains(QStringLiteral("1 - Bocadillo mixto"))) << cocina.toStdString();
+            // The stored ticket lost the sandwich cancelled, and what it
+            // holds as sent is what the kitchen still has.
+            EXPECT_EQ(guardado, c.quita == Quita::Baja ? "9|1|true|1, 8|1|true|1" : "9|1|true|1");
+        } else {
+            EXPECT_FALSE(cocina.contains(QStringLiteral("ANULADA"))) << cocina.toStdString();
+            EXPECT_EQ(guardado, c.quita == Quita::Baja ? "9|1|true|1, 8|2|true|2" : "9|1|true|1, 8|1|true|1");
+        }
+        // Sent again: the kitchen gets nothing more.
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            mesa_3_del_mapa(t->ticket());
+            t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+        });
+        EXPECT_EQ(toma_puerto(QStringLiteral("cocina.txt")).toStdString(), "") << mensajes().toStdString();
+    }
+}
+
+// The kitchen order the charge sends, its marks' write failing (a file that
+// refuses the update): the order went out, so the till says so and not that
+// it failed; the charged ticket then shown again and "Cocina" pressed, the
+// marks are stored first and nothing goes to the kitchen twice.
+TEST_F(ComandaCocina, LaComandaDelCobroQuedaEnviadaAunqueSusMarcasNoSeGuarden)
+{
+    tpv("chkImprimirComan", QStringLiteral("Si"));
+    db::Database& base = *estado().BaseDatosEmpresa;
+    int32_t numero = 0;
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        pos::TicketPantalla& k = t->ticket();
+        mesa_3_del_mapa(k);
+        k.pulsar_articulo(QStringLiteral("8"));
+        k.pulsar_articulo(QStringLiteral("9"));
+        numero = k.bdCampo[0].toInt();
+        base.connection().exec(QStringLiteral("CREATE TRIGGER sin_marcas BEFORE UPDATE OF Impreso2 ON \"Lineas Tickets de "
+                                    "Venta\" BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+        env.windows().clear();
+        {
+            test::EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* c) {
+                c->btnNumero[2]->click();
+                c->btnNumero[0]->click();
+                c->btnAceptar->click();
+            });
+            t->boton_comando(QStringLiteral("btnTerminar"))->click();
+        }
+        const QString comanda = toma_puerto(QStringLiteral("cocina.txt"));
+        EXPECT_TRUE(comanda.contains(QStringLiteral("Bocadillo mixto"))) << comanda.toStdString() << mensajes().toStdString();
+        EXPECT_FALSE(mensajes().contains(QStringLiteral("No se ha podido imprimir"))) << mensajes().toStdString();
+        EXPECT_TRUE(mensajes().contains(QStringLiteral("La comanda sí se imprimió"))) << mensajes().toStdString();
+        EXPECT_EQ(marcas(numero), "8|1|false|0, 9|1|false|0");
+
+        // The file takes the marks again; the charged ticket shown again.
+        base.connection().exec(QStringLiteral("DROP TRIGGER sin_marcas"));
+        k.mueve_ultimo_ticket();
+        ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+        env.windows().clear();
+        t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+        EXPECT_EQ(toma_puerto(QStringLiteral("cocina.txt")).toStdString(), "") << mensajes().toStdString();
+        EXPECT_TRUE(mensajes().contains(QStringLiteral("no le queda nada por enviar a cocina")))
+            << mensajes().toStdString();
+        EXPECT_EQ(marcas(numero), "8|1|true|1, 9|1|true|1") << mensajes().toStdString();
+    });
 }

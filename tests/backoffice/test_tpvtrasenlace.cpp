@@ -14,12 +14,15 @@
 #include "forms/frmficharegistro.h"
 #include "options/opcionesgenerales.h"
 #include "platform/settings.h"
+#include "platform/textcodec.h"
 #include "platform/windowservices.h"
 #include "pos/pantalla/frmpanelarticulos.h"
 #include "pos/pantalla/frmrejillaticket.h"
 #include "pos/dialogos/frmbuscar.h"
 #include "pos/dialogos/frmclientetickettacss.h"
 #include "pos/dialogos/frmteclado.h"
+#include "pos/comedor/frmcomedor.h"
+#include "pos/ticket/ticketrejilla.h"
 #include "pos/pantalla/frmticket1024so.h"
 #include "pos/personal/frmcontrolpresencia.h"
 #include "pos/ticket/frminicioticket.h"
@@ -33,10 +36,14 @@
 #include <QCoreApplication>
 #include <QAction>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QComboBox>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QMdiSubWindow>
 #include <QTableWidgetItem>
 #include <QTest>
@@ -1040,5 +1047,168 @@ TEST_F(TpvTrasEnlace, TrasElAplazadoInciertoDeUnaRondaTraidaElSiguienteGuardadoN
         EXPECT_EQ(test::filas_consulta(*estado().BaseDatosEmpresa,
                       QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta] WHERE [Aplazado] = -1")),
             QStringList { c.elimina ? "0" : "1" });
+    }
+}
+
+// "Cocina" on a parked table whose marks' write loses its commit, whether the
+// commit reached the server or not: the kitchen got the order, so the till
+// says it went, the screen shows its lines sent, and the next "Cocina" (which
+// parks the ticket on the way) sends nothing again; the file ends with the
+// lines sent.
+TEST_F(TpvTrasEnlace, UnaComandaImpresaQuedaEnviadaAunqueSusMarcasNoSeGuarden)
+{
+    QTemporaryDir puertos;
+    ASSERT_TRUE(puertos.isValid());
+    const QString cocina_txt = QDir(puertos.path()).filePath(QStringLiteral("cocina.txt"));
+    env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("TicketPuerto"),
+        QDir(puertos.path()).filePath(QStringLiteral("recibos.txt")));
+    env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("PuertoTicket2"), cocina_txt);
+    const auto toma_cocina = [&] {
+        QFile f(cocina_txt);
+        if (!f.open(QIODevice::ReadOnly))
+            return QString();
+        const QString texto = fromWindows1252(f.readAll());
+        f.close();
+        QFile::remove(cocina_txt);
+        return texto;
+    };
+    const auto marcas = [](int32_t numero) {
+        return test::filas_consulta(*estado().BaseDatosEmpresa,
+            QStringLiteral("SELECT [Articulo], [Impreso2], [CantidadImpresa2] FROM [Lineas Tickets de Venta] "
+                           "WHERE [Numero] = ? ORDER BY [Linea]"),
+            { numero })
+            .join(QStringLiteral(", "))
+            .toStdString();
+    };
+    for (const auto commit : { test::EnlaceCortable::Commit::SePierde, test::EnlaceCortable::Commit::Llega }) {
+        SCOPED_TRACE(commit == test::EnlaceCortable::Commit::Llega ? "el COMMIT llega" : "el COMMIT se pierde");
+        int32_t numero = 0;
+        test::abre_tpv_del_menu(
+            *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+            [&](pos::frmTicket1024So* t) {
+                pos::TicketPantalla& k = t->ticket();
+                QPushButton* cocina = t->boton_comando(QStringLiteral("btnImpresora2"));
+                ASSERT_NE(cocina, nullptr);
+                const auto mesa_3 = [&k] {
+                    test::al_abrirse_modal<pos::frmComedor>(
+                        [](pos::frmComedor* m) { test::toca_mesa_del_mapa(m, QStringLiteral("Mesa 3")); });
+                    k.btnComedor_Click();
+                };
+                // Table 3: a sandwich and chips, parked and brought back.
+                mesa_3();
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("8"));
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("9"));
+                numero = k.bdCampo[0].toInt();
+                k.btnAplazarTicket_Click();
+                mesa_3();
+                ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+
+                // "Cocina", its park declined: the order is printed and the
+                // marks' own commit is the one cut.
+                const int cortes = enlace().cortes();
+                enlace().arma(commit);
+                env.windows().clear();
+                env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
+                cocina->click();
+                ASSERT_EQ(enlace().cortes(), cortes + 1) << mensajes().toStdString();
+                const QString comanda = toma_cocina();
+                EXPECT_TRUE(comanda.contains(QStringLiteral("Bocadillo mixto"))) << comanda.toStdString();
+                EXPECT_FALSE(mensajes().contains(QStringLiteral("No se ha podido imprimir"))) << mensajes().toStdString();
+                EXPECT_FALSE(mensajes().contains(QStringLiteral("vuelva a imprimir"))) << mensajes().toStdString();
+                for (int fila : { 1, 2 }) {
+                    EXPECT_EQ(k.gridArticulos.TextMatrix(fila, pos::col_ticket::Impreso2), QStringLiteral("Si"));
+                    EXPECT_EQ(k.gridArticulos.TextMatrix(fila, pos::col_ticket::CantidadImpresa2), QStringLiteral("1"));
+                }
+
+                // The server back, "Cocina" again parks the ticket: nothing
+                // goes out twice.
+                enlace().repara();
+                for (int i = 0; i < 5; ++i)
+                    QCoreApplication::processEvents();
+                env.windows().clear();
+                cocina->click();
+                for (int i = 0; i < 5; ++i)
+                    QCoreApplication::processEvents();
+                EXPECT_EQ(toma_cocina().toStdString(), "") << mensajes().toStdString();
+            },
+            [this] { return mensajes(); });
+        EXPECT_EQ(marcas(numero), "8|true|1, 9|true|1") << mensajes().toStdString();
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+    }
+}
+
+// A dish the kitchen had, deleted, and the park that stores its removal
+// losing its commit; the screen then cancelled before the end is known. The
+// kitchen is told of the cancellation when, and only when, the server tells
+// the park was stored: the bill and the kitchen agree either way.
+TEST_F(TpvTrasEnlace, UnPlatoAnuladoEnUnAplazadoInciertoSeAnulaSiSeGuardo)
+{
+    QTemporaryDir puertos;
+    ASSERT_TRUE(puertos.isValid());
+    const QString cocina_txt = QDir(puertos.path()).filePath(QStringLiteral("cocina.txt"));
+    for (const char* clave : { "TicketPuerto", "PuertoTicket2" })
+        env.settingsStore().save(QStringLiteral("OpcionesTPV"), QString::fromLatin1(clave), cocina_txt);
+    env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("chkImprAnulaciones"), QStringLiteral("Si"));
+    env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("NoEliminarLineas"), QStringLiteral("No"));
+    const auto toma_cocina = [&] {
+        QFile f(cocina_txt);
+        if (!f.open(QIODevice::ReadOnly))
+            return QString();
+        const QString texto = fromWindows1252(f.readAll());
+        f.close();
+        QFile::remove(cocina_txt);
+        return texto;
+    };
+    for (const auto commit : { test::EnlaceCortable::Commit::Llega, test::EnlaceCortable::Commit::SePierde }) {
+        const bool llega = commit == test::EnlaceCortable::Commit::Llega;
+        SCOPED_TRACE(llega ? "el COMMIT llega" : "el COMMIT se pierde");
+        int32_t numero = 0;
+        test::abre_tpv_del_menu(
+            *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+            [&](pos::frmTicket1024So* t) {
+                pos::TicketPantalla& k = t->ticket();
+                const auto mesa_3 = [&k] {
+                    test::al_abrirse_modal<pos::frmComedor>(
+                        [](pos::frmComedor* m) { test::toca_mesa_del_mapa(m, QStringLiteral("Mesa 3")); });
+                    k.btnComedor_Click();
+                };
+                // Table 3: chips and a sandwich, sent to the kitchen, brought back.
+                mesa_3();
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("9"));
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("8"));
+                numero = k.bdCampo[0].toInt();
+                t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+                ASSERT_TRUE(toma_cocina().contains(QStringLiteral("Bocadillo mixto"))) << mensajes().toStdString();
+                mesa_3();
+                ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+
+                // The sandwich deleted; the park's commit cut; Cancelar.
+                k.eliminar_articulo(2);
+                enlace().arma(commit);
+                env.windows().clear();
+                k.btnAplazarTicket_Click();
+                ASSERT_TRUE(mensajes().contains(QStringLiteral("No se sabe si se guardó"))) << mensajes().toStdString();
+                QWidget* cancelar = t->control_otros(QStringLiteral("btnCancelar"));
+                ASSERT_NE(cancelar, nullptr);
+                QTest::mouseClick(cancelar, Qt::LeftButton);
+                EXPECT_FALSE(toma_cocina().contains(QStringLiteral("ANULADA")));
+
+                // The server back tells how the park ended, by itself.
+                enlace().repara();
+                for (int i = 0; i < 100 && !mensajes().contains(texto_guardado_incierto(llega)); ++i)
+                    QTest::qWait(100);
+                ASSERT_TRUE(mensajes().contains(texto_guardado_incierto(llega))) << mensajes().toStdString();
+            },
+            [this] { return mensajes(); });
+        const QString cocina = toma_cocina();
+        EXPECT_EQ(cocina.contains(QStringLiteral("COMANDA ANULADA")), llega) << cocina.toStdString();
+        EXPECT_EQ(test::filas_consulta(*estado().BaseDatosEmpresa,
+                      QStringLiteral("SELECT [Articulo] FROM [Lineas Tickets de Venta] WHERE [Numero] = ? "
+                                     "ORDER BY [Linea]"),
+                      { numero }),
+            llega ? QStringList { "9" } : (QStringList { "9", "8" }));
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
     }
 }

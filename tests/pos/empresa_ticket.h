@@ -259,6 +259,15 @@ protected:
     VisorFalso visor;
     BalanzaFalsa balanza;
     AnulacionesFalsas anulaciones;
+    // The slips the screen holds for the kitchen until the ticket is stored
+    // without the lines taken off, as the fake printer writes them.
+    QStringList anulaciones_por_imprimir() const
+    {
+        QStringList r;
+        for (const auto& a : ticket.AnulacionesPorImprimir)
+            r << QStringList { a.articulo, a.camarero, a.mesa, a.linea }.join(QStringLiteral("|"));
+        return r;
+    }
     pos::TicketPantalla ticket;
 };
 

@@ -365,14 +365,15 @@ TEST_F(TicketEdicion, CambioDeCantidad)
         { "reduccion sin permiso", "CAFE", false, "1", "3,00", "3,00",
             { "5|3|100001| |Intento Bloqueado de Reducir Cantidad|2|1.1|1.1|0" }, {},
             { "No puedes introducir menos cantidades de las que hay ya" } },
+        // Marked sent with nothing sent: the kitchen has none of it to cancel.
         { "entrada que no es un numero", "AGUA", true, "1,2,3", "0,00", "0", { "3|3|100001|AGUA|AGUA|3|1.1|1.1|3.3" },
-            { "AGUA|3 - LUIS|7 - MESA 7|3 - AGUA" }, {} },
+            {}, {} },
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
         // The log only grows: each case reads the rows it added.
         const qsizetype antes = log_usuarios().size();
-        anulaciones.comandas.clear();
+        ticket.AnulacionesPorImprimir.clear();
         entorno.windows().clear();
         lineas({ { QString::fromUtf8(k.referencia), QString::fromUtf8(k.referencia), "3,00", "1,10", "Si",
             k.referencia == QStringLiteral("CAFE") ? "3,00" : "0" } });
@@ -383,7 +384,8 @@ TEST_F(TicketEdicion, CambioDeCantidad)
         EXPECT_EQ(ticket.gridArticulos.TextMatrix(1, 5), QString::fromUtf8(k.cantidad));
         EXPECT_EQ(ticket.gridArticulos.TextMatrix(1, 12), QString::fromUtf8(k.impresa));
         EXPECT_EQ(log_usuarios().mid(antes), k.log);
-        EXPECT_EQ(anulaciones.comandas, k.comandas);
+        EXPECT_EQ(anulaciones_por_imprimir(), k.comandas);
+        EXPECT_EQ(anulaciones.comandas, QStringList()); // not before the ticket is stored
         EXPECT_EQ(mensajes(), k.mensajes);
         EXPECT_EQ(ticket.etiNumero, QString());
     }
@@ -458,7 +460,7 @@ TEST_F(TicketEdicion, BorrarLineas)
     EXPECT_EQ(referencias(), (QStringList { "CAFE", "BOCA" }));
     EXPECT_EQ(ticket.gridArticulos.Row, 2);
     EXPECT_EQ(ticket.etiImportes[8], QStringLiteral("5,00"));
-    EXPECT_EQ(anulaciones.comandas, QStringList { QStringLiteral("AGUA|3 - LUIS|7 - MESA 7|3,00 - AGUA") });
+    EXPECT_EQ(anulaciones_por_imprimir(), QStringList { QStringLiteral("AGUA|3 - LUIS|7 - MESA 7|3,00 - AGUA") });
     EXPECT_EQ(log_usuarios(), QStringList { QStringLiteral("2|3|100001|AGUA|AGUA|3|2|6|6") });
     EXPECT_TRUE(
         fichero_log(QStringLiteral("LOGELI"))
@@ -471,7 +473,7 @@ TEST_F(TicketEdicion, BorrarLineas)
     ticket.RegistrarBorrados = true;
     EXPECT_EQ(referencias(), QStringList { QStringLiteral("CAFE") });
     EXPECT_EQ(ticket.gridArticulos.Row, 1);
-    EXPECT_EQ(anulaciones.comandas.size(), 1);
+    EXPECT_EQ(anulaciones_por_imprimir().size(), 1);
     EXPECT_EQ(log_usuarios().size(), 1);
     EXPECT_EQ(fichero_log(QStringLiteral("LOGELI")).count(QStringLiteral("ha eliminado")), 2);
 

@@ -90,12 +90,16 @@ TEST_F(Cocina, CombinadosSinMirarLaImpresora)
 TEST_F(Cocina, MarcasDeUnaComandaDeUnaVez)
 {
     documento(kTickets, 11, {}, { { "COCIDO", 2, 9 }, { "SOPA", 1, 5 } });
-    marca_lineas_impresas(11, { { 1, 2 }, { 2, 1 } });
+    marca_lineas_impresas(11, 2, { { 1, 2, 0, QStringLiteral("COCIDO") }, { 2, 1, 1, QStringLiteral("SOPA") } });
     EXPECT_EQ(marcas(11), (QStringList { "1/Si/2", "2/Si/1" }));
+    const QList<ComandaImpresa> impresas = toma_comandas_impresas();
+    ASSERT_EQ(impresas.size(), 1);
+    EXPECT_EQ(impresas[0].lineas.size(), 2);
+    EXPECT_FALSE(impresas[0].fallo.has_value());
     EXPECT_FALSE(hay_lineas_sin_imprimir(11, 1, false));
 
     pon(11, 1, 3, 2);
     EXPECT_TRUE(hay_lineas_sin_imprimir(11, 1, false));
-    marca_lineas_impresas(11, {}); // an order with nothing to mark writes nothing
+    marca_lineas_impresas(11, 2, {}); // an order with nothing to mark writes nothing
     EXPECT_EQ(marcas(11), (QStringList { "1/Si/2", "2/Si/1" }));
 }
