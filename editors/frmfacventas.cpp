@@ -2075,8 +2075,11 @@ bool frmFacVentas::gridArticulos_KeyPress(QKeyEvent* e)
     const int columna = gridArticulos->currentColumn();
     const bool intro = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     int codigo = intro ? 13 : e->key() == Qt::Key_Backspace ? 8 : -1;
-    if (codigo < 0 && !e->text().isEmpty() && e->text().at(0).unicode() >= 32)
-        codigo = e->text().at(0).unicode();
+    // The Delete key comes with the DEL character as its text: it types
+    // nothing into a cell.
+    const int tecleado = e->text().isEmpty() ? -1 : e->text().at(0).unicode();
+    if (codigo < 0 && tecleado >= 32 && tecleado != 0x7f)
+        codigo = tecleado;
     if (codigo < 0)
         return false; // arrows and the like move the grid
     // Purchases: the second tax rate and the warehouse are typed like the first.

@@ -366,7 +366,10 @@ bool EditorCelda::eventFilter(QObject* o, QEvent* e)
                 codigo = 13;
             else if (k->key() == Qt::Key_Backspace)
                 codigo = 8;
-            else if (!k->text().isEmpty() && !(k->modifiers() & Qt::ControlModifier))
+            // The Delete key comes with the DEL character as its text: it
+            // types nothing into a cell.
+            else if (!k->text().isEmpty() && !(k->modifiers() & Qt::ControlModifier)
+                && k->text().at(0).unicode() != 0x7f)
                 codigo = k->text().at(0).unicode();
             if (codigo >= 8 && codigo != 27 && codigo != 9) {
                 abre_desde_rejilla(codigo);

@@ -166,6 +166,11 @@ void VistaRejillaTicket::keyPressEvent(QKeyEvent* e)
             m_ticket.pon_columna(destino);
     } else if (k == Qt::Key_Return || k == Qt::Key_Enter) {
         m_ticket.gridArticulos_KeyPress('\r');
+    } else if (e->text() == QString(QChar(0x7f))) {
+        // The Delete key comes with the DEL character as its text: it types
+        // nothing into a cell.
+        e->accept();
+        return;
     } else if (!e->text().isEmpty()) {
         m_ticket.gridArticulos_KeyPress(e->text().at(0).unicode());
     } else {

@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -375,6 +376,16 @@ TEST_F(VentanaFacVentas, UnaLineaTecleadaLlegaAlDocumento)
         EXPECT_EQ(l.linea(0).descripcion, QStringLiteral("Café solo"));
         EXPECT_EQ(f->gridArticulos->item(0, 1)->text(), QStringLiteral("Café solo"));
         EXPECT_EQ(f->gridArticulos->currentColumn(), 5);
+
+        // The Delete key, which the system sends with the DEL character as
+        // its text, types nothing into a cell: no editor opens and the
+        // description stays as it is.
+        f->gridArticulos->setCurrentCell(0, 1);
+        QKeyEvent suprimir(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+        QApplication::sendEvent(f->gridArticulos, &suprimir);
+        EXPECT_FALSE(f->txtEdit->isVisible());
+        EXPECT_EQ(l.linea(0).descripcion, QStringLiteral("Café solo"));
+        f->gridArticulos->setCurrentCell(0, 5);
 
         // The quantity: a letter is refused and opens the editor on the cell's
         // text; typing 3 and Enter writes it and moves to the price.

@@ -1,6 +1,8 @@
 #include "forms/editorcelda.h"
 #include "tests/support/testenv.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -131,4 +133,20 @@ TEST_F(EditorRejilla, ColumnsNotEditableOpenNothing)
     r3->setCurrentCell(0, 2);
     c3.abre_desde_rejilla('a');
     EXPECT_FALSE(e3->isVisibleTo(&ventana));
+}
+
+// A key typed on the grid opens the editor with its character; the Delete
+// key, whose text is the DEL character, types nothing and opens nothing.
+TEST_F(EditorRejilla, TheDeleteKeyOnTheGridTypesNothing)
+{
+    prepara();
+    rejilla->setCurrentCell(1, 1);
+    QKeyEvent suprimir(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+    QApplication::sendEvent(rejilla, &suprimir);
+    EXPECT_FALSE(abierto());
+    EXPECT_EQ(texto(1, 1), QStringLiteral("r1c1"));
+    QKeyEvent letra(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+    QApplication::sendEvent(rejilla, &letra);
+    EXPECT_TRUE(abierto());
+    EXPECT_EQ(editor->text(), QStringLiteral("b"));
 }

@@ -43,6 +43,18 @@ TEST_F(VistaTicket, CantidadTecleadaEnLaRejilla)
     EXPECT_EQ(vista.item(0, 8)->text(), QStringLiteral("3,30"));
     EXPECT_EQ(ticket.gridArticulos.Col, 6);
     EXPECT_GE(cambios, 3);
+
+    // The Delete key, sent with the DEL character as its text, types nothing
+    // into the detail cell; a letter opens it.
+    emit vista.cellClicked(0, 4);
+    vista.setFocus();
+    ticket.foco = FocoTicket::Rejilla;
+    QTest::sendKeyEvent(QTest::Press, &vista, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
+    EXPECT_FALSE(vista.txtEdit()->isVisible());
+    EXPECT_TRUE(vista.item(0, 4)->text().isEmpty());
+    QTest::keyClick(&vista, Qt::Key_X);
+    ASSERT_TRUE(vista.txtEdit()->isVisible());
+    EXPECT_EQ(vista.txtEdit()->text(), QStringLiteral("x"));
 }
 
 TEST_F(VistaTicket, TecladoNumericoEnPantalla)
