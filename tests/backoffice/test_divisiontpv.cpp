@@ -27,6 +27,7 @@
 #include "pos/ticket/frminicioticket.h"
 #include "schema/ficherosiniciales.h"
 #include "tests/backoffice/arranqueprograma.h"
+#include "tests/backoffice/discolleno.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/filasconsulta.h"
 #include "tests/support/testenv.h"
@@ -989,35 +990,8 @@ TEST_F(DivisionTpv, CtrlCCancelaComoCancelar)
 
 namespace {
 
-// The company file refuses every ticket line, as a full disk does: each save
-// of a ticket fails whole until the file takes lines again.
-void disco_lleno()
-{
-    const auto base = db::Database::open(estado().FicheroEmpresa);
-    db::Connection& c = base->connection();
-    if (c.dialect() == db::Dialect::Postgres) {
-        const QString esquema = db::Connection::quote(db::schemaForFile(estado().FicheroEmpresa));
-        c.exec(QStringLiteral("CREATE OR REPLACE FUNCTION %1.disco_lleno() RETURNS trigger LANGUAGE plpgsql AS $$ "
-                              "BEGIN RAISE EXCEPTION 'database or disk is full'; END $$")
-                   .arg(esquema));
-        c.exec(QStringLiteral("CREATE TRIGGER disco_lleno BEFORE INSERT ON %1.\"Lineas Tickets de Venta\" FOR EACH ROW "
-                              "EXECUTE FUNCTION %1.disco_lleno()")
-                   .arg(esquema));
-    } else {
-        c.exec(QStringLiteral("CREATE TRIGGER disco_lleno BEFORE INSERT ON [Lineas Tickets de Venta] BEGIN SELECT "
-                              "RAISE(ABORT, 'database or disk is full'); END"));
-    }
-}
-void disco_libre()
-{
-    const auto base = db::Database::open(estado().FicheroEmpresa);
-    db::Connection& c = base->connection();
-    if (c.dialect() == db::Dialect::Postgres)
-        c.exec(QStringLiteral("DROP TRIGGER IF EXISTS disco_lleno ON %1.\"Lineas Tickets de Venta\"")
-                   .arg(db::Connection::quote(db::schemaForFile(estado().FicheroEmpresa))));
-    else
-        c.exec(QStringLiteral("DROP TRIGGER IF EXISTS disco_lleno"));
-}
+using test::disco_libre;
+using test::disco_lleno;
 
 const MandoTpv kSalir = mando_boton("Salir", "btnSalir");
 const MandoTpv kCtrlS = mando_tecla("Ctrl+S", Qt::Key_S, Qt::ControlModifier);
