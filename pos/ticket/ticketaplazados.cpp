@@ -430,6 +430,9 @@ void TicketPantalla::anade_lineas_traidas(const std::vector<QStringList>& filas)
             g.setTextMatrix(ultima + 1 + int(i), c, texto);
         }
     }
+    // The last line brought is the selected one, as a load leaves a parked
+    // ticket: what is rung next goes after the round, in the order rung.
+    g.Row = ultima + int(filas.size());
     // Not stored yet: the ticket is changed, and its next save or park
     // stores them with it.
     TicketModificado = true;

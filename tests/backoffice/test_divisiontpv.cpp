@@ -731,8 +731,9 @@ const MandoTpv kAparcadoConCtrlB
 // holds a parked sandwich, chosen by every road there is: its number typed
 // and "Mesa", the map touched (Ctrl+F2, or "Sala" with its park declined),
 // the ticket chosen in "Mesas Ocupadas" (its park declined) or by F6, which
-// runs that button. The round goes onto table 3's ticket on the screen, and
-// its park stores the three lines once, there; no other ticket is stored.
+// runs that button. The round goes onto table 3's ticket on the screen, an
+// article rung next goes after it, and the park stores the four lines once,
+// there, in that order; no other ticket is stored.
 TEST_F(DivisionTpv, LaRondaDeUnTicketNuevoVaAlTicketDeLaMesaElegida)
 {
     const std::vector<MandoTpv> mandos = {
@@ -763,13 +764,16 @@ TEST_F(DivisionTpv, LaRondaDeUnTicketNuevoVaAlTicketDeLaMesaElegida)
         EXPECT_EQ(k.bdCampo[0].toInt(), aparcado) << mensajes().toStdString();
         EXPECT_EQ(articulos(k), (QStringList { "8", "3", "5" })) << mensajes().toStdString();
         EXPECT_EQ(k.PanelTicket[8], QStringLiteral("Mesa: 3"));
+        // The next article rung goes after the round, as rung.
+        t->tabArticulos()->pulsar_articulo(QStringLiteral("7"));
+        EXPECT_EQ(articulos(k), (QStringList { "8", "3", "5", "7" }));
 
         env.windows().clear();
         k.btnAplazarTicket_Click();
-        EXPECT_EQ(lineas(aparcado), (QStringList { "8|1", "3|1", "5|1" })) << mensajes().toStdString();
+        EXPECT_EQ(lineas(aparcado), (QStringList { "8|1", "3|1", "5|1", "7|1" })) << mensajes().toStdString();
         EXPECT_EQ(filas(QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta]")),
             QStringList { QString::number(aparcado) });
-        EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Lineas Tickets de Venta]")), QStringList { "3" });
+        EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Lineas Tickets de Venta]")), QStringList { "4" });
     });
 }
 
