@@ -87,8 +87,14 @@ bool TicketPantalla::aplazar_ticket(bool irSala)
     RejillaTexto& g = gridArticulos;
     if (g.Row == 1 && g.TextMatrix(g.Row, g.Col).isEmpty())
         return true;
+    // A payment kept on screen after its save failed is no charged ticket:
+    // it is stored by Cobrar, and said so.
+    if (Estado == EstadoTicket::Cobrando) {
+        pago_retenido_en_pantalla();
+        return false;
+    }
     // A charged ticket is never parked again: told before any question.
-    if (Estado == EstadoTicket::Cerrado || Estado == EstadoTicket::Cobrando) {
+    if (Estado == EstadoTicket::Cerrado) {
         msgBox(QStringLiteral("Imposible modificar un ticket ya facturado."), MsgIcon::Information, MsgButtons::Ok,
             TituloFormulario);
         return false;

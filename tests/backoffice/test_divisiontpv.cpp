@@ -1138,8 +1138,9 @@ MandoTpv mando_con_mapa(const char* nombre, std::function<void(pos::frmTicket102
 // charge's save fails (the file full): the payment stays on the screen. Every
 // command that would put another ticket on the screen (a new one, another
 // table typed, touched on the map or chosen in "Mesas Ocupadas", the moves,
-// the search, a number typed, "Incluir Ticket") refuses and says why; the
-// next "Cobrar" stores the charge with the beer, without a second payment.
+// the search, a number typed, "Incluir Ticket") or park it refuses and says
+// why; the next "Cobrar" stores the charge with the beer, without a second
+// payment.
 TEST_F(DivisionTpv, TrasUnCobroQueNoSeGuardaNingunMandoDejaElTicket)
 {
     const std::vector<MandoTpv> mandos = {
@@ -1168,6 +1169,8 @@ TEST_F(DivisionTpv, TrasUnCobroQueNoSeGuardaNingunMandoDejaElTicket)
                 t->ticket().pon_bdCampo(0, QString::number(otro));
                 t->ticket().bdCampo_LostFocus(0);
             } },
+        mando_boton("Aplazar", "btnAplazarTicket"),
+        mando_tecla("F7", Qt::Key_F7),
     };
     en_cada_mando(mandos, [&](pos::frmTicket1024So* t, const MandoTpv& m) {
         pos::TicketPantalla& k = t->ticket();
