@@ -1320,6 +1320,13 @@ bool frmTicket1024So::ejecuta_atajo(const QString& accion)
         // with nothing to charge.
         if (comando_rechazado(t, ComandoTicket::Cobrar))
             return true;
+        // A payment kept on screen after its save failed or was left
+        // unknown is stored by its charge, whole and once: the customer's
+        // credit, the final receipts and the orders go with it.
+        if (t.Estado == TicketPantalla::EstadoTicket::Cobrando) {
+            t.btnTerminar_Click();
+            return true;
+        }
         t.pon_estado(TicketPantalla::EstadoTicket::Cerrado);
         t.guarda_ticket();
     } else if (accion == u"btnNuevo_Click") {

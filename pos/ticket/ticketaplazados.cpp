@@ -87,8 +87,14 @@ bool TicketPantalla::aplazar_ticket(bool irSala)
     RejillaTexto& g = gridArticulos;
     if (g.Row == 1 && g.TextMatrix(g.Row, g.Col).isEmpty())
         return true;
+    // A payment kept on screen after its save failed is no charged ticket:
+    // it is stored by Cobrar, and said so.
+    if (Estado == EstadoTicket::Cobrando) {
+        pago_retenido_en_pantalla();
+        return false;
+    }
     // A charged ticket is never parked again: told before any question.
-    if (Estado == EstadoTicket::Cerrado || Estado == EstadoTicket::Cobrando) {
+    if (Estado == EstadoTicket::Cerrado) {
         msgBox(QStringLiteral("Imposible modificar un ticket ya facturado."), MsgIcon::Information, MsgButtons::Ok,
             TituloFormulario);
         return false;
@@ -430,6 +436,9 @@ void TicketPantalla::anade_lineas_traidas(const std::vector<QStringList>& filas)
             g.setTextMatrix(ultima + 1 + int(i), c, texto);
         }
     }
+    // The last line brought is the selected one, as a load leaves a parked
+    // ticket: what is rung next goes after the round, in the order rung.
+    g.Row = ultima + int(filas.size());
     // Not stored yet: the ticket is changed, and its next save or park
     // stores them with it.
     TicketModificado = true;

@@ -29,6 +29,7 @@
 #include "printing/registro.h"
 #include "schema/ficherosiniciales.h"
 #include "tests/backoffice/arranqueprograma.h"
+#include "tests/backoffice/discolleno.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/filasconsulta.h"
 #include "tests/support/testenv.h"
@@ -409,5 +410,65 @@ TEST_F(ComandaCocina, LaComandaDelCobroQuedaEnviadaAunqueSusMarcasNoSeGuarden)
         EXPECT_TRUE(mensajes().contains(QStringLiteral("no le queda nada por enviar a cocina")))
             << mensajes().toStdString();
         EXPECT_EQ(marcas(numero), "8|1|true|1, 9|1|true|1") << mensajes().toStdString();
+    });
+}
+
+// Table 3's coffee parked and reopened, a sandwich and chips rung, and the
+// charge's save refused by a full file: the payment stays on screen and the
+// file still holds the coffee alone. "Cocina" then sends nothing and says
+// why, pointing to Cobrar: the dishes on screen are not on file yet. Once
+// Cobrar stores the charge, the dishes go to the kitchen once.
+TEST_F(ComandaCocina, ConElPagoEnPantallaCocinaEsperaAlCobro)
+{
+    tpv("NoPreguntarFinalizarTickets", QStringLiteral("Si"));
+    tpv("NoAñadirTicketNuevo", QStringLiteral("Si"));
+    const QString cocina_txt = QStringLiteral("cocina.txt");
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        pos::TicketPantalla& k = t->ticket();
+        QPushButton* cocina = t->boton_comando(QStringLiteral("btnImpresora2"));
+        ASSERT_NE(cocina, nullptr);
+        mesa_3_del_mapa(k);
+        k.pulsar_articulo(QStringLiteral("5"));
+        const int32_t numero = k.bdCampo[0].toInt();
+        k.btnAplazarTicket_Click();
+        mesa_3_del_mapa(k);
+        ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+        k.pulsar_articulo(QStringLiteral("8"));
+        k.pulsar_articulo(QStringLiteral("9"));
+        const auto en_efectivo = [](pos::frmTerminarTicketso* c) {
+            c->btnNumero[2]->click();
+            c->btnNumero[0]->click();
+            c->btnAceptar->click();
+        };
+        test::disco_lleno();
+        {
+            test::EnCadaModal<pos::frmTerminarTicketso> cobro(en_efectivo);
+            env.windows().clear();
+            t->boton_comando(QStringLiteral("btnTerminar"))->click();
+            ASSERT_EQ(cobro.veces, 1);
+        }
+        test::disco_libre();
+        ASSERT_TRUE(mensajes().contains(QStringLiteral("El pago queda en pantalla"))) << mensajes().toStdString();
+        toma_puerto(cocina_txt);
+
+        env.windows().clear();
+        cocina->click();
+        EXPECT_TRUE(mensajes().contains(QStringLiteral("pulse Cobrar"))) << mensajes().toStdString();
+        EXPECT_EQ(toma_puerto(cocina_txt).toStdString(), "");
+        EXPECT_EQ(marcas(numero), "5|1|true|1");
+        EXPECT_EQ(k.PanelTicket[4], QStringLiteral("COBRANDO"));
+
+        test::EnCadaModal<pos::frmTerminarTicketso> cobro(en_efectivo);
+        t->boton_comando(QStringLiteral("btnTerminar"))->click();
+        EXPECT_EQ(cobro.veces, 0) << "the payment was asked for again";
+        env.windows().clear();
+        cocina->click();
+        const QString comanda = toma_puerto(cocina_txt);
+        EXPECT_EQ(comanda.count(QStringLiteral("Bocadillo mixto")), 1) << comanda.toStdString() << mensajes().toStdString();
+        EXPECT_EQ(comanda.count(QStringLiteral("patatas")), 1) << comanda.toStdString();
+        EXPECT_EQ(marcas(numero), "5|1|true|1, 8|1|true|1, 9|1|true|1");
+        EXPECT_EQ(
+            filas(QStringLiteral("SELECT [Aplazado] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { numero }),
+            QStringList { "false" });
     });
 }

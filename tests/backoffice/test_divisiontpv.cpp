@@ -27,6 +27,7 @@
 #include "pos/ticket/frminicioticket.h"
 #include "schema/ficherosiniciales.h"
 #include "tests/backoffice/arranqueprograma.h"
+#include "tests/backoffice/discolleno.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/filasconsulta.h"
 #include "tests/support/testenv.h"
@@ -730,8 +731,9 @@ const MandoTpv kAparcadoConCtrlB
 // holds a parked sandwich, chosen by every road there is: its number typed
 // and "Mesa", the map touched (Ctrl+F2, or "Sala" with its park declined),
 // the ticket chosen in "Mesas Ocupadas" (its park declined) or by F6, which
-// runs that button. The round goes onto table 3's ticket on the screen, and
-// its park stores the three lines once, there; no other ticket is stored.
+// runs that button. The round goes onto table 3's ticket on the screen, an
+// article rung next goes after it, and the park stores the four lines once,
+// there, in that order; no other ticket is stored.
 TEST_F(DivisionTpv, LaRondaDeUnTicketNuevoVaAlTicketDeLaMesaElegida)
 {
     const std::vector<MandoTpv> mandos = {
@@ -762,13 +764,16 @@ TEST_F(DivisionTpv, LaRondaDeUnTicketNuevoVaAlTicketDeLaMesaElegida)
         EXPECT_EQ(k.bdCampo[0].toInt(), aparcado) << mensajes().toStdString();
         EXPECT_EQ(articulos(k), (QStringList { "8", "3", "5" })) << mensajes().toStdString();
         EXPECT_EQ(k.PanelTicket[8], QStringLiteral("Mesa: 3"));
+        // The next article rung goes after the round, as rung.
+        t->tabArticulos()->pulsar_articulo(QStringLiteral("7"));
+        EXPECT_EQ(articulos(k), (QStringList { "8", "3", "5", "7" }));
 
         env.windows().clear();
         k.btnAplazarTicket_Click();
-        EXPECT_EQ(lineas(aparcado), (QStringList { "8|1", "3|1", "5|1" })) << mensajes().toStdString();
+        EXPECT_EQ(lineas(aparcado), (QStringList { "8|1", "3|1", "5|1", "7|1" })) << mensajes().toStdString();
         EXPECT_EQ(filas(QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta]")),
             QStringList { QString::number(aparcado) });
-        EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Lineas Tickets de Venta]")), QStringList { "3" });
+        EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Lineas Tickets de Venta]")), QStringList { "4" });
     });
 }
 
@@ -989,35 +994,8 @@ TEST_F(DivisionTpv, CtrlCCancelaComoCancelar)
 
 namespace {
 
-// The company file refuses every ticket line, as a full disk does: each save
-// of a ticket fails whole until the file takes lines again.
-void disco_lleno()
-{
-    const auto base = db::Database::open(estado().FicheroEmpresa);
-    db::Connection& c = base->connection();
-    if (c.dialect() == db::Dialect::Postgres) {
-        const QString esquema = db::Connection::quote(db::schemaForFile(estado().FicheroEmpresa));
-        c.exec(QStringLiteral("CREATE OR REPLACE FUNCTION %1.disco_lleno() RETURNS trigger LANGUAGE plpgsql AS $$ "
-                              "BEGIN RAISE EXCEPTION 'database or disk is full'; END $$")
-                   .arg(esquema));
-        c.exec(QStringLiteral("CREATE TRIGGER disco_lleno BEFORE INSERT ON %1.\"Lineas Tickets de Venta\" FOR EACH ROW "
-                              "EXECUTE FUNCTION %1.disco_lleno()")
-                   .arg(esquema));
-    } else {
-        c.exec(QStringLiteral("CREATE TRIGGER disco_lleno BEFORE INSERT ON [Lineas Tickets de Venta] BEGIN SELECT "
-                              "RAISE(ABORT, 'database or disk is full'); END"));
-    }
-}
-void disco_libre()
-{
-    const auto base = db::Database::open(estado().FicheroEmpresa);
-    db::Connection& c = base->connection();
-    if (c.dialect() == db::Dialect::Postgres)
-        c.exec(QStringLiteral("DROP TRIGGER IF EXISTS disco_lleno ON %1.\"Lineas Tickets de Venta\"")
-                   .arg(db::Connection::quote(db::schemaForFile(estado().FicheroEmpresa))));
-    else
-        c.exec(QStringLiteral("DROP TRIGGER IF EXISTS disco_lleno"));
-}
+using test::disco_libre;
+using test::disco_lleno;
 
 const MandoTpv kSalir = mando_boton("Salir", "btnSalir");
 const MandoTpv kCtrlS = mando_tecla("Ctrl+S", Qt::Key_S, Qt::ControlModifier);
@@ -1160,8 +1138,9 @@ MandoTpv mando_con_mapa(const char* nombre, std::function<void(pos::frmTicket102
 // charge's save fails (the file full): the payment stays on the screen. Every
 // command that would put another ticket on the screen (a new one, another
 // table typed, touched on the map or chosen in "Mesas Ocupadas", the moves,
-// the search, a number typed, "Incluir Ticket") refuses and says why; the
-// next "Cobrar" stores the charge with the beer, without a second payment.
+// the search, a number typed, "Incluir Ticket") or park it refuses and says
+// why; the next "Cobrar" stores the charge with the beer, without a second
+// payment.
 TEST_F(DivisionTpv, TrasUnCobroQueNoSeGuardaNingunMandoDejaElTicket)
 {
     const std::vector<MandoTpv> mandos = {
@@ -1190,6 +1169,8 @@ TEST_F(DivisionTpv, TrasUnCobroQueNoSeGuardaNingunMandoDejaElTicket)
                 t->ticket().pon_bdCampo(0, QString::number(otro));
                 t->ticket().bdCampo_LostFocus(0);
             } },
+        mando_boton("Aplazar", "btnAplazarTicket"),
+        mando_tecla("F7", Qt::Key_F7),
     };
     en_cada_mando(mandos, [&](pos::frmTicket1024So* t, const MandoTpv& m) {
         pos::TicketPantalla& k = t->ticket();

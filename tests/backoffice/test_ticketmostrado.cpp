@@ -29,6 +29,7 @@
 #include "pos/ticket/frminicioticket.h"
 #include "schema/ficherosiniciales.h"
 #include "tests/backoffice/arranqueprograma.h"
+#include "tests/backoffice/discolleno.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/filasconsulta.h"
 #include "tests/support/testenv.h"
@@ -37,6 +38,7 @@
 #include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -962,3 +964,71 @@ INSTANTIATE_TEST_SUITE_P(Monedas, TicketEnMoneda,
         Monedas { "EurosBajoPesetas", 1, 2 }, Monedas { "PesetasConTotalesSinDecimales", 1, 1, 0 },
         Monedas { "PesetasBajoEurosConTotalesSinDecimales", 2, 1, 0 }),
     [](const ::testing::TestParamInfo<Monedas>& i) { return std::string(i.param.nombre); });
+
+// Customer 2 (balance 3,00, 5 % loyalty) on table 3's reopened ticket, a beer
+// rung and its charge's save refused by a full file: the payment stays on
+// screen. Pressing Cobrar again, or Ctrl+G, the close-and-save key, stores
+// that payment once as the charge does: the ticket closed with what was
+// handed, the customer's credit, the final receipt; the payment window is not
+// asked again.
+TEST_F(TicketMostrado, ElPagoQueQuedaEnPantallaSeGuardaEnteroConCobrarOCtrlG)
+{
+    tpv("fidelizacion", QStringLiteral("5"));
+    struct Caso {
+        const char* nombre;
+        std::function<void(pos::frmTicket1024So*)> guarda;
+    };
+    const Caso casos[] = {
+        { "Cobrar", [](pos::frmTicket1024So* t) { pulsa(t, "btnTerminar"); } },
+        { "Ctrl+G", [](pos::frmTicket1024So* t) { QTest::keyClick(t->gridArticulos(), Qt::Key_G, Qt::ControlModifier); } },
+    };
+    const QString recibos = QDir(puertos.path()).filePath(QStringLiteral("recibos.txt"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+        estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Clientes] SET [fidelizacion] = 3 WHERE [Codigo] = 2"));
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            mesa(t, 3);
+            toca(t, "8");
+            const int32_t numero = k.bdCampo[0].toInt();
+            pulsa(t, "btnAplazarTicket");
+            mesa(t, 3);
+            ASSERT_EQ(k.bdCampo[0].toInt(), numero);
+            toca(t, "3");
+            cambia_cliente(t, "puerto");
+            test::disco_lleno();
+            {
+                test::EnCadaModal<pos::frmTerminarTicketso> cobro(en_efectivo_mostrado);
+                env.windows().clear();
+                pulsa(t, "btnTerminar");
+                ASSERT_EQ(cobro.veces, 1);
+            }
+            test::disco_libre();
+            ASSERT_TRUE(mensajes().contains(QStringLiteral("El pago queda en pantalla"))) << mensajes().toStdString();
+            ASSERT_EQ(guardado(numero).value(0).section(u'|', 0, 0), QStringLiteral("true"));
+            QFile::remove(recibos);
+
+            test::EnCadaModal<pos::frmTerminarTicketso> cobro(en_efectivo_mostrado);
+            env.windows().clear();
+            c.guarda(t);
+            EXPECT_EQ(cobro.veces, 0) << "the payment was asked for again";
+            EXPECT_EQ(filas(QStringLiteral("SELECT [Aplazado], [Cliente], [Entrega] FROM [Cabecera Tickets de Venta] "
+                                           "WHERE [Numero] = ?"),
+                          { numero }),
+                QStringList { "false|2|20" })
+                << mensajes().toStdString();
+            EXPECT_EQ(filas(QStringLiteral("SELECT [Articulo] FROM [Lineas Tickets de Venta] WHERE [Numero] = ? "
+                                           "ORDER BY [Linea]"),
+                          { numero }),
+                (QStringList { "8", "3" }));
+            EXPECT_EQ(Currency::fromDouble(
+                          filas(QStringLiteral("SELECT [fidelizacion] FROM [Clientes] WHERE [Codigo] = 2")).value(0).toDouble()),
+                Currency::fromRaw(33575))
+                << "3,00 + 5 % of 7,15";
+            QFile f(recibos);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly) && f.readAll().contains("Bocadillo")) << "the final receipt";
+        });
+    }
+}

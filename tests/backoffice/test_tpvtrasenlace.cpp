@@ -1038,10 +1038,10 @@ TEST_F(TpvTrasEnlace, TrasElAplazadoInciertoDeUnaRondaTraidaElSiguienteGuardadoN
             << mensajes().toStdString();
         EXPECT_EQ(test::filas_consulta(*estado().BaseDatosEmpresa,
                       QStringLiteral("SELECT [Articulo], [Cantidad] FROM [Lineas Tickets de Venta] WHERE [Numero] = ? "
-                                     "ORDER BY [Articulo]"),
+                                     "ORDER BY [Linea]"),
                       { numero }),
             (c.elimina        ? QStringList()
-                    : c.articulo ? QStringList { "3|1", "5|1", "8|1" }
+                    : c.articulo ? QStringList { "5|1", "8|1", "3|1" }
                                  : QStringList { "5|1", "8|1" }))
             << mensajes().toStdString();
         EXPECT_EQ(test::filas_consulta(*estado().BaseDatosEmpresa,
