@@ -195,16 +195,17 @@ void TicketPantalla::pon_marcas_en_pantalla(const QList<impresion::LineaComandaI
     // The stored lines are the screen's lines with text, in order.
     QList<int> filas;
     for (int fila = 1; fila < g.Rows(); ++fila)
-        if (!g.TextMatrix(fila, Referencia).isEmpty() || !g.TextMatrix(fila, Descripcion).isEmpty())
+        if (!g.TextMatrix(fila, col_ticket::Referencia).isEmpty()
+            || !g.TextMatrix(fila, col_ticket::Descripcion).isEmpty())
             filas << fila;
     for (const impresion::LineaComandaImpresa& l : lineas) {
         if (l.orden < 0 || l.orden >= filas.size())
             continue;
         const int fila = filas[l.orden];
-        if (g.TextMatrix(fila, Referencia) != l.articulo)
+        if (g.TextMatrix(fila, col_ticket::Referencia) != l.articulo)
             continue;
-        g.setTextMatrix(fila, Impreso2, QStringLiteral("Si"));
-        g.setTextMatrix(fila, CantidadImpresa2, formatea_valor(QVariant(l.cantidad)));
+        g.setTextMatrix(fila, col_ticket::Impreso2, QStringLiteral("Si"));
+        g.setTextMatrix(fila, col_ticket::CantidadImpresa2, formatea_valor(QVariant(l.cantidad)));
     }
 }
 
