@@ -318,13 +318,6 @@ void frmCierreCaja::construye()
 
     connect(txtFecha, &QLineEdit::textChanged, this, [this](const QString& t) { etiNombre[1]->setText(t); });
     txtFecha->installEventFilter(this);
-    connect(txtImporteCaja, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (t.contains(u'.')) {
-            const int cursor = txtImporteCaja->cursorPosition();
-            txtImporteCaja->setText(QString(t).replace(u'.', u','));
-            txtImporteCaja->setCursorPosition(cursor);
-        }
-    });
     txtImporteCaja->installEventFilter(this);
 }
 
@@ -334,6 +327,12 @@ bool frmCierreCaja::eventFilter(QObject* objeto, QEvent* e)
         // The click is handled once the press has given the box the focus.
         QMetaObject::invokeMethod(
             this, [this] { txtImporteCaja_Click(); }, Qt::QueuedConnection);
+    } else if (objeto == txtImporteCaja && e->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(e)->text() == QStringLiteral(".")) {
+        // A point typed is the decimal comma; the grouping points of an
+        // amount already in the box stay as they are.
+        txtImporteCaja->insert(QStringLiteral(","));
+        return true;
     } else if (objeto == txtImporteCaja && e->type() == QEvent::FocusOut) {
         m_campoTeclado = txtImporteCaja;
     } else if (objeto == txtFecha && e->type() == QEvent::FocusOut) {

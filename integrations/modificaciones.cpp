@@ -29,13 +29,15 @@ namespace {
 
     [[noreturn]] void falla_tipos() { throw VqError(err::TypeMismatch, QStringLiteral("No coinciden los tipos")); }
 
-    // A number typed in a value box: empty or no number is an error.
+    // A number typed in a value box, as the program writes figures ("1.500"
+    // is fifteen hundred, "2,5" carries its decimals): empty or no number is
+    // an error.
     Currency numero_tecleado(const QString& texto)
     {
-        Currency c;
-        if (!Currency::parse(texto.trimmed(), c))
+        const std::optional<Currency> c = lee_importe(texto);
+        if (!c)
             falla_tipos();
-        return c;
+        return *c;
     }
 
     // A stored number of the record.
@@ -230,9 +232,8 @@ ResultadoRegla aplica_reglas(
             numero((con_iva ? con_tasa : b) - numero_tecleado(e.valores[3]));
             break;
         case CambioValor::EstableceFijo: {
-            Currency c;
-            if (Currency::parse(e.valores[4].trimmed(), c))
-                numero(c);
+            if (const std::optional<Currency> c = lee_importe(e.valores[4]))
+                numero(*c);
             else
                 fijo_invalido = true;
             break;

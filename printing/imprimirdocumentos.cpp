@@ -7,6 +7,7 @@
 #include "devices/destino.h"
 #include "devices/impresoras.h"
 #include "devices/salidatickets.h"
+#include "platform/currency.h"
 #include "platform/db/values.h"
 #include "platform/db/database.h"
 #include "platform/error.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <optional>
 
 namespace vq::impresion {
 
@@ -36,14 +38,16 @@ namespace {
             case db::FieldType::Currency:
             case db::FieldType::Single:
             case db::FieldType::Double: {
+                // An amount as the program writes it: "2.412" pesetas are
+                // two thousand four hundred and twelve.
+                if (tipo == db::FieldType::Currency) {
+                    const std::optional<Currency> c = lee_importe(texto);
+                    if (!c)
+                        return std::nullopt;
+                    return QVariant::fromValue(*c);
+                }
                 if (!vb::isNumeric(texto))
                     return std::nullopt;
-                if (tipo == db::FieldType::Currency) {
-                    Currency c;
-                    if (!Currency::parse(texto, c))
-                        return std::nullopt;
-                    return QVariant::fromValue(c);
-                }
                 return QVariant(vb::cdbl(texto));
             }
             default:

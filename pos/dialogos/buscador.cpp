@@ -20,6 +20,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 namespace vq::pos {
 
@@ -176,13 +177,12 @@ namespace {
             return true;
         }
         default: {
-            QString t = texto.trimmed();
-            t.replace(QLatin1Char(','), QLatin1Char('.'));
-            bool ok = false;
-            const double n = t.toDouble(&ok);
-            if (!ok)
+            // A figure as the program writes it: "1.500" is fifteen hundred,
+            // "1,25" carries its decimals.
+            const std::optional<Currency> n = lee_importe(texto);
+            if (!n)
                 return false;
-            valor = n;
+            valor = n->toDouble();
             return true;
         }
         }

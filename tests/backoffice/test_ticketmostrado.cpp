@@ -959,6 +959,142 @@ TEST_P(TicketEnMoneda, LasPartesSeGuardanYSeCierranConLoEntregado)
     });
 }
 
+// Seeded tickets of two cafés (one line of two, or two lines of one) at a
+// tax-included price of 1 to 999.999 units of their currency, with the
+// fraction a price without tax and its IVA leave in every other case: one
+// café moved by hand to the new part, touched in the grid (the line of two
+// with 1 keyed). The new part is proposed and charged at its lines' amount
+// in its currency's units, the part left on the table stores its own, and
+// the two add up to the ticket, in the stored lines and in the closing.
+TEST_P(TicketEnMoneda, UnCafeMovidoAManoSeCobraPorSusLineas)
+{
+    const Monedas m = GetParam();
+    std::mt19937 azar(2480 + unsigned(m.principal * 10 + m.moneda));
+    const int64_t unidad = m.moneda == 1 ? Currency::Scale : Currency::Scale / 100;
+    db::Database& base = *estado().BaseDatosEmpresa;
+    // The lines of a stored ticket, each amount rounded once to the units
+    // of the ticket's currency, added up.
+    const auto suma_lineas = [&](int32_t numero) {
+        int64_t suma = 0;
+        for (const QString& f : filas(QStringLiteral("SELECT [Cantidad], [Precio] FROM [Lineas Tickets de Venta] "
+                                                     "WHERE [Numero] = ? ORDER BY [Linea]"),
+                 { numero })) {
+            const QStringList c = f.split(u'|');
+            const int64_t cantidad = std::llround(c[0].toDouble() * 10000);
+            suma += redondea(__int128(cantidad) * Currency::fromDouble(c[1].toDouble()).raw(), __int128(10000) * unidad);
+        }
+        return suma;
+    };
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        pos::TicketPantalla& k = t->ticket();
+        caja::EntradaVistaCierre cierre;
+        cierre.caja = k.CajaActual;
+        for (int caso = 0; caso < 6; ++caso) {
+            const int cifras_n = std::uniform_int_distribution<int>(1, 6)(azar);
+            int64_t tope = 1;
+            for (int i = 0; i < cifras_n; ++i)
+                tope *= 10;
+            const int64_t unidades = std::uniform_int_distribution<int64_t>(std::max<int64_t>(1, tope / 10), tope - 1)(azar);
+            // A price with its tax, to the ten-thousandth: in every other
+            // case with a fraction, mostly one where two cafés round to
+            // other than twice one (a quarter to three quarters of a unit).
+            const bool fraccion = caso % 2 == 0;
+            const int64_t precio = unidades * unidad
+                + (!fraccion  ? 0
+                        : caso == 2 ? std::uniform_int_distribution<int64_t>(1, unidad - 1)(azar)
+                                    : std::uniform_int_distribution<int64_t>(unidad / 4, 3 * unidad / 4 - 1)(azar));
+            const bool dos_lineas = caso % 4 >= 2;
+            SCOPED_TRACE(QStringLiteral("%1 a %2%3")
+                             .arg(caso)
+                             .arg(Currency::fromRaw(precio).toString(), dos_lineas ? " dos líneas" : " una línea de dos")
+                             .toStdString());
+            mesa(t, 3);
+            toca(t, "1");
+            toca(t, dos_lineas ? "3" : "1");
+            const int32_t numero = k.bdCampo[0].toInt();
+            pulsa(t, "btnAplazarTicket");
+            base.execute(QStringLiteral("UPDATE [Lineas Tickets de Venta] SET [Precio] = ?, [Descuento] = 0, [IVA] = 10 "
+                                        "WHERE [Numero] = ?"),
+                { Currency::fromRaw(precio).toDouble(), numero });
+            base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Moneda] = ? WHERE [Numero] = ?"),
+                { m.moneda, numero });
+            ASSERT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM [Lineas Tickets de Venta] WHERE [Numero] = ?"), { numero }),
+                QStringList { dos_lineas ? "2" : "1" });
+            const int64_t ticket = suma_lineas(numero);
+            // One café's amount; the part that keeps the other takes what
+            // the ticket leaves.
+            const int64_t un_cafe = redondea(precio, unidad);
+            const int64_t nueva = ticket - un_cafe;
+            mesa(t, 3);
+            ASSERT_EQ(k.bdCampo[0].toInt(), numero);
+            const caja::FigurasCierre antes = caja::muestra_cierre_caja(cierre).figuras;
+
+            QStringList partes;
+            test::EnCadaModal<pos::frmDividirTicket> divide([&](pos::frmDividirTicket* d) {
+                QTableWidget* g = d->gridArticulos();
+                const int fila = dos_lineas ? 1 : 0;
+                ASSERT_NE(g->item(fila, 1), nullptr);
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(fila, 1)).center());
+                if (!dos_lineas)
+                    d->btnNumero_Click(1);
+                d->btnTicket(2)->click();
+                // What is left stays on the table.
+                d->btnTicket(1)->click();
+                partes << d->etiTotalTicket(1)->text() << d->etiTotalTicket(2)->text();
+                d->btnTerminar_Click();
+                if (d->isVisible())
+                    d->btnSalir_Click();
+            });
+            QString propuesto;
+            int ventanas = 0;
+            test::EnCadaModal<pos::frmTerminarTicketso> cobro([&](pos::frmTerminarTicketso* c) {
+                QTreeWidgetItem* fila = c->lvFormaPago->topLevelItem(0);
+                ASSERT_NE(fila, nullptr);
+                QTest::mouseClick(
+                    c->lvFormaPago->viewport(), Qt::LeftButton, {}, c->lvFormaPago->visualItemRect(fila).center());
+                if (ventanas++ == 0)
+                    propuesto = fila->text(1);
+                c->btnAceptar->click();
+                if (c->isVisible())
+                    c->reject();
+            });
+            QTest::mouseClick(t->control_otros(QStringLiteral("btnDividir")), Qt::LeftButton);
+            ASSERT_EQ(divide.veces, 1) << mensajes().toStdString();
+            ASSERT_EQ(ventanas, 1) << mensajes().toStdString();
+            ASSERT_EQ(partes.size(), 2);
+            EXPECT_EQ(texto(lee_importe(partes[0])), texto(de_unidades(un_cafe, m.moneda))) << partes[0].toStdString();
+            EXPECT_EQ(texto(lee_importe(partes[1])), texto(de_unidades(nueva, m.moneda))) << partes[1].toStdString();
+            EXPECT_EQ(texto(lee_importe(propuesto)), texto(de_unidades(nueva, m.moneda))) << propuesto.toStdString();
+            const QStringList n = filas(QStringLiteral("SELECT [Numero], [Entrega], [Entrega1] FROM [Cabecera Tickets "
+                                                       "de Venta] WHERE [Numero] <> ? AND [Aplazado] = 0 ORDER BY "
+                                                       "[Numero] DESC"),
+                { numero })
+                                      .value(0)
+                                      .split(u'|');
+            ASSERT_EQ(n.size(), 3);
+            EXPECT_EQ(suma_lineas(n[0].toInt()), nueva) << "the new part's lines";
+            EXPECT_EQ(suma_lineas(numero), un_cafe) << "the lines left on the table";
+            EXPECT_EQ(texto(Currency::fromDouble(n[1].toDouble())), texto(de_unidades(nueva, m.moneda))) << "Entrega";
+            EXPECT_EQ(texto(Currency::fromDouble(n[2].toDouble())), texto(de_unidades(nueva, m.moneda))) << "Entrega1";
+
+            ASSERT_EQ(k.bdCampo[0].toInt(), numero);
+            pulsa(t, "btnTerminar");
+            ASSERT_EQ(ventanas, 2) << mensajes().toStdString();
+            EXPECT_EQ(texto(Currency::fromDouble(filas(QStringLiteral("SELECT [Entrega] FROM [Cabecera Tickets de Venta] "
+                                                                "WHERE [Numero] = ? AND [Aplazado] = 0"),
+                          { numero })
+                              .value(0)
+                              .toDouble())),
+                texto(de_unidades(un_cafe, m.moneda)));
+            const caja::VistaCierre v = caja::muestra_cierre_caja(cierre);
+            EXPECT_EQ(texto(v.figuras.suma_efectivo - antes.suma_efectivo),
+                texto(de_unidades(en_principal(un_cafe, m.moneda, m.principal) + en_principal(nueva, m.moneda, m.principal),
+                    m.principal)))
+                << "Suma Tickets Efectivo";
+        }
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Monedas, TicketEnMoneda,
     ::testing::Values(Monedas { "Pesetas", 1, 1 }, Monedas { "Euros", 2, 2 }, Monedas { "PesetasBajoEuros", 2, 1 },
         Monedas { "EurosBajoPesetas", 1, 2 }, Monedas { "PesetasConTotalesSinDecimales", 1, 1, 0 },

@@ -197,6 +197,16 @@ TEST_F(VentanaCierre, SinPermisoLasSumasSeOcultanHastaCuadrar)
     f->txtImporteCaja->clear();
     QTest::keyClicks(f->txtImporteCaja, QStringLiteral("150.50"));
     EXPECT_EQ(f->txtImporteCaja->text(), QStringLiteral("150,50"));
+    // Only the point typed: an amount the keypad wrote keeps its grouping
+    // when a key changes it.
+    f->txtImporteCaja->setText(QStringLiteral("1.500,00"));
+    f->txtImporteCaja->end(false);
+    QTest::keyClick(f->txtImporteCaja, Qt::Key_Backspace);
+    EXPECT_EQ(f->txtImporteCaja->text(), QStringLiteral("1.500,0"));
+    QTest::keyClicks(f->txtImporteCaja, QStringLiteral("0"));
+    EXPECT_EQ(f->txtImporteCaja->text(), QStringLiteral("1.500,00"));
+    f->txtImporteCaja->clear();
+    QTest::keyClicks(f->txtImporteCaja, QStringLiteral("150.50"));
     QTest::keyClick(f.get(), Qt::Key_F5);
     EXPECT_TRUE(f->btnCierre[1]->isEnabled());
     EXPECT_TRUE(f->etiqueta_visible(f->etiNombre[11]));

@@ -198,6 +198,11 @@ namespace {
                 real, 9.5, QStringLiteral("9,5") },
             { "+2,5 plain", elige(QStringLiteral("PVP 1"), CambioValor::AumentaFijo, 1, QStringLiteral("2,5")), real,
                 12.5, QStringLiteral("12,5") },
+            // Typed as the program writes figures: "." groups the thousands.
+            { "fixed 1.500 plain", elige(QStringLiteral("PVP 1"), CambioValor::EstableceFijo, 4, QStringLiteral("1.500")),
+                real, 1500.0, QStringLiteral("1.500") },
+            { "+1.000,5 plain", elige(QStringLiteral("PVP 1"), CambioValor::AumentaFijo, 1, QStringLiteral("1.000,5")),
+                real, 1010.5, QStringLiteral("1010,5") },
             { "rounded tax price, base from it", redondeo, real, 11.77 / 1.1, QStringLiteral("11,77") },
             { "to euros rounds to cents", euros, real, 0.06, QStringLiteral("0,06") },
             { "markup margin", margen(true), real, 9.1, QStringLiteral("9,1") },

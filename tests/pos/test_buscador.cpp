@@ -132,6 +132,7 @@ TEST_F(Buscar, RangesCompareByTheFieldsType)
     ticket(100002, false, false);
     base->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Fecha] = ? WHERE [Numero] = 100002"),
         { QDateTime(QDate(2026, 3, 10), QTime(0, 0)) });
+    base->execute(QStringLiteral("UPDATE [Articulos] SET [PVP 1] = 1500 WHERE [Referencia] = 'STAR'"));
     struct Caso {
         const char* tabla;
         const char* campo1;
@@ -147,8 +148,12 @@ TEST_F(Buscar, RangesCompareByTheFieldsType)
         { "Articulos", "Referencia", "Descripcion", "Referencia", "O'NEIL", "O'NEIL", { "O'NEIL" } },
         // A number field with no number in a box gives no rows.
         { "Articulos", "Referencia", "Descripcion", "PVP 1", "uno", "5", {} },
-        { "Articulos", "Referencia", "Descripcion", "PVP 1", "1,25", "1.25",
-            { "CAM", "COMBO", "O'NEIL", "PROMO", "STAR" } },
+        // Figures read as the program writes them: "." groups the
+        // thousands, "," marks the decimals; "1.25" is no such figure.
+        { "Articulos", "Referencia", "Descripcion", "PVP 1", "1,25", "1,25", { "CAM", "COMBO", "O'NEIL", "PROMO" } },
+        { "Articulos", "Referencia", "Descripcion", "PVP 1", "1.000", "1.500", { "STAR" } },
+        { "Articulos", "Referencia", "Descripcion", "PVP 1", "1.499,99", "1.500,00 €", { "STAR" } },
+        { "Articulos", "Referencia", "Descripcion", "PVP 1", "1", "1.25", {} },
         // Dates typed day-month-year.
         { "Cabecera Tickets de Venta", "Numero", "Fecha", "Fecha", "5-3-2026", "31-03-2026", { "100002" } },
         { "Cabecera Tickets de Venta", "Numero", "Fecha", "Fecha", "2026-03-04", "31-03-2026", {} },

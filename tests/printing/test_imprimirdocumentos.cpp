@@ -2,6 +2,7 @@
 #include "devices/impresoras.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
+#include "platform/db/database.h"
 #include "printing/documentospapel.h"
 #include "printing/frmimprimirdocumentos.h"
 #include "printing/imprimirdocumentos.h"
@@ -149,6 +150,28 @@ TEST_F(ImprimirDocumentosTest, RegistrosDeCadaPeticion)
              { "termina", busqueda("B", C::Termina), { 1, 2, 3 } },
              { "vacío", busqueda("", C::Termina), { 1, 2, 3, 4, 5 } } })
         EXPECT_EQ(l.documentos(k.peticion), k.numeros) << k.que;
+}
+
+// A money field's criterion is read as the program writes its figures:
+// "2.412" is two thousand four hundred and twelve, "1.234,56" carries its
+// cents, and "2.41.2" is no figure and selects nothing.
+TEST_F(ImprimirDocumentosTest, ImporteDelCriterioComoSeEscribe)
+{
+    db::Database& base = *estado().BaseDatosEmpresa;
+    const QString tickets = QStringLiteral("Cabecera Tickets de Venta");
+    if (!base.fieldExists(tickets, QStringLiteral("Fidelizacion")))
+        base.addField(tickets, db::FieldDef(QStringLiteral("Fidelizacion"), db::FieldType::Currency));
+    const double importes[] = { 2412, 1234.56, 2.412 };
+    for (int i = 1; i <= 3; ++i)
+        carpeta.añade_fila(tickets, m({ { "Numero", i }, { "Fidelizacion", importes[i - 1] } }));
+    l.tabla = tickets;
+    for (const auto& [valor, numeros] : std::vector<std::pair<const char*, QList<int32_t>>> {
+             { "2.412", { 1 } }, { "2412", { 1 } }, { "1.234,56", { 2 } }, { "2,412", { 3 } }, { "2.41.2", {} } }) {
+        ImprimirDocumentos::Peticion p;
+        p.modo = ImprimirDocumentos::Modo::Seleccion;
+        p.criterios[0] = { true, QStringLiteral("Fidelizacion"), QStringLiteral("="), QString::fromUtf8(valor) };
+        EXPECT_EQ(l.documentos(p), numeros) << valor;
+    }
 }
 
 // Each record with all its copies before the next; the current and
