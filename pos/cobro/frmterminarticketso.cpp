@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -50,6 +51,22 @@ namespace {
         p.setColor(QPalette::WindowText, Qt::white);
         l->setPalette(p);
         return l;
+    }
+
+    // An amount is shown whole: when it is wider than its room at the drawn
+    // size, its letters get smaller until it fits (a cut or elided figure
+    // reads as another amount).
+    QFont fuente_que_cabe(QFont f, const QString& texto, int ancho)
+    {
+        while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(texto) > ancho)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        return f;
+    }
+
+    void pon_importe(QLabel* caja, const QString& texto, double puntos)
+    {
+        caja->setText(texto);
+        caja->setFont(fuente_que_cabe(fuente_cobro(puntos), texto, caja->contentsRect().width() - 2));
     }
 
     void llena_lista_cobro(QComboBox* combo, const ListaCobro& lista)
@@ -311,14 +328,15 @@ void frmTerminarTicketso::refresca()
         QTreeWidgetItem* item = lvFormaPago->topLevelItem(i);
         item->setText(0, filas[i].nombre);
         item->setText(1, filas[i].importe);
+        item->setFont(1, fuente_que_cabe(lvFormaPago->font(), filas[i].importe, lvFormaPago->columnWidth(1) - 12));
     }
     if (!filas.empty()) {
         const QSignalBlocker bloqueo(lvFormaPago);
         lvFormaPago->setCurrentItem(lvFormaPago->topLevelItem(m_cobro.fila_seleccionada()));
     }
-    etiTotal->setText(m_cobro.etiTotal);
-    etiEntrega->setText(m_cobro.etiEntrega);
-    etiCambio->setText(m_cobro.etiCambio);
+    pon_importe(etiTotal, m_cobro.etiTotal, 24 * m_factor);
+    pon_importe(etiEntrega, m_cobro.etiEntrega, 24 * m_factor);
+    pon_importe(etiCambio, m_cobro.etiCambio, 24 * m_factor);
     chkImpresora1->setChecked(m_cobro.chkImpresora1);
     chkImpresora2->setChecked(m_cobro.chkImpresora2);
     chkCajon->setChecked(m_cobro.chkCajon);

@@ -1103,6 +1103,34 @@ TEST_F(VentanaCobro, EnUnaPantallaGrandeSeVeMayorYEntera)
     }
 }
 
+// A big sale handed in full (touching "Efectivo"): the total, the amount
+// handed and the change, in their boxes and in the row, read whole on both
+// screens, not with their first figures cut or their last ones elided.
+TEST_F(VentanaCobro, UnImporteGrandeSeLeeEnteroEnSusCajasYSuFila)
+{
+    for (const QRect& pantalla : { QRect(0, 0, 1024, 768), QRect(0, 0, 1920, 1080) }) {
+        setScreenAreaOverride(pantalla);
+        for (const char* total : { "3960", "99999,99" }) {
+            SCOPED_TRACE(std::to_string(pantalla.width()) + " " + total);
+            frmTerminarTicketso f;
+            f.pon_servicios(servicios);
+            f.setTotalTicket(QString::fromLatin1(total));
+            f.show();
+            QTreeWidgetItem* efectivo = f.lvFormaPago->topLevelItem(0);
+            QTest::mouseClick(f.lvFormaPago->viewport(), Qt::LeftButton, {},
+                f.lvFormaPago->visualItemRect(efectivo).center());
+            EXPECT_EQ(f.etiEntrega->text(), f.etiTotal->text());
+            for (QLabel* l : { f.etiTotal, f.etiEntrega, f.etiCambio }) {
+                SCOPED_TRACE(l->objectName().toStdString());
+                EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->contentsRect().width());
+            }
+            EXPECT_EQ(efectivo->text(1), f.etiTotal->text());
+            EXPECT_LE(QFontMetrics(efectivo->font(1)).horizontalAdvance(efectivo->text(1)),
+                f.lvFormaPago->columnWidth(1) - 8);
+        }
+    }
+}
+
 TEST_F(VentanaCobro, DialogoDeErrorDeLaMaquina)
 {
     for (bool cobrado : { true, false }) {
