@@ -848,6 +848,63 @@ TEST_F(TicketMostrado, ElSaldoMostradoEsElGuardado)
     });
 }
 
+// "Cambiar Cliente" accepted with only a code or a search typed: the code
+// typed in its box is that customer's; a search is run and its only match
+// taken; a code of no customer, a search with no match or with several are
+// told in words and the dialog stays for the choice. Nothing typed is the
+// default customer.
+TEST_F(TicketMostrado, CambiarClienteConSoloUnCodigoOUnaBusqueda)
+{
+    struct Caso {
+        const char* nombre;
+        int caja; // 0 the code box, -1 the search box
+        const char* tecleado;
+        const char* cliente; // on the ticket afterwards
+        const char* aviso; // in the message; empty: none, and the dialog closed
+    };
+    const Caso casos[] = {
+        { "code of customer 2", 0, "2", "Cliente: 2", "" },
+        { "code of no customer", 0, "99", "Cliente: 1", "No existe ningún cliente con el código 99" },
+        { "one match", -1, "puerto", "Cliente: 2", "" },
+        { "two matches", -1, "es", "Cliente: 1", "Hay 2 clientes" },
+        { "no match", -1, "zzz", "Cliente: 1", "No se ha encontrado ningún cliente" },
+        { "nothing typed", -1, "", "Cliente: 1", "" },
+    };
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            mesa(t, 3);
+            toca(t, "8");
+            ASSERT_EQ(t->ticket().PanelTicket[6].toStdString(), "Cliente: 1");
+            env.windows().clear();
+            bool abierto = false;
+            test::al_abrirse_modal<pos::frmClienteTicketTacSS>([&](pos::frmClienteTicketTacSS* f) {
+                QLineEdit* caja = c.caja < 0 ? f->TxtBuscar() : f->clientes(c.caja);
+                caja->setFocus();
+                QTest::keyClicks(caja, QString::fromUtf8(c.tecleado));
+                QMetaObject::invokeMethod(f, [f] { f->btnAceptar_Click(); });
+                QCoreApplication::processEvents();
+                abierto = f->isVisible();
+                if (abierto)
+                    f->btnCancelar_Click();
+            });
+            pulsa(t, "btnCliente");
+            EXPECT_EQ(t->ticket().PanelTicket[6].toStdString(), c.cliente) << mensajes().toStdString();
+            if (*c.aviso) {
+                EXPECT_TRUE(mensajes().contains(QString::fromUtf8(c.aviso))) << mensajes().toStdString();
+                EXPECT_TRUE(abierto);
+            } else {
+                EXPECT_EQ(mensajes().toStdString(), "");
+                EXPECT_FALSE(abierto);
+            }
+            // The ticket goes: the next case starts on a new one.
+            QWidget* cancelar = t->control_otros(QStringLiteral("btnCancelar"));
+            ASSERT_NE(cancelar, nullptr);
+            QTest::mouseClick(cancelar, Qt::LeftButton);
+        }
+    });
+}
+
 namespace {
 
 // A company whose main currency is `principal` (1 pesetas, 2 euros), with
