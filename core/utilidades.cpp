@@ -96,6 +96,13 @@ namespace {
 
 int filtra_tecla_numerica(int tecla) { return tecla < 32 || (tecla >= 48 && tecla <= 57) ? tecla : 0; }
 
+int caracter_tecleado(const QString& texto)
+{
+    if (texto.isEmpty() || texto.at(0).unicode() == 0x7f)
+        return 0;
+    return texto.at(0).unicode();
+}
+
 int filtra_tecla_decimal(int tecla, bool negativos, const QString& texto_activo)
 {
     return filtra(tecla, negativos, texto_activo, false);

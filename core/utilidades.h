@@ -30,6 +30,10 @@ QString dime_formulario_documento(const QString& nombre_documento);
 int filtra_tecla_numerica(int tecla);
 int filtra_tecla_decimal(int tecla, bool negativos, const QString& texto_activo);
 int filtra_tecla_hora(int tecla, bool negativos, const QString& texto_activo);
+// The key code a key press types, as the filters above take it, from the
+// press's text: 0 for a key that types nothing: no text, or the DEL character
+// the system gives the Delete key (the box deletes; no character goes in).
+int caracter_tecleado(const QString& texto);
 
 // "Facturas" gives "Factura", "Albaranes" "Albaran", "Clientes" "Client":
 // the last character goes, and an "e" before it too. An empty word throws.

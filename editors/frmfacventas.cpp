@@ -1689,8 +1689,7 @@ bool frmFacVentas::Form_KeyPress(QObject* o, QKeyEvent* e)
         return true;
     }
     // The key filters of the header fields.
-    if (slot >= 0 && slot != 5 && !e->text().isEmpty()) {
-        const int codigo = e->text().at(0).unicode();
+    if (const int codigo = caracter_tecleado(e->text()); slot >= 0 && slot != 5 && codigo != 0) {
         const int r = filtra_tecla_cabecera(slot, codigo, bdCampo[slot]->text());
         if (r == 0)
             return true;
@@ -2075,10 +2074,9 @@ bool frmFacVentas::gridArticulos_KeyPress(QKeyEvent* e)
     const int columna = gridArticulos->currentColumn();
     const bool intro = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     int codigo = intro ? 13 : e->key() == Qt::Key_Backspace ? 8 : -1;
-    // The Delete key comes with the DEL character as its text: it types
-    // nothing into a cell.
-    const int tecleado = e->text().isEmpty() ? -1 : e->text().at(0).unicode();
-    if (codigo < 0 && tecleado >= 32 && tecleado != 0x7f)
+    // The Delete key types nothing into a cell.
+    const int tecleado = caracter_tecleado(e->text());
+    if (codigo < 0 && tecleado >= 32)
         codigo = tecleado;
     if (codigo < 0)
         return false; // arrows and the like move the grid
@@ -2189,9 +2187,10 @@ bool frmFacVentas::txtEdit_KeyDown(QKeyEvent* e)
     default:
         break;
     }
-    if ((columna == 5 || columna == 6 || columna == 7 || columna == 9 || columna == 10) && !e->text().isEmpty()
+    if ((columna == 5 || columna == 6 || columna == 7 || columna == 9 || columna == 10)
         && !(e->modifiers() & Qt::ControlModifier)) {
-        const int codigo = e->text().at(0).unicode();
+        // The Delete key types nothing: the editor deletes.
+        const int codigo = caracter_tecleado(e->text());
         if (codigo >= 32) {
             const int r = filtra_tecla_decimal(codigo, true);
             if (r == 0)

@@ -1,5 +1,6 @@
 #include "forms/editorcelda.h"
 
+#include "core/utilidades.h"
 #include "forms/formularios.h"
 #include "forms/mensajeestado.h"
 #include "platform/twips.h"
@@ -366,11 +367,9 @@ bool EditorCelda::eventFilter(QObject* o, QEvent* e)
                 codigo = 13;
             else if (k->key() == Qt::Key_Backspace)
                 codigo = 8;
-            // The Delete key comes with the DEL character as its text: it
-            // types nothing into a cell.
-            else if (!k->text().isEmpty() && !(k->modifiers() & Qt::ControlModifier)
-                && k->text().at(0).unicode() != 0x7f)
-                codigo = k->text().at(0).unicode();
+            // The Delete key types nothing into a cell.
+            else if (!(k->modifiers() & Qt::ControlModifier) && caracter_tecleado(k->text()) != 0)
+                codigo = caracter_tecleado(k->text());
             if (codigo >= 8 && codigo != 27 && codigo != 9) {
                 abre_desde_rejilla(codigo);
                 return true;
@@ -383,11 +382,10 @@ bool EditorCelda::eventFilter(QObject* o, QEvent* e)
             auto* k = static_cast<QKeyEvent*>(e);
             const int codigo = codigo_tecla_editor(k->key());
             if (codigo == 0) {
-                const QString t = k->text();
-                if (!m_ajustes.filtra_editor || t.isEmpty() || t.at(0).unicode() < 32
-                    || (k->modifiers() & Qt::ControlModifier))
+                // The Delete key types nothing: the editor deletes.
+                const int tecla = caracter_tecleado(k->text());
+                if (!m_ajustes.filtra_editor || tecla < 32 || (k->modifiers() & Qt::ControlModifier))
                     return false;
-                const int tecla = t.at(0).unicode();
                 const int filtrada = m_ajustes.filtra_editor(m_columna, tecla, m_editor->text());
                 if (filtrada == tecla)
                     return false;

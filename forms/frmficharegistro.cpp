@@ -442,11 +442,11 @@ bool frmFichaRegistro::tecla(QObject* o, QKeyEvent* e)
         return true;
     }
     // Key filters of the boxes.
-    if (i >= 0 && !e->text().isEmpty() && mods != Qt::ControlModifier) {
+    const int codigo = caracter_tecleado(e->text());
+    if (i >= 0 && codigo != 0 && mods != Qt::ControlModifier) {
         const FiltroTecla filtro = l.descripcion().campos[size_t(i)].filtro;
         if (filtro == FiltroTecla::Ninguno)
             return false;
-        const int codigo = e->text().at(0).unicode();
         const int r = filtro == FiltroTecla::Numerico ? filtra_tecla_numerica(codigo)
                                                       : filtra_tecla_decimal(codigo, true, bdCampo[size_t(i)]->text());
         if (r == 0)

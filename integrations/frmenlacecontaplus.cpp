@@ -361,8 +361,8 @@ bool frmEnlaceContaplus::eventFilter(QObject* o, QEvent* e)
             return true;
         }
         // Every field but the folder takes digits and control keys only.
-        if (indice > 0 && !k->text().isEmpty() && !(k->modifiers() & Qt::ControlModifier)
-            && filtra_tecla_numerica(k->text().at(0).unicode()) == 0)
+        const int c = caracter_tecleado(k->text());
+        if (indice > 0 && c != 0 && !(k->modifiers() & Qt::ControlModifier) && filtra_tecla_numerica(c) == 0)
             return true;
         break;
     }

@@ -151,8 +151,8 @@ bool frmTiposImpuestos::eventFilter(QObject* o, QEvent* e)
         m_ultimo = caja;
     if (caja && e->type() == QEvent::KeyPress && !o->objectName().startsWith(u"bdCampoNombre")) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (!k->text().isEmpty() && !(k->modifiers() & Qt::ControlModifier)) {
-            const int codigo = k->text().at(0).unicode();
+        const int codigo = caracter_tecleado(k->text());
+        if (codigo != 0 && !(k->modifiers() & Qt::ControlModifier)) {
             const int r = filtra_tecla_decimal(codigo, true, caja->text());
             if (r == 0)
                 return true;

@@ -1304,8 +1304,8 @@ bool frmOpcionesGenerales::eventFilter(QObject* objeto, QEvent* e)
             return true;
         }
         const QString t = k->text();
-        if (t.size() == 1 && t[0].unicode() >= 32 && filtro_campo(indice) != 0) {
-            const int codigo = t[0].unicode();
+        const int codigo = t.size() == 1 ? caracter_tecleado(t) : 0;
+        if (codigo >= 32 && filtro_campo(indice) != 0) {
             const int filtrado = filtro_campo(indice) == 2 ? filtra_tecla_decimal(codigo, true) : filtra_tecla_numerica(codigo);
             if (filtrado == 0)
                 return true;

@@ -424,9 +424,9 @@ QString frmListados::tipo_fila(int fila) const
 
 bool frmListados::tecla_caja(int fila, QKeyEvent* e, QLineEdit* caja)
 {
-    if (e->text().isEmpty())
+    const int codigo = caracter_tecleado(e->text());
+    if (codigo == 0)
         return false;
-    const int codigo = e->text().at(0).unicode();
     const QString tipo = tipo_fila(fila);
     int r = codigo;
     if (tipo == QLatin1String("entero"))
@@ -471,15 +471,16 @@ bool frmListados::eventFilter(QObject* o, QEvent* e)
             keyPressEvent(k);
             return true;
         }
-        if (o == bdCampo0 && !k->text().isEmpty() && filtra_tecla_numerica(k->text().at(0).unicode()) == 0)
+        const int tecleado = caracter_tecleado(k->text());
+        if (o == bdCampo0 && tecleado != 0 && filtra_tecla_numerica(tecleado) == 0)
             return true;
         for (int n = 0; n < 4; ++n)
             if (o == txtDesde[n] || o == txtHasta[n])
                 return tecla_caja(n, k, static_cast<QLineEdit*>(o));
         for (int n = 0; n < 3; ++n)
-            if ((o == txtHoradesde[n] || o == txtHorahasta[n]) && !k->text().isEmpty()) {
+            if ((o == txtHoradesde[n] || o == txtHorahasta[n]) && tecleado != 0) {
                 auto* caja = static_cast<QLineEdit*>(o);
-                const int c = k->text().at(0).unicode();
+                const int c = tecleado;
                 const int r = filtra_tecla_hora(c, true, caja->text());
                 if (r == 0)
                     return true;

@@ -323,9 +323,9 @@ bool frmSeleccionVentas::eventFilter(QObject* o, QEvent* e)
             keyPressEvent(k);
             return true;
         }
-        if (k->text().isEmpty())
+        const int c = caracter_tecleado(k->text());
+        if (c == 0)
             return QWidget::eventFilter(o, e);
-        const int c = k->text().at(0).unicode();
         // Digits only in the copies box and in both boxes of row 0.
         if ((o == bdCampo0 || o == txtDesde[0] || o == txtHasta[0]) && filtra_tecla_numerica(c) == 0)
             return true;

@@ -59,8 +59,8 @@ bool frmCambioCuenta::eventFilter(QObject* o, QEvent* e)
     // Only digits and control keys reach the four boxes.
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (!k->text().isEmpty() && !(k->modifiers() & Qt::ControlModifier)
-            && filtra_tecla_numerica(k->text().at(0).unicode()) == 0)
+        const int c = caracter_tecleado(k->text());
+        if (c != 0 && !(k->modifiers() & Qt::ControlModifier) && filtra_tecla_numerica(c) == 0)
             return true;
     }
     return QDialog::eventFilter(o, e);

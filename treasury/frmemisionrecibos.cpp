@@ -354,8 +354,8 @@ bool frmEmisionRecibos::eventFilter(QObject* o, QEvent* e)
     // Only digits and control keys reach the creditor account.
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (!k->text().isEmpty() && !(k->modifiers() & Qt::ControlModifier)
-            && filtra_tecla_numerica(k->text().at(0).unicode()) == 0)
+        const int c = caracter_tecleado(k->text());
+        if (c != 0 && !(k->modifiers() & Qt::ControlModifier) && filtra_tecla_numerica(c) == 0)
             return true;
     } else if (e->type() == QEvent::FocusOut && o == txtCuenta) {
         txtCuenta_LostFocus();

@@ -4,6 +4,7 @@
 #include "core/formato.h"
 #include "pos/dialogos/frmcantidadprecio.h"
 #include "pos/dialogos/frmteclado.h"
+#include "platform/windowservices.h"
 #include "zumbel/pngbutton.h"
 
 #include <QCheckBox>
@@ -193,9 +194,11 @@ void frmClienteTicketTacSS::FuncionBuscar()
     m_frmBuscar->show();
     m_frmBuscar->raise();
     QList<QStringList> filas;
+    m_busquedaFallida = false;
     try {
         filas = m_logica.busca(m_TxtBuscar->text());
     } catch (const std::exception& e) {
+        m_busquedaFallida = true;
         muestra_error_lectura(e);
     }
     m_ubGrid1->clearContents();
@@ -257,11 +260,54 @@ void frmClienteTicketTacSS::cmdNuevo_Click()
         m_clientes[3]->setFocus();
 }
 
+std::optional<QString> frmClienteTicketTacSS::cliente_tecleado()
+{
+    // A code typed in its box: that customer, when there is one.
+    const QString codigo = m_clientes[0]->text().trimmed();
+    if (!codigo.isEmpty()) {
+        const int32_t n = texto_a_long(codigo);
+        if (!m_logica.carga(n)) {
+            msgBox(QStringLiteral("No existe ningún cliente con el código %1.").arg(codigo), MsgIcon::Exclamation);
+            m_clientes[0]->setFocus();
+            return std::nullopt;
+        }
+        return QString::number(n);
+    }
+    // A search typed and not run, or run and nothing chosen from it: its
+    // only match, or the list to choose from.
+    const QString texto = m_TxtBuscar->text();
+    FuncionBuscar();
+    if (m_busquedaFallida)
+        return std::nullopt;
+    const int encontrados = m_ubGrid1->rowCount();
+    if (encontrados == 1)
+        return QString::number(texto_a_long(m_ubGrid1->item(0, 0)->text()));
+    if (encontrados == 0) {
+        m_frmBuscar->hide();
+        msgBox(QStringLiteral("No se ha encontrado ningún cliente con «%1».").arg(texto), MsgIcon::Exclamation);
+    } else {
+        msgBox(QStringLiteral("Hay %1 clientes con «%2»: elija uno de la lista.").arg(encontrados).arg(texto),
+            MsgIcon::Information);
+    }
+    m_TxtBuscar->setFocus();
+    return std::nullopt;
+}
+
 void frmClienteTicketTacSS::btnAceptar_Click()
 {
     std::optional<QString> r;
+    bool elegido = !m_clientes[1]->text().isEmpty();
     try {
-        r = m_logica.acepta(m_clientes[0]->text(), valores());
+        // With no details typed, a code or a search typed names the customer;
+        // with nothing typed at all the ticket keeps the default one.
+        if (!elegido && (!m_clientes[0]->text().trimmed().isEmpty() || !m_TxtBuscar->text().trimmed().isEmpty())) {
+            r = cliente_tecleado();
+            if (!r)
+                return;
+            elegido = true;
+        } else {
+            r = m_logica.acepta(m_clientes[0]->text(), valores());
+        }
     } catch (const std::exception& e) {
         // The customer's details were not stored: told even while the loss
         // of the server was told already.
@@ -274,7 +320,7 @@ void frmClienteTicketTacSS::btnAceptar_Click()
     m_Eleccion = true;
     try {
         m_logica.guarda_opciones(m_ChkAutoBusqueda->isChecked(), m_txtCaracteres->text());
-        if (!m_clientes[1]->text().isEmpty())
+        if (elegido)
             guarda_ultimo_cliente(*r);
     } catch (const std::exception& e) {
         muestra_error(e);

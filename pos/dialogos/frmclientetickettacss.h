@@ -9,6 +9,7 @@
 #include "pos/dialogos/dialogotactil.h"
 
 #include <QVector>
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -61,10 +62,13 @@ private:
     bool TxtBuscar_KeyDown(QKeyEvent* e);
     void elige_fila(int fila);
     void limpia_clientes();
+    // The customer a code or a search typed names, or nothing, told.
+    std::optional<QString> cliente_tecleado();
     QStringList valores() const;
 
     ClienteTactil m_logica;
     bool m_buscado = false;
+    bool m_busquedaFallida = false; // the last search could not read the customers
     int m_marcador = 0;
     QLineEdit* m_TxtBuscar = nullptr;
     QVector<QLineEdit*> m_clientes;

@@ -1,5 +1,6 @@
 #include "pos/pantalla/frmrejillaticket.h"
 
+#include "core/utilidades.h"
 #include "platform/twips.h"
 #include "pos/ticket/ticketpantalla.h"
 
@@ -166,13 +167,14 @@ void VistaRejillaTicket::keyPressEvent(QKeyEvent* e)
             m_ticket.pon_columna(destino);
     } else if (k == Qt::Key_Return || k == Qt::Key_Enter) {
         m_ticket.gridArticulos_KeyPress('\r');
-    } else if (e->text() == QString(QChar(0x7f))) {
-        // The Delete key comes with the DEL character as its text: it types
-        // nothing into a cell.
-        e->accept();
-        return;
     } else if (!e->text().isEmpty()) {
-        m_ticket.gridArticulos_KeyPress(e->text().at(0).unicode());
+        // The Delete key types nothing into a cell.
+        const int c = caracter_tecleado(e->text());
+        if (c == 0) {
+            e->accept();
+            return;
+        }
+        m_ticket.gridArticulos_KeyPress(c);
     } else {
         QTableWidget::keyPressEvent(e);
         return;
@@ -224,8 +226,8 @@ bool VistaRejillaTicket::eventFilter(QObject* o, QEvent* e)
                 setFocus();
             return true;
         }
-        if (!k->text().isEmpty()) {
-            int c = k->text().at(0).unicode();
+        // The Delete key types nothing: the box deletes.
+        if (int c = caracter_tecleado(k->text()); c != 0) {
             m_ticket.txtEdit.Text = m_editor->text();
             m_ticket.txtEdit_KeyPress(c);
             if (c == 0) {

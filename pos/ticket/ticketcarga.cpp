@@ -214,6 +214,9 @@ void TicketPantalla::limpia_cliente_ticket()
     etiNombre1.clear();
     MonedaTicket = 0;
     etiCliente.clear();
+    // With no customer shown there is no balance to show: a ticket loaded
+    // or started draws its customer's again.
+    btnCalculadora.Tag.clear();
     PanelTicket[11] = QStringLiteral("Efectivo");
     chkCuenta = false;
 }

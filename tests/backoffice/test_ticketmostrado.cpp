@@ -771,6 +771,142 @@ TEST_F(TicketMostrado, BorrarUnTicketCobradoDevuelveSuFidelizacion)
     });
 }
 
+// What "SALDO" shows is the balance stored for the customer on the screen,
+// after every route that moves it: a cancelled ticket whose balance was
+// spent, a charge that credits it, the delete of that charge (the till then
+// empty: no customer, no balance), and a split part charged.
+TEST_F(TicketMostrado, ElSaldoMostradoEsElGuardado)
+{
+    tpv("fidelizacion", QStringLiteral("5"));
+    estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Clientes] SET [fidelizacion] = 3 WHERE [Codigo] = 2"));
+    const auto guardado = [this](int cliente) {
+        return Currency::fromDouble(filas(QStringLiteral("SELECT [fidelizacion] FROM [Clientes] WHERE [Codigo] = ?"),
+            { cliente })
+                                        .value(0)
+                                        .toDouble());
+    };
+    const auto mostrado = [](pos::frmTicket1024So* t) {
+        QPushButton* b = t->boton_comando(QStringLiteral("btnCalculadora"));
+        return b ? b->property("Cifra").toString() : QStringLiteral("?");
+    };
+    // The figure on the button against the customer the screen shows.
+    const auto comprueba = [&](pos::frmTicket1024So* t, const char* paso) {
+        SCOPED_TRACE(paso);
+        const int cliente = t->ticket().PanelTicket[6].section(u' ', 1).toInt();
+        ASSERT_NE(cliente, 0) << t->ticket().PanelTicket[6].toStdString();
+        EXPECT_EQ(Currency::fromDouble(texto_a_double(mostrado(t))), guardado(cliente))
+            << "shown " << mostrado(t).toStdString() << ", customer " << cliente;
+    };
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        mesa(t, 3);
+        toca(t, "8");
+        toca(t, "3");
+        cambia_cliente(t, "puerto");
+        comprueba(t, "customer chosen");
+        pulsa(t, "btnCalculadora");
+        QWidget* cancelar = t->control_otros(QStringLiteral("btnCancelar"));
+        ASSERT_NE(cancelar, nullptr);
+        QTest::mouseClick(cancelar, Qt::LeftButton);
+        comprueba(t, "spent and cancelled");
+
+        mesa(t, 3);
+        toca(t, "8");
+        toca(t, "3");
+        const int32_t numero = t->ticket().bdCampo[0].toInt();
+        cambia_cliente(t, "puerto");
+        test::EnCadaModal<pos::frmTerminarTicketso> cobro(en_efectivo_mostrado);
+        pulsa(t, "btnTerminar");
+        ASSERT_EQ(cobro.veces, 1) << mensajes().toStdString();
+        ASSERT_EQ(guardado(2), Currency::fromRaw(33575)) << "3,00 + 5 % of 7,15";
+        ASSERT_EQ(t->ticket().bdCampo[0].toInt(), numero);
+        comprueba(t, "charged");
+
+        env.windows().answerMessage(MsgResult::Yes); // "¿Confirma la eliminación ...?"
+        QWidget* eliminar = t->control_otros(QStringLiteral("btnEliminar"));
+        ASSERT_NE(eliminar, nullptr);
+        QTest::mouseClick(eliminar, Qt::LeftButton);
+        ASSERT_EQ(guardado(2), Currency::fromInt(3));
+        ASSERT_TRUE(t->ticket().bdCampo[0].isEmpty()) << "the till's only ticket was deleted";
+        EXPECT_EQ(mostrado(t).toStdString(), "") << "an empty screen shows no balance";
+
+        mesa(t, 3);
+        toca(t, "8");
+        toca(t, "3");
+        pulsa(t, "btnAplazarTicket");
+        mesa(t, 3);
+        cambia_cliente(t, "puerto");
+        test::EnCadaModal<pos::frmDividirTicket> divide([](pos::frmDividirTicket* d) {
+            d->btnAutomatica_Click();
+            d->btnTerminar_Click();
+            if (d->isVisible())
+                d->btnSalir_Click();
+        });
+        QWidget* dividir = t->control_otros(QStringLiteral("btnDividir"));
+        ASSERT_NE(dividir, nullptr);
+        QTest::mouseClick(dividir, Qt::LeftButton);
+        ASSERT_EQ(cobro.veces, 2) << mensajes().toStdString();
+        ASSERT_EQ(guardado(2), Currency::fromRaw(31785)) << "3,00 + 5 % of 3,57";
+        comprueba(t, "split part charged");
+    });
+}
+
+// "Cambiar Cliente" accepted with only a code or a search typed: the code
+// typed in its box is that customer's; a search is run and its only match
+// taken; a code of no customer, a search with no match or with several are
+// told in words and the dialog stays for the choice. Nothing typed is the
+// default customer.
+TEST_F(TicketMostrado, CambiarClienteConSoloUnCodigoOUnaBusqueda)
+{
+    struct Caso {
+        const char* nombre;
+        int caja; // 0 the code box, -1 the search box
+        const char* tecleado;
+        const char* cliente; // on the ticket afterwards
+        const char* aviso; // in the message; empty: none, and the dialog closed
+    };
+    const Caso casos[] = {
+        { "code of customer 2", 0, "2", "Cliente: 2", "" },
+        { "code of no customer", 0, "99", "Cliente: 1", "No existe ningún cliente con el código 99" },
+        { "one match", -1, "puerto", "Cliente: 2", "" },
+        { "two matches", -1, "es", "Cliente: 1", "Hay 2 clientes" },
+        { "no match", -1, "zzz", "Cliente: 1", "No se ha encontrado ningún cliente" },
+        { "nothing typed", -1, "", "Cliente: 1", "" },
+    };
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            mesa(t, 3);
+            toca(t, "8");
+            ASSERT_EQ(t->ticket().PanelTicket[6].toStdString(), "Cliente: 1");
+            env.windows().clear();
+            bool abierto = false;
+            test::al_abrirse_modal<pos::frmClienteTicketTacSS>([&](pos::frmClienteTicketTacSS* f) {
+                QLineEdit* caja = c.caja < 0 ? f->TxtBuscar() : f->clientes(c.caja);
+                caja->setFocus();
+                QTest::keyClicks(caja, QString::fromUtf8(c.tecleado));
+                QMetaObject::invokeMethod(f, [f] { f->btnAceptar_Click(); });
+                QCoreApplication::processEvents();
+                abierto = f->isVisible();
+                if (abierto)
+                    f->btnCancelar_Click();
+            });
+            pulsa(t, "btnCliente");
+            EXPECT_EQ(t->ticket().PanelTicket[6].toStdString(), c.cliente) << mensajes().toStdString();
+            if (*c.aviso) {
+                EXPECT_TRUE(mensajes().contains(QString::fromUtf8(c.aviso))) << mensajes().toStdString();
+                EXPECT_TRUE(abierto);
+            } else {
+                EXPECT_EQ(mensajes().toStdString(), "");
+                EXPECT_FALSE(abierto);
+            }
+            // The ticket goes: the next case starts on a new one.
+            QWidget* cancelar = t->control_otros(QStringLiteral("btnCancelar"));
+            ASSERT_NE(cancelar, nullptr);
+            QTest::mouseClick(cancelar, Qt::LeftButton);
+        }
+    });
+}
+
 namespace {
 
 // A company whose main currency is `principal` (1 pesetas, 2 euros), with

@@ -388,9 +388,13 @@ TEST_F(VentanaFacVentas, UnaLineaTecleadaLlegaAlDocumento)
         f->gridArticulos->setCurrentCell(0, 5);
 
         // The quantity: a letter is refused and opens the editor on the cell's
-        // text; typing 3 and Enter writes it and moves to the price.
+        // text; typing 3 and Enter writes it and moves to the price. The
+        // Delete key in the editor deletes the digit after the caret.
         QTest::keyClick(f->gridArticulos, Qt::Key_3);
         ASSERT_TRUE(f->txtEdit->isVisible());
+        QTest::keyClick(f->txtEdit, Qt::Key_4);
+        f->txtEdit->setCursorPosition(1);
+        QApplication::sendEvent(f->txtEdit, &suprimir);
         EXPECT_EQ(f->txtEdit->text(), QStringLiteral("3"));
         QTest::keyClick(f->txtEdit, Qt::Key_Return);
         EXPECT_DOUBLE_EQ(l.linea(0).cantidad, 3.0);

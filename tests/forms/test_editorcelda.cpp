@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -16,7 +18,7 @@ namespace {
 // columns editable, column 0 direct-commit only when asked.
 class EditorRejilla : public ::testing::Test {
 protected:
-    void prepara(QSet<int> directas = { 0, 1 })
+    void prepara(QSet<int> directas = { 0, 1 }, std::function<int(int, int, const QString&)> filtro = {})
     {
         rejilla = new QTableWidget(3, 2, &ventana);
         for (int f = 0; f < 3; ++f)
@@ -29,6 +31,7 @@ protected:
         a.directas = directas;
         a.boton_nueva_linea = boton;
         a.marca_cambio = [this] { ++cambios; };
+        a.filtra_editor = std::move(filtro);
         celda = std::make_unique<EditorCelda>(rejilla, editor, a);
         ventana.show();
     }
@@ -149,4 +152,21 @@ TEST_F(EditorRejilla, TheDeleteKeyOnTheGridTypesNothing)
     QApplication::sendEvent(rejilla, &letra);
     EXPECT_TRUE(abierto());
     EXPECT_EQ(editor->text(), QStringLiteral("b"));
+}
+
+// In the editor of a cell that takes digits only, the Delete key deletes the
+// digit after the caret; a letter stays out.
+TEST_F(EditorRejilla, TheDeleteKeyInADigitsEditorDeletes)
+{
+    prepara({ 0, 1 }, [](int, int tecla, const QString&) { return tecla >= '0' && tecla <= '9' ? tecla : 0; });
+    rejilla->setCurrentCell(1, 1);
+    QTest::keyClick(rejilla, Qt::Key_1);
+    ASSERT_TRUE(abierto());
+    QTest::keyClicks(editor, QStringLiteral("23"));
+    editor->setCursorPosition(1);
+    QKeyEvent suprimir(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+    QApplication::sendEvent(editor, &suprimir);
+    EXPECT_EQ(editor->text(), QStringLiteral("13"));
+    QTest::keyClick(editor, Qt::Key_X);
+    EXPECT_EQ(editor->text(), QStringLiteral("13"));
 }

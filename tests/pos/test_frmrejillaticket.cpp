@@ -37,6 +37,11 @@ TEST_F(VistaTicket, CantidadTecleadaEnLaRejilla)
     QTest::keyClick(&vista, Qt::Key_3);
     ASSERT_TRUE(vista.txtEdit()->isVisible());
     EXPECT_EQ(vista.txtEdit()->text(), QStringLiteral("3"));
+    // The Delete key in the quantity's box deletes the digit after the caret.
+    QTest::keyClick(vista.txtEdit(), Qt::Key_7);
+    vista.txtEdit()->setCursorPosition(1);
+    QTest::sendKeyEvent(QTest::Press, vista.txtEdit(), Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
+    EXPECT_EQ(vista.txtEdit()->text(), QStringLiteral("3"));
     QTest::keyClick(vista.txtEdit(), Qt::Key_Return);
     EXPECT_FALSE(vista.txtEdit()->isVisible());
     EXPECT_EQ(vista.item(0, 5)->text(), QStringLiteral("3,00"));
