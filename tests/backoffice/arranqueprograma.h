@@ -17,6 +17,7 @@
 #include "options/registro.h"
 #include "pos/comedor/frmcomedor.h"
 #include "pos/pantalla/frmticket1024so.h"
+#include "pos/ticket/ticketpantalla.h"
 #include "pos/registro.h"
 #include "platform/settings.h"
 #include "pos/ticket/frminicioticket.h"
@@ -90,6 +91,13 @@ inline void toca_mesa_del_mapa(pos::frmComedor* mapa, const QString& mesa)
     }
     ADD_FAILURE() << "no table " << mesa.toStdString() << " on the map";
     mapa->close();
+}
+
+// The room map opened from the ticket screen ("Sala") and that table touched.
+inline void elige_mesa_del_mapa(pos::TicketPantalla& ticket, const QString& mesa)
+{
+    al_abrirse_modal<pos::frmComedor>([mesa](pos::frmComedor* m) { toca_mesa_del_mapa(m, mesa); });
+    ticket.btnComedor_Click();
 }
 
 // The company folder opened and the company chosen, as the program reads its

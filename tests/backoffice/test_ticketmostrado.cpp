@@ -199,6 +199,18 @@ void pendiente_mostrado(pos::frmTerminarTicketso* c)
     c->btnAceptar->click();
 }
 
+// The split window: split in two automatically and finished; what each part
+// totals, as the window shows it, goes to `partes` when asked for.
+void divide_automaticamente(pos::frmDividirTicket* d, QStringList* partes = nullptr)
+{
+    d->btnAutomatica_Click();
+    if (partes)
+        *partes << d->etiTotalTicket(1)->text() << d->etiTotalTicket(2)->text();
+    d->btnTerminar_Click();
+    if (d->isVisible())
+        d->btnSalir_Click();
+}
+
 } // namespace
 
 // "Cambiar Cliente" and then the charge: the ticket is stored with the
@@ -487,13 +499,8 @@ TEST_F(TicketMostrado, CadaParteCobradaDeUnaDivisionAbonaSuFidelizacion)
         ASSERT_EQ(t->ticket().PanelTicket[6].toStdString(), "Cliente: 2");
 
         QStringList partes;
-        test::EnCadaModal<pos::frmDividirTicket> divide([&partes](pos::frmDividirTicket* d) {
-            d->btnAutomatica_Click();
-            partes << d->etiTotalTicket(1)->text() << d->etiTotalTicket(2)->text();
-            d->btnTerminar_Click();
-            if (d->isVisible())
-                d->btnSalir_Click();
-        });
+        test::EnCadaModal<pos::frmDividirTicket> divide(
+            [&partes](pos::frmDividirTicket* d) { divide_automaticamente(d, &partes); });
         test::EnCadaModal<pos::frmTerminarTicketso> cobro(en_efectivo_mostrado);
         auto* dividir = t->control_otros(QStringLiteral("btnDividir"));
         ASSERT_NE(dividir, nullptr);
@@ -732,12 +739,7 @@ TEST_F(TicketMostrado, BorrarUnTicketCobradoDevuelveSuFidelizacion)
         pulsa(t, "btnAplazarTicket");
         mesa(t, 3);
         cambia_cliente(t, "puerto");
-        test::EnCadaModal<pos::frmDividirTicket> divide([](pos::frmDividirTicket* d) {
-            d->btnAutomatica_Click();
-            d->btnTerminar_Click();
-            if (d->isVisible())
-                d->btnSalir_Click();
-        });
+        test::EnCadaModal<pos::frmDividirTicket> divide([](pos::frmDividirTicket* d) { divide_automaticamente(d); });
         test::EnCadaModal<pos::frmTerminarTicketso> cobro(en_efectivo_mostrado);
         auto* dividir = t->control_otros(QStringLiteral("btnDividir"));
         ASSERT_NE(dividir, nullptr);
@@ -835,12 +837,7 @@ TEST_F(TicketMostrado, ElSaldoMostradoEsElGuardado)
         pulsa(t, "btnAplazarTicket");
         mesa(t, 3);
         cambia_cliente(t, "puerto");
-        test::EnCadaModal<pos::frmDividirTicket> divide([](pos::frmDividirTicket* d) {
-            d->btnAutomatica_Click();
-            d->btnTerminar_Click();
-            if (d->isVisible())
-                d->btnSalir_Click();
-        });
+        test::EnCadaModal<pos::frmDividirTicket> divide([](pos::frmDividirTicket* d) { divide_automaticamente(d); });
         QWidget* dividir = t->control_otros(QStringLiteral("btnDividir"));
         ASSERT_NE(dividir, nullptr);
         QTest::mouseClick(dividir, Qt::LeftButton);
@@ -1022,13 +1019,8 @@ TEST_P(TicketEnMoneda, LasPartesSeGuardanYSeCierranConLoEntregado)
             const caja::FigurasCierre antes = caja::muestra_cierre_caja(cierre).figuras;
 
             QStringList partes;
-            test::EnCadaModal<pos::frmDividirTicket> divide([&partes](pos::frmDividirTicket* d) {
-                d->btnAutomatica_Click();
-                partes << d->etiTotalTicket(1)->text() << d->etiTotalTicket(2)->text();
-                d->btnTerminar_Click();
-                if (d->isVisible())
-                    d->btnSalir_Click();
-            });
+            test::EnCadaModal<pos::frmDividirTicket> divide(
+                [&partes](pos::frmDividirTicket* d) { divide_automaticamente(d, &partes); });
             int ventanas = 0;
             QString propuesto;
             test::EnCadaModal<pos::frmTerminarTicketso> cobro([&](pos::frmTerminarTicketso* c) {

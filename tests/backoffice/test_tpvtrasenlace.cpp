@@ -1089,11 +1089,7 @@ TEST_F(TpvTrasEnlace, UnaComandaImpresaQuedaEnviadaAunqueSusMarcasNoSeGuarden)
                 pos::TicketPantalla& k = t->ticket();
                 QPushButton* cocina = t->boton_comando(QStringLiteral("btnImpresora2"));
                 ASSERT_NE(cocina, nullptr);
-                const auto mesa_3 = [&k] {
-                    test::al_abrirse_modal<pos::frmComedor>(
-                        [](pos::frmComedor* m) { test::toca_mesa_del_mapa(m, QStringLiteral("Mesa 3")); });
-                    k.btnComedor_Click();
-                };
+                const auto mesa_3 = [&k] { test::elige_mesa_del_mapa(k, QStringLiteral("Mesa 3")); };
                 // Table 3: a sandwich and chips, parked and brought back.
                 mesa_3();
                 t->tabArticulos()->pulsar_articulo(QStringLiteral("8"));
@@ -1168,11 +1164,7 @@ TEST_F(TpvTrasEnlace, UnPlatoAnuladoEnUnAplazadoInciertoSeAnulaSiSeGuardo)
             *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
             [&](pos::frmTicket1024So* t) {
                 pos::TicketPantalla& k = t->ticket();
-                const auto mesa_3 = [&k] {
-                    test::al_abrirse_modal<pos::frmComedor>(
-                        [](pos::frmComedor* m) { test::toca_mesa_del_mapa(m, QStringLiteral("Mesa 3")); });
-                    k.btnComedor_Click();
-                };
+                const auto mesa_3 = [&k] { test::elige_mesa_del_mapa(k, QStringLiteral("Mesa 3")); };
                 // Table 3: chips and a sandwich, sent to the kitchen, brought back.
                 mesa_3();
                 t->tabArticulos()->pulsar_articulo(QStringLiteral("9"));
