@@ -156,6 +156,19 @@ protected:
     std::unique_ptr<backoffice::frmVenquor> w;
 };
 
+// What a printer's port file received since it was last read; the file is
+// removed for the next print.
+QString toma_fichero_puerto(const QString& ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    const QString texto = fromWindows1252(f.readAll());
+    f.close();
+    QFile::remove(ruta);
+    return texto;
+}
+
 } // namespace
 
 // The outcome of the unknown park is told once, as one pair of boxes (the
@@ -1063,15 +1076,7 @@ TEST_F(TpvTrasEnlace, UnaComandaImpresaQuedaEnviadaAunqueSusMarcasNoSeGuarden)
     env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("TicketPuerto"),
         QDir(puertos.path()).filePath(QStringLiteral("recibos.txt")));
     env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("PuertoTicket2"), cocina_txt);
-    const auto toma_cocina = [&] {
-        QFile f(cocina_txt);
-        if (!f.open(QIODevice::ReadOnly))
-            return QString();
-        const QString texto = fromWindows1252(f.readAll());
-        f.close();
-        QFile::remove(cocina_txt);
-        return texto;
-    };
+    const auto toma_cocina = [&] { return toma_fichero_puerto(cocina_txt); };
     const auto marcas = [](int32_t numero) {
         return test::filas_consulta(*estado().BaseDatosEmpresa,
             QStringLiteral("SELECT [Articulo], [Impreso2], [CantidadImpresa2] FROM [Lineas Tickets de Venta] "
@@ -1147,15 +1152,7 @@ TEST_F(TpvTrasEnlace, UnPlatoAnuladoEnUnAplazadoInciertoSeAnulaSiSeGuardo)
         env.settingsStore().save(QStringLiteral("OpcionesTPV"), QString::fromLatin1(clave), cocina_txt);
     env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("chkImprAnulaciones"), QStringLiteral("Si"));
     env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("NoEliminarLineas"), QStringLiteral("No"));
-    const auto toma_cocina = [&] {
-        QFile f(cocina_txt);
-        if (!f.open(QIODevice::ReadOnly))
-            return QString();
-        const QString texto = fromWindows1252(f.readAll());
-        f.close();
-        QFile::remove(cocina_txt);
-        return texto;
-    };
+    const auto toma_cocina = [&] { return toma_fichero_puerto(cocina_txt); };
     for (const auto commit : { test::EnlaceCortable::Commit::Llega, test::EnlaceCortable::Commit::SePierde }) {
         const bool llega = commit == test::EnlaceCortable::Commit::Llega;
         SCOPED_TRACE(llega ? "el COMMIT llega" : "el COMMIT se pierde");
