@@ -30,9 +30,13 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vq::integraciones {
 
@@ -356,6 +360,19 @@ void frmModificar::prepara_modificacion()
     comOperador->addItems({ QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"), QStringLiteral("/") });
     comOperador->setCurrentIndex(0);
     comFuncion->addItems(m_logica->campos_funcion());
+    // The closed boxes, not only their lists, fit their longest entry; the
+    // operator box takes no more than that.
+    for (QComboBox* c : { comFuncion, comOperador }) {
+        int texto = 0;
+        for (int i = 0; i < c->count(); ++i)
+            texto = std::max(texto, c->fontMetrics().horizontalAdvance(c->itemText(i)));
+        QStyleOptionComboBox opcion;
+        opcion.initFrom(c);
+        const QSize medida
+            = c->style()->sizeFromContents(QStyle::CT_ComboBox, &opcion, QSize(texto, c->fontMetrics().height()), c);
+        c->setMinimumWidth(medida.width());
+    }
+    comOperador->setMaximumWidth(comOperador->minimumWidth());
     for (QComboBox* c : { comSeleccion[0], comSeleccion[1], comBusqueda })
         c->addItems(m_logica->campos_todos());
     comCampoModificar->addItems(m_logica->campos_modificables());

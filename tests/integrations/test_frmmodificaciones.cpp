@@ -19,6 +19,8 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -103,6 +105,21 @@ namespace {
         elige_campo(w, QStringLiteral("PVP 1"));
         EXPECT_FALSE(w->chk3valores->isVisibleTo(w));
         EXPECT_TRUE(w->optEstableceFijo->isVisibleTo(w));
+    }
+
+    // The closed function box shows the whole name of each field it offers.
+    TEST_F(VentanaModificar, FunctionBoxShowsWholeFieldName)
+    {
+        frmModificar* w = abre(QStringLiteral("Articulos"), 0);
+        ASSERT_TRUE(w->cargado());
+        QComboBox* c = w->comFuncion;
+        ASSERT_GT(c->count(), 0);
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        const QRect texto = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        for (int i = 0; i < c->count(); ++i)
+            EXPECT_LE(c->fontMetrics().horizontalAdvance(c->itemText(i)), texto.width())
+                << c->itemText(i).toStdString();
     }
 
     TEST_F(VentanaModificar, ModePresets)
