@@ -368,8 +368,8 @@ bool EditorCelda::eventFilter(QObject* o, QEvent* e)
             else if (k->key() == Qt::Key_Backspace)
                 codigo = 8;
             // The Delete key types nothing into a cell.
-            else if (!(k->modifiers() & Qt::ControlModifier) && caracter_tecleado(k->text()) != 0)
-                codigo = caracter_tecleado(k->text());
+            else if (const int c = caracter_tecleado(k->text()); c != 0 && !(k->modifiers() & Qt::ControlModifier))
+                codigo = c;
             if (codigo >= 8 && codigo != 27 && codigo != 9) {
                 abre_desde_rejilla(codigo);
                 return true;

@@ -566,8 +566,8 @@ bool frmModificar::eventFilter(QObject* o, QEvent* e)
         // The key filters of the value and range boxes.
         auto* caja = qobject_cast<QLineEdit*>(o);
         const QString texto = k->text();
-        if (caja && texto.size() == 1 && caracter_tecleado(texto) != 0) {
-            const int codigo = caracter_tecleado(texto);
+        const int codigo = texto.size() == 1 ? caracter_tecleado(texto) : 0;
+        if (caja && codigo != 0) {
             int filtrado = codigo;
             const bool decimal = std::find(bdCampo.begin(), bdCampo.end(), caja) != bdCampo.end()
                 || std::find(texAjuste.begin(), texAjuste.end(), caja) != texAjuste.end();

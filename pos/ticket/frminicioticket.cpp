@@ -1,8 +1,7 @@
 #include "pos/ticket/frminicioticket.h"
 
-#include "core/formato.h"
-
 #include "core/errores.h"
+#include "core/formato.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "platform/currency.h"

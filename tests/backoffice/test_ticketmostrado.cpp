@@ -199,6 +199,23 @@ void pendiente_mostrado(pos::frmTerminarTicketso* c)
     c->btnAceptar->click();
 }
 
+// The payment window of a charge: the row fila touched, the figures of teclas
+// keyed on its pad (the comma too), accepted, and closed when it stays open.
+// What the row proposed goes to `propuesto` when asked for.
+void cobra_en_fila(pos::frmTerminarTicketso* c, int fila, const QString& teclas, QString* propuesto = nullptr)
+{
+    QTreeWidgetItem* item = c->lvFormaPago->topLevelItem(fila);
+    ASSERT_NE(item, nullptr);
+    QTest::mouseClick(c->lvFormaPago->viewport(), Qt::LeftButton, {}, c->lvFormaPago->visualItemRect(item).center());
+    if (propuesto)
+        *propuesto = item->text(1);
+    for (const QChar d : teclas)
+        c->btnNumero[size_t(d == u',' ? 10 : d.digitValue())]->click();
+    c->btnAceptar->click();
+    if (c->isVisible())
+        c->reject();
+}
+
 // The split window: split in two automatically and finished; what each part
 // totals, as the window shows it, goes to `partes` when asked for.
 void divide_automaticamente(pos::frmDividirTicket* d, QStringList* partes = nullptr)
@@ -1024,20 +1041,9 @@ TEST_P(TicketEnMoneda, LasPartesSeGuardanYSeCierranConLoEntregado)
             int ventanas = 0;
             QString propuesto;
             test::EnCadaModal<pos::frmTerminarTicketso> cobro([&](pos::frmTerminarTicketso* c) {
-                QTreeWidgetItem* fila = c->lvFormaPago->topLevelItem(ventanas == 0 && tarjeta ? 1 : 0);
-                ASSERT_NE(fila, nullptr);
-                QTest::mouseClick(
-                    c->lvFormaPago->viewport(), Qt::LeftButton, {}, c->lvFormaPago->visualItemRect(fila).center());
-                if (ventanas++ == 0) {
-                    propuesto = fila->text(1);
-                    if (tecleado) {
-                        for (const QChar d : cifras(entregado, m.moneda))
-                            c->btnNumero[size_t(d == u',' ? 10 : d.digitValue())]->click();
-                    }
-                }
-                c->btnAceptar->click();
-                if (c->isVisible())
-                    c->reject();
+                const bool primera = ventanas++ == 0;
+                cobra_en_fila(c, primera && tarjeta ? 1 : 0,
+                    primera && tecleado ? cifras(entregado, m.moneda) : QString(), primera ? &propuesto : nullptr);
             });
             QTest::mouseClick(t->control_otros(QStringLiteral("btnDividir")), Qt::LeftButton);
             ASSERT_EQ(divide.veces, 1) << mensajes().toStdString();
@@ -1176,15 +1182,7 @@ TEST_P(TicketEnMoneda, UnCafeMovidoAManoSeCobraPorSusLineas)
             QString propuesto;
             int ventanas = 0;
             test::EnCadaModal<pos::frmTerminarTicketso> cobro([&](pos::frmTerminarTicketso* c) {
-                QTreeWidgetItem* fila = c->lvFormaPago->topLevelItem(0);
-                ASSERT_NE(fila, nullptr);
-                QTest::mouseClick(
-                    c->lvFormaPago->viewport(), Qt::LeftButton, {}, c->lvFormaPago->visualItemRect(fila).center());
-                if (ventanas++ == 0)
-                    propuesto = fila->text(1);
-                c->btnAceptar->click();
-                if (c->isVisible())
-                    c->reject();
+                cobra_en_fila(c, 0, QString(), ventanas++ == 0 ? &propuesto : nullptr);
             });
             QTest::mouseClick(t->control_otros(QStringLiteral("btnDividir")), Qt::LeftButton);
             ASSERT_EQ(divide.veces, 1) << mensajes().toStdString();

@@ -14,6 +14,7 @@
 #include "platform/twips.h"
 #include "pos/registro.h"
 #include "tests/editors/empresa_clientes_articulos.h"
+#include "tests/editors/recibosabiertos.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
@@ -809,16 +810,7 @@ std::string lista_recibos(const frmFacVentas& f)
 TEST_F(VentanaFacVentasClientes, UnaCasillaDejadaComoEstabaDejaElDocumentoGuardadoComoEsta)
 {
     QStringList abiertos;
-    registra_formulario(QStringLiteral("frmRecibosPagos"), [&abiertos] {
-        auto* w = new QWidget;
-        w->setProperty("CodigoBusqueda", QString());
-        w->setProperty("NombreDocumento", QString());
-        QTimer::singleShot(0, w, [w, &abiertos] {
-            abiertos << w->property("CodigoBusqueda").toString();
-            w->close();
-        });
-        return w;
-    });
+    test::registra_recibos_abiertos(abiertos);
     const std::pair<const char*, const char*> tipos[] = { { "Notas de Venta", "frmFacVentas" },
         { "Facturas Rectificativas de Venta", "frmFacRecVentas" }, { "Albaranes de Venta", "frmDocVentas" },
         { "Facturas de Venta", "frmFacVentas" } };

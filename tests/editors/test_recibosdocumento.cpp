@@ -3,6 +3,7 @@
 #include "core/estado.h"
 #include "editors/recibosdocumento.h"
 #include "forms/formularios.h"
+#include "tests/editors/recibosabiertos.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
@@ -188,16 +189,7 @@ TEST_F(RecibosDocumento, AbreElReciboEnSuFichero)
     EXPECT_EQ(env.windows().shown().back().title, QStringLiteral("Facturas de Venta"));
 
     QStringList abiertos;
-    registra_formulario(QStringLiteral("frmRecibosPagos"), [&abiertos] {
-        auto* w = new QWidget;
-        w->setProperty("CodigoBusqueda", QString());
-        w->setProperty("NombreDocumento", QString());
-        QTimer::singleShot(0, w, [w, &abiertos] {
-            abiertos << w->property("CodigoBusqueda").toString() + u'|' + w->property("NombreDocumento").toString();
-            w->close();
-        });
-        return w;
-    });
+    test::registra_recibos_abiertos(abiertos, true);
     env.windows().clear();
     abre_recibo(kRecibosFacturas, QStringLiteral("58"), QStringLiteral("Facturas de Venta"));
     abre_recibo(kCobrosNotas, QStringLiteral("3"), QStringLiteral("Notas de Venta"));

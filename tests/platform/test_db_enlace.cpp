@@ -16,6 +16,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <memory>
 #include <mutex>
 #include <poll.h>
 #include <thread>
@@ -26,6 +27,14 @@ using namespace vq::db;
 namespace {
 
 int64_t filas(Database& db) { return toLong(db.openRecordset("SELECT Count(*) FROM T", RecordsetType::Snapshot)->value(0)); }
+
+// A new file of the test's on the server, holding the empty table T.
+std::unique_ptr<Database> abre_con_tabla(vq::test::TestEnvironment& env)
+{
+    auto db = Database::open(env.path(QStringLiteral("01.MDB")), { .create = true });
+    db->execute("CREATE TABLE T (N LONG)");
+    return db;
+}
 
 // A wait that would never end fails the test instead of hanging the suite:
 // after its time the link is cut, which ends every wait on it.
@@ -175,8 +184,7 @@ TEST(EnlaceRoto, EachCommitOfUnknownEndIsAnsweredByItsOwnOutcome)
         if (!servidor.hay_servidor())
             GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
         vq::test::TestEnvironment env;
-        auto db = Database::open(env.path(QStringLiteral("01.MDB")), { .create = true });
-        db->execute("CREATE TABLE T (N LONG)");
+        auto db = abre_con_tabla(env);
         std::vector<std::pair<ServerEvent, UnknownCommit>> eventos;
         setServerEventListener([&eventos](ServerEvent e, uint64_t c) {
             if (e == ServerEvent::UnknownCommitStored || e == ServerEvent::UnknownCommitNotStored)
@@ -274,8 +282,7 @@ TEST(EnlaceRoto, ACommitSentAndNotAnsweredIsOfUnknownEnd)
             if (!servidor.hay_servidor())
                 GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
             vq::test::TestEnvironment env;
-            auto db = Database::open(env.path(QStringLiteral("01.MDB")), { .create = true });
-            db->execute("CREATE TABLE T (N LONG)");
+            auto db = abre_con_tabla(env);
             UnknownCommit commit = 0;
             {
                 Transaction t(*db);
