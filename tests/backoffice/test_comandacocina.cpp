@@ -17,6 +17,7 @@
 #include "options/registro.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/server.h"
 #include "platform/settings.h"
 #include "platform/textcodec.h"
 #include "pos/cobro/frmterminarticketso.h"
@@ -375,6 +376,10 @@ TEST_F(ComandaCocina, UnPlatoAnuladoEnCocinaNoVuelveALaCuenta)
 // marks are stored first and nothing goes to the kitchen twice.
 TEST_F(ComandaCocina, LaComandaDelCobroQuedaEnviadaAunqueSusMarcasNoSeGuarden)
 {
+    // The refusing file is an SQLite trigger; on the server the marks' lost
+    // write is the cut link's case (TpvTrasEnlace).
+    if (db::onServer())
+        GTEST_SKIP() << "un fichero que rechaza las marcas";
     tpv("chkImprimirComan", QStringLiteral("Si"));
     db::Database& base = *estado().BaseDatosEmpresa;
     int32_t numero = 0;
