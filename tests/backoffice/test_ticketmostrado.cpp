@@ -103,6 +103,16 @@ public:
     {
         return test::filas_consulta(*estado().BaseDatosEmpresa, sql, p);
     }
+    // What the closed (not parked) ticket of that number stores as handed.
+    Currency entrega_cerrada(int32_t numero) const
+    {
+        return Currency::fromDouble(
+            filas(QStringLiteral(
+                      "SELECT [Entrega] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ? AND [Aplazado] = 0"),
+                { numero })
+                .value(0)
+                .toDouble());
+    }
     void en_el_otro_terminal(const QString& sql) { db::Database::open(estado().FicheroEmpresa)->execute(sql, {}); }
     QStringList guardado(int32_t numero) const
     {
@@ -1071,11 +1081,7 @@ TEST_P(TicketEnMoneda, LasPartesSeGuardanYSeCierranConLoEntregado)
             ASSERT_EQ(k.bdCampo[0].toInt(), numero);
             pulsa(t, "btnTerminar");
             ASSERT_EQ(ventanas, 2) << mensajes().toStdString();
-            EXPECT_EQ(texto(Currency::fromDouble(filas(QStringLiteral("SELECT [Entrega] FROM [Cabecera Tickets de Venta] "
-                                                                "WHERE [Numero] = ? AND [Aplazado] = 0"),
-                          { numero })
-                              .value(0)
-                              .toDouble())),
+            EXPECT_EQ(texto(entrega_cerrada(numero)),
                 texto(de_unidades(parte1, m.moneda)));
             const int64_t principal1 = en_principal(parte1, m.moneda, m.principal);
             EXPECT_EQ(texto(saldo() - saldo_antes), texto(de_unidades(principal1 + principal2, m.principal) / Currency::fromInt(10)));
@@ -1206,11 +1212,7 @@ TEST_P(TicketEnMoneda, UnCafeMovidoAManoSeCobraPorSusLineas)
             ASSERT_EQ(k.bdCampo[0].toInt(), numero);
             pulsa(t, "btnTerminar");
             ASSERT_EQ(ventanas, 2) << mensajes().toStdString();
-            EXPECT_EQ(texto(Currency::fromDouble(filas(QStringLiteral("SELECT [Entrega] FROM [Cabecera Tickets de Venta] "
-                                                                "WHERE [Numero] = ? AND [Aplazado] = 0"),
-                          { numero })
-                              .value(0)
-                              .toDouble())),
+            EXPECT_EQ(texto(entrega_cerrada(numero)),
                 texto(de_unidades(un_cafe, m.moneda)));
             const caja::VistaCierre v = caja::muestra_cierre_caja(cierre);
             EXPECT_EQ(texto(v.figuras.suma_efectivo - antes.suma_efectivo),
