@@ -20,6 +20,7 @@ namespace vq::documentos {
 namespace {
 
     const QString kFacturasVenta = QStringLiteral("Facturas de Venta");
+    const QString kFacturasRectificativasVenta = QStringLiteral("Facturas Rectificativas de Venta");
     const QString kNotasVenta = QStringLiteral("Notas de Venta");
     const QString kFacturasCompra = QStringLiteral("Facturas de Compra");
     const QString kNotasCompra = QStringLiteral("Notas de Compra");
@@ -88,9 +89,10 @@ namespace {
         QStringList tablas;
         QStringList campos;
         QString tesoreria; // the settled rows of "Total Cobrado" / "Total Pagado"
-        // The treasury table also holds the rows of the rectifying invoices,
-        // numbered on their own: only the rows without their mark count.
-        bool sin_rectificativas = false;
+        // The invoices' treasury tables hold the rows of both the invoices and
+        // the rectifying invoices, each kind numbered on its own: a kind
+        // counts only the rows of its own mark.
+        enum class Marca { Ninguna, Factura, Rectificativa } marca = Marca::Ninguna;
     };
 
     const std::vector<CasoCabecera>& casos_cabecera()
@@ -106,14 +108,21 @@ namespace {
             { { QStringLiteral("Cabecera Facturas de Venta") },
                 { QStringLiteral("Coste"), QStringLiteral("Beneficio"), QStringLiteral("Total Cobrado"),
                     QStringLiteral("Pendiente Cobro"), QStringLiteral("Total Cantidad"), QStringLiteral("Tickets Incluidos") },
-                QStringLiteral("Recibos de Clientes"), true },
+                QStringLiteral("Recibos de Clientes"), CasoCabecera::Marca::Factura },
+            { { QStringLiteral("Cabecera Facturas Rectificativas de Venta") },
+                { QStringLiteral("Coste"), QStringLiteral("Beneficio"), QStringLiteral("Total Cobrado"),
+                    QStringLiteral("Pendiente Cobro"), QStringLiteral("Total Cantidad"), QStringLiteral("Tickets Incluidos") },
+                QStringLiteral("Recibos de Clientes"), CasoCabecera::Marca::Rectificativa },
             { { QStringLiteral("Cabecera Notas de Venta") },
                 { QStringLiteral("Coste"), QStringLiteral("Beneficio"), QStringLiteral("Total Cobrado"),
                     QStringLiteral("Pendiente Cobro"), QStringLiteral("Total Cantidad") },
                 QStringLiteral("Cobros de Notas de Venta") },
             { { QStringLiteral("Cabecera Facturas de Compra") },
                 { QStringLiteral("Total Pagado"), QStringLiteral("Pendiente Pago") }, QStringLiteral("Pagos a Proveedores"),
-                true },
+                CasoCabecera::Marca::Factura },
+            { { QStringLiteral("Cabecera Facturas Rectificativas de Compra") },
+                { QStringLiteral("Total Pagado"), QStringLiteral("Pendiente Pago") }, QStringLiteral("Pagos a Proveedores"),
+                CasoCabecera::Marca::Rectificativa },
             { { QStringLiteral("Cabecera Notas de Compra") },
                 { QStringLiteral("Total Pagado"), QStringLiteral("Pendiente Pago") },
                 QStringLiteral("Pagos de Notas de Compra") },
@@ -139,7 +148,7 @@ namespace {
             return importe_en_moneda_principal(Currency::fromDouble(v), entero_de(rs->value(0))).toDouble();
         };
 
-        if (campo == u"Coste" && tipo == kFacturasVenta) {
+        if (campo == u"Coste" && (tipo == kFacturasVenta || tipo == kFacturasRectificativasVenta)) {
             double suma = 0; // the notes' costs, each in the main currency
             double propias = 0;
             auto rs = instantanea(QStringLiteral("SELECT M.[Articulo], (M.[Cantidad]*M.[Coste]) AS SumaCoste ") + lineas
@@ -170,6 +179,10 @@ namespace {
             return como_importe(total(QStringLiteral("Total")) - lee(dime_campo_calculado(tabla, codigo, cobrado)));
         }
         if (campo == u"Tickets Incluidos") {
+            // Tickets are invoiced by invoices; a rectifying invoice of the
+            // same number includes none of them.
+            if (tipo != kFacturasVenta)
+                return {};
             QStringList tickets;
             auto rs = instantanea(QStringLiteral("SELECT * FROM [Tickets en Facturas de Venta] WHERE [Numero Factura]=? "
                                                  "ORDER BY [Numero Ticket]"),
@@ -192,13 +205,16 @@ namespace {
         // each in the main currency.
         double suma = 0;
         db::Params valores { numero };
-        QString sin_marca;
-        if (caso.sin_rectificativas) {
-            sin_marca = QStringLiteral(" AND (M.[Rectificativa]=? OR M.[Rectificativa] IS NULL)");
+        QString de_su_marca;
+        if (caso.marca == CasoCabecera::Marca::Factura) {
+            de_su_marca = QStringLiteral(" AND (M.[Rectificativa]=? OR M.[Rectificativa] IS NULL)");
             valores.positional << QVariant(false);
+        } else if (caso.marca == CasoCabecera::Marca::Rectificativa) {
+            de_su_marca = QStringLiteral(" AND M.[Rectificativa]=?");
+            valores.positional << QVariant(true);
         }
         auto rs = lectura(QStringLiteral("SELECT M.[Importe], M.[Moneda] FROM [") + caso.tesoreria
-                + QStringLiteral("] AS M WHERE M.[Factura]=? AND M.[Estado]='Pagado'") + sin_marca,
+                + QStringLiteral("] AS M WHERE M.[Factura]=? AND M.[Estado]='Pagado'") + de_su_marca,
             valores);
         for (; !rs->eof(); rs->moveNext())
             suma += valor_importe_movimiento(rs->value(0), rs->value(1));

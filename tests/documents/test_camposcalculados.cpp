@@ -101,6 +101,27 @@ TEST_F(CamposCalculados, CamposDeCabeceras)
     recibo("Pagos a Proveedores", "Numero Pago", 2, 9, "Pagado", m({ { "Factura", 1 }, { "Rectificativa", true } }));
     comprueba("Cabecera Facturas de Compra", 1, { { "Total Pagado", "60,00" }, { "Pendiente Pago", "40,00" }, { "Coste", "" } });
 
+    // A rectifying invoice states its own figures: its own lines' cost and
+    // its own settled receipts, those that carry its mark (the invoice of
+    // the same number has its own).
+    for (const char* kind : { "Facturas de Venta", "Facturas Rectificativas de Venta" })
+        documento(QString::fromUtf8(kind), 5, {}, { l(1, 100, "B", 30) });
+    recibo("Recibos de Clientes", "Numero Recibo", 10, 60, "Pagado", m({ { "Factura", 5 }, { "Rectificativa", true } }));
+    recibo("Recibos de Clientes", "Numero Recibo", 11, 40, "Pendiente", m({ { "Factura", 5 }, { "Rectificativa", true } }));
+    recibo("Recibos de Clientes", "Numero Recibo", 12, 25, "Pagado", m({ { "Factura", 5 } }));
+    carpeta.añade_fila(QStringLiteral("Tickets en Facturas de Venta"), m({ { "Numero Factura", 5 }, { "Numero Ticket", 100009 } }));
+    comprueba("Cabecera Facturas Rectificativas de Venta", 5,
+        { { "Coste", "30,00" }, { "Beneficio", "70,00" }, { "Total Cobrado", "60,00" }, { "Pendiente Cobro", "40,00" },
+            { "Total Cantidad", "1,00" }, { "Tickets Incluidos", "" } });
+    comprueba("Cabecera Facturas de Venta", 5,
+        { { "Total Cobrado", "25,00" }, { "Pendiente Cobro", "75,00" }, { "Tickets Incluidos", "100009" } });
+    for (const char* kind : { "Facturas de Compra", "Facturas Rectificativas de Compra" })
+        documento(QString::fromUtf8(kind), 5, {}, { l(1, 100) });
+    recibo("Pagos a Proveedores", "Numero Pago", 10, 70, "Pagado", m({ { "Factura", 5 }, { "Rectificativa", true } }));
+    recibo("Pagos a Proveedores", "Numero Pago", 11, 15, "Pagado", m({ { "Factura", 5 } }));
+    comprueba("Cabecera Facturas Rectificativas de Compra", 5, { { "Total Pagado", "70,00" }, { "Pendiente Pago", "30,00" } });
+    comprueba("Cabecera Facturas de Compra", 5, { { "Total Pagado", "15,00" }, { "Pendiente Pago", "85,00" } });
+
     // Names are matched exactly.
     comprueba("cabecera tickets de venta", 1, { { "Coste", "" } });
     comprueba("Cabecera Facturas de Venta", 1, { { "Numero Lineas", "" }, { "coste", "" } });

@@ -10,6 +10,7 @@
 #include "tests/support/testenv.h"
 
 #include <QCheckBox>
+#include <QDate>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -20,6 +21,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <tuple>
+#include <vector>
 
 using namespace vq;
 using namespace vq::informes;
@@ -281,6 +284,55 @@ TEST_F(Listados, RunsRowsSumsAndTheExactBound)
     } catch (const ErrorListado& e) {
         EXPECT_NE(e.numero(), 0);
         EXPECT_NE(e.mensaje(), kFaltaCampo);
+    }
+}
+
+// Every calculated field a listing offers states the document's figure, for
+// the rectifying invoices as for the invoices of the same number.
+TEST_F(Listados, RectifyingInvoicesListTheirOwnCostAndReceipts)
+{
+    struct Caso {
+        const char* tipo;
+        const char* tesoreria;
+        const char* clave;
+        QStringList campos;
+        QStringList invoice, rectifying;
+    };
+    const std::vector<Caso> casos {
+        { "Venta", "Recibos de Clientes", "Numero Recibo",
+            { "Coste", "Beneficio", "Total Cobrado", "Pendiente Cobro" }, { "30,00", "70,00", "25,00", "75,00" },
+            { "30,00", "70,00", "60,00", "40,00" } },
+        { "Compra", "Pagos a Proveedores", "Numero Pago", { "Total Pagado", "Pendiente Pago" }, { "25,00", "75,00" },
+            { "60,00", "40,00" } },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        const QString tipo = QString::fromUtf8(c.tipo);
+        for (const QString& kind : { QStringLiteral("Facturas de ") + tipo, QStringLiteral("Facturas Rectificativas de ") + tipo }) {
+            carpeta.añade_fila(QStringLiteral("Cabecera ") + kind,
+                registro({ { "Numero", 1 }, { "Fecha", QDate(2026, 3, 1) }, { "Moneda", 2 } }));
+            carpeta.añade_fila(QStringLiteral("Lineas ") + kind,
+                registro({ { "Numero", 1 }, { "Linea", 1 }, { "Articulo", QStringLiteral("A") }, { "Cantidad", 1 },
+                    { "Precio", 100 }, { "Coste", 30 } }));
+        }
+        int n = 0;
+        for (const auto& [importe, estado_, rectificativa] : { std::tuple { 60, "Pagado", true }, { 40, "Pendiente", true },
+                 { 25, "Pagado", false }, { 75, "Pendiente", false } })
+            carpeta.añade_fila(QString::fromUtf8(c.tesoreria),
+                registro({ { c.clave, ++n }, { "Factura", 1 }, { "Importe", importe }, { "Moneda", 2 },
+                    { "Estado", QString::fromUtf8(estado_) }, { "Rectificativa", rectificativa } }));
+        for (const bool rect : { false, true }) {
+            const QString tabla2 = (rect ? QStringLiteral("Facturas Rectificativas de ") : QStringLiteral("Facturas de ")) + tipo;
+            PeticionListado p = peticion(QStringLiteral("Cabecera ") + tabla2, tabla2, QStringList { QStringLiteral("Numero") } + c.campos);
+            const ResultadoListado r = ejecuta_listado(bd(), p);
+            ASSERT_EQ(r.filas.size(), 1) << tabla2.toStdString();
+            QStringList figuras;
+            for (const QString& campo : c.campos)
+                for (int i = 0; i < r.columnas.size(); ++i)
+                    if (r.columnas[i].nombre == campo)
+                        figuras << r.filas[0][i];
+            EXPECT_EQ(figuras, rect ? c.rectifying : c.invoice) << tabla2.toStdString();
+        }
     }
 }
 
