@@ -269,6 +269,15 @@ namespace {
         int m_margen;
     };
 
+    // A button that cannot be pressed shows its caption faded into its face.
+    void apaga_rotulo_inactivo(QPalette& p)
+    {
+        const QColor cara = p.color(QPalette::Active, QPalette::Button);
+        const QColor tinta = p.color(QPalette::Active, QPalette::ButtonText);
+        p.setColor(QPalette::Disabled, QPalette::ButtonText,
+            QColor((cara.red() + tinta.red()) / 2, (cara.green() + tinta.green()) / 2, (cara.blue() + tinta.blue()) / 2));
+    }
+
     // A caption drawn in a font wider than the designed one would be cut:
     // the font shrinks until the text fits the control's width.
     void ajusta_letra_al_ancho(QWidget* w, const QString& texto, int margen)
@@ -587,6 +596,7 @@ void frmTicket1024So::construye_teclado()
         const QColor cara = t.Fondo < 0 ? caraTeclas : color_numero(t.Fondo, palette());
         p.setColor(QPalette::Button, cara);
         p.setColor(QPalette::ButtonText, captionColorOn(cara, t.EnLineas ? QColor(Qt::white) : textoTeclas));
+        apaga_rotulo_inactivo(p);
         b->setPalette(p);
         b->setAutoFillBackground(true);
         coloca(b, t.Rect);
@@ -837,6 +847,7 @@ void frmTicket1024So::construye_directo()
         QPalette p = b->palette();
         p.setColor(QPalette::Button, x.fondo);
         p.setColor(QPalette::ButtonText, Qt::black);
+        apaga_rotulo_inactivo(p);
         b->setPalette(p);
         b->setAutoFillBackground(true);
         coloca(b, x.rect);
