@@ -20,6 +20,7 @@
 #include "pos/personal/camarerotarjeta.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QPainter>
 
 namespace vq::pos {

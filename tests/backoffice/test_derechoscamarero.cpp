@@ -11,6 +11,7 @@
 #include "options/opcionesgenerales.h"
 #include "platform/db/database.h"
 #include "platform/settings.h"
+#include "platform/windowservices.h"
 #include "pos/dialogos/frmtarifadescuento.h"
 #include "pos/dialogos/frmteclado.h"
 #include "pos/pantalla/frmrejillaticket.h"
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
 
