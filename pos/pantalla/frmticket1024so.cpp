@@ -269,6 +269,15 @@ namespace {
         int m_margen;
     };
 
+    // A button that cannot be pressed shows its caption faded into its face.
+    void apaga_rotulo_inactivo(QPalette& p)
+    {
+        const QColor cara = p.color(QPalette::Active, QPalette::Button);
+        const QColor tinta = p.color(QPalette::Active, QPalette::ButtonText);
+        p.setColor(QPalette::Disabled, QPalette::ButtonText,
+            QColor((cara.red() + tinta.red()) / 2, (cara.green() + tinta.green()) / 2, (cara.blue() + tinta.blue()) / 2));
+    }
+
     // A caption drawn in a font wider than the designed one would be cut:
     // the font shrinks until the text fits the control's width.
     void ajusta_letra_al_ancho(QWidget* w, const QString& texto, int margen)
@@ -587,6 +596,7 @@ void frmTicket1024So::construye_teclado()
         const QColor cara = t.Fondo < 0 ? caraTeclas : color_numero(t.Fondo, palette());
         p.setColor(QPalette::Button, cara);
         p.setColor(QPalette::ButtonText, captionColorOn(cara, t.EnLineas ? QColor(Qt::white) : textoTeclas));
+        apaga_rotulo_inactivo(p);
         b->setPalette(p);
         b->setAutoFillBackground(true);
         coloca(b, t.Rect);
@@ -837,6 +847,7 @@ void frmTicket1024So::construye_directo()
         QPalette p = b->palette();
         p.setColor(QPalette::Button, x.fondo);
         p.setColor(QPalette::ButtonText, Qt::black);
+        apaga_rotulo_inactivo(p);
         b->setPalette(p);
         b->setAutoFillBackground(true);
         coloca(b, x.rect);
@@ -976,7 +987,7 @@ void frmTicket1024So::carga_comandos()
         } else if (comando == u"Nuevo Ticket")
             accion = [this] { m_ticket.nuevo_ticket(true); };
         else if (comando == u"Aplazar Ticket")
-            accion = [this] { m_ticket.aplazar_ticket(m_ticket.SeguirTrasAplazar); };
+            accion = [this] { m_ticket.btnAplazarTicket_Click(); };
         else if (comando == u"Notas")
             accion = [this] { m_ticket.editar_notas_ticket(); };
         else if (comando == u"Otros Datos")
@@ -1038,6 +1049,9 @@ void frmTicket1024So::Form_Activate()
     } catch (const std::exception& ex) {
         muestra_error(ex);
     }
+    // From the first moment the waiter the screen shows works under his
+    // own rights, as when he is chosen.
+    m_ticket.LimitarCamareros();
     vigila_teclas(this);
     refresca();
     // A terminal without a number of its own is told so at once.
@@ -1057,17 +1071,24 @@ void frmTicket1024So::Form_Activate()
 void frmTicket1024So::aplica_grupos()
 {
     // The command groups follow the ticket's state; a button whose operation
-    // this build lacks stays disabled whatever the group says.
+    // this build lacks stays disabled whatever the group says, and one whose
+    // command the waiter's rights refuse stays off whatever enables it.
     const bool todo = m_ticket.EdicionHabilitada;
     const EstadoComandos estado = estado_comandos(m_ticket);
-    const auto pon = [this](const char* nombre, bool habilitado) {
-        if (QPushButton* b = m_botones.value(QLatin1String(nombre)))
-            b->setEnabled(habilitado && m_activos.contains(b));
+    QSet<QString> puestos { QStringLiteral("btnTerminar") };
+    const auto pon = [this, &puestos](const char* nombre, bool habilitado) {
+        const QString n = QLatin1String(nombre);
+        puestos.insert(n);
+        if (QPushButton* b = m_botones.value(n))
+            b->setEnabled(habilitado && m_activos.contains(b) && m_ticket.boton_habilitado(n));
     };
     for (const ComandoTicket c : { ComandoTicket::Imprimir, ComandoTicket::Cajon, ComandoTicket::Cliente })
         pon(boton_comando_ticket(c), todo && regla_comando(estado, c).habilitado);
     pon("btnNuevo", todo || m_ticket.btnNuevoHabilitado);
     pon("btnSalir", todo || m_ticket.btnSalirHabilitado);
+    for (auto it = m_botones.cbegin(); it != m_botones.cend(); ++it)
+        if (!puestos.contains(it.key()))
+            it.value()->setEnabled(m_activos.contains(it.value()) && m_ticket.boton_habilitado(it.key()));
     // Cobrar also as the ticket's state allows: never on a ticket with
     // nothing to charge or charged already.
     if (QPushButton* b = m_botones.value(QStringLiteral("btnTerminar")); b && m_activos.contains(b))
@@ -1075,8 +1096,16 @@ void frmTicket1024So::aplica_grupos()
             && regla_comando(estado, ComandoTicket::Cobrar).habilitado);
     if (m_rejilla)
         m_rejilla->setEnabled(todo);
-    for (QPushButton* b : m_lineas->widget(0)->findChildren<QPushButton*>())
-        b->setEnabled(todo && !m_siempreInactivos.contains(b));
+    // The line buttons with the ticket, the keypad's and the direct ones as
+    // built; an option may keep one off.
+    for (QTabWidget* pagina : { m_lineas, m_numeros, m_directo }) {
+        if (!pagina)
+            continue;
+        const bool conTicket = pagina == m_lineas;
+        for (QPushButton* b : pagina->findChildren<QPushButton*>())
+            b->setEnabled((todo || !conTicket) && !m_siempreInactivos.contains(b)
+                && m_ticket.boton_habilitado(b->objectName()));
+    }
 }
 
 void frmTicket1024So::refresca()
@@ -1348,8 +1377,12 @@ bool frmTicket1024So::ejecuta_atajo(const QString& accion)
             return false;
         t.btnArtNuevo_Click();
     } else if (accion == u"eliminar_articulo") {
+        // As its button, which the settings may keep off; the waiter's
+        // right refused says so and the key goes on.
         auto* b = findChild<QPushButton*>(QStringLiteral("btnArtEliminar"));
-        if (!b || !b->isEnabled() || !t.EdicionHabilitada)
+        if (!b || m_siempreInactivos.contains(b) || !t.EdicionHabilitada)
+            return false;
+        if (!t.permite_derecho(QStringLiteral("btnArtEliminar")))
             return false;
         t.btnArtEliminar_Click();
     } else if (accion == u"buscar_ticket") {
@@ -1371,7 +1404,7 @@ bool frmTicket1024So::ejecuta_atajo(const QString& accion)
     } else if (accion == u"reimprimir_ticket") {
         t.reimprimir_ticket();
     } else if (accion == u"aplazar_ticket") {
-        t.aplazar_ticket(t.SeguirTrasAplazar);
+        t.btnAplazarTicket_Click();
     } else if (auto op = operacion_ticket(accion)) {
         op();
     } else {

@@ -70,6 +70,10 @@ PanelesCajon crea_paneles_cajon(QWidget* pantalla, TicketPantalla& t,
 
 void PanelesCajon::refresca(const TicketPantalla& t) const
 {
+    // The cash machine's change, under the waiter's right.
+    if (frmCashkeeper)
+        if (auto* cambio = frmCashkeeper->findChild<QPushButton*>(QStringLiteral("CmdCKCambio")))
+            cambio->setEnabled(t.boton_habilitado(cambio->objectName()));
     for (const auto& [marco, visible] : { std::pair { frmCajon, t.frmCajonVisible },
              std::pair { frmCashkeeper, t.frmCashkeeperVisible } }) {
         if (!marco)

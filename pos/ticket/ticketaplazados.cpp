@@ -146,6 +146,18 @@ bool TicketPantalla::aplazar_ticket(bool irSala)
     return true;
 }
 
+void TicketPantalla::btnAplazarTicket_Click()
+{
+    if (permite_derecho(QStringLiteral("btnAplazarTicket")))
+        aplazar_ticket(true);
+}
+
+void TicketPantalla::btnBarra_Click()
+{
+    if (permite_derecho(QStringLiteral("btnBarra")))
+        aplazar_ticket(false);
+}
+
 bool TicketPantalla::aplaza_de_paso()
 {
     if (Estado == EstadoTicket::Cerrado || Estado == EstadoTicket::Cobrando)

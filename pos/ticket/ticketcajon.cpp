@@ -80,6 +80,8 @@ void TicketPantalla::cmdMoCajon_Click(const QString& motivo)
 
 void TicketPantalla::CmdCKCambio_Click()
 {
+    if (!permite_derecho(QStringLiteral("CmdCKCambio")))
+        return;
     segun_maquina_cajon([] { dispositivos::solicita_cambio_cashkeeper(); },
         [] { dispositivos::solicita_cambio_cashdro(); }, [] { dispositivos::solicita_cambio_cashlogy(); });
 }

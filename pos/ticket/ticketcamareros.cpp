@@ -20,6 +20,7 @@
 #include "pos/personal/camarerotarjeta.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QPainter>
 
 namespace vq::pos {
@@ -42,6 +43,34 @@ bool derecho_si(const QVariantMap& fila, const char* columna)
 bool TicketPantalla::boton_habilitado(const QString& nombre) const
 {
     return BotonesPantalla.value(nombre, true) && !BloqueadosCamarero.contains(nombre);
+}
+
+bool TicketPantalla::permite_derecho(const QString& control)
+{
+    if (!BloqueadosCamarero.contains(control))
+        return true;
+    // What the right keeps the waiter from doing, by the command's control.
+    static const QHash<QString, QString> que {
+        { QStringLiteral("btnArtEliminar"), QStringLiteral("eliminar líneas") },
+        { QStringLiteral("btnArtDescripcion"), QStringLiteral("cambiar la descripción de una línea") },
+        { QStringLiteral("btnArtPrecio"), QStringLiteral("cambiar precios") },
+        { QStringLiteral("CmdCKCambio"), QStringLiteral("realizar cambios en el cajón") },
+        { QStringLiteral("btnEliminar"), QStringLiteral("eliminar tickets") },
+        { QStringLiteral("btnPrimero"), QStringLiteral("moverse entre los tickets") },
+        { QStringLiteral("btnAnterior"), QStringLiteral("moverse entre los tickets") },
+        { QStringLiteral("btnSiguiente"), QStringLiteral("moverse entre los tickets") },
+        { QStringLiteral("btnUltimo"), QStringLiteral("moverse entre los tickets") },
+        { QStringLiteral("btnAbono"), QStringLiteral("hacer abonos") },
+        { QStringLiteral("btnPrecios"), QStringLiteral("cambiar la tarifa") },
+        { QStringLiteral("btnAplazarTicket"), QStringLiteral("aplazar tickets") },
+        { QStringLiteral("btnBarra"), QStringLiteral("aplazar tickets") },
+    };
+    const QString nombre = CamareroDerechos.section(QStringLiteral(" - "), 1).trimmed();
+    msgBox(QStringLiteral("El camarero %1 no tiene permiso para %2.")
+               .arg(nombre.isEmpty() ? CamareroDerechos.section(QStringLiteral(" - "), 0, 0).trimmed() : nombre,
+                   que.value(control, control)),
+        MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
+    return false;
 }
 
 void TicketPantalla::habilita_botones(bool habilitar)
@@ -132,6 +161,7 @@ void TicketPantalla::LimitarCamareros()
     bloquea_si(!derecho_si(fila, "BlocTarifa"), { "btnPrecios" });
     bloquea_si(derecho_si(fila, "BloquearAplazados"), { "btnAplazarTicket", "btnBarra" });
     BloqueadosCamarero = bloqueados;
+    CamareroDerechos = comCamarero;
 }
 
 std::unique_ptr<PuertoSerie> abre_lector_tarjeta()

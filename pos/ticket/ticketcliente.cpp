@@ -231,7 +231,7 @@ void TicketPantalla::saldo_de_lineas_cargadas()
 void TicketPantalla::abono_linea()
 {
     try {
-        if (!derecho_camarero(QStringLiteral("Abono")))
+        if (!permite_derecho(QStringLiteral("btnAbono")))
             return;
         if (Estado == EstadoTicket::Cerrado) {
             msgBox(QStringLiteral("Imposible hacer abono a un ticket cerrado."), MsgIcon::Information, MsgButtons::Ok,

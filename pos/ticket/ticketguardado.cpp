@@ -1095,7 +1095,7 @@ void TicketPantalla::cancela_ticket()
 
 void TicketPantalla::borrar_ticket()
 {
-    if (TicketNuevo)
+    if (!permite_derecho(QStringLiteral("btnEliminar")) || TicketNuevo)
         return;
     if (!comprueba_acceso_o_avisa(QStringLiteral("C64")))
         return;
@@ -1262,10 +1262,27 @@ void TicketPantalla::mueve_ticket(int movimiento)
     cargar_ticket();
 }
 
-void TicketPantalla::mueve_primer_ticket() { mueve_ticket(0); }
-void TicketPantalla::mueve_ticket_anterior() { mueve_ticket(1); }
-void TicketPantalla::mueve_ticket_siguiente() { mueve_ticket(2); }
-void TicketPantalla::mueve_ultimo_ticket() { mueve_ticket(3); }
+// The navigation buttons and their keys, under the waiter's right to use them.
+void TicketPantalla::mueve_primer_ticket()
+{
+    if (permite_derecho(QStringLiteral("btnPrimero")))
+        mueve_ticket(0);
+}
+void TicketPantalla::mueve_ticket_anterior()
+{
+    if (permite_derecho(QStringLiteral("btnAnterior")))
+        mueve_ticket(1);
+}
+void TicketPantalla::mueve_ticket_siguiente()
+{
+    if (permite_derecho(QStringLiteral("btnSiguiente")))
+        mueve_ticket(2);
+}
+void TicketPantalla::mueve_ultimo_ticket()
+{
+    if (permite_derecho(QStringLiteral("btnUltimo")))
+        mueve_ticket(3);
+}
 
 void TicketPantalla::buscar_ticket()
 {

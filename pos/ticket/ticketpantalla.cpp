@@ -1214,11 +1214,31 @@ void TicketPantalla::escribe_celda_edicion(int fila, int columna)
             txtEdit.Text = gridArticulos.TextMatrix(fila, columna);
             return;
         }
-        if (!pon_cifra_linea(fila, columna, texto, txtEdit.Text))
+        if (!permite_cifra_camarero(fila, columna, texto) || !pon_cifra_linea(fila, columna, texto, txtEdit.Text))
             txtEdit.Text = gridArticulos.TextMatrix(fila, columna);
     } else {
         gridArticulos.setTextMatrix(fila, columna, texto);
     }
+}
+
+bool TicketPantalla::permite_cifra_camarero(int fila, int columna, const QString& texto)
+{
+    const double antes = valor_texto(gridArticulos.TextMatrix(fila, columna));
+    if (columna == Precio && valor_texto(texto) != antes)
+        return permite_precio_en_celda(fila);
+    if (columna == Cantidad)
+        return permite_quitar_unidades(fila, antes - valor_texto(texto));
+    return true;
+}
+
+bool TicketPantalla::permite_precio_en_celda(int fila)
+{
+    // An article sold at the price the waiter gives asks for it.
+    const QString derecho = QStringLiteral("btnArtPrecio");
+    Articulo a;
+    return !BloqueadosCamarero.contains(derecho)
+        || (lee_articulo(gridArticulos.TextMatrix(fila, Referencia), a) && a.preguntarPrecio)
+        || permite_derecho(derecho);
 }
 
 void TicketPantalla::escribe_texto_edicion(int columna, QString& texto) const
@@ -1281,14 +1301,17 @@ void TicketPantalla::gridArticulos_GotFocus()
     }
 }
 
-void TicketPantalla::edita_celda_rejilla(int& caracter)
+bool TicketPantalla::edita_celda_rejilla(int& caracter)
 {
+    if (gridArticulos.Col == Precio && !permite_precio_en_celda(gridArticulos.Row))
+        return false;
     if (caracter >= 0 && caracter <= 32)
         txtEdit.Text = gridArticulos.Text();
     else
         txtEdit.Text = QString(QChar(caracter));
     txtEdit.Visible = true;
     foco = FocoTicket::Edicion;
+    return true;
 }
 
 void TicketPantalla::gridArticulos_KeyPress(int caracter)
@@ -1365,8 +1388,8 @@ void TicketPantalla::gridArticulos_KeyDown(int tecla, int mayusculas)
                 continue;
             txtEdit.MaxLength = c.largo;
             int espacio = 32;
-            edita_celda_rejilla(espacio);
-            txtEdit_KeyDown(tecla, mayusculas);
+            if (edita_celda_rejilla(espacio))
+                txtEdit_KeyDown(tecla, mayusculas);
         }
     } catch (const std::exception& e) {
         muestra_error(e);
@@ -1486,7 +1509,7 @@ void TicketPantalla::procesa_tecla_rejilla(int tecla, int)
                     break;
                 mensaje(QStringLiteral("Solo se permiten números"), int(MsgIcon::Information), TituloFormulario);
             }
-            if (!respuesta.isEmpty())
+            if (!respuesta.isEmpty() && permite_cifra_camarero(g.Row, Cantidad, respuesta))
                 pon_cifra_linea(g.Row, Cantidad, respuesta, respuesta);
             // The edit box only showed the cell's own text: it is closed
             // without entering it again (on the reference column that would
@@ -1610,40 +1633,34 @@ void TicketPantalla::btnArtCantidad_Click()
         }
         const int16_t camarero = codigo_combo_ticket(comCamarero);
         const auto ticket = int32_t(valor_texto(bdCampo[0]));
-        if (PermisoCambiarCantidad) {
-            escribe_linea_log(comCamarero + QStringLiteral(" ha quitado unidades de la línea en la FS: ") + bdCampo[0]
-                + QStringLiteral(" el art: ") + g.TextMatrix(fila, Descripcion) + QStringLiteral(" cnt: ")
-                + numero_general_ticket(quitadas) + QStringLiteral(" Precio: ") + g.TextMatrix(fila, Precio)
-                + QStringLiteral(" total: ") + numero_general_ticket(importe));
-            auditoria::registra_log_usuario(auditoria::operacion_log::CambiarUnidades, camarero, ticket,
-                g.TextMatrix(fila, Referencia), g.TextMatrix(fila, Descripcion),
-                entero_log_ticket(numero_general_ticket(quitadas)), al_log_ticket(precio, moneda_ticket()),
-                al_log_ticket(precio, moneda_ticket()), al_log_ticket(importe, moneda_ticket()));
-            // The kitchen is told what it had of the units taken off; what
-            // it still holds stays marked sent, so the next order neither
-            // cancels them again nor sends them twice.
-            double anuladas = quitadas;
-            const QString impresa = g.TextMatrix(fila, CantidadImpresa2);
-            if (g.TextMatrix(fila, Impreso2) == QStringLiteral("Si") && vb::isNumeric(QVariant(impresa))) {
-                anuladas = std::min(quitadas, valor_texto(impresa));
-                if (anuladas > 0)
-                    g.setTextMatrix(fila, CantidadImpresa2, texto_cantidad(valor_texto(impresa) - anuladas));
-            }
-            if (anuladas > 0)
-                anula_en_cocina(g.TextMatrix(fila, Referencia),
-                    numero_general_ticket(anuladas) + QStringLiteral(" - ") + g.TextMatrix(fila, Descripcion));
-        } else {
+        if (!permite_quitar_unidades(fila, quitadas)) {
             g.setTextMatrix(fila, Cantidad, cantidadAntes);
-            mensaje(QStringLiteral("No puedes introducir menos cantidades de las que hay ya"), int(MsgIcon::None));
-            auditoria::registra_log_usuario(auditoria::operacion_log::Varios, camarero, ticket,
-                QStringLiteral(" "), QStringLiteral("Intento Bloqueado de Reducir Cantidad"),
-                entero_log_ticket(numero_general_ticket(quitadas)), al_log_ticket(precio, moneda_ticket()),
-                al_log_ticket(precio, moneda_ticket()), Currency());
             g.Col = columna;
             calcula_totales();
             etiNumero.clear();
             return;
         }
+        escribe_linea_log(comCamarero + QStringLiteral(" ha quitado unidades de la línea en la FS: ") + bdCampo[0]
+            + QStringLiteral(" el art: ") + g.TextMatrix(fila, Descripcion) + QStringLiteral(" cnt: ")
+            + numero_general_ticket(quitadas) + QStringLiteral(" Precio: ") + g.TextMatrix(fila, Precio)
+            + QStringLiteral(" total: ") + numero_general_ticket(importe));
+        auditoria::registra_log_usuario(auditoria::operacion_log::CambiarUnidades, camarero, ticket,
+            g.TextMatrix(fila, Referencia), g.TextMatrix(fila, Descripcion),
+            entero_log_ticket(numero_general_ticket(quitadas)), al_log_ticket(precio, moneda_ticket()),
+            al_log_ticket(precio, moneda_ticket()), al_log_ticket(importe, moneda_ticket()));
+        // The kitchen is told what it had of the units taken off; what
+        // it still holds stays marked sent, so the next order neither
+        // cancels them again nor sends them twice.
+        double anuladas = quitadas;
+        const QString impresa = g.TextMatrix(fila, CantidadImpresa2);
+        if (g.TextMatrix(fila, Impreso2) == QStringLiteral("Si") && vb::isNumeric(QVariant(impresa))) {
+            anuladas = std::min(quitadas, valor_texto(impresa));
+            if (anuladas > 0)
+                g.setTextMatrix(fila, CantidadImpresa2, texto_cantidad(valor_texto(impresa) - anuladas));
+        }
+        if (anuladas > 0)
+            anula_en_cocina(g.TextMatrix(fila, Referencia),
+                numero_general_ticket(anuladas) + QStringLiteral(" - ") + g.TextMatrix(fila, Descripcion));
     }
     const QString referencia = g.TextMatrix(fila, Referencia);
     if (!contiene_signo_mas(referencia)) {
@@ -1659,9 +1676,23 @@ void TicketPantalla::btnArtCantidad_Click()
     seleccionarFila(f);
 }
 
+bool TicketPantalla::permite_quitar_unidades(int fila, double quitadas)
+{
+    if (quitadas <= 0 || PermisoCambiarCantidad)
+        return true;
+    RejillaTexto& g = gridArticulos;
+    mensaje(QStringLiteral("No puedes introducir menos cantidades de las que hay ya"), int(MsgIcon::None));
+    const Currency precio = Currency::fromDouble(valor_texto(g.TextMatrix(fila, Precio)));
+    auditoria::registra_log_usuario(auditoria::operacion_log::Varios, codigo_combo_ticket(comCamarero),
+        int32_t(valor_texto(bdCampo[0])), QStringLiteral(" "), QStringLiteral("Intento Bloqueado de Reducir Cantidad"),
+        entero_log_ticket(numero_general_ticket(quitadas)), al_log_ticket(precio, moneda_ticket()),
+        al_log_ticket(precio, moneda_ticket()), Currency());
+    return false;
+}
+
 void TicketPantalla::btnArtPrecio_Click()
 {
-    if (!toma_ticket_para_cambio())
+    if (!permite_derecho(QStringLiteral("btnArtPrecio")) || !toma_ticket_para_cambio())
         return;
     RejillaTexto& g = gridArticulos;
     const int fila = g.Row;
@@ -1719,6 +1750,12 @@ void TicketPantalla::btnArtPrecio_Click()
     reanuda_balanza();
     int f = 999;
     seleccionarFila(f);
+}
+
+void TicketPantalla::btnArtEliminar_Click()
+{
+    if (permite_derecho(QStringLiteral("btnArtEliminar")))
+        eliminar_articulo(0);
 }
 
 void TicketPantalla::eliminar_articulo(int fila)
@@ -1811,20 +1848,6 @@ QString TicketPantalla::texto_nivel_precio(int nivel)
 
 void TicketPantalla::muestra_nivel_precios() { btnPreciosCaption = texto_nivel_precio(NivelPrecio); }
 
-bool TicketPantalla::derecho_camarero(const QString& columna) const
-{
-    // Without a waiter's row the right is not refused here.
-    const int32_t codigo = codigo_combo_ticket(comCamarero);
-    db::Database& base = base_empresa_abierta();
-    if (!base.fieldExists(QStringLiteral("Camareros"), columna))
-        return true;
-    auto c
-        = base.openCursor(QStringLiteral("SELECT [%1] FROM [Camareros] WHERE [Codigo] = ?").arg(columna), { codigo });
-    if (c->eof())
-        return true;
-    return si_de_campo_ticket(c->value(0));
-}
-
 void TicketPantalla::selecciona_ultima_linea()
 {
     RejillaTexto& g = gridArticulos;
@@ -1846,7 +1869,7 @@ void TicketPantalla::editar_notas_ticket()
 void TicketPantalla::cambiar_descripcion_linea()
 {
     try {
-        if (!derecho_camarero(QStringLiteral("CambiarDescripcion")))
+        if (!permite_derecho(QStringLiteral("btnArtDescripcion")))
             return;
         RejillaTexto& g = gridArticulos;
         if (g.TextMatrix(g.Row, Referencia).isEmpty()) {
@@ -1895,7 +1918,7 @@ void TicketPantalla::elegir_detalle_linea()
 void TicketPantalla::elegir_nivel_precio()
 {
     try {
-        if (!derecho_camarero(QStringLiteral("BlocTarifa")))
+        if (!permite_derecho(QStringLiteral("btnPrecios")))
             return;
         const std::optional<int> r = dialogos ? dialogos->elige_nivel_precio() : std::nullopt;
         if (!r)

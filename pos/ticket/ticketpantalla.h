@@ -259,7 +259,8 @@ public:
     void gridArticulos_GotFocus();
     void txtEdit_KeyDown(int tecla, int mayusculas = 0);
     void txtEdit_KeyPress(int& caracter);
-    void edita_celda_rejilla(int& caracter);
+    // False when the waiter's rights keep the current cell from being typed in.
+    bool edita_celda_rejilla(int& caracter);
     void procesa_tecla_rejilla(int tecla, int mayusculas = 0);
     void btnSubirLinea_Click();
     void btnBajarLinea_Click();
@@ -276,7 +277,8 @@ public:
     void btnArtCantidad_Click();
     void btnArtPrecio_Click();
     void eliminar_articulo(int fila);
-    void btnArtEliminar_Click() { eliminar_articulo(0); }
+    // The waiter's delete of the selected line (button and keys).
+    void btnArtEliminar_Click();
 
     // ---- Pickers ----
     void editar_notas_ticket();
@@ -514,7 +516,19 @@ public:
     // Controls the selected waiter's rights keep disabled, whatever the screen
     // switches on.
     QSet<QString> BloqueadosCamarero;
+    // The waiter (as the list shows it) whose rights are in force; empty
+    // while none were applied, when nothing is refused.
+    QString CamareroDerechos;
     bool boton_habilitado(const QString& nombre) const;
+    // Whether the rights in force let the command of that control run (by
+    // its control's name: "btnArtEliminar", "btnAplazarTicket"...). Every
+    // road to a command a right governs asks this first, whether the person
+    // pressed its button, its key or typed in a cell: refused, it says so
+    // and the command does nothing.
+    bool permite_derecho(const QString& control);
+    // Lowering row fila's quantity by quitadas units needs the right to
+    // lower quantities; refused, it says so and logs the attempt.
+    bool permite_quitar_unidades(int fila, double quitadas);
     // Switches every listed button on or off at once (the rights still hold).
     void habilita_botones(bool habilitar);
     BotonCamarero btnCamarero;
@@ -591,8 +605,10 @@ public:
     bool aplaza_de_paso();
     // The parked tickets of the till; the one chosen is taken and shown.
     void ver_aplazados();
-    void btnAplazarTicket_Click() { aplazar_ticket(true); }
-    void btnBarra_Click() { aplazar_ticket(false); }
+    // The waiter's own park (the command bar's button and F7, "Barra /
+    // Aplazar"), under the waiter's right to park.
+    void btnAplazarTicket_Click();
+    void btnBarra_Click();
     void btnVerAplazados_Click();
     // Brings a parked ticket to the table on screen: it moves there when the
     // table has no parked ticket, otherwise its lines join the ticket on screen.
@@ -733,8 +749,13 @@ private:
     bool hay_linea_y_entrada();
     void reanuda_balanza();
     void selecciona_ultima_linea();
-    bool derecho_camarero(const QString& columna) const;
     void escribe_celda_edicion(int fila, int columna);
+    // A figure for row fila's cell under the waiter's rights: a new price
+    // needs the right to change prices (unless the line's article asks for
+    // its price), a lower quantity the right to lower quantities. Refused,
+    // it says so.
+    bool permite_cifra_camarero(int fila, int columna, const QString& texto);
+    bool permite_precio_en_celda(int fila);
     // The edited text in the form its column keeps.
     void escribe_texto_edicion(int columna, QString& texto) const;
     // Writes a figure into a line's cell, or leaves the cell as it was and

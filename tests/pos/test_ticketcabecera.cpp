@@ -328,13 +328,16 @@ TEST_F(TicketCabecera, Abono)
 
     // Without the right nothing happens; a closed ticket says why.
     ticket.comCamarero = QStringLiteral("4 - ANA");
+    ticket.comCamarero_Click();
     ticket.abono_linea();
     EXPECT_EQ(cantidades().first(), u"2,00");
     ticket.comCamarero = QStringLiteral("3 - LUIS");
+    ticket.comCamarero_Click();
     ticket.pon_estado(pos::TicketPantalla::EstadoTicket::Cerrado);
     ticket.abono_linea();
     EXPECT_EQ(cantidades().first(), u"2,00");
-    EXPECT_EQ(entorno.windows().messages(), QStringList { "Imposible hacer abono a un ticket cerrado." });
+    EXPECT_EQ(entorno.windows().messages(), (QStringList { "El camarero ANA no tiene permiso para hacer abonos.",
+                                                "Imposible hacer abono a un ticket cerrado." }));
 }
 
 // The customer's own discount and tip replace the ticket's and show at once;

@@ -538,12 +538,17 @@ TEST_F(TicketEdicion, NotasDescripcionYDetalle)
     EXPECT_EQ(ticket.gridArticulos.Row, 3);
     EXPECT_EQ(dialogos.pedidos.last(), QStringLiteral("teclado AGUA 0"));
 
-    // A waiter without the right changes nothing.
+    // A waiter without the right changes nothing, and is told.
     fila(QStringLiteral("Camareros"), { { "Codigo", 3 }, { "Nombre", "LUIS" }, { "CambiarDescripcion", false } });
+    ticket.comCamarero_Click();
     selecciona(1);
     dialogos.textos.push_back(QStringLiteral("OTRA"));
     ticket.cambiar_descripcion_linea();
     EXPECT_EQ(ticket.gridArticulos.TextMatrix(1, 1), QStringLiteral("CAFE"));
+    EXPECT_EQ(mensajes(), QStringList { "El camarero LUIS no tiene permiso para cambiar la descripción de una línea." });
+    base->execute(QStringLiteral("UPDATE [Camareros] SET [CambiarDescripcion] = True"));
+    ticket.comCamarero_Click();
+    entorno.windows().clear();
 
     selecciona(1);
     ticket.gridArticulos.setTextMatrix(1, 4, QStringLiteral("POCO HECHO"));
@@ -589,6 +594,7 @@ TEST_F(TicketEdicion, NivelDePrecio)
 
     // A waiter without the tariff right gets no picker.
     fila(QStringLiteral("Camareros"), { { "Codigo", 3 }, { "Nombre", "LUIS" }, { "BlocTarifa", false } });
+    ticket.comCamarero_Click();
     const qsizetype abiertos = dialogos.pedidos.size();
     ticket.elegir_nivel_precio();
     EXPECT_EQ(dialogos.pedidos.size(), abiertos);
