@@ -7,6 +7,7 @@
 #include "core/mantenimiento.h"
 #include "documents/documentos.h"
 #include "platform/context.h"
+#include "platform/db/values.h"
 #include "platform/error.h"
 #include "platform/settings.h"
 #include "platform/vbruntime.h"
@@ -521,6 +522,17 @@ TEST_F(TicketRegistro, TicketAplazadoQueSeFactura)
     EXPECT_EQ(lineas(1, QStringLiteral("Lineas Facturas de Venta")).size(), 1);
     EXPECT_EQ(cabecera(1, QStringLiteral("Cabecera Facturas de Venta"))["Forma de Pago"].toInt(), 4);
     EXPECT_TRUE(t->HayTickets);
+    // Closed without the payment window, the ticket counts in the closing
+    // as handed whole by its method, and its invoice's one receipt is that
+    // collection.
+    auto r = base->openCursor(QStringLiteral("SELECT [Importe], [Estado], [Descripcion] FROM [Recibos de Clientes] "
+                                             "WHERE [Factura] = 1"));
+    ASSERT_FALSE(r->eof());
+    EXPECT_EQ(db::toCurrency(r->value(0)), Currency::fromInt(4500));
+    EXPECT_EQ(r->text(1), u"Pagado");
+    EXPECT_TRUE(r->text(2).endsWith(QStringLiteral(" (Tarjeta)"))) << r->text(2).toStdString();
+    r->moveNext();
+    EXPECT_TRUE(r->eof());
 }
 
 // A stored ticket keeps the currency its prices are in when it is saved
