@@ -108,6 +108,15 @@ namespace {
 
 } // namespace
 
+int32_t factura_del_ticket(db::Database& base, int32_t ticket)
+{
+    if (!base.fieldExists(kCabeceraTicketsLimite, QStringLiteral("FacturaTicket")))
+        return 0;
+    auto c = base.openCursor(
+        QStringLiteral("SELECT [FacturaTicket] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { ticket });
+    return c->eof() ? 0 : int32_t(db::toLong(c->value(0)));
+}
+
 QString texto_venta_facturada(int32_t factura)
 {
     return QStringLiteral("La venta se ha guardado como la factura nº %1. No se imprime ticket: imprima la factura "

@@ -433,6 +433,9 @@ public:
     // The sales invoice the last save made of a sale at the invoice limit
     // (0: none); the sale's ticket is stored with it, linked to it.
     int32_t FacturaGuardada = 0;
+    // The ticket shown was made an invoice: said, and true (its print and
+    // reprint print nothing).
+    bool venta_facturada_sin_ticket();
     // A cancelled-order slip for the kitchen: article, waiter, table and the
     // line's text.
     struct AnulacionCocina {

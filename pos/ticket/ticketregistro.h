@@ -67,8 +67,11 @@ bool venta_en_limite_factura(Currency total, int moneda);
 // invoice ([FacturaTicket]); on credit it is "Facturado", no longer pending
 // for the customer's invoicing. Gives the invoice's number.
 int32_t factura_venta_en_limite(db::Database& base, int32_t ticket);
+// The invoice made of a stored ticket (at the limit, or invoiced on its
+// own); 0 when none.
+int32_t factura_del_ticket(db::Database& base, int32_t ticket);
 // What the charge of a sale that became that invoice says in place of its
-// ticket's print.
+// ticket's print, and so does a print of that ticket.
 QString texto_venta_facturada(int32_t factura);
 // Why a ticket in currency moneda cannot be charged: in the other currency
 // while the company's ratio between the two is 0. Empty when it can.

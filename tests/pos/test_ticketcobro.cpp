@@ -405,6 +405,7 @@ TEST_F(TicketCobro, UnaVentaEnElLimiteEsLaVentaCobrada)
     };
     enum class Via { Efectivo, Tarjeta, Mixto, Credito };
     int aparcado = 0;
+    int32_t ultimo = 0;
     for (int n = 0; n < 24; ++n) {
         const Via via = Via(n % 4);
         const bool reabierto = n % 3 == 1;
@@ -481,6 +482,7 @@ TEST_F(TicketCobro, UnaVentaEnElLimiteEsLaVentaCobrada)
         c->close();
         if (reabierto)
             EXPECT_EQ(ticket, aparcado) << "the parked ticket is the one charged";
+        ultimo = ticket;
         // The closing: what was handed, by cash and by card, once.
         const caja::FigurasCierre despues = cierre();
         EXPECT_EQ(despues.suma_efectivo - antes.suma_efectivo, centimos(efectivo));
@@ -507,6 +509,20 @@ TEST_F(TicketCobro, UnaVentaEnElLimiteEsLaVentaCobrada)
     EXPECT_EQ(numeros(QStringLiteral("Cabecera Facturas de Venta")).size(), 24);
     // The other table's parked ticket is still parked, untouched.
     EXPECT_TRUE(cabecera(100050)["Aplazado"].toBool());
+    // The invoiced sale's ticket shown again: Imprimir and the reprint print
+    // nothing either, and say why.
+    auto t = caja();
+    t->PrimeraVez = false;
+    muestra(*t, ultimo);
+    ASSERT_EQ(t->PanelTicket[4], u"Cerrado");
+    impresoras.trabajos.clear();
+    entorno.windows().clear();
+    t->btnImprimir_Click();
+    t->reimprimir_ticket();
+    EXPECT_TRUE(impresoras.trabajos.isEmpty()) << impresoras.trabajos.join(u',').toStdString();
+    const QString dicho = QStringLiteral("La venta se ha guardado como la factura nº 24. No se imprime ticket: imprima "
+                                         "la factura desde Facturas de Venta.");
+    EXPECT_EQ(textos(), (QStringList { dicho, dicho }));
 }
 
 TEST_F(TicketCobro, TicketYaCobradoOtraVez)
