@@ -10,6 +10,7 @@
 // Pure: works on a document already read (documents/totales.h) and returns
 // every result in a value; no database, no global slots.
 
+#include "documents/cobroticket.h"
 #include "documents/totales.h"
 #include "platform/currency.h"
 
@@ -85,51 +86,14 @@ Currency cobrado_ticket_principal(const documentos::TotalesDocumento& totales, C
 // decimals, one of the other currency converted once.
 Currency entrega_cierre_principal(double entrega, int moneda, const documentos::ReglasRedondeo& monedas);
 
-// How a ticket's payment enters the closing: one row per method it used, in
-// the order the closing lists them, each with the amount it took in the main
-// currency and its class. A method named exactly "Efectivo" is cash; a ticket
-// paid with "Pendiente" (or "Facturado") alone is pending, and its row is the
-// total it owes; any other method is card. Every figure the closing adds up
-// for a ticket (cash, card, pending, parked) is the sum of these rows, so
-// that a row and the sums beside it never differ.
-struct PagoTicketCierre {
-    bool cuenta = false; // handed amounts taken as they stand (on account)
-    QString forma; // [Forma de Pago]
-    QString forma1, forma2, forma3; // [FormaPago1] to [FormaPago3]
-    Currency entrega, entrega2, entrega3; // handed, in the main currency
-};
-enum class ClaseCobroCierre { Efectivo, Tarjeta, Pendiente };
-struct FilaCobroCierre {
-    QString forma; // as the row shows it ("Facturado" alone shows "Pendiente")
-    Currency importe;
-    ClaseCobroCierre clase = ClaseCobroCierre::Tarjeta;
-};
-// The one to three rows of a ticket, kept in place: the closing makes a set
-// for every ticket it counts.
-class FilasCobroCierre {
-public:
-    void push_back(FilaCobroCierre f) { m_filas.at(m_n++) = std::move(f); }
-    size_t size() const { return m_n; }
-    bool empty() const { return m_n == 0; }
-    const FilaCobroCierre& operator[](size_t i) const { return m_filas[i]; }
-    const FilaCobroCierre* begin() const { return m_filas.data(); }
-    const FilaCobroCierre* end() const { return m_filas.data() + m_n; }
-
-private:
-    std::array<FilaCobroCierre, 3> m_filas;
-    size_t m_n = 0;
-};
-struct CobroTicketCierre {
-    FilasCobroCierre filas; // one to three
-    bool pendiente = false; // paid with "Pendiente" alone (a third method may follow)
-    bool partes = false; // a second method: the first row is that of [FormaPago1]
-    Currency suma(ClaseCobroCierre clase) const;
-    int cuenta(ClaseCobroCierre clase) const;
-    Currency suma() const; // every row
-};
-// cobrado: what the ticket charged, tip included; total: without the tip
-// (both as cobrado_ticket_principal gives them).
-CobroTicketCierre cobro_ticket_cierre(const PagoTicketCierre& pago, Currency cobrado, Currency total);
+// How a ticket's payment enters the closing (documents/cobroticket.h): the
+// same rows the till's invoice at the limit collects as its receipts.
+using documentos::ClaseCobroCierre;
+using documentos::cobro_ticket_cierre;
+using documentos::CobroTicketCierre;
+using documentos::FilaCobroCierre;
+using documentos::FilasCobroCierre;
+using documentos::PagoTicketCierre;
 
 TotalesCierre calcula_documento_cierre_caja(
     const documentos::DocumentoEntrada& documento, const ReglasTotalesCierre& reglas, const OpcionesTotalesCierre& opciones = {});

@@ -17,6 +17,7 @@
 #include "documents/valores.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
+#include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/dberrors.h"
 #include "platform/db/server.h"
@@ -51,6 +52,17 @@ namespace {
     QString ajuste_editor(const QString& clave) { return settings().get(kOpcionesEditor, clave); }
 
     QVariant largo(int32_t n) { return QVariant(qlonglong(n)); }
+
+    // Whether stored tickets name the sales invoice as the one made of them.
+    bool tickets_de_factura(db::Database& base, const QString& cabecera, int32_t factura)
+    {
+        if (cabecera != u"Cabecera Facturas de Venta" || !base.fieldExists(kCabeceraTickets, QStringLiteral("FacturaTicket")))
+            return false;
+        auto c = base.openCursor(
+            QStringLiteral("SELECT COUNT(*) FROM [") + kCabeceraTickets + QStringLiteral("] WHERE [FacturaTicket]=?"),
+            db::Params { largo(factura) });
+        return !c->eof() && c->number(0) > 0;
+    }
 
     QString texto_moneda(const Currency& c, int tipo) { return formatea_valor(QVariant::fromValue(c), tipo); }
 
@@ -2534,6 +2546,11 @@ void EditorDocumento::elimina_documento()
         } else {
             if (m_perfil.con_historico)
                 documentos::registra_historico_documento(n, m_perfil.NombreDocumento, QStringLiteral("Eliminada"));
+            // An invoice made of a ticket (at the till's invoice limit, or
+            // invoiced on its own) booked no stock: the ticket did, and it
+            // stays the sale, with its stock and its loyalty credit. It is
+            // no longer invoiced.
+            const bool de_ticket = tickets_de_factura(base, tx.TablaCabecera, n);
             ArticulosStock stock(base);
             stock.precarga(m_perfil.tabla_lineas, n);
             MovimientosStock mov;
@@ -2550,7 +2567,7 @@ void EditorDocumento::elimina_documento()
                             db::Params { false, QString(), largo(documentos::numero_albaran_referido(art)) });
                     continue;
                 }
-                if (m_perfil.sentido_stock == 0 || !stock.mueve(art))
+                if (de_ticket || m_perfil.sentido_stock == 0 || !stock.mueve(art))
                     continue;
                 const double q = redondea_cantidad(db::toDouble(lin->value(1)));
                 const bool con_talla = con_talla_color(lin->value(2), lin->value(3));
@@ -2559,6 +2576,10 @@ void EditorDocumento::elimina_documento()
             }
             lin->close();
             mov.aplica(base, stock);
+            if (de_ticket)
+                base.execute(QStringLiteral("UPDATE [") + kCabeceraTickets
+                        + QStringLiteral("] SET [FacturaTicket]=? WHERE [FacturaTicket]=?"),
+                    db::Params { largo(0), largo(n) });
             if (m_perfil.cierre_caja) {
                 auto tk = base.openRecordset(QStringLiteral("SELECT [Numero Ticket] FROM [") + kTablaTicketsFactura
                         + QStringLiteral("] WHERE [Numero Factura]=?"),

@@ -177,14 +177,7 @@ int32_t caja_anulacion(int32_t ticket, int32_t CajaActual, bool serie_del_ticket
     return CajaActual;
 }
 
-int32_t factura_de_ticket(db::Database& base, int32_t ticket)
-{
-    if (!base.fieldExists(kCabTicketsFt, kEnlaceFt))
-        return 0;
-    auto c = base.openCursor(
-        QStringLiteral("SELECT [FacturaTicket] FROM [Cabecera Tickets de Venta] WHERE [Numero]=?"), { largo_ft(ticket) });
-    return c->eof() ? 0 : int32_t(db::toLong(c->value(0)));
-}
+int32_t factura_de_ticket(db::Database& base, int32_t ticket) { return pos::factura_del_ticket(base, ticket); }
 
 std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicket& o, const PeticionFacturaTicket& p,
     const std::function<void(const QString& tabla)>& tras_fila)

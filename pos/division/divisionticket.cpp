@@ -21,6 +21,7 @@
 #include "printing/ticketformato.h"
 
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -817,7 +818,9 @@ namespace {
     // the tip its window charged.
     // The charge of a new ticket of total (in the currency moneda), with the
     // loyalty credit of its customer in the same write.
-    void guarda_cobro_division(int32_t numero, const ResultadoCobro& c, double propina, Currency total, int moneda)
+    // Stores the charge of a split part; a part at the invoice limit becomes
+    // a sales invoice in the same write, whose number comes back (0: none).
+    int32_t guarda_cobro_division(int32_t numero, const ResultadoCobro& c, double propina, Currency total, int moneda)
     {
         auto importe
             = [](const QString& t) { return QVariant::fromValue(importe_texto_cobro(t).value_or(Currency())); };
@@ -847,7 +850,9 @@ namespace {
         if (abonado > 0)
             anota_fidelizacion_ticket(
                 base, numero, abona_fidelizacion(base, abonado, total, moneda, porcentaje_fidelizacion(abonado)));
+        const int32_t factura = venta_en_limite_factura(total, moneda) ? factura_venta_en_limite(base, numero) : 0;
         t.commit();
+        return factura;
     }
 
 } // namespace
@@ -976,6 +981,7 @@ FinDivision termina_division(
     };
     int32_t formato1 = 0;
     std::optional<ResultadoCobro> ultimo;
+    std::vector<int32_t> facturados; // parts that became invoices
     for (size_t i = 0; i < nuevos.size(); ++i) {
         const int32_t numero = nuevos[i];
         // The new tickets are parts 2 on, in order.
@@ -1014,11 +1020,18 @@ FinDivision termina_division(
             }
             formato1 = extrae_codigo_texto(ultimo->ImprimirFormato1);
         }
+        int32_t factura = 0;
         try {
-            guarda_cobro_division(
+            factura = guarda_cobro_division(
                 numero, *ultimo, cobro.propina, importe_texto_cobro(cobro.total).value_or(Currency()), d.moneda());
         } catch (const std::exception& e) {
             no_cobrado(numero, e);
+            continue;
+        }
+        if (factura != 0) {
+            // The part is the invoice: no ticket of it is printed.
+            facturados.push_back(numero);
+            msgBox(texto_venta_facturada(factura));
             continue;
         }
         try {
@@ -1036,8 +1049,10 @@ FinDivision termina_division(
                     QStringLiteral("ConexionTicket2"), conexion_de_modelo(ultimo->ImprimirModelo2));
             }
             const int32_t formato2 = extrae_codigo_texto(ultimo->ImprimirFormato2);
-            if (servicios.imprime_impresora2)
-                servicios.imprime_impresora2(formato2, nuevos);
+            std::vector<int32_t> tickets = nuevos;
+            std::erase_if(tickets, [&](int32_t n) { return std::find(facturados.begin(), facturados.end(), n) != facturados.end(); });
+            if (servicios.imprime_impresora2 && !tickets.empty())
+                servicios.imprime_impresora2(formato2, tickets);
         }
     } catch (const std::exception& e) {
         muestra_error(e);

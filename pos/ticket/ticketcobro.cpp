@@ -690,7 +690,13 @@ void TicketPantalla::tras_cobro_guardado(const ResultadoCobro& r)
         if (Estado == EstadoTicket::Cobrando)
             pon_estado(EstadoTicket::Cerrado);
         const int32_t numero = texto_a_long(bdCampo[0]);
-        imprime_tickets_finales(r, numero);
+        if (FacturaGuardada != 0) {
+            // The sale is the invoice: a ticket of it is no paper to hand
+            // over, and the invoice prints from its own window.
+            msgBox(texto_venta_facturada(FacturaGuardada), MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
+        } else {
+            imprime_tickets_finales(r, numero);
+        }
 
         Cobrando = false;
         if (ajuste_cobro_si(QStringLiteral("chkImprimirComan"))) {

@@ -46,7 +46,6 @@ using namespace col_ticket;
 namespace {
 
     const QString kCabeceraTicketsGuardado = QStringLiteral("Cabecera Tickets de Venta");
-    const QString kLineasFacturasGuardado = QStringLiteral("Lineas Facturas de Venta");
 
     // A stored ticket that another terminal holds: its mark.
     struct TicketEnUsoGuardado {
@@ -297,13 +296,9 @@ namespace {
 
 bool TicketPantalla::ticket_sobre_limite() const
 {
-    if (ajuste_guardado(QStringLiteral("Opciones"), QStringLiteral("ChkLeyEsp")) == QStringLiteral("1"))
-        return false;
     // The limit is an amount of the main currency: the ticket's total is
     // converted to it, as the charge's check does.
-    const Currency total = Currency::fromDouble(valor_texto(etiImportes[8]));
-    return documentos::importe_en_moneda_principal(total, moneda_ticket())
-        >= Currency::fromInt(estado().ImporteMinimoFactura);
+    return venta_en_limite_factura(Currency::fromDouble(valor_texto(etiImportes[8])), moneda_ticket());
 }
 
 bool TicketPantalla::venta_sobre_limite() const
@@ -469,7 +464,7 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
 
     // The lines as written to the ticket, for its fingerprint.
     std::vector<LineaHuella> escritas;
-    auto escribe_lineas = [&](const QString& tabla, int32_t numero, bool enFactura) {
+    auto escribe_lineas = [&](const QString& tabla, int32_t numero) {
         const bool conInvitacion = invitaciones && base.fieldExists(tabla, QStringLiteral("id_invitacion"));
         const QString inserta = QStringLiteral("INSERT INTO [%1] ([Numero], [Linea], [Articulo], [Descripcion], [Coste], "
                                                "[Talla], [Detalle], [Cantidad], [Descuento], [IVA], [Precio], [RE], "
@@ -485,18 +480,16 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         // The lines and their stock stand or fall with the whole save.
         const db::StatementBatch lote(base);
         for (const LineaGrabada& l : filas) {
-            const double precio = enFactura ? l.precio / (1.0 + l.iva / 100.0) : l.precio;
             // The column takes no empty text: an empty cell is no invitation
             // (a text without the column has no marker for it).
             const QVariant invitacion = conInvitacion && !l.celdas[Invitacion].isEmpty()
                 ? QVariant(l.celdas[Invitacion])
                 : QVariant();
             escribe->run({ numero, l.linea, l.celdas[Referencia], l.celdas[Descripcion], l.coste, l.celdas[Talla],
-                l.celdas[Detalle], l.cantidad, l.descuento, l.iva, precio, l.re, l.celdas[Impreso2] == u"Si",
+                l.celdas[Detalle], l.cantidad, l.descuento, l.iva, l.precio, l.re, l.celdas[Impreso2] == u"Si",
                 l.impresa2, invitacion });
-            if (!enFactura)
-                escritas.push_back({ l.linea, l.celdas[Referencia], l.celdas[Descripcion], l.celdas[Talla],
-                    l.celdas[Detalle], l.cantidad, precio, l.descuento, l.iva });
+            escritas.push_back({ l.linea, l.celdas[Referencia], l.celdas[Descripcion], l.celdas[Talla],
+                l.celdas[Detalle], l.cantidad, l.precio, l.descuento, l.iva });
             if (propio)
                 stock.mueve(l.celdas[Referencia], -l.cantidad, true);
             if (tras_linea_grabada)
@@ -509,60 +502,16 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     // begun here is priced in the main currency.
     const int moneda = !TicketNuevo && (MonedaTicket == 1 || MonedaTicket == 2) ? MonedaTicket : int(estado().MonedaPrincipal);
 
-    if (factura) {
-        int32_t formaPago = 0;
-        {
-            auto c = base.openCursor(
-                QStringLiteral("SELECT [Codigo] FROM [Formas de Pago] WHERE [Nombre] = ?"), { PanelTicket[11].trimmed() });
-            if (!c->eof())
-                formaPago = int32_t(c->number(0));
-        }
-        const bool con_regla
-            = base.fieldExists(QStringLiteral("Cabecera Facturas de Venta"), documentos::kColumnaReglaTotales);
-        const int32_t numeroFactura = alta_factura_con_siguiente_numero([&](db::Recordset& rs) {
-            rs.setValue(QStringLiteral("Fecha"), fecha);
-            rs.setValue(QStringLiteral("Cliente"), cliente);
-            rs.setValue(QStringLiteral("Observaciones"), QString());
-            rs.setValue(QStringLiteral("Representante"), 0);
-            rs.setValue(QStringLiteral("Comision"), 0);
-            rs.setValue(QStringLiteral("Aplicar Comision"), QStringLiteral("Total"));
-            rs.setValue(QStringLiteral("Forma de Pago"), formaPago);
-            rs.setValue(QStringLiteral("Fecha Caducidad"), vb::zeroDate());
-            rs.setValue(QStringLiteral("Realizado por"), QString());
-            rs.setValue(QStringLiteral("Facturado"), false);
-            rs.setValue(QStringLiteral("Documento"), QString());
-            rs.setValue(QStringLiteral("Razon Social"), QString());
-            rs.setValue(QStringLiteral("Domicilio"), QString());
-            rs.setValue(QStringLiteral("Codigo Postal"), 0);
-            for (const char* c : { "Poblacion", "Provincia", "Pais", "Telefono", "Notas", "Transportista" })
-                rs.setValue(QString::fromUtf8(c), QString());
-            rs.setValue(QStringLiteral("Tipo Portes"), QStringLiteral("D"));
-            // The ticket discount the screen took off what it charged.
-            rs.setValue(QStringLiteral("Descuento PP"), descuentoPP);
-            rs.setValue(QStringLiteral("Gastos"), 0);
-            rs.setValue(QStringLiteral("Portes"), 0);
-            rs.setValue(QStringLiteral("Cierre Caja"), false);
-            rs.setValue(QStringLiteral("Moneda"), moneda);
-            rs.setValue(QStringLiteral("Pedido Servido"), 0);
-            rs.setValue(QStringLiteral("Dependiente"), 0);
-            // Reckoned as the screen reckoned the sale, so it is of the amount charged.
-            if (con_regla)
-                rs.setValue(documentos::kColumnaReglaTotales, int(documentos::ReglaTotales::ImpuestosIncluidos));
-        });
-        // A stored (parked) ticket that becomes an invoice goes: its stock
-        // comes back, its lines and header are removed, so nothing is booked
-        // twice and its table is free again.
-        if (!TicketNuevo && existe) {
-            quita_lineas_guardadas(base, lineas, *tecleado, propio, stock, leidas ? &*leidas : nullptr);
-            base.execute(QStringLiteral("DELETE FROM [%1] WHERE [Numero] = ?").arg(cabecera), { *tecleado });
-        }
-        escribe_lineas(kLineasFacturasGuardado, numeroFactura, true);
-        confirma(numeroFactura, true);
-        // Stored without the lines taken off: the kitchen is told now.
-        imprime_anulaciones(std::exchange(AnulacionesPorImprimir, {}));
-        return numeroFactura;
-    }
-
+    // A sale at the invoice limit is still the sale that was charged: its
+    // ticket is stored as any charge's (its payment rows are what the closing
+    // counts, its loyalty credit what deleting it takes back), and the sales
+    // invoice it becomes is written from it in the same write.
+    FacturaGuardada = 0;
+    // A sale on credit that became an invoice owes the invoice's receipt:
+    // the ticket is invoiced, no longer among the customer's pending ones.
+    const QString formaTicket = factura && PanelTicket[11].left(10) == u"Pendiente"
+        ? QStringLiteral("Facturado")
+        : PanelTicket[11].left(10);
     // The header's columns and values, in the order they are written.
     QList<QPair<QString, QVariant>> columnas {
         { QStringLiteral("Personas"), personas },
@@ -574,7 +523,7 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         { QStringLiteral("Camarero"), camarero },
         { QStringLiteral("Mesa"), mesa },
         { QStringLiteral("Cuenta"), chkCuenta },
-        { QStringLiteral("Forma de Pago"), PanelTicket[11].left(10) },
+        { QStringLiteral("Forma de Pago"), formaTicket },
         { QStringLiteral("Entrega"), entrega },
     };
     for (int n = 1; n <= 3; ++n) {
@@ -638,7 +587,8 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     if (!aplazado)
         guarda_alias_mesa(QString::number(mesa), QString());
     quita_lineas_guardadas(base, lineas, numero, propio, stock, leidas ? &*leidas : nullptr);
-    escribe_lineas(lineas, numero, false);
+    escribe_lineas(lineas, numero);
+    const int32_t numeroFactura = factura && tickets ? factura_venta_en_limite(base, numero) : 0;
     // The header just written and the lines as written: nothing is read
     // back but what the write left alone, which its check read.
     QByteArray huella;
@@ -647,7 +597,9 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
             base, numero, columnas, { { QStringLiteral("Facturado"), comprobado.facturado } }, escritas);
     else if (tickets)
         huella = huella_ticket_escrito(base, numero, escritas);
-    confirma(numero, false, huella);
+    // Kept for the answer of a commit left unknown, too.
+    FacturaGuardada = numeroFactura;
+    confirma(numero, factura, huella);
     // The stored ticket is now what the screen shows, free for every terminal.
     HuellaTicket = huella;
     NumeroHuella = numero;
@@ -845,10 +797,10 @@ TicketPantalla::DesenlaceGuardado TicketPantalla::resuelve_guardado_incierto()
     TicketNuevo = false;
     HayTickets = true;
     PrimeraVez = false;
-    // An invoice's number is no ticket's.
-    UltimoTicketGuardado = g.factura ? 0 : g.numero;
+    // A sale that became an invoice is stored as its ticket too.
+    UltimoTicketGuardado = g.numero;
     tras_guardar();
-    muestra_ultimo_guardado(g.factura ? 0 : g.numero);
+    muestra_ultimo_guardado(g.numero);
     return DesenlaceGuardado::Guardado;
 }
 
@@ -916,7 +868,7 @@ bool TicketPantalla::guarda_ticket()
             const int32_t numero = grabar_ticket(factura);
             TicketNuevo = false;
             HayTickets = true;
-            muestra_ultimo_guardado(factura ? 0 : numero);
+            muestra_ultimo_guardado(numero);
             PrimeraVez = false;
             return true;
         } else if (TicketModificado) {
@@ -936,11 +888,8 @@ bool TicketPantalla::guarda_ticket()
                 msgBox(texto_limite_factura());
             grabar_ticket(factura);
             tras_guardar();
-            if (factura) {
-                muestra_ultimo_guardado(0);
-            } else if (!TicketsNavegacion.vacio()) {
+            if (!TicketsNavegacion.vacio())
                 TicketsNavegacion.moveLast();
-            }
             return true;
         }
         // Nothing to store: the stored ticket already is what the screen shows.

@@ -213,10 +213,23 @@ void TicketPantalla::btnComprobante_Click()
     }
 }
 
+bool TicketPantalla::venta_facturada_sin_ticket()
+{
+    // A sale that became an invoice has the invoice for its paper: its
+    // ticket is not printed again as though it were.
+    const int32_t factura = factura_del_ticket(base_empresa_abierta(), texto_a_long(bdCampo[0]));
+    if (factura == 0)
+        return false;
+    msgBox(texto_venta_facturada(factura), MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
+    return true;
+}
+
 void TicketPantalla::btnImprimir_Click()
 {
     try {
         if (Estado == EstadoTicket::Cerrado) {
+            if (venta_facturada_sin_ticket())
+                return;
             if (!imprime(CodigoFormatoImpresora[1], texto_a_long(bdCampo[0]), false, false, 1, true, false))
                 aviso_impresion(1);
         } else if (Estado == EstadoTicket::Aplazado && ajuste_impresion_si(QStringLiteral("ImprimirAplazados"))) {
@@ -252,6 +265,8 @@ void TicketPantalla::reimprimir_ticket()
         return impresion::imprime_documento_formato(formato, numero, 0, segunda ? -1 : 0, 0, 0);
     };
     try {
+        if (venta_facturada_sin_ticket())
+            return;
         const int32_t numero = texto_a_long(bdCampo[0]);
         if (!imprime_documento(CodigoFormatoImpresora[1], numero, false))
             aviso_impresion(1);

@@ -432,6 +432,12 @@ public:
     std::function<void(db::Database&, int32_t)> dentro_de_grabacion;
     // The number of the ticket the last save stored.
     int32_t UltimoTicketGuardado = 0;
+    // The sales invoice the last save made of a sale at the invoice limit
+    // (0: none); the sale's ticket is stored with it, linked to it.
+    int32_t FacturaGuardada = 0;
+    // The ticket shown was made an invoice: said, and true (its print and
+    // reprint print nothing).
+    bool venta_facturada_sin_ticket();
     // A cancelled-order slip for the kitchen: article, waiter, table and the
     // line's text.
     struct AnulacionCocina {

@@ -56,6 +56,23 @@ void anota_fidelizacion_ticket(db::Database& base, int32_t numero, Currency movi
 // Takes back from the customer's balance what the charge of a stored ticket
 // moved on it, before the ticket is deleted in the same write. Gives it.
 Currency devuelve_fidelizacion_ticket(db::Database& base, int32_t numero);
+// Whether a sale of total in currency moneda reaches the company's invoice
+// limit (an amount of the main currency; never with "ChkLeyEsp" "1").
+bool venta_en_limite_factura(Currency total, int moneda);
+// Writes the sales invoice a charged sale at the invoice limit becomes, from
+// its stored ticket, inside the caller's write: the ticket's lines at prices
+// without their tax (their stock stays the ticket's), and receipts of what
+// its payment collected as the closing counts the ticket's rows, the rest
+// one receipt pending, on no till. The ticket stays the sale, linked to the
+// invoice ([FacturaTicket]); on credit it is "Facturado", no longer pending
+// for the customer's invoicing. Gives the invoice's number.
+int32_t factura_venta_en_limite(db::Database& base, int32_t ticket);
+// The invoice made of a stored ticket (at the limit, or invoiced on its
+// own); 0 when none.
+int32_t factura_del_ticket(db::Database& base, int32_t ticket);
+// What the charge of a sale that became that invoice says in place of its
+// ticket's print, and so does a print of that ticket.
+QString texto_venta_facturada(int32_t factura);
 // Why a ticket in currency moneda cannot be charged: in the other currency
 // while the company's ratio between the two is 0. Empty when it can.
 QString cobro_sin_conversion(int moneda);

@@ -499,6 +499,36 @@ namespace {
         EXPECT_FALSE(e->controles_habilitados());
     }
 
+    // An invoice made of a ticket (a sale at the till's invoice limit, or a
+    // ticket invoiced on its own) booked no stock: the ticket did, and stays
+    // the sale with its stock and its loyalty credit. Deleting the invoice
+    // gives no stock back and leaves the ticket no longer invoiced; an
+    // invoice of its own still gives its stock back.
+    TEST_F(GuardarDocumento, DeletingAnInvoiceMadeOfATicketLeavesTheSaleItsStock)
+    {
+        carpeta.añade_fila(QStringLiteral("Cabecera Tickets de Venta"),
+            fila_editor({ { "Numero", 100001 }, { "FacturaTicket", 1 }, { "Fidelizacion", 5 }, { "Aplazado", false } }));
+        documento(QStringLiteral("Facturas de Venta"), 1, {}, { { QStringLiteral("A"), 2, 1 } });
+        documento(QStringLiteral("Facturas de Venta"), 2, {}, { { QStringLiteral("A"), 3, 1 } });
+        const double antes = stock(QStringLiteral("A"));
+        auto e = editor();
+        e->mueve_registro_anterior();
+        ASSERT_EQ(e->texto_campo(0), QStringLiteral("1"));
+        ventanas().answerMessage(MsgResult::Yes);
+        ventanas().answerMessage(MsgResult::Yes);
+        e->elimina_documento();
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Facturas de Venta] WHERE Numero = 1")), 0);
+        EXPECT_EQ(stock(QStringLiteral("A")), antes);
+        EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT FacturaTicket FROM [Cabecera Tickets de Venta] WHERE Numero = 100001"))), 0);
+        EXPECT_EQ(db::toCurrency(valor(QStringLiteral("SELECT Fidelizacion FROM [Cabecera Tickets de Venta] WHERE Numero = 100001"))),
+            Currency::fromInt(5));
+        ASSERT_EQ(e->texto_campo(0), QStringLiteral("2"));
+        ventanas().answerMessage(MsgResult::Yes);
+        ventanas().answerMessage(MsgResult::Yes);
+        e->elimina_documento();
+        EXPECT_EQ(stock(QStringLiteral("A")), antes + 3);
+    }
+
     TEST_F(GuardarDocumento, RightsGuardAddingChangingAndDeleting)
     {
         documento(QStringLiteral("Facturas de Venta"), 1, {}, { { QStringLiteral("A"), 1, 1 } });

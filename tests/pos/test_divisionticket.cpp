@@ -8,6 +8,7 @@
 #include "core/formato.h"
 #include "forms/formularios.h"
 #include "platform/currency.h"
+#include "platform/db/values.h"
 #include "platform/error.h"
 #include "platform/ui/screenarea.h"
 #include "pos/division/divisionticket.h"
@@ -997,6 +998,42 @@ TEST_F(DivisionTicketPrueba, CobrosCanceladosYAceptadosConSusImpresoras)
     EXPECT_EQ(entorno.settingsStore().get(QStringLiteral("OpcionesTPV"), QStringLiteral("TicketModelo")), u"EPSON");
     EXPECT_EQ(entorno.settingsStore().get(QStringLiteral("OpcionesTPV"), QStringLiteral("Impresora2Modelo")), u"LASER");
     EXPECT_FALSE(estado().CobroEnCurso);
+}
+
+// A split part charged at the invoice limit is the sale it charged, as the
+// screen's own charge: stored as its charged ticket linked to the sales
+// invoice it becomes, whose receipt is what was collected; no ticket of it is
+// printed (the screen says so), the other part prints as any.
+TEST_F(DivisionTicketPrueba, UnaParteEnElLimiteEsLaFacturaCobrada)
+{
+    entorno.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("NoPreguntarFinalizarTickets"), QStringLiteral("Si"));
+    ticket_bd(100001, { { "Aplazado", true } }, { linc("CAFE", 350, 10), linc("AGUA", 1, 20) });
+    DivisionTicket d = abre(100001);
+    d.pon_partes(3);
+    d.mueve_a_parte(2);
+    d.mueve_a_parte(3);
+    for (int i = 0; i < 2; ++i)
+        guion.push_back({ true,
+            { { "FormaPago", "Efectivo" }, { "NombreFP1", "Efectivo" }, { "ImprimirTicket1", true },
+                { "ImprimirFormato1", "3 - Ticket" } },
+            {}, true });
+    std::vector<int32_t> nuevos;
+    ASSERT_EQ(termina(d, &nuevos), FinDivision::Hecho);
+    ASSERT_EQ(nuevos, (std::vector<int32_t> { 100002, 100003 }));
+    EXPECT_EQ(cabecera(100002)["FacturaTicket"].toInt(), 1);
+    EXPECT_FALSE(cabecera(100002)["Aplazado"].toBool());
+    EXPECT_EQ(cabecera(100003)["FacturaTicket"].toInt(), 0);
+    EXPECT_EQ(documentos::importe_total(documentos::calcula_documento(1, QStringLiteral("Facturas de Venta"))),
+        Currency::fromInt(3500));
+    auto r = base->openCursor(QStringLiteral("SELECT [Importe], [Estado] FROM [Recibos de Clientes] WHERE [Factura] = 1"));
+    ASSERT_FALSE(r->eof());
+    EXPECT_EQ(db::toCurrency(r->value(0)), Currency::fromInt(3500));
+    EXPECT_EQ(r->text(1), u"Pagado");
+    EXPECT_EQ(impresiones, QStringList { "1:3:100003" });
+    EXPECT_TRUE(textos().contains(QStringLiteral(
+        "La venta se ha guardado como la factura nº 1. No se imprime ticket: imprima la factura desde Facturas de Venta.")))
+        << textos().join(u'|').toStdString();
 }
 
 // The shift this terminal serves was closed by another terminal's cash

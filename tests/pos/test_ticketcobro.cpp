@@ -5,10 +5,13 @@
 // and the print buttons: kitchen order, bill, receipt, reprint, invoicing.
 #include "tests/pos/empresa_registro.h"
 
+#include "cashclosing/vistacierre.h"
 #include "core/errores.h"
 #include "core/estado.h"
 #include "devices/cashdro.h"
 #include "devices/cashlogy.h"
+#include "documents/camposcalculados.h"
+#include "documents/documentos.h"
 #include "forms/formularios.h"
 #include "platform/db/database.h"
 #include "platform/error.h"
@@ -16,6 +19,7 @@
 #include "pos/pantalla/dialogosticket.h"
 #include "printing/cocina.h"
 #include "printing/lineasticket.h"
+#include "tests/support/calculoexacto.h"
 #include "tests/support/enlacecortable.h"
 #include "tests/support/worklog.h"
 
@@ -24,6 +28,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QFileInfo>
+#include <random>
 #include <set>
 #include <utility>
 
@@ -372,6 +377,152 @@ TEST_F(TicketCobro, CobrosQueNoLleganAGuardarse)
     t->Cobrando = true;
     t->btnTerminar_Click();
     EXPECT_EQ(guion.abiertas, 0);
+}
+
+// A sale at or over the invoice limit is the sale that was charged: seeded
+// sales (new or reopened from their table, with another table parked) paid
+// in cash with change, by card, half and half, or on credit. Each is stored
+// as its charged ticket linked to sales invoice N, which holds the same
+// amount; no other ticket is printed, the screen says why none is; the
+// closing counts what was handed, by cash and by card, once; the invoice's
+// receipts are what was collected (the credit sale's one pending) and add up
+// to its total; the loyalty credit is on the ticket, whose delete takes it
+// back. Every figure against the exact sum of the rung lines.
+TEST_F(TicketCobro, UnaVentaEnElLimiteEsLaVentaCobrada)
+{
+    tpv("fidelizacion", QStringLiteral("5"));
+    tpv("NoMostrarMensajesAplazados", QStringLiteral("Si"));
+    ticket_bd(100050, { { "Aplazado", true }, { "Mesa", 7 } }, { lin("CAFE", 400, 9.9) });
+    std::mt19937 azar(151);
+    const auto entre = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+    const auto centimos = [](int64_t c) { return Currency::fromRaw(c * 100); };
+    const auto cent = [&](int64_t c) { return formatea_valor(QVariant::fromValue(centimos(c)), 2); };
+    const auto cierre = [] {
+        caja::EntradaVistaCierre e;
+        e.caja = 1;
+        e.con_filas = false;
+        return caja::muestra_cierre_caja(e).figuras;
+    };
+    enum class Via { Efectivo, Tarjeta, Mixto, Credito };
+    int aparcado = 0;
+    int32_t ultimo = 0;
+    for (int n = 0; n < 24; ++n) {
+        const Via via = Via(n % 4);
+        const bool reabierto = n % 3 == 1;
+        SCOPED_TRACE(testing::Message() << "caso " << n << " via " << int(via) << (reabierto ? " reabierto" : ""));
+        // Lines of whole cents, taxes included; the sale reaches 3.000.
+        QList<std::tuple<QString, QString, QString>> lineas;
+        int64_t exacto = 0;
+        const int cuantas = entre(1, 4);
+        for (int i = 0; i < cuantas || exacto < 300000; ++i) {
+            const int cantidad = entre(1, 400);
+            const int64_t precio = entre(50, 2500);
+            exacto += cantidad * precio;
+            lineas.push_back({ i % 2 ? QStringLiteral("AGUA") : QStringLiteral("CAFE"), QString::number(cantidad),
+                cent(precio) });
+        }
+        std::unique_ptr<TicketPantalla> t;
+        if (reabierto) {
+            QList<QVariantMap> filas;
+            for (const auto& [ref, cant, precio] : lineas)
+                filas << lin(ref.toLatin1().constData(), cant.toDouble(), texto_a_double(precio));
+            aparcado = numeros().last().toInt() + 1;
+            ticket_bd(aparcado, { { "Aplazado", true }, { "Mesa", 8 } }, filas);
+            t = caja();
+            t->PrimeraVez = false;
+            muestra(*t, aparcado);
+        } else {
+            t = ticket_nuevo(lineas);
+        }
+        ASSERT_EQ(t->etiImportes[8], cent(exacto));
+        const int64_t efectivo = via == Via::Efectivo ? exacto : via == Via::Mixto ? exacto / 2 : 0;
+        const int64_t tarjeta = via == Via::Tarjeta ? exacto : via == Via::Mixto ? exacto - exacto / 2 : 0;
+        const int64_t entregado = via == Via::Efectivo ? exacto + entre(0, 100000) : efectivo + tarjeta;
+        const QString forma = via == Via::Tarjeta ? QStringLiteral("Tarjeta")
+            : via == Via::Credito                 ? QStringLiteral("Pendiente")
+                                                  : QStringLiteral("Efectivo");
+        guion.resultados["Resultado1"] = QStringLiteral("20");
+        guion.resultados["FormaPago"] = forma;
+        guion.resultados["ImporteEntrega"] = cent(entregado) + QStringLiteral(" €");
+        guion.resultados["Cambio"] = cent(entregado - efectivo - tarjeta) + QStringLiteral(" €");
+        guion.resultados["NombreFP1"] = forma;
+        guion.resultados["ImporteFP1"] = via == Via::Mixto ? cent(efectivo) : cent(efectivo + tarjeta);
+        guion.resultados["NombreFP2"] = via == Via::Mixto ? QStringLiteral("Tarjeta") : QString();
+        guion.resultados["ImporteFP2"] = via == Via::Mixto ? cent(tarjeta) : QString();
+        const caja::FigurasCierre antes = cierre();
+        const double saldo_antes = saldo(20);
+        const int32_t facturas = int32_t(numeros(QStringLiteral("Cabecera Facturas de Venta")).size());
+        impresoras.trabajos.clear();
+        entorno.windows().clear();
+
+        t->btnTerminar_Click();
+
+        const int32_t factura = facturas + 1;
+        ASSERT_EQ(numeros(QStringLiteral("Cabecera Facturas de Venta")).size(), factura);
+        EXPECT_EQ(documentos::importe_total(documentos::calcula_documento(factura, QStringLiteral("Facturas de Venta"))),
+            centimos(exacto));
+        // No ticket is printed as the sale's paper, nor any other, and the
+        // screen says so.
+        EXPECT_TRUE(impresoras.trabajos.filter(QRegularExpression(QStringLiteral("^5\\|"))).isEmpty())
+            << impresoras.trabajos.join(u',').toStdString();
+        EXPECT_TRUE(textos().contains(QStringLiteral("La venta se ha guardado como la factura nº %1. No se imprime "
+                                                     "ticket: imprima la factura desde Facturas de Venta.")
+                                          .arg(factura)))
+            << textos().join(u'|').toStdString();
+        // The sale's ticket, charged, linked to its invoice.
+        auto c = base->openCursor(QStringLiteral("SELECT [Numero], [Fidelizacion], [Forma de Pago] FROM [Cabecera Tickets de Venta] "
+                                                 "WHERE [FacturaTicket] = ? AND [Aplazado] = ?"),
+            { factura, false });
+        ASSERT_FALSE(c->eof()) << "the sale's ticket is stored";
+        const int32_t ticket = int32_t(c->number(0));
+        const Currency credito = db::toCurrency(c->value(1));
+        // On credit it owes the invoice's receipt: no longer among the
+        // customer's pending tickets to invoice.
+        EXPECT_EQ(c->text(2), via == Via::Credito ? QStringLiteral("Facturado") : forma);
+        c->close();
+        if (reabierto)
+            EXPECT_EQ(ticket, aparcado) << "the parked ticket is the one charged";
+        ultimo = ticket;
+        // The closing: what was handed, by cash and by card, once.
+        const caja::FigurasCierre despues = cierre();
+        EXPECT_EQ(despues.suma_efectivo - antes.suma_efectivo, centimos(efectivo));
+        EXPECT_EQ(despues.suma_tarjeta - antes.suma_tarjeta, centimos(tarjeta));
+        EXPECT_EQ(despues.suma_pendientes - antes.suma_pendientes,
+            centimos(via == Via::Credito ? exacto : 0));
+        EXPECT_EQ(despues.sumas_movimientos[0], antes.sumas_movimientos[0]) << "no receipt counted twice";
+        // The invoice's receipts: what was collected, the rest pending.
+        Currency pagado, pendiente;
+        auto r = base->openCursor(
+            QStringLiteral("SELECT [Importe], [Estado], [Caja] FROM [Recibos de Clientes] WHERE [Factura] = ?"), { factura });
+        for (; !r->eof(); r->moveNext()) {
+            (r->text(1) == u"Pagado" ? pagado : pendiente) += db::toCurrency(r->value(0));
+            EXPECT_EQ(r->number(2), 0);
+        }
+        EXPECT_EQ(pagado, centimos(efectivo + tarjeta));
+        EXPECT_EQ(pagado + pendiente, centimos(exacto));
+        EXPECT_EQ(documentos::dime_campo_calculado(QStringLiteral("Cabecera Facturas de Venta"), factura, QStringLiteral("Pendiente Cobro")),
+            cent(via == Via::Credito ? exacto : 0));
+        // The loyalty credit of the charge is kept on the ticket.
+        EXPECT_EQ(credito.raw(), exacto * 5);
+        EXPECT_NEAR(saldo(20) - saldo_antes, double(exacto) / 2000.0, 1e-6);
+    }
+    EXPECT_EQ(numeros(QStringLiteral("Cabecera Facturas de Venta")).size(), 24);
+    // The other table's parked ticket is still parked, untouched.
+    EXPECT_TRUE(cabecera(100050)["Aplazado"].toBool());
+    // The invoiced sale's ticket shown again: Imprimir and the reprint print
+    // nothing either, and say why.
+    auto t = caja();
+    t->PrimeraVez = false;
+    muestra(*t, ultimo);
+    ASSERT_EQ(t->PanelTicket[4], u"Cerrado");
+    impresoras.trabajos.clear();
+    entorno.windows().clear();
+    t->btnImprimir_Click();
+    t->reimprimir_ticket();
+    EXPECT_TRUE(impresoras.trabajos.isEmpty()) << impresoras.trabajos.join(u',').toStdString();
+    const QString dicho = QStringLiteral("La venta se ha guardado como la factura nº 24. No se imprime ticket: imprima "
+                                         "la factura desde Facturas de Venta.");
+    EXPECT_EQ(textos(), (QStringList { dicho, dicho }));
 }
 
 TEST_F(TicketCobro, TicketYaCobradoOtraVez)

@@ -7,6 +7,7 @@
 #include "core/mantenimiento.h"
 #include "documents/documentos.h"
 #include "platform/context.h"
+#include "platform/db/values.h"
 #include "platform/error.h"
 #include "platform/settings.h"
 #include "platform/vbruntime.h"
@@ -408,7 +409,9 @@ TEST_F(TicketRegistro, FacturaPorEncimaDelLimite)
         if (c.factura) {
             ++facturas;
             EXPECT_EQ(textos(), QStringList { "La Cuenta excede de 3000Euros. Se creará una factura." });
-            EXPECT_EQ(numeros(), antes) << "no ticket stored";
+            // The sale's ticket is stored too, linked to its invoice.
+            ASSERT_EQ(numeros().size(), antes.size() + 1);
+            EXPECT_EQ(cabecera(numeros().last().toInt())["FacturaTicket"].toInt(), facturas);
             EXPECT_EQ(lineas(facturas, QStringLiteral("Lineas Facturas de Venta")), QStringList { "1|CAFE|1|20" });
             const QVariantMap f = cabecera(facturas, QStringLiteral("Cabecera Facturas de Venta"));
             EXPECT_EQ(f["Tipo Portes"].toString(), u"D");
@@ -484,7 +487,10 @@ TEST_F(TicketRegistro, ElLimiteDeFacturaSeComparaEnLaMonedaPrincipal)
         t->guarda_ticket();
         if (k.factura) {
             EXPECT_EQ(textos(), QStringList { QString::fromUtf8(k.aviso) });
-            EXPECT_TRUE(cabecera(numero).isEmpty()) << "the ticket became an invoice";
+            // The ticket is the sale, closed, and linked to the invoice it became.
+            ASSERT_FALSE(cabecera(numero).isEmpty());
+            EXPECT_FALSE(cabecera(numero)["Aplazado"].toBool());
+            EXPECT_NE(cabecera(numero)["FacturaTicket"].toInt(), 0);
         } else {
             EXPECT_TRUE(textos().isEmpty()) << textos().join(u'|').toStdString();
             ASSERT_FALSE(cabecera(numero).isEmpty());
@@ -493,9 +499,10 @@ TEST_F(TicketRegistro, ElLimiteDeFacturaSeComparaEnLaMonedaPrincipal)
     }
 }
 
-// A parked ticket finished over the limit becomes an invoice: its stock
-// comes back, the ticket goes, and the invoice's payment method is the
-// method's code.
+// A parked ticket finished over the limit becomes an invoice: the ticket is
+// the sale, closed with its lines and linked to the invoice, its stock booked
+// once (by the ticket, not again by the invoice), and the invoice's payment
+// method is the method's code.
 TEST_F(TicketRegistro, TicketAplazadoQueSeFactura)
 {
     fila(QStringLiteral("Formas de Pago"), { { "Codigo", 4 }, { "Nombre", "Tarjeta" } });
@@ -508,12 +515,24 @@ TEST_F(TicketRegistro, TicketAplazadoQueSeFactura)
     t->calcula_totales();
     t->pon_estado(pos::TicketPantalla::EstadoTicket::Cerrado);
     t->guarda_ticket();
-    EXPECT_TRUE(cabecera(100001).isEmpty());
-    EXPECT_TRUE(lineas(100001).isEmpty());
+    EXPECT_FALSE(cabecera(100001)["Aplazado"].toBool());
+    EXPECT_EQ(cabecera(100001)["FacturaTicket"].toInt(), 1);
+    EXPECT_EQ(lineas(100001), QStringList { "1|CAFE|3|1500" });
     EXPECT_EQ(stock("CAFE"), 97);
     EXPECT_EQ(lineas(1, QStringLiteral("Lineas Facturas de Venta")).size(), 1);
     EXPECT_EQ(cabecera(1, QStringLiteral("Cabecera Facturas de Venta"))["Forma de Pago"].toInt(), 4);
-    EXPECT_FALSE(t->HayTickets);
+    EXPECT_TRUE(t->HayTickets);
+    // Closed without the payment window, the ticket counts in the closing
+    // as handed whole by its method, and its invoice's one receipt is that
+    // collection.
+    auto r = base->openCursor(QStringLiteral("SELECT [Importe], [Estado], [Descripcion] FROM [Recibos de Clientes] "
+                                             "WHERE [Factura] = 1"));
+    ASSERT_FALSE(r->eof());
+    EXPECT_EQ(db::toCurrency(r->value(0)), Currency::fromInt(4500));
+    EXPECT_EQ(r->text(1), u"Pagado");
+    EXPECT_TRUE(r->text(2).endsWith(QStringLiteral(" (Tarjeta)"))) << r->text(2).toStdString();
+    r->moveNext();
+    EXPECT_TRUE(r->eof());
 }
 
 // A stored ticket keeps the currency its prices are in when it is saved
@@ -543,7 +562,7 @@ TEST_F(TicketRegistro, UnTicketGuardadoConservaSuMoneda)
             t->pon_estado(pos::TicketPantalla::EstadoTicket::Cerrado);
         t->guarda_ticket();
         if (c.factura) { // finished over the limit: told, and made an invoice
-            EXPECT_TRUE(cabecera(numero).isEmpty());
+            EXPECT_EQ(cabecera(numero)["Moneda"].toInt(), c.moneda);
             EXPECT_EQ(cabecera(1, QStringLiteral("Cabecera Facturas de Venta"))["Moneda"].toInt(), c.moneda);
             continue;
         }
