@@ -880,7 +880,7 @@ void frmTicket1024So::refresca_otros()
         auto* e = static_cast<QLineEdit*>(m_controlesOtros.value(QStringLiteral("bdCampo%1").arg(i)));
         // A box is left alone only while the person is typing in it, on the
         // ticket it was typed on: another ticket shows its own figures.
-        if (e && !(e->hasFocus() && e->isModified() && t.editando_cabecera(i)) && e->text() != t.bdCampo[size_t(i)]) {
+        if (e && !(e->isModified() && t.editando_cabecera(i)) && e->text() != t.bdCampo[size_t(i)]) {
             e->setText(t.bdCampo[size_t(i)]);
             e->setModified(false);
         }
