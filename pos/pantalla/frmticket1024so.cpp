@@ -771,7 +771,11 @@ void frmTicket1024So::construye_otros_datos()
             refresca();
         });
         connect(e, &QLineEdit::editingFinished, this, [this, e, indice] {
-            m_ticket.bdCampo_LostFocus(indice);
+            // A box left as it was changes nothing: passing through the
+            // amount would derive the percentage again from its rounded
+            // amount (5 % of 3,30 turning 5,15 %).
+            if (m_ticket.editando_cabecera(indice))
+                m_ticket.bdCampo_LostFocus(indice);
             // What was typed is the ticket's now: the next ticket's figures
             // replace it even while the box keeps the focus.
             e->setModified(false);

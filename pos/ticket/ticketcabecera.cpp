@@ -84,8 +84,8 @@ void TicketPantalla::bdCampo_LostFocus(int indice)
             if (editando_cabecera(indice)) {
                 antes = EdicionCabeceraEnCurso->alEntrar;
                 tecleado = EdicionCabeceraEnCurso->tecleado;
+                EdicionCabeceraEnCurso.reset();
             }
-            EdicionCabeceraEnCurso.reset();
             const auto deja_como_estaba = [&] {
                 for (int i = 0; i < 4; ++i)
                     pon_bdCampo(20 + i, antes[size_t(i)]);

@@ -1435,6 +1435,21 @@ TEST_F(TicketMostrado, CadaEdicionDelDescuentoDelTicketLlevaSusCifras)
         ASSERT_EQ(k.bdCampo[0].toInt(), numero);
         EXPECT_EQ(k.etiImportes[8].toStdString(), "2,09");
         EXPECT_EQ(k.bdCampo[20].toStdString(), "5,00");
+
+        // 7 % of 2,20 is 0,154, shown 0,15: passing through "Importe Dto"
+        // without a change leaves the 7 % (0,15 of 2,20 would be 6,82 %).
+        dto->setFocus();
+        con_control(dto, Qt::Key_A);
+        QTest::keyClicks(dto, QStringLiteral("7"));
+        QTest::keyClick(dto, Qt::Key_Tab);
+        ASSERT_EQ(dto->text().toStdString(), "7,00");
+        importe->setFocus();
+        ASSERT_TRUE(importe->hasFocus());
+        QTest::keyClick(importe, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dto->text().toStdString(), "7,00");
+        EXPECT_EQ(importe->text().toStdString(), "0,15");
+        EXPECT_EQ(k.etiImportes[8].toStdString(), "2,05");
     });
 }
 
