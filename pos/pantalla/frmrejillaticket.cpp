@@ -5,6 +5,7 @@
 #include "pos/ticket/ticketpantalla.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -39,6 +40,13 @@ namespace {
     }
 
 } // namespace
+
+void teclea_en_su_lugar(QLineEdit* caja, const QKeyEvent& tecla, QChar caracter)
+{
+    const int clave = caracter == u',' ? int(Qt::Key_Comma) : caracter == u'.' ? int(Qt::Key_Period) : tecla.key();
+    QKeyEvent sustituta(QEvent::KeyPress, clave, tecla.modifiers(), QString(caracter));
+    QCoreApplication::sendEvent(caja, &sustituta);
+}
 
 VistaRejillaTicket::VistaRejillaTicket(TicketPantalla& ticket, QWidget* parent)
     : QTableWidget(parent)
@@ -227,13 +235,20 @@ bool VistaRejillaTicket::eventFilter(QObject* o, QEvent* e)
             return true;
         }
         // The Delete key types nothing: the box deletes.
-        if (int c = caracter_tecleado(k->text()); c != 0) {
+        if (const int tecleado = caracter_tecleado(k->text()); tecleado != 0) {
+            int c = tecleado;
             m_ticket.txtEdit.Text = m_editor->text();
             m_ticket.txtEdit_KeyPress(c);
             if (c == 0) {
                 // A key the box writes itself (the sign put in front).
                 if (m_ticket.txtEdit.Text != m_editor->text())
                     m_editor->setText(m_ticket.txtEdit.Text);
+                return true;
+            }
+            if (c != tecleado) {
+                // The key types what the figure takes (the point typed as
+                // the decimal comma), as the person's own key would.
+                teclea_en_su_lugar(m_editor, *k, QChar(c));
                 return true;
             }
         }

@@ -6,12 +6,18 @@
 #include <QTableWidget>
 #include <QWidget>
 
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 
 namespace vq::pos {
 
 class TicketPantalla;
+
+// A key pressed in a figure box typed as another character (the point as
+// the decimal comma): the box gets it as if that key had been pressed, so it
+// counts as the person's edit.
+void teclea_en_su_lugar(QLineEdit* caja, const QKeyEvent& tecla, QChar caracter);
 
 class VistaRejillaTicket : public QTableWidget {
     Q_OBJECT

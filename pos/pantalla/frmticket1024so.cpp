@@ -774,12 +774,18 @@ void frmTicket1024So::construye_otros_datos()
         e->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(224, 224, 224); }"));
         coloca(e, o.rect(nombre.toLatin1().constData()));
         const int indice = c.campo;
+        // Every edit (a key, Delete, Backspace, a paste) takes the figure
+        // the box shows at once, and the figures that follow it show.
         connect(e, &QLineEdit::textEdited, this, [this, indice](const QString& texto) {
-            m_ticket.bdCampo[size_t(indice)] = texto;
-            m_ticket.bdCampo_Change(indice);
+            m_ticket.bdCampo_Edit(indice, texto);
+            refresca();
         });
         connect(e, &QLineEdit::editingFinished, this, [this, e, indice] {
-            m_ticket.bdCampo_LostFocus(indice);
+            // A box left as it was changes nothing: passing through the
+            // amount would derive the percentage again from its rounded
+            // amount (5 % of 3,30 turning 5,15 %).
+            if (m_ticket.editando_cabecera(indice))
+                m_ticket.bdCampo_LostFocus(indice);
             // What was typed is the ticket's now: the next ticket's figures
             // replace it even while the box keeps the focus.
             e->setModified(false);
@@ -887,9 +893,12 @@ void frmTicket1024So::refresca_otros()
     TicketPantalla& t = m_ticket;
     for (int i = 20; i <= 23; ++i) {
         auto* e = static_cast<QLineEdit*>(m_controlesOtros.value(QStringLiteral("bdCampo%1").arg(i)));
-        // A box is left alone only while the person is typing in it.
-        if (e && !(e->hasFocus() && e->isModified()) && e->text() != t.bdCampo[size_t(i)])
+        // A box is left alone only while the person is typing in it, on the
+        // ticket it was typed on: another ticket shows its own figures.
+        if (e && !(e->isModified() && t.editando_cabecera(i)) && e->text() != t.bdCampo[size_t(i)]) {
             e->setText(t.bdCampo[size_t(i)]);
+            e->setModified(false);
+        }
         if (e)
             e->setEnabled(t.EdicionHabilitada);
     }
@@ -1442,6 +1451,15 @@ bool frmTicket1024So::eventFilter(QObject* o, QEvent* e)
     if (e->type() != QEvent::KeyPress || !isVisible() || !m_cargado || tecla_de_paso(this, e))
         return QDialog::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
+    // A header figure box types the point as its figure takes it.
+    if (auto* caja = qobject_cast<QLineEdit*>(o); caja && caja->objectName().startsWith(QLatin1String("bdCampo2"))
+        && k->text().size() == 1) {
+        const QChar c = m_ticket.caracter_cabecera(caja->objectName().mid(7).toInt(), k->text().at(0));
+        if (c != k->text().at(0)) {
+            teclea_en_su_lugar(caja, *k, c);
+            return true;
+        }
+    }
     int mascara = 0;
     if (k->modifiers() & Qt::ShiftModifier)
         mascara |= kMascaraShift;

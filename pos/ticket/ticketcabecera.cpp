@@ -74,55 +74,34 @@ void TicketPantalla::bdCampo_LostFocus(int indice)
             break;
         }
         case 20:
-        case 22: {
-            const QString tecleado = bdCampo[size_t(indice)];
-            if (!bdCampo[size_t(indice)].isEmpty())
-                pon_bdCampo(indice, formatea_valor(QVariant(valor_texto(bdCampo[size_t(indice)])), tipo_valor::Descuento));
-            // A percentage the ticket cannot hold gives the box back the
-            // figure the totals were worked out with.
-            if (!cifras_caben(tecleado))
-                pon_bdCampo(indice, CifrasCabeceraCalculadas[size_t(indice - 20)]);
-            calcula_totales();
-            break;
-        }
         case 21:
+        case 22:
         case 23: {
-            const QString tecleado = bdCampo[size_t(indice)];
+            // What the box shows is taken, in the form the box writes it;
+            // a text refused gives back the figures of before its edit.
+            std::array<QString, 4> antes = CifrasCabeceraCalculadas;
+            QString tecleado = bdCampo[size_t(indice)];
+            if (editando_cabecera(indice)) {
+                antes = EdicionCabeceraEnCurso->alEntrar;
+                tecleado = EdicionCabeceraEnCurso->tecleado;
+                EdicionCabeceraEnCurso.reset();
+            }
             const auto deja_como_estaba = [&] {
-                pon_bdCampo(indice - 1, CifrasCabeceraCalculadas[size_t(indice - 21)]);
-                pon_bdCampo(indice, CifrasCabeceraCalculadas[size_t(indice - 20)]);
-            };
-            try {
-                const int tipo = tipo_importe_cabecera();
-                QString& caja = bdCampo[size_t(indice)];
-                if (!caja.isEmpty())
-                    pon_bdCampo(indice, formatea_valor(QVariant(valor_texto(caja)), tipo));
-                Currency base;
-                bool conBase = true;
-                if (indice == 21) {
-                    base = importe_cabecera(etiImportes[1]) - importe_cabecera(etiImportes[2]);
-                } else {
-                    conBase = vb::isNumeric(QVariant(etiImportes[5])) && vb::isNumeric(QVariant(etiImportes[6]));
-                    base = importe_cabecera(etiImportes[5]) + importe_cabecera(etiImportes[6])
-                        + importe_cabecera(etiImportes[7]);
-                }
-                if (conBase && base != Currency()) {
-                    const Currency porcentaje = importe_cabecera(caja) * int64_t(100) / base;
-                    pon_bdCampo(indice - 1, formatea_valor(QVariant::fromValue(porcentaje), tipo_valor::Descuento));
-                }
-            } catch (const std::exception& e) {
-                const auto* v = dynamic_cast<const VqError*>(&e);
-                if (!v || v->numero() != err::Overflow)
-                    throw;
-                // An amount whose percentage passes what the ticket holds.
-                deja_como_estaba();
-                dice_cifra_rechazada(tecleado);
+                for (int i = 0; i < 4; ++i)
+                    pon_bdCampo(20 + i, antes[size_t(i)]);
                 calcula_totales();
+            };
+            QString regla;
+            const std::optional<QString> cifra = cifra_de_casilla(true, indice, tecleado, regla);
+            if (!cifra) {
+                deja_como_estaba();
+                dice_cifra_rechazada(tecleado, regla);
                 break;
             }
-            if (!cifras_caben(tecleado))
+            if (!toma_cifra_cabecera(indice, *cifra, regla)) {
                 deja_como_estaba();
-            calcula_totales();
+                dice_cifra_rechazada(tecleado, regla);
+            }
             break;
         }
         default:
@@ -131,6 +110,94 @@ void TicketPantalla::bdCampo_LostFocus(int indice)
     } catch (const std::exception& e) {
         muestra_error(e);
     }
+}
+
+bool TicketPantalla::toma_cifra_cabecera(int indice, const QString& cifra, QString& regla)
+{
+    std::array<QString, 4> antes;
+    for (int i = 0; i < 4; ++i)
+        antes[size_t(i)] = bdCampo[size_t(20 + i)];
+    const auto deshaz = [&] {
+        for (int i = 0; i < 4; ++i)
+            bdCampo[size_t(20 + i)] = antes[size_t(i)];
+    };
+    try {
+        pon_bdCampo(indice, cifra);
+        if (indice == 21 || indice == 23) {
+            // The amount gives its percentage of the base it is taken from.
+            Currency base;
+            bool conBase = true;
+            if (indice == 21) {
+                base = importe_cabecera(etiImportes[1]) - importe_cabecera(etiImportes[2]);
+            } else {
+                conBase = vb::isNumeric(QVariant(etiImportes[5])) && vb::isNumeric(QVariant(etiImportes[6]));
+                base = importe_cabecera(etiImportes[5]) + importe_cabecera(etiImportes[6])
+                    + importe_cabecera(etiImportes[7]);
+            }
+            if (conBase && base != Currency()) {
+                const Currency porcentaje = importe_cabecera(cifra) * int64_t(100) / base;
+                pon_bdCampo(indice - 1, formatea_valor(QVariant::fromValue(porcentaje), tipo_valor::Descuento));
+            }
+        }
+        // A percentage is a part of the ticket, never less than none nor
+        // more than all of it (its box holds "100,00" at most).
+        const double porcentaje = valor_texto(bdCampo[size_t(indice == 21 || indice == 23 ? indice - 1 : indice)]);
+        if (porcentaje < 0 || porcentaje > 100) {
+            regla = indice <= 21 ? QStringLiteral("el descuento del ticket va de 0 a 100 %")
+                                 : QStringLiteral("la propina del ticket va de 0 a 100 %");
+            deshaz();
+            return false;
+        }
+        if (!cifras_caben_sin_decir()) {
+            deshaz();
+            return false;
+        }
+    } catch (const std::exception& e) {
+        const auto* v = dynamic_cast<const VqError*>(&e);
+        if (!v || v->numero() != err::Overflow)
+            throw;
+        // An amount whose percentage passes what the ticket holds.
+        deshaz();
+        return false;
+    }
+    calcula_totales();
+    return true;
+}
+
+void TicketPantalla::bdCampo_Edit(int indice, const QString& texto)
+{
+    if (indice < 20 || indice > 23) {
+        bdCampo[size_t(indice)] = texto;
+        bdCampo_Change(indice);
+        return;
+    }
+    if (!editando_cabecera(indice)) {
+        EdicionCabecera e;
+        e.indice = indice;
+        e.ticket = bdCampo[0];
+        for (int i = 0; i < 4; ++i)
+            e.alEntrar[size_t(i)] = bdCampo[size_t(20 + i)];
+        EdicionCabeceraEnCurso = e;
+    }
+    EdicionCabeceraEnCurso->tecleado = texto;
+    bdCampo_Change(indice);
+    try {
+        // Taken as the box shows it: every command from here (Aplazar, a
+        // charge, another ticket) finds the totals of this figure.
+        QString regla;
+        if (const std::optional<QString> cifra = cifra_de_casilla(true, indice, texto, regla))
+            toma_cifra_cabecera(indice, *cifra, regla);
+    } catch (const std::exception& e) {
+        muestra_error(e);
+    }
+}
+
+QChar TicketPantalla::caracter_cabecera(int indice, QChar tecleado) const
+{
+    if (tecleado != u'.' || indice < 20 || indice > 23)
+        return tecleado;
+    const bool importe = indice == 21 || indice == 23;
+    return importe && decimales_importe(tipo_importe_cabecera()) == 0 ? tecleado : QChar(u',');
 }
 
 void TicketPantalla::bdCampo_Click(int indice)
@@ -172,6 +239,12 @@ void TicketPantalla::btnPersonas_Click()
     }
     if (!etiNumero.isEmpty() && personas < 0) {
         dice_cifra_rechazada(etiNumero, QStringLiteral("las personas de un ticket no pueden ser menos de 0"));
+        etiNumero.clear();
+        return;
+    }
+    // The keypad's point gives a fraction no count of diners holds.
+    if (!etiNumero.isEmpty() && personas != std::floor(personas)) {
+        dice_cifra_rechazada(etiNumero, QStringLiteral("las personas de un ticket se cuentan sin decimales"));
         etiNumero.clear();
         return;
     }

@@ -211,6 +211,7 @@ void TicketPantalla::limpia_cliente_ticket()
 {
     for (QString& t : bdCampo)
         t.clear();
+    EdicionCabeceraEnCurso.reset();
     etiNombre1.clear();
     MonedaTicket = 0;
     etiCliente.clear();
@@ -418,6 +419,8 @@ void TicketPantalla::carga_cabecera(const QVariantMap& h, EventoTicket& evento)
     muestra_nivel_precios();
 
     chkCuenta = db::toBool(h.value(QStringLiteral("Cuenta")));
+    // The stored ticket's figures: an edit begun on the screen before is over.
+    EdicionCabeceraEnCurso.reset();
     bdCampo[20] = formatea_valor(h.value(QStringLiteral("Descuento PP")), tipo_valor::Descuento);
     bdCampo[22] = formatea_valor(h.value(QStringLiteral("Porcentaje Propina")), tipo_valor::Descuento);
     bdCampo[23] = formatea_valor(h.value(QStringLiteral("Importe Propina")), tipo_total_ticket());

@@ -181,6 +181,78 @@ double TicketPantalla::valor_texto(const QString& texto)
     }
 }
 
+std::optional<Currency> TicketPantalla::lee_cifra_tecleada(const QString& texto, bool importe)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty() || t == QStringLiteral("-"))
+        return Currency();
+    if (std::optional<Currency> v = lee_importe(t))
+        return v;
+    if (importe || t.contains(u',') || t.count(u'.') != 1)
+        return std::nullopt;
+    return lee_importe(QString(t).replace(u'.', u','));
+}
+
+std::optional<QString> TicketPantalla::cifra_de_casilla(
+    bool cabecera, int campo, const QString& tecleado, QString& regla) const
+{
+    const bool importe = cabecera ? campo == 21 || campo == 23 : campo == Precio;
+    const std::optional<Currency> v = lee_cifra_tecleada(tecleado, importe);
+    if (!v) {
+        // Digits past what an amount holds are a figure that does not fit
+        // (the words of a figure too large); anything else is no figure.
+        QString entero = tecleado.trimmed().section(u',', 0, 0);
+        entero.remove(u'.');
+        if (entero.startsWith(u'-'))
+            entero.remove(0, 1);
+        const bool larga = entero.size() > 14
+            && std::all_of(entero.cbegin(), entero.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        regla = larga ? QString() : QStringLiteral("no es un número");
+        return std::nullopt;
+    }
+    if (cabecera && tecleado.trimmed().isEmpty())
+        return QString();
+    const double d = v->toDouble();
+    QString escrito;
+    QString que;
+    if (cabecera) {
+        escrito = importe ? formatea_valor(QVariant::fromValue(*v), tipo_importe_cabecera())
+                          : formatea_valor(QVariant(d), tipo_valor::Descuento);
+        static const char* const nombres[] = { "el descuento del ticket", "el importe del descuento",
+            "la propina del ticket", "el importe de la propina" };
+        que = QString::fromUtf8(nombres[std::clamp(campo - 20, 0, 3)]);
+    } else {
+        switch (campo) {
+        case Cantidad:
+            escrito = texto_cantidad(d);
+            que = QStringLiteral("la cantidad de una línea");
+            break;
+        case Precio:
+            escrito = texto_precio(d);
+            que = QStringLiteral("el precio de una línea");
+            break;
+        case Descuento:
+            escrito = formatea_valor(QVariant(d), tipo_valor::Descuento);
+            que = QStringLiteral("el descuento de una línea");
+            break;
+        default:
+            escrito = formatea_valor(QVariant(d));
+            que = QStringLiteral("el IVA de una línea");
+            break;
+        }
+    }
+    // The figure is the one its box writes: a fraction the box would round
+    // away (any in a currency without decimals) is said, never rounded.
+    if (lee_importe(escrito) != v) {
+        const qsizetype coma = escrito.indexOf(u',');
+        const qsizetype decimales = coma < 0 ? 0 : escrito.size() - coma - 1;
+        regla = decimales == 0 ? QStringLiteral("%1 va sin decimales").arg(que)
+                               : QStringLiteral("%1 lleva como mucho %2 decimales").arg(que).arg(decimales);
+        return std::nullopt;
+    }
+    return escrito;
+}
+
 QString TicketPantalla::texto_cantidad(double cantidad) const
 {
     return formatea_valor(QVariant(cantidad), tipo_valor::CantidadTicket);
@@ -332,7 +404,7 @@ namespace {
 
 } // namespace
 
-bool TicketPantalla::cifras_caben(const QString& tecleado)
+bool TicketPantalla::cifras_caben_sin_decir() const
 {
     try {
         totales_pantalla_ticket(*this, [](const QString& t) { return valor_texto(t); });
@@ -341,6 +413,13 @@ bool TicketPantalla::cifras_caben(const QString& tecleado)
         if (!es_desbordamiento(e))
             throw;
     }
+    return false;
+}
+
+bool TicketPantalla::cifras_caben(const QString& tecleado)
+{
+    if (cifras_caben_sin_decir())
+        return true;
     dice_cifra_rechazada(tecleado);
     return false;
 }
@@ -1194,8 +1273,25 @@ void TicketPantalla::da_foco_otro()
 void TicketPantalla::escribe_celda_edicion(int fila, int columna)
 {
     QString texto = txtEdit.Text;
+    const bool cifra = columna == Cantidad || columna == Precio || columna == Descuento || columna == Iva;
     try {
-        escribe_texto_edicion(columna, texto);
+        if (cifra) {
+            // Refused: the box holds the cell's figure again, so what follows
+            // the edit works with the figure the line keeps. A text that is
+            // no figure, or one the cell would round, is said, never taken
+            // as another figure.
+            const QString tecleado = txtEdit.Text.trimmed();
+            QString regla;
+            const std::optional<QString> escrito = cifra_de_casilla(false, columna, tecleado, regla);
+            if (!escrito) {
+                dice_cifra_rechazada(tecleado, regla);
+                txtEdit.Text = gridArticulos.TextMatrix(fila, columna);
+                return;
+            }
+            texto = *escrito;
+        } else {
+            escribe_texto_edicion(columna, texto);
+        }
     } catch (const std::exception& e) {
         if (!es_desbordamiento(e))
             throw;
@@ -1204,16 +1300,7 @@ void TicketPantalla::escribe_celda_edicion(int fila, int columna)
         txtEdit.Text = gridArticulos.TextMatrix(fila, columna);
         return;
     }
-    if (columna == Cantidad || columna == Precio || columna == Descuento || columna == Iva) {
-        // Refused: the box holds the cell's figure again, so what follows
-        // the edit works with the figure the line keeps. A text that is no
-        // figure is said, never taken as 0.
-        const QString tecleado = txtEdit.Text.trimmed();
-        if (!tecleado.isEmpty() && tecleado != QStringLiteral("-") && !vb::isNumeric(QVariant(tecleado))) {
-            dice_cifra_rechazada(tecleado, QStringLiteral("no es un número"));
-            txtEdit.Text = gridArticulos.TextMatrix(fila, columna);
-            return;
-        }
+    if (cifra) {
         if (!permite_cifra_camarero(fila, columna, texto) || !pon_cifra_linea(fila, columna, texto, txtEdit.Text))
             txtEdit.Text = gridArticulos.TextMatrix(fila, columna);
     } else {
@@ -1244,18 +1331,6 @@ bool TicketPantalla::permite_precio_en_celda(int fila)
 void TicketPantalla::escribe_texto_edicion(int columna, QString& texto) const
 {
     switch (columna) {
-    case Cantidad:
-        texto = texto_cantidad(valor_texto(texto));
-        break;
-    case Precio:
-        texto = texto_precio(valor_texto(texto));
-        break;
-    case Descuento:
-        texto = formatea_valor(QVariant(valor_texto(texto)), tipo_valor::Descuento);
-        break;
-    case Iva:
-        texto = formatea_valor(QVariant(valor_texto(texto)));
-        break;
     case Descripcion:
         texto = texto.left(kLargoDescripcionLinea);
         break;
@@ -1406,7 +1481,10 @@ void TicketPantalla::txtEdit_KeyPress(int& caracter)
 {
     const int c = gridArticulos.Col;
     if (c == Cantidad || c == Precio || c == Descuento || c == Iva) {
-        caracter = filtra_tecla_decimal(caracter, true, txtEdit.Text);
+        // A price in a currency without decimals writes its thousands with
+        // the point; everywhere else the point typed is the decimal comma.
+        const bool puntoDeMiles = c == Precio && caracter == '.' && decimales_importe(moneda_ticket()) == 0;
+        caracter = puntoDeMiles ? caracter : filtra_tecla_decimal(caracter, true, txtEdit.Text);
         // The sign belongs in front of the figure, wherever it is typed:
         // "-" on a box showing 0 and then 5 is -5, never "0-5".
         if (caracter == '-' && !txtEdit.Text.isEmpty()) {
@@ -1613,6 +1691,14 @@ void TicketPantalla::btnArtCantidad_Click()
         g.Col = columna;
         etiNumero.clear();
     };
+    // A fraction the ticket's quantities do not write is said, never
+    // rounded to another quantity.
+    QString regla;
+    if (lee_cifra_tecleada(etiNumero, false) && !cifra_de_casilla(false, Cantidad, etiNumero, regla)) {
+        dice_cifra_rechazada(etiNumero, regla);
+        rechaza();
+        return;
+    }
     if (!pon_cifra_linea(fila, Cantidad, texto_cantidad(entrada), etiNumero)) {
         rechaza();
         return;
@@ -1713,6 +1799,15 @@ void TicketPantalla::btnArtPrecio_Click()
     g.Col = Precio;
     if (!vb::isNumeric(QVariant(etiNumero)))
         etiNumero = QStringLiteral("0");
+    // A fraction of a currency without decimals (the keypad's point in
+    // pesetas) is said, never rounded to another price.
+    QString regla;
+    if (lee_cifra_tecleada(etiNumero, true) && !cifra_de_casilla(false, Precio, etiNumero, regla)) {
+        dice_cifra_rechazada(etiNumero, regla);
+        g.Col = columna;
+        etiNumero.clear();
+        return;
+    }
     const double entrada = valor_texto(etiNumero);
     Currency nuevo;
     try {

@@ -222,6 +222,29 @@ public:
     // The figures of boxes 20 to 23 the totals were last worked out with:
     // a figure refused gives its box this one back.
     std::array<QString, 4> CifrasCabeceraCalculadas;
+    // A header box being edited: the figures of boxes 20 to 23 when its edit
+    // began, which a text refused on leaving gives back, and the text typed.
+    struct EdicionCabecera {
+        int indice = 0;
+        QString ticket; // the number of the ticket it was typed on
+        std::array<QString, 4> alEntrar;
+        QString tecleado;
+    };
+    std::optional<EdicionCabecera> EdicionCabeceraEnCurso;
+    // Boxes 20 to 23 take a figure (empty: none): the percentage and its
+    // amount in step and the totals worked out again. False, and nothing
+    // changed, when the ticket cannot hold it (`regla` then says the rule
+    // it breaks, or is empty for a figure too large).
+    bool toma_cifra_cabecera(int indice, const QString& cifra, QString& regla);
+    // Whether the person is typing in header box `indice` of the ticket on
+    // screen: the window leaves the box's text alone meanwhile.
+    bool editando_cabecera(int indice) const
+    {
+        return EdicionCabeceraEnCurso && EdicionCabeceraEnCurso->indice == indice
+            && EdicionCabeceraEnCurso->ticket == bdCampo[0];
+    }
+    // Whether the ticket's figures as they stand fit what an amount holds.
+    bool cifras_caben_sin_decir() const;
     void calcula_cambio();
     void refresca_boton_terminar();
     void oculta_ultimo_ticket();
@@ -296,6 +319,17 @@ public:
     static int32_t numero_de_panel(const QString& texto);
     QString texto_cantidad(double cantidad) const;
     QString texto_precio(double precio) const;
+    // The figure a box or an edited cell shows, read as the program writes
+    // it ("." groups the thousands, "," marks the decimals); a quantity or a
+    // percentage, which no currency writes, also takes a lone point as its
+    // decimal point ("1.5" pasted is one and a half). An empty box and a lone
+    // "-" are 0. Nothing for a text that is no figure.
+    static std::optional<Currency> lee_cifra_tecleada(const QString& texto, bool importe);
+    // The figure of an edited cell (Cant., Precio, % Dto, IVA) or header box
+    // (20 to 23) as its column or box writes it; nothing, with the reason in
+    // `regla`, for a text that is no figure or that holds more decimals than
+    // its column writes (a fraction of a currency without decimals).
+    std::optional<QString> cifra_de_casilla(bool cabecera, int campo, const QString& tecleado, QString& regla) const;
     // The currency the ticket on screen is kept in: a stored ticket's own
     // (its Moneda as loaded), otherwise the main one. Its prices, amounts
     // and totals are in it.
@@ -561,6 +595,15 @@ public:
     // Leaving a header box: 0 shows the typed ticket; 20 to 23 normalise the
     // value and keep the percentage and its amount in step.
     void bdCampo_LostFocus(int indice);
+    // A header box edited (a key, Delete, Backspace, a paste): a figure the
+    // box now shows is taken at once, with every figure that follows from
+    // it; a text that is no figure yet leaves the ticket as it stood, and
+    // leaving the box says so.
+    void bdCampo_Edit(int indice, const QString& texto);
+    // What a key typed into header box 20 to 23 writes: the point is the
+    // decimal comma, except in an amount of a currency without decimals,
+    // whose thousands it groups as the program writes them.
+    QChar caracter_cabecera(int indice, QChar tecleado) const;
     void bdCampo_GotFocus(int) {}
     void bdCampo_Click(int indice);
     // The keypad over the header box clicked last.
@@ -762,7 +805,7 @@ private:
     // it says so.
     bool permite_cifra_camarero(int fila, int columna, const QString& texto);
     bool permite_precio_en_celda(int fila);
-    // The edited text in the form its column keeps.
+    // The edited text of a text column in the form it keeps.
     void escribe_texto_edicion(int columna, QString& texto) const;
     // Writes a figure into a line's cell, or leaves the cell as it was and
     // says why when the ticket cannot hold it. False when refused.

@@ -39,6 +39,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -1295,4 +1298,414 @@ TEST_F(TicketMostrado, ElPagoQueQuedaEnPantallaSeGuardaEnteroConCobrarOCtrlG)
             EXPECT_TRUE(f.open(QIODevice::ReadOnly) && f.readAll().contains("Bocadillo")) << "the final receipt";
         });
     }
+}
+
+namespace {
+
+// Ctrl and a letter as a keyboard sends them: the control character as the
+// key's text (Ctrl+A, 0x01; Ctrl+V, 0x16).
+void con_control(QWidget* w, Qt::Key letra)
+{
+    const QString texto(QChar(char16_t(letra - Qt::Key_A + 1)));
+    QKeyEvent pulsada(QEvent::KeyPress, letra, Qt::ControlModifier, texto);
+    QCoreApplication::sendEvent(w, &pulsada);
+    QKeyEvent soltada(QEvent::KeyRelease, letra, Qt::ControlModifier, texto);
+    QCoreApplication::sendEvent(w, &soltada);
+}
+
+} // namespace
+
+// A point typed into the line's "Cant." cell is its decimal point, as the
+// keypad's is: the box shows the decimal comma and the line takes the
+// figure the box shows. A fraction the ticket's quantities do not write
+// (none, with the example company's 0 decimals) is refused in words and the
+// line keeps its quantity; a pasted "1.5" is one and a half. Parked, the
+// ticket stores what the screen shows.
+TEST_F(TicketMostrado, UnPuntoEnLaCantidadEsSuComaDecimal)
+{
+    struct Caso {
+        const char* nombre;
+        int decimales; // of the ticket's quantities
+        const char* teclas; // after the "1" that opens the box
+        const char* pegado; // pasted over the whole box instead
+        const char* caja; // what the box shows before it is left
+        const char* cantidad;
+        const char* total;
+        const char* guardada;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        { "1.5", 2, ".5", nullptr, "1,5", "1,50", "3,30", "1.5", nullptr },
+        { "1.2.3: the second point is no mark", 2, ".2.3", nullptr, "1,23", "1,23", "2,71", "1.23", nullptr },
+        { "1.5 sin decimales", 0, ".5", nullptr, "1,5", "1", "2,20", "1",
+            "La cifra «1,5» no vale: la cantidad de una línea va sin decimales" },
+        { "1,555 con dos decimales", 2, ",555", nullptr, "1,555", "1,00", "2,20", "1",
+            "la cantidad de una línea lleva como mucho 2 decimales" },
+        { "1.5 pegado", 2, nullptr, "1.5", "1.5", "1,50", "3,30", "1.5", nullptr },
+        { "1.2.3 pegado", 2, nullptr, "1.2.3", "1.2.3", "1,00", "2,20", "1",
+            "La cifra «1.2.3» no vale: no es un número" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        estado().DecimalesCantTicket = uint8_t(c.decimales);
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            mesa(t, 3);
+            toca(t, "1");
+            const int32_t numero = k.bdCampo[0].toInt();
+            ASSERT_EQ(k.etiImportes[8].toStdString(), "2,20");
+            pos::VistaRejillaTicket* rejilla = t->gridArticulos();
+            const QRect celda = rejilla->visualRect(rejilla->model()->index(0, 5));
+            ASSERT_TRUE(celda.isValid());
+            QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {}, celda.center());
+            env.windows().clear();
+            QLineEdit* caja = rejilla->txtEdit();
+            if (c.pegado) {
+                // A key the cell takes no figure from opens the box on it.
+                QTest::keyClicks(rejilla, QStringLiteral("x"));
+                ASSERT_TRUE(caja->isVisible());
+                QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pegado));
+                con_control(caja, Qt::Key_A);
+                con_control(caja, Qt::Key_V);
+            } else {
+                QTest::keyClicks(rejilla, QStringLiteral("1"));
+                ASSERT_TRUE(caja->isVisible());
+                QTest::keyClicks(caja, QString::fromLatin1(c.teclas));
+            }
+            EXPECT_EQ(caja->text().toStdString(), c.caja);
+            QTest::keyClick(caja, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(k.gridArticulos.TextMatrix(1, 5).toStdString(), c.cantidad) << mensajes().toStdString();
+            EXPECT_EQ(k.etiImportes[8].toStdString(), c.total);
+            if (c.mensaje)
+                EXPECT_TRUE(mensajes().contains(QString::fromUtf8(c.mensaje))) << mensajes().toStdString();
+            else
+                EXPECT_EQ(mensajes().toStdString(), "");
+            pulsa(t, "btnAplazarTicket");
+            EXPECT_EQ(filas(QStringLiteral("SELECT [Cantidad] FROM [Lineas Tickets de Venta] WHERE [Numero] = ?"),
+                          { numero })
+                          .join(u' ')
+                          .toStdString(),
+                c.guardada);
+        });
+        en_el_otro_terminal(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        en_el_otro_terminal(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+    }
+}
+
+// The ticket's "% Dto" box on an Agua of 2,20: "15" typed shows its
+// discount and total at once, before the box is left; Home and Delete turn
+// "15,00" into "5,00" and the totals follow at once too; F7 straight from
+// the box parks a header that agrees with itself ([Descuento PP] 5 and the
+// 5 % total handed), and the ticket reopened reads that total.
+TEST_F(TicketMostrado, CadaEdicionDelDescuentoDelTicketLlevaSusCifras)
+{
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        pos::TicketPantalla& k = t->ticket();
+        mesa(t, 3);
+        toca(t, "1");
+        const int32_t numero = k.bdCampo[0].toInt();
+        ASSERT_EQ(k.etiImportes[8].toStdString(), "2,20");
+        auto* dto = t->findChild<QLineEdit*>(QStringLiteral("bdCampo20"));
+        auto* importe = t->findChild<QLineEdit*>(QStringLiteral("bdCampo21"));
+        ASSERT_NE(dto, nullptr);
+        ASSERT_NE(importe, nullptr);
+        // Focused without a click, which would bring the keypad over it.
+        dto->setFocus();
+        QTest::keyClicks(dto, QStringLiteral("15"));
+        EXPECT_EQ(importe->text().toStdString(), "0,33");
+        EXPECT_EQ(k.etiImportes[8].toStdString(), "1,87");
+        QTest::keyClick(dto, Qt::Key_Tab);
+        EXPECT_EQ(dto->text().toStdString(), "15,00");
+        dto->setFocus();
+        QTest::keyClick(dto, Qt::Key_Home);
+        QTest::keyClick(dto, Qt::Key_Delete);
+        ASSERT_EQ(dto->text().toStdString(), "5,00");
+        EXPECT_EQ(importe->text().toStdString(), "0,11");
+        EXPECT_EQ(k.etiImportes[8].toStdString(), "2,09");
+        QTest::keyClick(dto, Qt::Key_F7);
+        EXPECT_EQ(filas(QStringLiteral("SELECT [Aplazado], [Descuento PP], [Entrega] FROM [Cabecera Tickets de Venta] "
+                                       "WHERE [Numero] = ?"),
+                      { numero })
+                      .join(u' ')
+                      .toStdString(),
+            "true|5|2.09")
+            << mensajes().toStdString();
+        mesa(t, 3);
+        ASSERT_EQ(k.bdCampo[0].toInt(), numero);
+        EXPECT_EQ(k.etiImportes[8].toStdString(), "2,09");
+        EXPECT_EQ(k.bdCampo[20].toStdString(), "5,00");
+
+        // 7 % of 2,20 is 0,154, shown 0,15: passing through "Importe Dto"
+        // without a change leaves the 7 % (0,15 of 2,20 would be 6,82 %).
+        dto->setFocus();
+        con_control(dto, Qt::Key_A);
+        QTest::keyClicks(dto, QStringLiteral("7"));
+        QTest::keyClick(dto, Qt::Key_Tab);
+        ASSERT_EQ(dto->text().toStdString(), "7,00");
+        importe->setFocus();
+        ASSERT_TRUE(importe->hasFocus());
+        QTest::keyClick(importe, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dto->text().toStdString(), "7,00");
+        EXPECT_EQ(importe->text().toStdString(), "0,15");
+        EXPECT_EQ(k.etiImportes[8].toStdString(), "2,05");
+    });
+}
+
+namespace {
+
+// A percentage as the box shows it, in hundredths, read here on its own:
+// "." groups thousands in threes where it can, a lone point otherwise is the
+// decimal point, "," marks the decimals (two, as the box writes them; zeros
+// past them change nothing), and the figure is 100 at most; the empty box is
+// none. Nothing for any other text.
+std::optional<int64_t> centesimas_tecleadas(QString t)
+{
+    if (t.isEmpty())
+        return 0;
+    const auto digitos = [](const QString& s) {
+        return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.isDigit(); });
+    };
+    const auto agrupado = [&digitos](const QString& s) {
+        const QStringList g = s.split(u'.');
+        for (qsizetype i = 0; i < g.size(); ++i)
+            if (g[i].isEmpty() || g[i].size() > 3 || (i > 0 && g[i].size() != 3) || !digitos(g[i]))
+                return false;
+        return true;
+    };
+    if (!t.contains(u',') && t.count(u'.') == 1 && !agrupado(t))
+        t.replace(u'.', u',');
+    if (t.count(u',') > 1)
+        return std::nullopt;
+    QString entero = t.section(u',', 0, 0);
+    const QString fraccion = t.contains(u',') ? t.section(u',', 1) : QString();
+    if (entero.contains(u'.')) {
+        if (!agrupado(entero))
+            return std::nullopt;
+        entero.remove(u'.');
+    }
+    // Zeros past the second decimal change nothing ("9,030" is 9,03).
+    if ((entero.isEmpty() && fraccion.isEmpty()) || !digitos(entero) || !digitos(fraccion)
+        || fraccion.mid(2).count(u'0') != fraccion.mid(2).size())
+        return std::nullopt;
+    // A part of the ticket: 100 % at most.
+    const int64_t c = (entero.isEmpty() ? 0 : entero.toLongLong()) * 100 + fraccion.left(2).leftJustified(2, u'0').toLongLong();
+    return c <= 10000 ? std::optional<int64_t>(c) : std::nullopt;
+}
+
+} // namespace
+
+// Seeded edits of the ticket's "% Dto" box on one line of a seeded price,
+// keys sent as a person types them: digits, the point, the comma, Delete and
+// Backspace at any place, a pasted figure. After every edit the discount
+// amount and the total shown are those of the figure the box shows, worked
+// here in whole units of the currency; a text that is no figure leaves them
+// at the last figure shown. Each run of keys ends leaving the box (a text
+// that is no figure is refused in words and the figures of before the run
+// come back) or with F7 straight from the box, whose parked header agrees
+// with the screen.
+TEST_P(TicketEnMoneda, CadaEdicionDelDescuentoDelTicketLlevaLosTotales)
+{
+    const Monedas m = GetParam();
+    std::mt19937 azar(1520 + unsigned(m.principal * 10 + m.moneda));
+    const auto entre = [&azar](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+    db::Database& base = *estado().BaseDatosEmpresa;
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        pos::TicketPantalla& k = t->ticket();
+        mesa(t, 3);
+        toca(t, "1");
+        const int32_t numero = k.bdCampo[0].toInt();
+        pulsa(t, "btnAplazarTicket");
+        const int64_t precio = entre(1, 999999);
+        base.execute(QStringLiteral("UPDATE [Lineas Tickets de Venta] SET [Precio] = ? WHERE [Numero] = ?"),
+            { de_unidades(precio, m.moneda).toDouble(), numero });
+        base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Moneda] = ? WHERE [Numero] = ?"),
+            { m.moneda, numero });
+        mesa(t, 3);
+        ASSERT_EQ(k.bdCampo[0].toInt(), numero);
+        ASSERT_EQ(texto(lee_importe(k.etiImportes[8])), texto(de_unidades(precio, m.moneda)));
+        auto* dto = t->findChild<QLineEdit*>(QStringLiteral("bdCampo20"));
+        auto* importe = t->findChild<QLineEdit*>(QStringLiteral("bdCampo21"));
+        ASSERT_NE(dto, nullptr);
+        ASSERT_NE(importe, nullptr);
+        const auto descuento = [precio](int64_t centesimas) { return redondea(__int128(precio) * centesimas, 10000); };
+        const auto comprueba = [&](int64_t centesimas, const std::string& donde) {
+            const int64_t d = descuento(centesimas);
+            EXPECT_EQ(texto(lee_importe(importe->text())), texto(de_unidades(d, m.moneda)))
+                << donde << " «" << dto->text().toStdString() << "»";
+            EXPECT_EQ(texto(lee_importe(k.etiImportes[8])), texto(de_unidades(precio - d, m.moneda)))
+                << donde << " «" << dto->text().toStdString() << "»";
+        };
+        const QString pegados[] = { QStringLiteral("1.5"), QStringLiteral("2,25"), QStringLiteral("7"),
+            QStringLiteral("0.5"), QStringLiteral("x") };
+        int64_t alEntrar = 0;
+        for (int caso = 0; caso < 30; ++caso) {
+            SCOPED_TRACE(caso);
+            dto->setFocus();
+            int64_t tomado = alEntrar;
+            std::string teclas;
+            const int n = entre(1, 7);
+            for (int i = 0; i < n; ++i) {
+                const int que = entre(0, 9);
+                if (dto->text().isEmpty() || que < 5) {
+                    const char c = "0123456789,."[entre(0, 11)];
+                    dto->setCursorPosition(entre(0, int(dto->text().size())));
+                    QTest::keyClicks(dto, QString(QChar(c)));
+                    teclas += c;
+                } else if (que < 7) {
+                    dto->setCursorPosition(entre(0, int(dto->text().size())));
+                    QTest::keyClick(dto, Qt::Key_Delete);
+                    teclas += "<Supr>";
+                } else if (que < 9) {
+                    dto->setCursorPosition(entre(0, int(dto->text().size())));
+                    QTest::keyClick(dto, Qt::Key_Backspace);
+                    teclas += "<Retroceso>";
+                } else {
+                    const QString p = pegados[entre(0, 4)];
+                    QGuiApplication::clipboard()->setText(p);
+                    con_control(dto, Qt::Key_A);
+                    con_control(dto, Qt::Key_V);
+                    teclas += "<pega " + p.toStdString() + ">";
+                }
+                if (const std::optional<int64_t> c = centesimas_tecleadas(dto->text()))
+                    tomado = *c;
+                comprueba(tomado, teclas);
+            }
+            env.windows().clear();
+            const std::optional<int64_t> final = centesimas_tecleadas(dto->text());
+            if (caso % 4 == 3) {
+                QTest::keyClick(dto, Qt::Key_F7);
+                const QStringList fila = filas(QStringLiteral("SELECT [Aplazado], [Descuento PP], [Entrega] FROM "
+                                                              "[Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                    { numero })
+                                             .value(0)
+                                             .split(u'|');
+                ASSERT_EQ(fila.size(), 3) << teclas;
+                EXPECT_EQ(fila[0].toStdString(), "true") << teclas;
+                EXPECT_EQ(texto(Currency::fromDouble(fila[1].toDouble())), texto(Currency::fromRaw(tomado * 100)))
+                    << teclas;
+                EXPECT_EQ(texto(Currency::fromDouble(fila[2].toDouble())),
+                    texto(de_unidades(precio - descuento(tomado), m.moneda)))
+                    << teclas;
+                mesa(t, 3);
+                ASSERT_EQ(k.bdCampo[0].toInt(), numero);
+                EXPECT_EQ(texto(lee_importe(k.etiImportes[8])), texto(de_unidades(precio - descuento(tomado), m.moneda)))
+                    << teclas;
+                alEntrar = tomado;
+            } else {
+                QTest::keyClick(dto, Qt::Key_Tab);
+                if (final) {
+                    EXPECT_EQ(texto(lee_importe(dto->text().isEmpty() ? QStringLiteral("0") : dto->text())),
+                        texto(Currency::fromRaw(*final * 100)))
+                        << teclas;
+                    EXPECT_EQ(mensajes().toStdString(), "") << teclas;
+                    alEntrar = *final;
+                } else {
+                    EXPECT_TRUE(mensajes().contains(QStringLiteral("La cifra «"))) << teclas << mensajes().toStdString();
+                    EXPECT_EQ(texto(lee_importe(dto->text().isEmpty() ? QStringLiteral("0") : dto->text())),
+                        texto(Currency::fromRaw(alEntrar * 100)))
+                        << teclas;
+                }
+                comprueba(alEntrar, teclas + " <Tab>");
+            }
+        }
+    });
+}
+
+// The keypad's point is a decimal point, and a figure it gives is taken as
+// it reads or refused in words, never rounded to another: "1,5" units with
+// the example company's quantities of no decimals, "2,5" diners, a price of
+// three decimals in euros. A price of "1,5" is 1,50.
+TEST_F(TicketMostrado, UnaCifraDelTecladoQueSuCasillaNoEscribeSeRechaza)
+{
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        pos::TicketPantalla& k = t->ticket();
+        mesa(t, 3);
+        toca(t, "1");
+        ASSERT_EQ(k.etiImportes[8].toStdString(), "2,20");
+        const QString personas = k.PanelTicket[5];
+        struct Caso {
+            const char* cifras;
+            const char* tecla;
+            const char* mensaje;
+        };
+        const Caso casos[] = {
+            { "1,5", "btnArtCantidad", "La cifra «1,5» no vale: la cantidad de una línea va sin decimales" },
+            { "2,5", "btnPersonas", "La cifra «2,5» no vale: las personas de un ticket se cuentan sin decimales" },
+            { "1,555", "btnArtPrecio", "La cifra «1,555» no vale: el precio de una línea lleva como mucho 2 decimales" },
+        };
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.tecla);
+            env.windows().clear();
+            teclea(t, c.cifras);
+            if (std::string_view(c.tecla) == "btnPersonas")
+                pulsa(t, c.tecla);
+            else
+                tecla(t, QString::fromLatin1(c.tecla));
+            EXPECT_TRUE(mensajes().contains(QString::fromUtf8(c.mensaje))) << mensajes().toStdString();
+            EXPECT_EQ(k.gridArticulos.TextMatrix(1, 5).toStdString(), "1");
+            EXPECT_EQ(k.PanelTicket[5], personas);
+            EXPECT_EQ(k.etiImportes[8].toStdString(), "2,20");
+        }
+        env.windows().clear();
+        teclea(t, "1,5");
+        tecla(t, QStringLiteral("btnArtPrecio"));
+        EXPECT_EQ(k.gridArticulos.TextMatrix(1, 6).toStdString(), "1,50") << mensajes().toStdString();
+        EXPECT_EQ(k.etiImportes[8].toStdString(), "1,50");
+    });
+}
+
+// The "Importe Dto" box on a line of 5.000 units of the ticket's currency:
+// in pesetas, a currency without decimals, a typed point groups the
+// thousands as everywhere the program writes pesetas ("1.000" is a thousand,
+// 20 %) and a fraction is refused in words; in euros the point is the
+// decimal comma ("1.5" is 1,50, 3 %) and a third decimal is refused. The
+// percentage and the total follow each key, and the refused text gives the
+// box the figure it held back.
+TEST_P(TicketEnMoneda, UnPuntoEnElImporteDelDescuentoSeLeeComoSuMoneda)
+{
+    const Monedas m = GetParam();
+    const bool pesetas = m.moneda == 1;
+    db::Database& base = *estado().BaseDatosEmpresa;
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        pos::TicketPantalla& k = t->ticket();
+        mesa(t, 3);
+        toca(t, "1");
+        const int32_t numero = k.bdCampo[0].toInt();
+        pulsa(t, "btnAplazarTicket");
+        base.execute(QStringLiteral("UPDATE [Lineas Tickets de Venta] SET [Precio] = ? WHERE [Numero] = ?"),
+            { de_unidades(5000, m.moneda).toDouble(), numero });
+        base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Moneda] = ? WHERE [Numero] = ?"),
+            { m.moneda, numero });
+        mesa(t, 3);
+        ASSERT_EQ(texto(lee_importe(k.etiImportes[8])), texto(de_unidades(5000, m.moneda)));
+        auto* dto = t->findChild<QLineEdit*>(QStringLiteral("bdCampo20"));
+        auto* importe = t->findChild<QLineEdit*>(QStringLiteral("bdCampo21"));
+        ASSERT_NE(importe, nullptr);
+        importe->setFocus();
+        con_control(importe, Qt::Key_A);
+        QTest::keyClicks(importe, QString::fromLatin1(pesetas ? "1.000" : "1.5"));
+        EXPECT_EQ(importe->text().toStdString(), pesetas ? "1.000" : "1,5");
+        const char* porcentaje = pesetas ? "20,00" : "3,00";
+        EXPECT_EQ(dto->text().toStdString(), porcentaje);
+        const Currency total = de_unidades(pesetas ? 4000 : 4850, m.moneda);
+        EXPECT_EQ(texto(lee_importe(k.etiImportes[8])), texto(total));
+        QTest::keyClick(importe, Qt::Key_Tab);
+        const std::string tomado = pesetas ? "1.000" : "1,50";
+        EXPECT_EQ(importe->text().toStdString(), tomado);
+
+        env.windows().clear();
+        importe->setFocus();
+        con_control(importe, Qt::Key_A);
+        QTest::keyClicks(importe, QString::fromLatin1(pesetas ? "2,5" : "2,555"));
+        QTest::keyClick(importe, Qt::Key_Tab);
+        EXPECT_TRUE(mensajes().contains(QString::fromUtf8(pesetas
+                                                              ? "no vale: el importe del descuento va sin decimales"
+                                                              : "no vale: el importe del descuento lleva como mucho 2 decimales")))
+            << mensajes().toStdString();
+        EXPECT_EQ(importe->text().toStdString(), tomado);
+        EXPECT_EQ(dto->text().toStdString(), porcentaje);
+        EXPECT_EQ(texto(lee_importe(k.etiImportes[8])), texto(total));
+    });
 }

@@ -964,7 +964,8 @@ TEST_F(PantallaTicket, OtrosDatosCamposYPestanaDirecta)
     EXPECT_EQ(qobject_cast<QLineEdit*>(w->control_otros(QStringLiteral("bdCampo21")))->maxLength(), 14);
     dto->setFocus();
     QTest::keyClicks(dto, QStringLiteral("10"));
-    EXPECT_EQ(w->ticket().bdCampo[20], QStringLiteral("10"));
+    // Taken as typed, in the form the box writes it.
+    EXPECT_EQ(w->ticket().bdCampo[20], QStringLiteral("10,00"));
     // Once typed, the box is the ticket's: a later ticket's figure replaces
     // it even while the box keeps the focus (a charged ticket's discount
     // stayed shown on the next one).

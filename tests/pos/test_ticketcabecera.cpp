@@ -44,7 +44,8 @@ TEST_F(TicketCabecera, PorcentajeEImporteVanALaPar)
         { "importe de descuento", true, "", 21, "3", "7,50", "3,00" },
         { "importe sobre descuentos de linea", true, "25", 21, "3", "10,00", "3,00" },
         { "importe sin base", false, "", 21, "3", "", "0,00" },
-        { "texto que no es numero", true, "", 20, "abc", "0,00", "0,00" },
+        // Refused in words: the box keeps the figure it held (none).
+        { "texto que no es numero", true, "", 20, "abc", "", "0,00" },
         { "importe de propina", true, "", 23, "2", "5,00", "2,00" },
         { "porcentaje de propina", true, "", 22, "10", "10,00", "4,00" },
     };

@@ -390,14 +390,15 @@ TEST_F(TicketLineas, DescripcionCombinadaLargaSeCorta)
     EXPECT_EQ(ticket.gridArticulos.TextMatrix(1, 0), QStringLiteral("CAFE+LARGO"));
 }
 
-// A header amount (the discount) is rounded to the decimals of the ticket's
+// A header amount (the discount) holds the decimals of the ticket's
 // currency, the one it is kept in (not its caption): 2 for a ticket in
-// currency 2, none in currency 1.
+// currency 2; none in currency 1, where "0,55" is refused and the box keeps
+// its figure (never rounded to another amount).
 TEST_F(TicketLineas, LosImportesDeLaCabeceraConLosDecimalesDeSuMoneda)
 {
     estado().DecimalesPesetas = 0;
     estado().RelacionMonedas = 166.386;
-    for (const auto& [moneda, esperado] : { std::pair { 2, "0,55" }, { 1, "1" } }) {
+    for (const auto& [moneda, esperado] : { std::pair { 2, "0,55" }, { 1, "0" } }) {
         SCOPED_TRACE(moneda);
         TicketPantalla t;
         t.configura_rejilla();
@@ -405,9 +406,12 @@ TEST_F(TicketLineas, LosImportesDeLaCabeceraConLosDecimalesDeSuMoneda)
         // The caption names the other currency: it decides nothing.
         t.etiNombre1 = moneda == 1 ? t.NombreMonedaSecundaria : t.NombreMonedaPrincipal;
         t.pulsar_articulo(QStringLiteral("CAFE"));
+        entorno.windows().clear();
         t.pon_bdCampo(21, QStringLiteral("0,55"));
         t.bdCampo_LostFocus(21);
         EXPECT_EQ(t.bdCampo[21].toStdString(), std::string(esperado));
+        EXPECT_EQ(entorno.windows().messages().join(u'|').contains(QStringLiteral("va sin decimales")), moneda == 1)
+            << entorno.windows().messages().join(u'|').toStdString();
     }
 }
 
