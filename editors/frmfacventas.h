@@ -164,7 +164,7 @@ private:
     void gridArticulos_GotFocus();
     void abre_editor(int columna, int tecla);
     void confirma_editor();
-    void escribe_editor();
+    bool escribe_editor(); // false: a figure cell's text refused in words
     void busca_articulo();
     void pide_cajas();
     void elige_tarifa_descuento(int modelo);
