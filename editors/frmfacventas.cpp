@@ -1399,6 +1399,15 @@ void frmFacVentas::toolFichero_ButtonClick(const QString& clave)
     if (!m_logica || !m_formularioCargado)
         return;
     EditorDocumento& l = *m_logica;
+    // A header figure box that has the focus is taken as it shows before
+    // any command: a text of it that is no figure is refused in words and
+    // the command waits.
+    if (const int slot = slot_de(QApplication::focusWidget()); slot == 7 || slot == 20 || slot == 21 || slot == 22) {
+        m_cifraRechazada = false;
+        bdCampo_LostFocus(slot);
+        if (m_cifraRechazada)
+            return;
+    }
     escribe_editor();
     try {
         if (clave == u"guardar")
@@ -1898,6 +1907,7 @@ void frmFacVentas::bdCampo_LostFocus(int slot)
         }
         l.regla_codigo_sin_cambio(slot, modificado_al_entrar);
         refresca();
+        m_cifraRechazada = salida.vuelve_foco && !salida.avisos.isEmpty();
         if (salida.vuelve_foco)
             QTimer::singleShot(0, bdCampo[slot], [c = bdCampo[slot]] { c->setFocus(); });
     } catch (const std::exception& e) {

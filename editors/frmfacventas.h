@@ -205,6 +205,7 @@ private:
     bool m_refrescando = false;
     // Each header box's text when it last took the focus.
     QMap<int, QString> m_textoAlEntrar;
+    bool m_cifraRechazada = false; // the last header box left was refused in words
     int m_versionLista = -1;
     bool m_celdaConfirmada = false; // CeldaConfirmada
     bool m_descartaEditor = false; // Esc in the cell editor: its text is dropped

@@ -751,6 +751,22 @@ TEST_F(VentanaFacVentas, LosGastosSeTomanComoSeVenOSeRechazanConPalabras)
         ASSERT_FALSE(g->eof());
         EXPECT_DOUBLE_EQ(g->number(0), c.guardado);
     }
+    // Saved straight from the box, without leaving it: the text that is no
+    // figure is refused all the same and nothing is stored for it.
+    gastos->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(gastos, Qt::Key_Home);
+    QTest::keyClick(gastos, Qt::Key_Delete);
+    ASSERT_EQ(gastos->text(), QStringLiteral(".412"));
+    env.windows().clear();
+    f->accion(QStringLiteral("guardar"))->trigger();
+    ASSERT_EQ(env.windows().messages().size(), 1) << env.windows().messages().join(u'|').toStdString();
+    EXPECT_TRUE(env.windows().messages()[0].startsWith(QStringLiteral("La cifra «.412» no es un número.")));
+    EXPECT_EQ(gastos->text(), QStringLiteral("2.412"));
+    auto base = db::Database::open(env.path(test::kEmpresa01));
+    auto g = base->openCursor(QStringLiteral("SELECT [Gastos] FROM [Cabecera Facturas de Venta] WHERE [Numero]=2"));
+    ASSERT_FALSE(g->eof());
+    EXPECT_DOUBLE_EQ(g->number(0), 2412);
 }
 
 // A figure cell of the lines takes its text as the cell shows it: in a
