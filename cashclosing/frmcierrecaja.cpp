@@ -8,6 +8,7 @@
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
+#include "core/importetecleado.h"
 #include "core/mdlglobal.h"
 #include "core/mensajeespera.h"
 #include "devices/cashdro.h"
@@ -328,8 +329,10 @@ bool frmCierreCaja::eventFilter(QObject* objeto, QEvent* e)
         QMetaObject::invokeMethod(
             this, [this] { txtImporteCaja_Click(); }, Qt::QueuedConnection);
     } else if (objeto == txtImporteCaja && e->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(e)->text() == QStringLiteral(".")) {
-        // A point typed is the decimal comma; the grouping points of an
+        && static_cast<QKeyEvent*>(e)->text() == QStringLiteral(".")
+        && decimales_de_moneda(estado().MonedaPrincipal) > 0) {
+        // A point typed is the decimal comma (under a currency without
+        // decimals, the thousands mark it stays); the grouping points of an
         // amount already in the box stay as they are.
         txtImporteCaja->insert(QStringLiteral(","));
         return true;
@@ -739,10 +742,19 @@ void frmCierreCaja::btnSMS_Click() { envia_sms_cierre_avisando(datos_sms()); }
 bool frmCierreCaja::guarda_cierre_caja()
 {
     using namespace frm_cierre_detalle;
-    if (!importe_caja_numerico(txtImporteCaja->text()))
-        txtImporteCaja->setText(QStringLiteral("0"));
     if (m_cierreMostrado >= 0) // a stored closing is only looked at
         return false;
+    // Nothing counted (the prompt, an empty box) is 0; a text that is no
+    // figure is refused in words and nothing is stored.
+    const QString contado = txtImporteCaja->text();
+    if (contado == kPrompt || contado.trimmed().isEmpty()) {
+        txtImporteCaja->setText(QStringLiteral("0"));
+    } else if (!lee_importe_tecleado(contado, estado().MonedaPrincipal)) {
+        dice_importe_rechazado(contado, estado().MonedaPrincipal,
+            QStringLiteral("No se ha cerrado la caja: escriba en «Dinero en Cajón» el dinero contado."), windowTitle());
+        txtImporteCaja->setFocus();
+        return false;
+    }
     const bool con_correo = settings().get(kOpcionesTPV, QStringLiteral("EnvioDelCorreo")) == u"Si";
     EntradaGuardaCierre e;
     e.caja = m_cajaActual;

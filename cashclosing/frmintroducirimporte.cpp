@@ -2,6 +2,8 @@
 
 #include "cashclosing/importeinicial.h"
 #include "controls/briskobutton.h"
+#include "core/estado.h"
+#include "core/importetecleado.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "platform/context.h"
@@ -81,6 +83,9 @@ void frmIntroducirImporte::btnAceptar_Click()
     case LecturaImporte::Negativo:
         msgBox(kDebeSerPositivo, MsgIcon::None, MsgButtons::Ok);
         return;
+    case LecturaImporte::ConFraccion:
+        msgBox(texto_importe_rechazado(bdCampo->text(), estado().MonedaPrincipal), MsgIcon::None, MsgButtons::Ok);
+        return;
     case LecturaImporte::Valido:
         break;
     }
@@ -102,9 +107,12 @@ void frmIntroducirImporte::btnTeclado_Click()
 void frmIntroducirImporte::closeEvent(QCloseEvent* e)
 {
     Currency importe;
-    const bool rechazado = lee_importe_inicial(bdCampo->text(), importe) == LecturaImporte::NoNumerico;
-    if (rechazado)
+    const LecturaImporte lectura = lee_importe_inicial(bdCampo->text(), importe);
+    const bool rechazado = lectura == LecturaImporte::NoNumerico || lectura == LecturaImporte::ConFraccion;
+    if (lectura == LecturaImporte::NoNumerico)
         msgBox(kDebeSerNumerico, MsgIcon::None, MsgButtons::Ok);
+    else if (lectura == LecturaImporte::ConFraccion)
+        msgBox(texto_importe_rechazado(bdCampo->text(), estado().MonedaPrincipal), MsgIcon::None, MsgButtons::Ok);
     guarda_importe_inicial(bdCampo->text());
     if (rechazado) {
         e->ignore();
@@ -136,7 +144,9 @@ bool frmIntroducirImporte::eventFilter(QObject* o, QEvent* e)
             break;
         }
         if (t.size() == 1 && t[0].isPrint()) {
-            const int r = filtra_tecla_decimal(t[0].unicode(), true);
+            // An amount of the main currency: under one without decimals
+            // the point typed is the thousands mark.
+            const int r = filtra_tecla_importe(t[0].unicode(), true, bdCampo->text(), estado().MonedaPrincipal);
             if (r == 0)
                 return true;
             if (m_mostrado) {

@@ -2,6 +2,7 @@
 
 #include "core/estado.h"
 #include "core/formato.h"
+#include "core/importetecleado.h"
 #include "documents/documentos.h"
 #include "documents/valores.h"
 #include "platform/db/database.h"
@@ -119,9 +120,16 @@ ResultadoGuardaCierre guarda_cierre_caja(const EntradaGuardaCierre& e, const std
     const int32_t turno = texto_turno.toInt(&turno_ok);
     if (!turno_ok)
         throw VqError(err::TypeMismatch, QStringLiteral("No hay un turno actual válido (\"%1\").").arg(texto_turno));
-    const Currency contado
-        = importe_caja_numerico(e.importe_caja) ? lee_importe_mostrado(e.importe_caja) : Currency();
-    const QString importe_texto = importe_caja_numerico(e.importe_caja) ? e.importe_caja : QStringLiteral("0");
+    // Nothing counted (an empty box, its prompt) is 0; a counted cash that
+    // is no figure of the main currency is never stored as 0.
+    const bool sin_contar
+        = e.importe_caja.trimmed().isEmpty() || e.importe_caja == QStringLiteral("Introduzca importe caja");
+    const std::optional<Currency> leido
+        = sin_contar ? std::optional<Currency>(Currency()) : lee_importe_tecleado(e.importe_caja, estado().MonedaPrincipal);
+    if (!leido)
+        throw VqError(err::TypeMismatch, texto_importe_rechazado(e.importe_caja, estado().MonedaPrincipal));
+    const Currency contado = *leido;
+    const QString importe_texto = sin_contar ? QStringLiteral("0") : e.importe_caja;
 
     ResultadoGuardaCierre r;
     db::Database& base = base_empresa_abierta();

@@ -1,9 +1,9 @@
 #include "cashclosing/importeinicial.h"
 
+#include "core/estado.h"
+#include "core/formato.h"
+#include "core/importetecleado.h"
 #include "platform/settings.h"
-#include "platform/vbruntime.h"
-
-#include <QVariant>
 
 namespace vq::caja {
 
@@ -27,22 +27,13 @@ void guarda_importe_inicial(const QString& texto)
 
 LecturaImporte lee_importe_inicial(const QString& texto, Currency& importe)
 {
-    const QVariant v(texto.trimmed());
-    if (!vb::isNumeric(v))
-        return LecturaImporte::NoNumerico;
-    double d = 0;
-    try {
-        d = vb::cdbl(v);
-    } catch (const std::exception&) {
-        return LecturaImporte::NoNumerico;
-    }
-    if (d < 0)
+    const int moneda = estado().MonedaPrincipal == 1 ? 1 : 2;
+    const std::optional<Currency> leido = lee_importe_tecleado(texto, moneda);
+    if (!leido)
+        return lee_importe(texto) ? LecturaImporte::ConFraccion : LecturaImporte::NoNumerico;
+    if (*leido < Currency())
         return LecturaImporte::Negativo;
-    try {
-        importe = Currency::fromDouble(d);
-    } catch (const std::exception&) {
-        return LecturaImporte::NoNumerico;
-    }
+    importe = *leido;
     return LecturaImporte::Valido;
 }
 

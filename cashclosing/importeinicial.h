@@ -16,8 +16,10 @@ inline const QString kDebeSerPositivo = QStringLiteral("Debe seleccionar un valo
 QString importe_inicial_guardado();
 void guarda_importe_inicial(const QString& texto);
 
-enum class LecturaImporte { NoNumerico, Negativo, Valido };
-// The text with the regional settings (decimal comma, thousands point).
+enum class LecturaImporte { NoNumerico, Negativo, ConFraccion, Valido };
+// The text as the box shows it, an amount of the main currency
+// (lee_importe_tecleado: the point groups thousands, the comma marks the
+// decimals; a currency without decimals holds no fraction).
 LecturaImporte lee_importe_inicial(const QString& texto, Currency& importe);
 
 } // namespace vq::caja

@@ -2,7 +2,9 @@
 
 #include "core/consultas.h"
 #include "core/estado.h"
+#include "core/cifrarechazada.h"
 #include "core/formato.h"
+#include "core/importetecleado.h"
 #include "core/utilidades.h"
 #include "core/validaciones.h"
 #include "documents/camposcalculados.h"
@@ -17,7 +19,7 @@ namespace vq::editores {
 
 namespace slotc = slot_cabecera;
 
-int filtra_tecla_cabecera(int slot, int tecla, const QString& texto)
+int filtra_tecla_cabecera(int slot, int tecla, const QString& texto, int moneda)
 {
     switch (slot) {
     case slotc::Numero:
@@ -27,9 +29,10 @@ int filtra_tecla_cabecera(int slot, int tecla, const QString& texto)
         return filtra_tecla_numerica(tecla);
     case slotc::Comision:
     case slotc::DescuentoPP:
+        return filtra_tecla_decimal(tecla, true, texto);
     case slotc::Gastos:
     case slotc::Portes:
-        return filtra_tecla_decimal(tecla, true, texto);
+        return filtra_tecla_importe(tecla, true, texto, moneda == 1 ? 1 : 2);
     default:
         return tecla;
     }
@@ -211,12 +214,28 @@ namespace {
             r.texto = formatea_valor(QVariant(r.fecha));
     }
 
-    // A percentage or an amount: a text is rewritten with the kind's decimals.
-    void sale_numero_cabecera(SalidaCampo& r, const QString& texto, int tipo)
+    // A percentage or an amount (of currency moneda): the figure the field
+    // shows, rewritten with the kind's decimals. A text that is no figure, or
+    // a fraction of a currency without decimals, is refused in words and the
+    // field goes back to what it held when it took the focus.
+    void sale_numero_cabecera(
+        SalidaCampo& r, const QString& texto, int tipo, const ContextoCabecera& ctx, std::optional<int> moneda = {})
     {
         if (texto.isEmpty())
             return;
-        r.numero = texto_a_single(texto);
+        const std::optional<Currency> cifra = moneda ? lee_importe_tecleado(texto, *moneda) : lee_importe(texto);
+        if (!cifra) {
+            const QString rechazo = moneda ? texto_importe_rechazado(texto, *moneda)
+                                           : texto_cifra_rechazada(texto, CifraRechazada::NoNumerica);
+            r.texto = ctx.texto_al_entrar;
+            r.avisos.append({ rechazo + QStringLiteral(" La casilla vuelve a «%1».").arg(ctx.texto_al_entrar),
+                ctx.titulo_ventana });
+            r.vuelve_foco = true;
+            if (const std::optional<Currency> antes = lee_importe(ctx.texto_al_entrar))
+                r.numero = antes->toDouble();
+            return;
+        }
+        r.numero = cifra->toDouble();
         r.texto = formatea_valor(QVariant(r.numero), tipo);
     }
 
@@ -246,7 +265,7 @@ SalidaCampo sale_campo_cabecera(int slot, const QString& texto, const ContextoCa
             rellena_representante_cabecera(r, texto);
         break;
     case slotc::Comision:
-        sale_numero_cabecera(r, texto, tipo_valor::Descuento);
+        sale_numero_cabecera(r, texto, tipo_valor::Descuento, contexto);
         r.recalculo = SalidaCampo::Comision;
         break;
     case slotc::FormaPago:
@@ -262,13 +281,14 @@ SalidaCampo sale_campo_cabecera(int slot, const QString& texto, const ContextoCa
         }
         break;
     case slotc::DescuentoPP:
-        sale_numero_cabecera(r, texto, tipo_valor::Descuento);
+        sale_numero_cabecera(r, texto, tipo_valor::Descuento, contexto);
         r.recalculo = SalidaCampo::Totales;
         break;
     case slotc::Gastos:
     case slotc::Portes:
         // The amount keeps the decimals of the document's own currency.
-        sale_numero_cabecera(r, texto, contexto.moneda == 1 ? tipo_valor::Pesetas : tipo_valor::Euros);
+        sale_numero_cabecera(r, texto, contexto.moneda == 1 ? tipo_valor::Pesetas : tipo_valor::Euros, contexto,
+            contexto.moneda == 1 ? 1 : 2);
         r.recalculo = SalidaCampo::Totales;
         break;
     default:

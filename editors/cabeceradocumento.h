@@ -55,9 +55,12 @@ inline const QString kFechaIncorrecta = QStringLiteral("Fecha incorrecta.");
 
 // The key typed into a header field, or 0 to drop it: digits and control keys
 // in the number and the three codes; digits, control keys, "-" and one comma
-// ("." becomes ",") in the commission, the prompt-payment discount and the two
-// amounts; any key elsewhere. texto: the field's text before the key.
-int filtra_tecla_cabecera(int slot, int tecla, const QString& texto);
+// ("." becomes ",") in the commission and the prompt-payment discount; the two
+// amounts as an amount box of the document's currency takes them
+// (filtra_tecla_importe: under a currency without decimals the point stays
+// the thousands mark); any key elsewhere. texto: the field's text before the
+// key.
+int filtra_tecla_cabecera(int slot, int tecla, const QString& texto, int moneda = 2);
 
 struct ContextoCabecera {
     QString titulo_ventana; // the editor's caption: title of "Fecha incorrecta."
@@ -65,6 +68,7 @@ struct ContextoCabecera {
     QString tabla_parte = QStringLiteral("Clientes"); // the party's table
     QString titulo_parte = QStringLiteral("Cliente"); // its word in the notices' title
     int moneda = 2; // the document's currency: 1 with the peseta decimals, any other the euro ones
+    QString texto_al_entrar; // the field's text when it took the focus: what a refused text gives way to
 };
 
 // What leaving a header field asks of the window and of the editor.

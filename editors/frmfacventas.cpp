@@ -1,10 +1,12 @@
 #include "editors/frmfacventas.h"
 
 #include "controls/briskobutton.h"
+#include "core/cifrarechazada.h"
 #include "core/consultas.h"
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
+#include "core/importetecleado.h"
 #include "core/utilidades.h"
 #include "editors/articulolinea.h"
 #include "editors/cabeceradocumento.h"
@@ -1397,6 +1399,15 @@ void frmFacVentas::toolFichero_ButtonClick(const QString& clave)
     if (!m_logica || !m_formularioCargado)
         return;
     EditorDocumento& l = *m_logica;
+    // A header figure box that has the focus is taken as it shows before
+    // any command: a text of it that is no figure is refused in words and
+    // the command waits.
+    if (const int slot = slot_de(QApplication::focusWidget()); slot == 7 || slot == 20 || slot == 21 || slot == 22) {
+        m_cifraRechazada = false;
+        bdCampo_LostFocus(slot);
+        if (m_cifraRechazada)
+            return;
+    }
     escribe_editor();
     try {
         if (clave == u"guardar")
@@ -1690,7 +1701,7 @@ bool frmFacVentas::Form_KeyPress(QObject* o, QKeyEvent* e)
     }
     // The key filters of the header fields.
     if (const int codigo = caracter_tecleado(e->text()); slot >= 0 && slot != 5 && codigo != 0) {
-        const int r = filtra_tecla_cabecera(slot, codigo, bdCampo[slot]->text());
+        const int r = filtra_tecla_cabecera(slot, codigo, bdCampo[slot]->text(), l.moneda());
         if (r == 0)
             return true;
         if (r != codigo) {
@@ -1847,6 +1858,7 @@ void frmFacVentas::bdCampo_LostFocus(int slot)
         contexto.tabla_parte = l.perfil().tabla_parte;
         contexto.titulo_parte = l.perfil().titulo_parte;
         contexto.moneda = l.moneda();
+        contexto.texto_al_entrar = m_textoAlEntrar.value(slot);
         const SalidaCampo salida = sale_campo_cabecera(slot, texto_campo(slot), contexto);
         if (salida.muestra_documento) {
             l.muestra_numero(texto_a_long(salida.texto));
@@ -1895,6 +1907,7 @@ void frmFacVentas::bdCampo_LostFocus(int slot)
         }
         l.regla_codigo_sin_cambio(slot, modificado_al_entrar);
         refresca();
+        m_cifraRechazada = salida.vuelve_foco && !salida.avisos.isEmpty();
         if (salida.vuelve_foco)
             QTimer::singleShot(0, bdCampo[slot], [c = bdCampo[slot]] { c->setFocus(); });
     } catch (const std::exception& e) {
@@ -2051,20 +2064,37 @@ void frmFacVentas::abre_editor(int columna, int tecla)
 }
 
 // The editor's text into the logic's cell, once.
-void frmFacVentas::escribe_editor()
+bool frmFacVentas::escribe_editor()
 {
     if (!m_logica || !txtEdit->isVisibleTo(txtEdit->parentWidget()))
-        return;
+        return true;
     const int fila = m_filaEditor;
     const int columna = m_columnaEditor;
     const QString texto = txtEdit->text();
     txtEdit->hide();
     if (fila < 0 || columna < 0 || fila >= m_logica->num_lineas())
-        return;
+        return true;
+    // A figure cell's text that is no figure (a price of a currency without
+    // decimals with a fraction) is refused in words; the cell keeps its value.
+    const bool cifra = columna == ColCantidad || columna == ColPrecio || columna == ColDescuento;
+    if (cifra && !texto.trimmed().isEmpty() && m_logica->texto_celda(fila, columna) != texto) {
+        const int moneda = m_logica->moneda() == 1 ? 1 : 2;
+        const bool leida = columna == ColPrecio ? lee_importe_tecleado(texto, moneda).has_value()
+                                                : lee_importe(texto).has_value();
+        if (!leida) {
+            const QString antes = m_logica->texto_celda(fila, columna);
+            const QString rechazo = columna == ColPrecio ? texto_importe_rechazado(texto, moneda)
+                                                         : texto_cifra_rechazada(texto, CifraRechazada::NoNumerica);
+            msgBox(rechazo + QStringLiteral(" La celda sigue con «%1».").arg(antes), MsgIcon::Exclamation,
+                MsgButtons::Ok, windowTitle());
+            return false;
+        }
+    }
     // The boxes prompt's plain digits go back in the quantity format too.
     if (m_logica->texto_celda(fila, columna) != texto || columna == 0
         || (columna == ColCantidad && !m_logica->linea(fila).texto_cantidad.isEmpty()))
         m_logica->cambia_celda(fila, columna, texto);
+    return true;
 }
 
 bool frmFacVentas::gridArticulos_KeyPress(QKeyEvent* e)
@@ -2095,7 +2125,10 @@ bool frmFacVentas::gridArticulos_KeyPress(QKeyEvent* e)
     case 6:
     case 7:
     case 9: {
-        const int filtrado = codigo > 32 ? filtra_tecla_decimal(codigo, true) : codigo;
+        // The price is an amount of the document's currency.
+        const int filtrado = codigo <= 32 ? codigo
+            : columna == ColPrecio            ? filtra_tecla_importe(codigo, true, QString(), m_logica->moneda() == 1 ? 1 : 2)
+                                              : filtra_tecla_decimal(codigo, true);
         if (columna == 6)
             arranca_pista(10);
         else if (columna == 7)
@@ -2192,7 +2225,9 @@ bool frmFacVentas::txtEdit_KeyDown(QKeyEvent* e)
         // The Delete key types nothing: the editor deletes.
         const int codigo = caracter_tecleado(e->text());
         if (codigo >= 32) {
-            const int r = filtra_tecla_decimal(codigo, true);
+            const int r = columna == ColPrecio
+                ? filtra_tecla_importe(codigo, true, txtEdit->text(), m_logica->moneda() == 1 ? 1 : 2)
+                : filtra_tecla_decimal(codigo, true);
             if (r == 0)
                 return true;
             if (r != codigo) {
@@ -2230,8 +2265,8 @@ void frmFacVentas::txtEdit_LostFocus()
     m_descartaEditor = false;
     if (descarta)
         txtEdit->hide();
-    else
-        escribe_editor();
+    else if (!escribe_editor())
+        return; // refused in words: the cell keeps its value
     if (fila < 0 || fila >= m_logica->num_lineas())
         return;
     try {

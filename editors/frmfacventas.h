@@ -164,7 +164,7 @@ private:
     void gridArticulos_GotFocus();
     void abre_editor(int columna, int tecla);
     void confirma_editor();
-    void escribe_editor();
+    bool escribe_editor(); // false: a figure cell's text refused in words
     void busca_articulo();
     void pide_cajas();
     void elige_tarifa_descuento(int modelo);
@@ -205,6 +205,7 @@ private:
     bool m_refrescando = false;
     // Each header box's text when it last took the focus.
     QMap<int, QString> m_textoAlEntrar;
+    bool m_cifraRechazada = false; // the last header box left was refused in words
     int m_versionLista = -1;
     bool m_celdaConfirmada = false; // CeldaConfirmada
     bool m_descartaEditor = false; // Esc in the cell editor: its text is dropped

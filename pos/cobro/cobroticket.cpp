@@ -3,6 +3,7 @@
 #include "core/formatosimpresora.h"
 #include "core/estado.h"
 #include "core/formato.h"
+#include "core/importetecleado.h"
 #include "core/funcionesvarias.h"
 #include "core/sistema.h"
 #include "devices/cajon.h"
@@ -336,6 +337,8 @@ void CobroTicket::btnNumero_Click(int indice)
         m_importe_propuesto = false;
     }
     TecladoNumerico teclado(fila.importe);
+    // A currency without decimals: the keypad's point is the thousands mark.
+    teclado.sin_decimales(decimales_de_moneda(moneda_del_ticket(MonedaTicket)) == 0);
     if (indice == 10) {
         teclado.decimal();
     } else {

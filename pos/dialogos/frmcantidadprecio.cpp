@@ -89,6 +89,7 @@ void frmCantidadPrecio::muestra() { m_etiNumero->setText(m_teclado.texto()); }
 void frmCantidadPrecio::Form_Load()
 {
     setWindowTitle(titulo_teclado_numerico(modelo, RefArticulo));
+    m_teclado.sin_decimales(es_importe_sin_decimales(modelo));
     if (es_modo_descuento_propina(modelo)) {
         m_teclado.muestra(RefArticulo);
         muestra();

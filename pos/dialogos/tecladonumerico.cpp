@@ -9,6 +9,27 @@ namespace vq::pos {
 
 QChar separador_decimal() { return u','; }
 
+namespace {
+    QString con_millares(const QString& entero);
+} // namespace
+
+void TecladoNumerico::reagrupa()
+{
+    const qsizetype coma = m_texto.indexOf(separador_decimal());
+    QString entero = coma < 0 ? m_texto : m_texto.left(coma);
+    if (!entero.contains(u'.'))
+        return;
+    QString signo;
+    if (entero.startsWith(u'-')) {
+        signo = QStringLiteral("-");
+        entero.remove(0, 1);
+    }
+    entero.remove(u'.');
+    while (entero.size() > 1 && entero.startsWith(u'0'))
+        entero.remove(0, 1);
+    m_texto = signo + con_millares(entero) + (coma < 0 ? QString() : m_texto.mid(coma));
+}
+
 void TecladoNumerico::digito(int cifra)
 {
     const QString tecla = QString::number(cifra);
@@ -17,10 +38,13 @@ void TecladoNumerico::digito(int cifra)
     else
         m_texto += tecla;
     m_mostrado = false;
+    reagrupa();
 }
 
 void TecladoNumerico::decimal()
 {
+    if (m_sinDecimales)
+        return;
     const QChar separador = separador_decimal();
     if (m_mostrado) {
         m_texto = QStringLiteral("0") + separador;
@@ -39,6 +63,7 @@ void TecladoNumerico::borra()
         m_texto = QStringLiteral("0");
     else
         m_texto.chop(1);
+    reagrupa();
 }
 
 bool es_modo_teclado_numerico(const QString& modelo)
@@ -178,6 +203,13 @@ QString NumeroDecimal::simple() const
 }
 
 int decimales_de_tipo(int tipo) { return decimales_importe(tipo); }
+
+bool es_importe_sin_decimales(const QString& modelo)
+{
+    const bool importe = modelo == QStringLiteral("2") || modelo == QStringLiteral("3")
+        || modelo == QStringLiteral("21") || modelo == QStringLiteral("23");
+    return importe && decimales_de_tipo(estado().MonedaPrincipal) == 0;
+}
 
 std::optional<QString> resultado_teclado_numerico(const QString& modelo, const QString& display)
 {

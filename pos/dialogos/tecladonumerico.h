@@ -40,11 +40,15 @@ public:
     // "0", else is appended.
     void digito(int cifra);
     // Decimal key: appends the separator unless the display already has one;
-    // on a figure shown it starts "0,".
+    // on a figure shown it starts "0,". A keypad of a figure without
+    // decimals (sin_decimales) takes none: there the point is the thousands
+    // mark, which the figure's digits carry without it.
     void decimal();
     // Delete key: a display of fewer than 2 characters becomes "0", a longer
     // one loses its last character.
     void borra();
+    // An amount of a currency without decimals: no fraction is typed.
+    void sin_decimales(bool si = true) { m_sinDecimales = si; }
     // Clear key "C".
     void limpia()
     {
@@ -53,8 +57,14 @@ public:
     }
 
 private:
+    // A display that groups its thousands (a figure the program wrote) is
+    // grouped again after a key, so it still reads as the figure it shows:
+    // "2.412" less its last digit is "241", not "2.41".
+    void reagrupa();
+
     QString m_texto;
     bool m_mostrado = false;
+    bool m_sinDecimales = false;
 };
 
 // The modes a caller passes ("1", "2", "3", "20" to "23", "99").
@@ -92,6 +102,11 @@ struct NumeroDecimal {
 // The decimals of a kind of formatea_valor (1 pesetas, 2 euros, 3 quantities,
 // 4 discounts, 5 totals, 6 ticket quantities) from the open company.
 int decimales_de_tipo(int tipo);
+
+// Whether the mode's figure is an amount of the main currency ("2", "3",
+// "21", "23") and that currency has no decimals: its keypad takes no
+// fraction.
+bool es_importe_sin_decimales(const QString& modelo);
 
 // What the caller reads in Resultado1 when the display is accepted in a
 // mode; nothing for a mode outside the table (the previous result stays).

@@ -7,6 +7,7 @@
 #include "forms/entradas.h"
 #include "platform/settings.h"
 #include "tests/pos/modal.h"
+#include "tests/support/monedasprueba.h"
 #include "tests/support/testenv.h"
 
 #include <QKeyEvent>
@@ -123,6 +124,7 @@ TEST(Arqueo, WindowHandsBackTheTotalOrNothing)
 TEST(ImporteInicial, ReadingTheAmount)
 {
     test::TestEnvironment env;
+    test::euros_principal_y_pesetas();
     struct Caso {
         const char* texto;
         LecturaImporte lectura;
@@ -147,6 +149,7 @@ TEST(ImporteInicial, ReadingTheAmount)
 TEST(ImporteInicial, OneWindowThatTellsWhetherThisShowingWasAccepted)
 {
     test::TestEnvironment env;
+    test::euros_principal_y_pesetas();
     settings().save(QStringLiteral("Tickets"), QStringLiteral("UltimoTurno"), QStringLiteral("3"));
     settings().save(QStringLiteral("Tickets"), QStringLiteral("3saldoinicial"), QStringLiteral("80"));
     frmIntroducirImporte& f = importe_inicial_compartido();

@@ -305,6 +305,84 @@ TEST_F(VentanaCierre, CerrarCajaPreguntaGuardaYCierraLaVentana)
     EXPECT_EQ(f->txtImporteCaja->text(), QStringLiteral("0"));
 }
 
+// The counted cash of the last closing stored, as its column holds it.
+double dinero_contado_guardado()
+{
+    auto c = base_empresa_abierta().openCursor(
+        QStringLiteral("SELECT [Importe caja] FROM [Histórico Cierres Caja] ORDER BY [Numero] DESC"));
+    return c->eof() ? -1 : c->number(0);
+}
+
+// A counted cash that is no figure is refused in words and nothing is
+// stored, the box keeping what it shows; the cash typed again is stored as
+// the box shows it. Under pesetas a point typed is the thousands mark, and a
+// fraction of a peseta is refused.
+TEST_F(VentanaCierre, UnDineroContadoQueNoEsCifraSeRechazaYNoSeGuarda)
+{
+    struct Caso {
+        int moneda;
+        const char* escrito; // the box's text before the keys ("" the prompt)
+        const char* teclas; // "#" Delete at the start, "<" Backspace at the end
+        const char* caja;
+        double guardado; // < 0: refused
+    };
+    const Caso casos[] = {
+        { 2, "1.500,50", "#", ".500,50", -1 },
+        { 2, "1.500,50", "<<<<", "1.50", -1 },
+        { 2, "1.500,50", "<", "1.500,5", 1500.5 },
+        { 2, "", "150.50", "150,50", 150.5 },
+        { 1, "", "1.500", "1.500", 1500 },
+        { 1, "", "1.5", "1.5", -1 },
+        { 1, "", "1,5", "1,5", -1 },
+        { 1, "1.500", "#", ".500", -1 },
+    };
+    estado().DecimalesPesetas = 0;
+    int numero = 100000;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.escrito) + " " + c.teclas + (c.moneda == 1 ? " pesetas" : " euros"));
+        estado().MonedaPrincipal = int16_t(c.moneda);
+        ticket(++numero, 12);
+        const int64_t antes = cierres_guardados();
+        auto f = abre_ventana();
+        QTest::keyClick(f.get(), Qt::Key_F5);
+        f->chk_ImprimirZ->setChecked(false);
+        f->txtImporteCaja->setFocus();
+        if (*c.escrito)
+            f->txtImporteCaja->setText(QString::fromUtf8(c.escrito));
+        else
+            f->txtImporteCaja->clear();
+        for (const char* t = c.teclas; *t; ++t) {
+            if (*t == '#') {
+                f->txtImporteCaja->home(false);
+                QTest::keyClick(f->txtImporteCaja, Qt::Key_Delete);
+            } else if (*t == '<') {
+                f->txtImporteCaja->end(false);
+                QTest::keyClick(f->txtImporteCaja, Qt::Key_Backspace);
+            } else {
+                QTest::keyClick(f->txtImporteCaja, *t);
+            }
+        }
+        ASSERT_EQ(f->txtImporteCaja->text(), QString::fromUtf8(c.caja));
+        env.windows().clear();
+        f->btnCierre_Click(1);
+        if (c.guardado < 0) {
+            EXPECT_EQ(cierres_guardados(), antes);
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_EQ(f->txtImporteCaja->text(), QString::fromUtf8(c.caja));
+            EXPECT_FALSE(env.windows().messages().contains(QStringLiteral("Proceso finalizado")));
+            ASSERT_FALSE(env.windows().messages().isEmpty());
+            EXPECT_TRUE(env.windows().messages().last().startsWith(
+                QStringLiteral("La cifra «%1»").arg(QString::fromUtf8(c.caja))))
+                << env.windows().messages().last().toStdString();
+            f->close();
+        } else {
+            EXPECT_EQ(cierres_guardados(), antes + 1);
+            EXPECT_EQ(env.windows().messages().last(), QStringLiteral("Proceso finalizado"));
+            EXPECT_DOUBLE_EQ(dinero_contado_guardado(), c.guardado);
+        }
+    }
+}
+
 TEST_F(VentanaCierre, UnCierreQueNoSePuedeGuardarDejaLaVentanaAbierta)
 {
     ticket(100001, 12.5);

@@ -342,24 +342,40 @@ TEST_F(CamposCabecera, PorcentajesEImportes)
         const char* queda;
         double numero;
         SalidaCampo::Recalculo recalculo;
+        const char* aviso = ""; // a text refused: the notice begins so, and the box goes back to "7"
     } casos[] = {
         { slotc::Comision, 2, "12,5", "12,50", 12.5, SalidaCampo::Comision },
         { slotc::Comision, 1, "", "", 0, SalidaCampo::Comision },
         { slotc::DescuentoPP, 1, "-3", "-3,00", -3, SalidaCampo::Totales },
         { slotc::DescuentoPP, 2, "", "", 0, SalidaCampo::Totales },
+        { slotc::DescuentoPP, 2, ",00", "0,00", 0, SalidaCampo::Totales },
+        { slotc::DescuentoPP, 2, "1,2,", "7", 7, SalidaCampo::Totales, "La cifra «1,2,» no es un número." },
         { slotc::Gastos, 2, "12,5", "12,50", 12.5, SalidaCampo::Totales },
         { slotc::Gastos, 2, "7,456", "7,46", 7.456, SalidaCampo::Totales },
         { slotc::Gastos, 2, "", "", 0, SalidaCampo::Totales },
+        { slotc::Gastos, 2, ".500,50", "7", 7, SalidaCampo::Totales, "La cifra «.500,50» no es un número." },
         { slotc::Portes, 2, "1234,5", "1.234,50", 1234.5, SalidaCampo::Totales },
-        { slotc::Portes, 1, "1234,5", "1.235", 1234.5, SalidaCampo::Totales },
-        { slotc::Gastos, 1, "-", "0", 0, SalidaCampo::Totales },
+        { slotc::Portes, 1, "1.234", "1.234", 1234, SalidaCampo::Totales },
+        // A peseta holds no fraction: never rounded to another amount.
+        { slotc::Portes, 1, "1234,5", "7", 7, SalidaCampo::Totales,
+            "La cifra «1234,5» lleva decimales, y un importe en Pesetas no los tiene." },
+        { slotc::Gastos, 1, "-", "7", 7, SalidaCampo::Totales, "La cifra «-» no es un número." },
     };
+    contexto.texto_al_entrar = QStringLiteral("7");
     for (const Caso& c : casos) {
         contexto.moneda = c.moneda;
         const SalidaCampo r = sale(c.slot, c.texto);
         EXPECT_EQ(r.texto, QString::fromUtf8(c.queda)) << c.slot << " " << c.texto;
         EXPECT_DOUBLE_EQ(r.numero, c.numero) << c.slot << " " << c.texto;
         EXPECT_EQ(r.recalculo, c.recalculo) << c.slot << " " << c.texto;
+        if (*c.aviso) {
+            ASSERT_EQ(r.avisos.size(), 1) << c.texto;
+            EXPECT_TRUE(r.avisos[0].texto.startsWith(QString::fromUtf8(c.aviso))) << r.avisos[0].texto.toStdString();
+            EXPECT_TRUE(r.avisos[0].texto.endsWith(QStringLiteral("La casilla vuelve a «7»."))) << c.texto;
+            EXPECT_TRUE(r.vuelve_foco);
+        } else {
+            EXPECT_TRUE(r.avisos.isEmpty()) << c.texto;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // the toolbar hints.
 #include "core/consultas.h"
 #include "core/estado.h"
+#include "core/formato.h"
 #include "editors/editordocumento.h"
 #include "editors/frmfacventas.h"
 #include "editors/registro.h"
@@ -656,6 +657,175 @@ TEST_F(VentanaFacVentas, ImagenDeLaSegundaMonedaJuntoAlTotalYGastosConSusCentimo
     EXPECT_EQ(f->bdCampo[21]->text(), QStringLiteral("12,50"));
     EXPECT_EQ(f->etiImportes[8]->text(), QStringLiteral("12,50"));
     EXPECT_EQ(f->accion(QStringLiteral("etiquetas")), nullptr); // a purchase button only
+}
+
+// Gastos are taken as their box shows them after the keys, and the total
+// follows at once; a text that is no figure (Delete before the first digit)
+// is refused in words and the box goes back to what it held, the total as it
+// was. In a peseta invoice a point typed is the thousands mark and a fraction
+// is refused. The header stored holds what the box showed.
+TEST_F(VentanaFacVentas, LosGastosSeTomanComoSeVenOSeRechazanConPalabras)
+{
+    auto& e = estado();
+    e.MonedaPrincipal = 2;
+    e.RelacionMonedas = 166.386;
+    e.DecimalesEuros = 2;
+    e.DecimalesPesetas = 0;
+    e.DecimalesTotal = 2;
+    factura(1);
+    carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Venta"),
+        { { QStringLiteral("Numero"), 2 }, { QStringLiteral("Fecha"), QDate(2026, 3, 3) },
+            { QStringLiteral("Moneda"), 1 }, { QStringLiteral("Cliente"), 0 } });
+    carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"),
+        { { QStringLiteral("Numero"), 2 }, { QStringLiteral("Linea"), 1 }, { QStringLiteral("Articulo"), QStringLiteral("5") },
+            { QStringLiteral("Descripcion"), QStringLiteral("Café solo") }, { QStringLiteral("Cantidad"), 2 },
+            { QStringLiteral("Precio"), 100.0 }, { QStringLiteral("IVA"), 10 } });
+    struct Paso {
+        const char* teclas; // "=" empties the box first, "^" Home, "#" Delete, "$" End, "<" Backspace
+        const char* caja; // after leaving it
+        const char* palabras; // the refusal; "" none
+    };
+    struct Caso {
+        int numero;
+        std::vector<Paso> pasos;
+        double guardado;
+    };
+    const Caso casos[] = {
+        { 1,
+            { { "=1500.5", "1.500,50", "" },
+                { "^#", "1.500,50", "La cifra «.500,50» no es un número." },
+                { "$<", "1.500,50", "" } },
+            1500.5 },
+        { 2,
+            { { "=1.500", "1.500", "" }, { "^#", "1.500", "La cifra «.500» no es un número." },
+                { "=1,5", "1.500", "La cifra «1,5» lleva decimales, y un importe en Pesetas no los tiene." },
+                { "=2.412", "2.412", "" } },
+            2412 },
+    };
+    auto f = abre(QStringLiteral("Facturas de Venta"));
+    editores::EditorDocumento& l = *f->logica();
+    QLineEdit* gastos = f->bdCampo[21];
+    for (const Caso& c : casos) {
+        ASSERT_TRUE(l.muestra_numero(c.numero));
+        const Currency sin_gastos = *lee_importe(f->etiImportes[8]->text());
+        Currency tomado;
+        for (const Paso& p : c.pasos) {
+            SCOPED_TRACE(std::to_string(c.numero) + " " + p.teclas);
+            const QString total_antes = f->etiImportes[8]->text();
+            gastos->setFocus();
+            QApplication::processEvents();
+            for (const char* t = p.teclas; *t; ++t) {
+                if (*t == '=')
+                    gastos->clear();
+                else if (*t == '^')
+                    QTest::keyClick(gastos, Qt::Key_Home);
+                else if (*t == '#')
+                    QTest::keyClick(gastos, Qt::Key_Delete);
+                else if (*t == '$')
+                    QTest::keyClick(gastos, Qt::Key_End);
+                else if (*t == '<')
+                    QTest::keyClick(gastos, Qt::Key_Backspace);
+                else
+                    QTest::keyClick(gastos, *t);
+            }
+            env.windows().clear();
+            f->bdCampo[22]->setFocus();
+            QApplication::processEvents();
+            EXPECT_EQ(gastos->text(), QString::fromUtf8(p.caja));
+            if (*p.palabras) {
+                ASSERT_EQ(env.windows().messages().size(), 1);
+                EXPECT_TRUE(env.windows().messages()[0].startsWith(QString::fromUtf8(p.palabras)))
+                    << env.windows().messages()[0].toStdString();
+                EXPECT_EQ(f->etiImportes[8]->text(), total_antes);
+            } else {
+                EXPECT_TRUE(env.windows().messages().isEmpty()) << env.windows().messages().join(u'|').toStdString();
+                tomado = *lee_importe(gastos->text());
+                EXPECT_EQ(lee_importe(f->etiImportes[8]->text()), sin_gastos + tomado);
+            }
+        }
+        f->accion(QStringLiteral("guardar"))->trigger();
+        ASSERT_FALSE(l.DocumentoModificado()) << env.windows().messages().join(u'|').toStdString();
+        auto base = db::Database::open(env.path(test::kEmpresa01));
+        auto g = base->openCursor(
+            QStringLiteral("SELECT [Gastos] FROM [Cabecera Facturas de Venta] WHERE [Numero]=?"), { c.numero });
+        ASSERT_FALSE(g->eof());
+        EXPECT_DOUBLE_EQ(g->number(0), c.guardado);
+    }
+    // Saved straight from the box, without leaving it: the text that is no
+    // figure is refused all the same and nothing is stored for it.
+    gastos->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(gastos, Qt::Key_Home);
+    QTest::keyClick(gastos, Qt::Key_Delete);
+    ASSERT_EQ(gastos->text(), QStringLiteral(".412"));
+    env.windows().clear();
+    f->accion(QStringLiteral("guardar"))->trigger();
+    ASSERT_EQ(env.windows().messages().size(), 1) << env.windows().messages().join(u'|').toStdString();
+    EXPECT_TRUE(env.windows().messages()[0].startsWith(QStringLiteral("La cifra «.412» no es un número.")));
+    EXPECT_EQ(gastos->text(), QStringLiteral("2.412"));
+    auto base = db::Database::open(env.path(test::kEmpresa01));
+    auto g = base->openCursor(QStringLiteral("SELECT [Gastos] FROM [Cabecera Facturas de Venta] WHERE [Numero]=2"));
+    ASSERT_FALSE(g->eof());
+    EXPECT_DOUBLE_EQ(g->number(0), 2412);
+}
+
+// A figure cell of the lines takes its text as the cell shows it: in a
+// peseta invoice the price's point is the thousands mark ("1.500" is 1.500,
+// never 2) and a fraction is refused; a quantity that is no figure is
+// refused in words, and each cell keeps its value.
+TEST_F(VentanaFacVentas, UnaCeldaDeCifraSeTomaComoSeVeOSeRechaza)
+{
+    auto& e = estado();
+    e.MonedaPrincipal = 2;
+    e.RelacionMonedas = 166.386;
+    e.DecimalesEuros = 2;
+    e.DecimalesPesetas = 0;
+    e.DecimalesTotal = 2;
+    factura(1);
+    carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Venta"),
+        { { QStringLiteral("Numero"), 2 }, { QStringLiteral("Fecha"), QDate(2026, 3, 3) },
+            { QStringLiteral("Moneda"), 1 }, { QStringLiteral("Cliente"), 0 } });
+    carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"),
+        { { QStringLiteral("Numero"), 2 }, { QStringLiteral("Linea"), 1 }, { QStringLiteral("Articulo"), QStringLiteral("5") },
+            { QStringLiteral("Descripcion"), QStringLiteral("Café solo") }, { QStringLiteral("Cantidad"), 2 },
+            { QStringLiteral("Precio"), 100.0 }, { QStringLiteral("IVA"), 10 } });
+    struct Caso {
+        int numero, columna;
+        const char* teclas;
+        double cantidad, precio;
+        const char* palabras;
+    };
+    const Caso casos[] = {
+        { 2, 6, "1.500", 2, 1500, "" },
+        { 2, 6, "2412", 2, 2412, "" },
+        { 2, 6, "1,5", 2, 100, "La cifra «1,5» lleva decimales, y un importe en Pesetas no los tiene." },
+        { 2, 5, ",", 2, 100, "La cifra «,» no es un número." },
+        { 1, 6, "1.5", 2, 1.5, "" }, // the euro's point is the comma
+        { 1, 5, "1.5", 1.5, 1, "" },
+    };
+    auto f = abre(QStringLiteral("Facturas de Venta"));
+    editores::EditorDocumento& l = *f->logica();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.numero) + " " + c.teclas);
+        ASSERT_TRUE(l.muestra_numero(c.numero));
+        f->gridArticulos->setFocus();
+        f->gridArticulos->setCurrentCell(0, c.columna);
+        env.windows().clear();
+        QTest::keyClick(f->gridArticulos, *c.teclas);
+        ASSERT_TRUE(f->txtEdit->isVisible());
+        QTest::keyClicks(f->txtEdit, QString::fromLatin1(c.teclas + 1));
+        QTest::keyClick(f->txtEdit, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(l.linea(0).cantidad, c.cantidad);
+        EXPECT_DOUBLE_EQ(l.linea(0).precio.toDouble(), c.precio);
+        if (*c.palabras) {
+            ASSERT_EQ(env.windows().messages().size(), 1) << env.windows().messages().join(u'|').toStdString();
+            EXPECT_TRUE(env.windows().messages()[0].startsWith(QString::fromUtf8(c.palabras)))
+                << env.windows().messages()[0].toStdString();
+        } else {
+            EXPECT_TRUE(env.windows().messages().isEmpty()) << env.windows().messages().join(u'|').toStdString();
+        }
+        l.cancela_cambios();
+    }
 }
 
 TEST_F(VentanaFacVentas, PistasDeLaBarra)

@@ -1131,6 +1131,63 @@ TEST_F(VentanaCobro, UnImporteGrandeSeLeeEnteroEnSusCajasYSuFila)
     }
 }
 
+// Under pesetas the keypad's point is the thousands mark it is in every
+// figure the program writes: "2 . 4 1 2" hands 2.412, never 2; a figure the
+// window proposed keeps reading as the row shows it when a key edits it. A
+// euro ticket keeps its decimal point under pesetas too.
+TEST_F(VentanaCobro, BajoPesetasElPuntoDelTecladoEsElDeLosMillares)
+{
+    estado().DecimalesPesetas = 0;
+    estado().DecimalesEuros = 2;
+    estado().MonedaPrincipal = 1;
+    estado().DecimalesTotal = 0;
+    struct Caso {
+        int moneda;
+        const char* total;
+        const char* teclas; // keypad digits and ".", "<" Backspace, "@n" a click on row n
+        const char* fila0;
+        const char* fila1;
+        const char* entrega, *entregado;
+    };
+    const Caso casos[] = {
+        { 0, "2000", "2.412", "2412", "", "2.412", "2.412" },
+        { 1, "2000", "2.4.1.2", "2412", "", "2.412", "2.412" },
+        { 0, "2000", "2412", "2412", "", "2.412", "2.412" },
+        // The rest proposed on row 1 is 2.402; Backspace leaves 240 of it.
+        { 0, "2412", "10@1<", "10", "240", "250", "" },
+        { 0, "2412", "10@1<<<", "10", "2", "12", "" },
+        { 2, "3,3", "3.30", "3,30", "", "3,30", "3,30" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.teclas);
+        frmTerminarTicketso f;
+        f.pon_servicios(servicios);
+        f.setTotalTicket(QString::fromLatin1(c.total));
+        f.setProperty("MonedaTicket", c.moneda);
+        f.show();
+        for (const char* t = c.teclas; *t; ++t) {
+            if (*t == '@') {
+                ++t;
+                QTest::mouseClick(f.lvFormaPago->viewport(), Qt::LeftButton, {},
+                    f.lvFormaPago->visualItemRect(f.lvFormaPago->topLevelItem(*t - '0')).center());
+            } else if (*t == '<') {
+                QTest::keyClick(f.lvFormaPago, Qt::Key_Backspace);
+            } else if (*t == '.') {
+                QTest::keyClick(f.lvFormaPago, Qt::Key_Period, Qt::KeypadModifier);
+            } else {
+                QTest::keyClick(f.lvFormaPago, Qt::Key(Qt::Key_0 + (*t - '0')), Qt::KeypadModifier);
+            }
+        }
+        EXPECT_EQ(f.lvFormaPago->topLevelItem(0)->text(1), QString::fromLatin1(c.fila0));
+        EXPECT_EQ(f.lvFormaPago->topLevelItem(1)->text(1), QString::fromLatin1(c.fila1));
+        EXPECT_EQ(f.etiEntrega->text(), QString::fromLatin1(c.entrega));
+        if (*c.entregado) { // handed at least the total: accepted
+            QTest::mouseClick(f.btnAceptar, Qt::LeftButton);
+            EXPECT_EQ(f.ImporteEntrega(), QString::fromLatin1(c.entregado));
+        }
+    }
+}
+
 TEST_F(VentanaCobro, DialogoDeErrorDeLaMaquina)
 {
     for (bool cobrado : { true, false }) {

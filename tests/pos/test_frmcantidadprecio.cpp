@@ -61,6 +61,43 @@ TEST_F(FrmCantidadPrecio, LasTeclasEnPantallaYAceptarDevuelvenElNumeroFormateado
     EXPECT_FALSE(f.isVisible());
 }
 
+// An amount keypad of a currency without decimals holds no fraction: its
+// point is the thousands mark, so "1 . 5 0 0" is 1.500, never 2; a figure it
+// opens on keeps reading as shown when Delete edits it. Quantities and the
+// euro keep their decimal key.
+TEST_F(FrmCantidadPrecio, SinDecimalesElPuntoEsElDeLosMillares)
+{
+    estado().DecimalesPesetas = 0;
+    struct Caso {
+        int moneda;
+        const char* modelo;
+        const char* abre; // the figure shown on opening ("" none)
+        const char* teclas;
+        const char* pantalla, *resultado;
+    };
+    const Caso casos[] = {
+        { 1, "2", "", "1,500", "1500", "1.500" },
+        { 1, "3", "", "2,412", "2412", "2.412" },
+        { 1, "2", "2.412", "<", "241", "241" },
+        { 2, "2", "2.412,00", "<<<<", "241", "241,00" },
+        { 2, "2", "", "1,500", "1,500", "1,50" },
+        { 1, "1", "", "1,5", "1,5", "1,50" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.modelo) + " " + c.abre + " " + c.teclas);
+        estado().MonedaPrincipal = int16_t(c.moneda);
+        frmCantidadPrecio f;
+        f.modelo = QString::fromLatin1(c.modelo);
+        f.show();
+        if (*c.abre)
+            f.setEtiNumero(QString::fromLatin1(c.abre));
+        pulsa(f, QString::fromLatin1(c.teclas));
+        EXPECT_EQ(f.display()->text(), QString::fromLatin1(c.pantalla));
+        QTest::mouseClick(f.btnAceptar(), Qt::LeftButton);
+        EXPECT_EQ(f.Resultado1(), QString::fromLatin1(c.resultado));
+    }
+}
+
 TEST_F(FrmCantidadPrecio, ElTecladoFisicoUsaElTecladoNumericoYNoLaFilaDeCifras)
 {
     frmCantidadPrecio f;

@@ -4,6 +4,7 @@
 #include "cashclosing/registro.h"
 #include "controls/briskobutton.h"
 #include "core/estado.h"
+#include "core/formato.h"
 #include "empresa_pos.h"
 #include "modal.h"
 #include "forms/entradas.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <cmath>
+#include <random>
 
 using namespace vq;
 using namespace vq::pos;
@@ -271,6 +273,210 @@ TEST_F(Turnos, ClosedShiftOpensWithTheAmountTypedInTheRealDialog)
     EXPECT_NEAR(campo(4, "Saldo inicial").toDouble(), 150.25, 1e-4);
     EXPECT_TRUE(lee_salida(&f, SalidaVentana::Entrada).toBool());
     EXPECT_FALSE(entorno.windows().messages().contains(QStringLiteral("Debe seleccionar un valor numérico")));
+}
+
+// Keys as a person types them into a box: "<" Backspace, "#" Delete, "^"
+// Home, ">" Right; any other character is typed.
+void teclea_en(QWidget* caja, const QString& teclas)
+{
+    for (const QChar c : teclas) {
+        if (c == u'<')
+            QTest::keyClick(caja, Qt::Key_Backspace);
+        else if (c == u'#')
+            QTest::keyClick(caja, Qt::Key_Delete);
+        else if (c == u'^')
+            QTest::keyClick(caja, Qt::Key_Home);
+        else if (c == u'>')
+            QTest::keyClick(caja, Qt::Key_Right);
+        else
+            QTest::keyClick(caja, char(c.unicode()));
+    }
+}
+
+// The opening balance typed in its window is the amount its box shows, in
+// both currencies: under pesetas a point typed is the thousands mark, as in
+// every figure the program writes; a text that is no figure, or a fraction
+// of a peseta, is refused in words and the window stays, the shift closed.
+TEST_F(Turnos, ElSaldoTecleadoEnSuVentanaSeTomaComoSeVe)
+{
+    caja::registra_modulo();
+    const int16_t principal = estado().MonedaPrincipal;
+    estado().DecimalesPesetas = 0;
+    struct Caso {
+        int moneda;
+        const char* teclas;
+        const char* caja; // the box after the keys
+        std::optional<int64_t> raw; // the balance stored; none: refused
+        const char* palabras; // the refusal begins so
+    };
+    const Caso casos[] = {
+        { 2, "1500.5", "1500,5", 15005000, "" },
+        { 2, "1.500", "1,500", 15000, "" }, // the point typed is the comma
+        { 1, "1.500", "1.500", 15000000, "" },
+        { 1, "2.412.000", "2.412.000", int64_t(2412000) * 10000, "" },
+        { 1, "1500", "1500", 15000000, "" },
+        { 1, "1.500^#", ".500", std::nullopt, "Debe seleccionar un valor numérico" },
+        { 1, "1.500^>>#", "1.00", std::nullopt, "Debe seleccionar un valor numérico" },
+        { 1, "1.500^>><", "1500", 15000000, "" },
+        { 1, "1,5", "1,5", std::nullopt, "La cifra «1,5» lleva decimales, y un importe en Pesetas no los tiene." },
+        { 2, "1500,50^#", "500,50", 5005000, "" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.teclas) + (c.moneda == 1 ? " pesetas" : " euros"));
+        estado().MonedaPrincipal = int16_t(c.moneda);
+        base->execute(QStringLiteral("DELETE FROM [Turnos]"));
+        base->execute(QStringLiteral("DELETE FROM [Camareros a Turnos]"));
+        turno(4, QStringLiteral("Cerrado"));
+        entorno.windows().clear();
+        entorno.windows().answerMessage(MsgResult::Yes);
+        frmInicioTicket f;
+        f.dialogos.elige_camarero = [] { return std::optional<QString>(QStringLiteral("3")); };
+        f.show();
+        QString en_caja;
+        QStringList dichos;
+        bool abierto_al_rechazar = false;
+        test::en_ventana_modal([&](QWidget* w) {
+            auto* d = qobject_cast<caja::frmIntroducirImporte*>(w);
+            ASSERT_TRUE(d);
+            teclea_en(d->bdCampo, QString::fromUtf8(c.teclas));
+            en_caja = d->bdCampo->text();
+            const qsizetype antes = entorno.windows().messages().size();
+            QTest::mouseClick(d->btnAceptar, Qt::LeftButton);
+            dichos = entorno.windows().messages().mid(antes);
+            if (d->isVisible()) {
+                // Refused: the window stays and nothing is stored yet; the
+                // person types a figure.
+                abierto_al_rechazar = campo(4, "Estado").toString() == QStringLiteral("Abierto");
+                d->bdCampo->setText(QStringLiteral("7"));
+                QTest::mouseClick(d->btnAceptar, Qt::LeftButton);
+            }
+        });
+        f.pTurnos_Click(0);
+        EXPECT_EQ(en_caja, QString::fromUtf8(c.caja));
+        if (c.raw) {
+            EXPECT_TRUE(dichos.isEmpty()) << dichos.join(u'|').toStdString();
+            EXPECT_EQ(campo(4, "Estado").toString(), QStringLiteral("Abierto"));
+            EXPECT_EQ(Currency::fromDouble(campo(4, "Saldo inicial").toDouble()).raw(), *c.raw);
+        } else {
+            ASSERT_EQ(dichos.size(), 1);
+            EXPECT_TRUE(dichos[0].startsWith(QString::fromUtf8(c.palabras))) << dichos[0].toStdString();
+            EXPECT_FALSE(abierto_al_rechazar);
+            EXPECT_EQ(campo(4, "Saldo inicial").toInt(), 7);
+        }
+    }
+    estado().MonedaPrincipal = principal;
+}
+
+// Over seeded amounts in both main currencies, typed as a person types them
+// or written as the program writes them and then edited with Delete or
+// Backspace at any place, the window hands back exactly the figure its box
+// shows, by a reckoning of the text in whole units written here, or refuses
+// the text in words.
+TEST_F(Turnos, CadaSaldoTecleadoEsLaCifraQueSeVe)
+{
+    const int16_t principal = estado().MonedaPrincipal;
+    estado().DecimalesPesetas = 0;
+    estado().DecimalesEuros = 2;
+    // The figure a text shows, in ten-thousandths: the point between groups
+    // of three digits, the comma before the decimals; none when it shows
+    // no figure or, with no decimals, a fraction.
+    const auto cifra_vista = [](const QString& t, int decimales) -> std::optional<int64_t> {
+        const qsizetype coma = t.indexOf(u',');
+        const QString entero = coma < 0 ? t : t.left(coma);
+        const QString fraccion = coma < 0 ? QString() : t.mid(coma + 1);
+        const QStringList grupos = entero.split(u'.');
+        int64_t unidades = 0;
+        int cifras = 0;
+        for (qsizetype i = 0; i < grupos.size(); ++i) {
+            const QString& g = grupos[i];
+            if (grupos.size() > 1 && (g.isEmpty() || g.size() > 3 || (i > 0 && g.size() != 3)))
+                return std::nullopt;
+            for (const QChar ch : g) {
+                if (!ch.isDigit())
+                    return std::nullopt;
+                unidades = unidades * 10 + ch.digitValue();
+                ++cifras;
+            }
+        }
+        int64_t parte = 0;
+        for (qsizetype i = 0; i < fraccion.size(); ++i) {
+            if (!fraccion[i].isDigit() || fraccion.indexOf(u',') >= 0)
+                return std::nullopt;
+            if (i < 4)
+                parte += fraccion[i].digitValue() * int64_t(std::pow(10, 3 - i));
+            ++cifras;
+        }
+        if (cifras == 0 || (decimales == 0 && parte != 0))
+            return std::nullopt;
+        return unidades * 10000 + parte;
+    };
+    caja::frmIntroducirImporte d;
+    std::mt19937 azar(152);
+    int tomadas = 0, rechazadas = 0;
+    for (int n = 0; n < 600; ++n) {
+        const int moneda = n % 2 ? 1 : 2;
+        const int decimales = moneda == 1 ? 0 : 2;
+        estado().MonedaPrincipal = int16_t(moneda);
+        const int64_t unidades = std::uniform_int_distribution<int64_t>(0, 999999999)(azar) >> (azar() % 28);
+        // Typed: the digits, with the point where a person puts it (the
+        // peseta's thousands mark; the euro's decimal key), or written as the
+        // program writes it and then edited.
+        QString teclas;
+        const QString escrito = formatea_valor(
+            QVariant::fromValue(Currency::fromRaw(unidades * (decimales ? 100 : 10000))), moneda);
+        QString esperado_en_caja;
+        if (azar() % 2) {
+            const QString cifras = QString::number(decimales ? unidades / 100 : unidades);
+            if (decimales) {
+                teclas = cifras + u'.' + QStringLiteral("%1").arg(unidades % 100, 2, 10, QChar(u'0'));
+                esperado_en_caja = QString(teclas).replace(u'.', u',');
+            } else {
+                const bool con_puntos = azar() % 2;
+                for (qsizetype i = 0; i < cifras.size(); ++i) {
+                    if (con_puntos && i > 0 && (cifras.size() - i) % 3 == 0)
+                        teclas += u'.';
+                    teclas += cifras[i];
+                }
+                esperado_en_caja = teclas;
+            }
+            d.show();
+            teclea_en(d.bdCampo, teclas);
+        } else {
+            d.show();
+            d.bdCampo->setText(escrito);
+            const int sitio = int(azar() % (escrito.size() + 1));
+            const bool suprime = azar() % 2;
+            teclas = QStringLiteral("^") + QString(sitio, u'>') + (suprime ? u'#' : u'<');
+            esperado_en_caja = escrito;
+            if (suprime && sitio < escrito.size())
+                esperado_en_caja.remove(sitio, 1);
+            else if (!suprime && sitio > 0)
+                esperado_en_caja.remove(sitio - 1, 1);
+            teclea_en(d.bdCampo, teclas);
+            if (esperado_en_caja.isEmpty())
+                esperado_en_caja = QStringLiteral("0"); // the box is never empty
+        }
+        SCOPED_TRACE((escrito + u' ' + teclas + (moneda == 1 ? QStringLiteral(" pesetas") : QStringLiteral(" euros")))
+                         .toStdString());
+        ASSERT_EQ(d.bdCampo->text(), esperado_en_caja);
+        const std::optional<int64_t> esperado = cifra_vista(esperado_en_caja, decimales);
+        entorno.windows().clear();
+        QTest::mouseClick(d.btnAceptar, Qt::LeftButton);
+        if (esperado) {
+            ++tomadas;
+            ASSERT_TRUE(d.Aceptado()) << entorno.windows().messages().join(u'|').toStdString();
+            EXPECT_EQ(d.Resultado().raw(), *esperado);
+            EXPECT_TRUE(entorno.windows().messages().isEmpty());
+        } else {
+            ++rechazadas;
+            EXPECT_FALSE(d.Aceptado());
+            ASSERT_EQ(entorno.windows().messages().size(), 1);
+            d.hide();
+        }
+    }
+    EXPECT_GT(tomadas, 300);
+    EXPECT_GT(rechazadas, 20);
+    estado().MonedaPrincipal = principal;
 }
 
 TEST_F(Turnos, ShiftOpenedMeanwhileElsewhereIsEnteredNotReopened)

@@ -1,0 +1,48 @@
+#include "core/importetecleado.h"
+
+#include "core/cifrarechazada.h"
+#include "core/formato.h"
+#include "core/monedas.h"
+#include "core/utilidades.h"
+#include "platform/windowservices.h"
+
+namespace vq {
+
+int decimales_de_moneda(int moneda) { return decimales_importe(moneda == 1 ? tipo_valor::Pesetas : tipo_valor::Euros); }
+
+int filtra_tecla_importe(int tecla, bool negativos, const QString& texto_activo, int moneda)
+{
+    if (tecla == u'.' && decimales_de_moneda(moneda) == 0)
+        return tecla;
+    return filtra_tecla_decimal(tecla, negativos, texto_activo);
+}
+
+namespace {
+    bool sin_fraccion(Currency importe) { return importe.raw() % Currency::Scale == 0; }
+} // namespace
+
+std::optional<Currency> lee_importe_tecleado(const QString& texto, int moneda)
+{
+    const std::optional<Currency> importe = lee_importe(texto);
+    if (!importe || (decimales_de_moneda(moneda) == 0 && !sin_fraccion(*importe)))
+        return std::nullopt;
+    return importe;
+}
+
+QString texto_importe_rechazado(const QString& texto, int moneda)
+{
+    const std::optional<Currency> importe = lee_importe(texto);
+    if (!importe)
+        return texto_cifra_rechazada(texto, CifraRechazada::NoNumerica);
+    if (decimales_de_moneda(moneda) == 0 && !sin_fraccion(*importe))
+        return QStringLiteral("La cifra «%1» lleva decimales, y un importe en %2 no los tiene.")
+            .arg(texto.trimmed(), texto_de_moneda(moneda));
+    return {};
+}
+
+void dice_importe_rechazado(const QString& texto, int moneda, const QString& despues, const QString& titulo)
+{
+    msgBox(texto_importe_rechazado(texto, moneda) + u' ' + despues, MsgIcon::Exclamation, MsgButtons::Ok, titulo);
+}
+
+} // namespace vq
