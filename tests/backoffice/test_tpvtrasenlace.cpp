@@ -159,7 +159,7 @@ protected:
 };
 
 // What the write that lets a ticket go sends the server.
-const char* const kSueltaMarca = "PLACEHOLDER";
+const char* const kSueltaMarca = R"(WHERE "flag" = $1 AND "Numero" IN ()";
 
 // What a printer's port file received since it was last read; the file is
 // removed for the next print.
@@ -1211,63 +1211,65 @@ TEST_F(TpvTrasEnlace, UnPlatoAnuladoEnUnAplazadoInciertoSeAnulaSiSeGuardo)
 // to table 5 while the link breaks in the write that lets table 3 go, made
 // by the server or not: the screen shows table 5 as asked and the loss is
 // told once; table 3 is let go when the server answers again, with nothing
-// pressed, and the other terminal then takes it.
-TEST_F(TpvTrasEnlace, LaMesaDejadaSeSueltaCuandoVuelveElEnlace)
+// pressed, and the other terminal then takes it. Each case on a connection
+// of its own, so that the write goes out whole.
+class TpvTrasEnlaceMesaDejada : public TpvTrasEnlace,
+                                public ::testing::WithParamInterface<test::EnlaceCortable::Commit> {};
+
+TEST_P(TpvTrasEnlaceMesaDejada, SeSueltaCuandoVuelveElEnlace)
 {
-    using Commit = test::EnlaceCortable::Commit;
     const auto marca = [](int32_t numero) {
         return test::filas_consulta(*estado().BaseDatosEmpresa,
             QStringLiteral("SELECT [flag] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { numero })
             .value(0);
     };
-    for (const Commit corte : { Commit::SePierde, Commit::Llega }) {
-        SCOPED_TRACE(corte == Commit::Llega ? "hecha" : "no hecha");
-        enlace().repara();
-        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
-        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
-        test::abre_tpv_del_menu(
-            *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
-            [&](pos::frmTicket1024So* t) {
-                pos::TicketPantalla& k = t->ticket();
-                const auto mesa = [&](int m) {
-                    k.btnNumero_Click(m);
-                    t->boton_comando(QStringLiteral("btnMesa"))->click();
-                    QCoreApplication::processEvents();
-                };
-                // Table 5's water and table 3's sandwich, parked; then
-                // table 3's ticket, shown as it was parked.
-                std::map<int, int32_t> aparcado;
-                for (const auto& [m, articulo] : { std::pair { 5, "5" }, { 3, "8" } }) {
-                    mesa(m);
-                    t->tabArticulos()->pulsar_articulo(QString::fromLatin1(articulo));
-                    aparcado[m] = k.bdCampo[0].toInt();
-                    k.btnAplazarTicket_Click();
-                }
-                mesa(3);
-                ASSERT_EQ(k.bdCampo[0].toInt(), aparcado[3]) << mensajes().toStdString();
-                ASSERT_EQ(marca(aparcado[3]), k.TerminalActual);
+    test::abre_tpv_del_menu(
+        *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+        [&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            const auto mesa = [&](int m) {
+                k.btnNumero_Click(m);
+                t->boton_comando(QStringLiteral("btnMesa"))->click();
+                QCoreApplication::processEvents();
+            };
+            // Table 5's water and table 3's sandwich, parked; then table 3's
+            // ticket, shown as it was parked.
+            std::map<int, int32_t> aparcado;
+            for (const auto& [m, articulo] : { std::pair { 5, "5" }, { 3, "8" } }) {
+                mesa(m);
+                t->tabArticulos()->pulsar_articulo(QString::fromLatin1(articulo));
+                aparcado[m] = k.bdCampo[0].toInt();
+                k.btnAplazarTicket_Click();
+            }
+            mesa(3);
+            ASSERT_EQ(k.bdCampo[0].toInt(), aparcado[3]) << mensajes().toStdString();
+            ASSERT_EQ(marca(aparcado[3]), k.TerminalActual);
 
-                const int cortes = enlace().cortes();
-                enlace().arma(corte, kSueltaMarca);
-                env.windows().clear();
-                mesa(5);
-                ASSERT_EQ(enlace().cortes(), cortes + 1) << mensajes().toStdString();
-                EXPECT_EQ(k.bdCampo[0].toInt(), aparcado[5]);
-                EXPECT_EQ(articulos_en_pantalla(t), QStringList { "5" });
-                EXPECT_EQ(k.PanelTicket[8], QStringLiteral("Mesa: 5"));
-                EXPECT_EQ(env.windows().messages(), QStringList { texto_conexion_perdida() });
+            enlace().arma(GetParam(), kSueltaMarca);
+            env.windows().clear();
+            mesa(5);
+            ASSERT_EQ(enlace().cortes(), 1) << mensajes().toStdString();
+            EXPECT_EQ(k.bdCampo[0].toInt(), aparcado[5]);
+            EXPECT_EQ(articulos_en_pantalla(t), QStringList { "5" });
+            EXPECT_EQ(k.PanelTicket[8], QStringLiteral("Mesa: 5"));
+            EXPECT_EQ(env.windows().messages(), QStringList { texto_conexion_perdida() });
 
-                env.windows().clear();
-                enlace().repara();
-                EXPECT_TRUE(QTest::qWaitFor(
-                    [&] { return env.windows().messages().contains(texto_conexion_recuperada()); }, 15000))
-                    << mensajes().toStdString();
-                EXPECT_EQ(marca(aparcado[3]), u"0");
-                EXPECT_EQ(marca(aparcado[5]), k.TerminalActual);
-                EXPECT_EQ(pos::marca_terminal_ticket(*db::Database::open(estado().FicheroEmpresa), aparcado[3],
-                              QStringLiteral("2"), true),
-                    u"2");
-            },
-            [this] { return mensajes(); });
-    }
+            env.windows().clear();
+            enlace().repara();
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return env.windows().messages().contains(texto_conexion_recuperada()); }, 15000))
+                << mensajes().toStdString();
+            EXPECT_EQ(marca(aparcado[3]), u"0");
+            EXPECT_EQ(marca(aparcado[5]), k.TerminalActual);
+            EXPECT_EQ(pos::marca_terminal_ticket(
+                          *db::Database::open(estado().FicheroEmpresa), aparcado[3], QStringLiteral("2"), true),
+                u"2");
+        },
+        [this] { return mensajes(); });
 }
+
+INSTANTIATE_TEST_SUITE_P(Corte, TpvTrasEnlaceMesaDejada,
+    ::testing::Values(test::EnlaceCortable::Commit::SePierde, test::EnlaceCortable::Commit::Llega),
+    [](const ::testing::TestParamInfo<test::EnlaceCortable::Commit>& i) {
+        return i.param == test::EnlaceCortable::Commit::Llega ? "Hecha" : "NoHecha";
+    });
