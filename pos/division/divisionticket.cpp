@@ -618,11 +618,7 @@ BloqueoDivision toma_ticket_division(int32_t numero, const QString& terminal)
 
 void libera_ticket_division(int32_t numero, const QString& terminal)
 {
-    if (vb::val(terminal) == 0)
-        return;
-    base_empresa_abierta().execute(
-        QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '0' WHERE [Numero] = ? AND [flag] = ?"),
-        { numero, terminal });
+    suelta_marca_terminal(base_empresa_abierta(), { numero }, terminal);
 }
 
 // ---------------------------------------------------------------- finishing

@@ -20,10 +20,14 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
+#include <QStringList>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace vq::pos {
 
@@ -267,6 +271,7 @@ void TicketPantalla::pon_ticket_modificado(bool modificado)
 void TicketPantalla::muestra_ticket_vacio()
 {
     limpia_pantalla_ticket();
+    suelta_tickets_dejados(0);
     inhabilita_todo();
     TicketModificado = false;
     TicketNuevo = false;
@@ -678,6 +683,8 @@ void TicketPantalla::cargar_ticket()
     PrecioElegido = false;
     CargandoTicket = false;
     g.Redraw = redibujo;
+    // The ticket shown before is let go, whatever this one is.
+    suelta_tickets_dejados(numero);
 }
 
 // ---------------------------------------------------------------- terminal lock
@@ -819,7 +826,12 @@ QString TicketPantalla::devolverFlags(QString& numero, bool& reservar)
         const QString marca = marca_terminal_ticket(base_empresa_abierta(), n, TerminalActual, false);
         return vb::val(marca) != 0 ? marca : kTicketSinTerminalPropio;
     }
-    return marca_terminal_ticket(base_empresa_abierta(), n, TerminalActual, reservar);
+    const QString marca = marca_terminal_ticket(base_empresa_abierta(), n, TerminalActual, reservar);
+    if (reservar && vb::val(marca) != 0 && marca == TerminalActual) {
+        TicketsRetenidos.insert(int32_t(n));
+        SueltasPendientes.remove(int32_t(n));
+    }
+    return marca;
 }
 
 void TicketPantalla::sigue_terminal_propio()
@@ -877,6 +889,9 @@ bool TicketPantalla::abre_ticket_reservado(int32_t numero)
         TicketsNavegacion.abre(CajaActual, false);
         HayTickets = !TicketsNavegacion.vacio();
         if (!TicketsNavegacion.findFirst(numero)) {
+            // Taken and not shown: let go at once.
+            if (numero != TicketMostrado)
+                suelta_tickets({ numero });
             msgBox(QStringLiteral("Este ticket corresponde a otra caja"));
             return false;
         }
@@ -957,6 +972,9 @@ bool TicketPantalla::toma_ticket_para_cambio(bool otraVez)
             }
             t.commit();
             TicketTomado = int32_t(numero);
+            TicketMostrado = int32_t(numero);
+            TicketsRetenidos.insert(int32_t(numero));
+            SueltasPendientes.remove(int32_t(numero));
             if (marca) {
                 leida.marca = *marca;
                 leida.lineas = std::move(lineas);
@@ -1013,6 +1031,68 @@ void TicketPantalla::libera_bloqueos_terminal()
     base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '0'")
             + (conFecha ? QStringLiteral(", [FechaFlag] = Null") : QString()) + QStringLiteral(" WHERE [flag] = ?"),
         { TerminalActual });
+    TicketsRetenidos.clear();
+    SueltasPendientes.clear();
+}
+
+int64_t suelta_marca_terminal(db::Database& base, const std::vector<int32_t>& numeros, const QString& terminal)
+{
+    if (numeros.empty() || vb::val(terminal) == 0)
+        return 0;
+    const bool conFecha = base.fieldExists(kCabeceraTicketsCarga, QStringLiteral("FechaFlag"));
+    QStringList marcas;
+    QVariantList p { terminal };
+    for (const int32_t n : numeros) {
+        marcas << QStringLiteral("?");
+        p << n;
+    }
+    // One statement: a ticket another terminal took meanwhile keeps its
+    // mark, and the others are let go together or not at all.
+    return base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '0'")
+            + (conFecha ? QStringLiteral(", [FechaFlag] = Null") : QString())
+            + QStringLiteral(" WHERE [flag] = ? AND [Numero] IN (") + marcas.join(QStringLiteral(", "))
+            + QStringLiteral(")"),
+        p);
+}
+
+void TicketPantalla::suelta_tickets(const QSet<int32_t>& numeros)
+{
+    if (numeros.isEmpty())
+        return;
+    std::vector<int32_t> lista(numeros.begin(), numeros.end());
+    std::sort(lista.begin(), lista.end());
+    try {
+        // Without its number (another program took it) the screen holds
+        // nothing: the marks of that number are the other program's.
+        suelta_marca_terminal(base_empresa_abierta(), lista, TerminalActual);
+    } catch (const std::exception& e) {
+        // Not known to be let go: the statement may have been made, and
+        // making it again changes nothing then.
+        SueltasPendientes.unite(numeros);
+        if (!ReceptorSueltas) {
+            ReceptorSueltas = std::make_unique<QObject>();
+            al_volver_conexion(ReceptorSueltas.get(), [this] {
+                QSet<int32_t> pendientes = SueltasPendientes;
+                pendientes.remove(TicketMostrado);
+                suelta_tickets(pendientes);
+            });
+        }
+        muestra_error(e);
+        return;
+    }
+    for (const int32_t n : lista) {
+        TicketsRetenidos.remove(n);
+        SueltasPendientes.remove(n);
+    }
+}
+
+void TicketPantalla::suelta_tickets_dejados(int32_t mostrado)
+{
+    TicketMostrado = mostrado;
+    QSet<int32_t> dejados = TicketsRetenidos;
+    dejados.unite(SueltasPendientes);
+    dejados.remove(mostrado);
+    suelta_tickets(dejados);
 }
 
 } // namespace vq::pos

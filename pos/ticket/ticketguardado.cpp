@@ -926,8 +926,10 @@ void TicketPantalla::nuevo_ticket(bool guardarAntes)
     txtEdit.Visible = false;
     gridArticulos.Col = 0;
     SaldoAplicado = false;
-    if (TicketNuevo)
+    if (TicketNuevo) {
+        suelta_tickets_dejados(0);
         return;
+    }
     // A parked ticket that could not be stored stays on screen, with what it
     // holds: the save said why.
     if (guardarAntes && Estado == EstadoTicket::Aplazado && !guarda_ticket())
@@ -939,6 +941,7 @@ void TicketPantalla::nuevo_ticket(bool guardarAntes)
     // disabled before it (an empty till, a cancelled ticket).
     habilita_todo();
     limpia_pantalla_ticket();
+    suelta_tickets_dejados(0);
     CargaIncompleta = false;
     TicketNuevo = true;
     PrimeraVez = false;

@@ -722,6 +722,21 @@ public:
     bool abre_ticket_reservado(int32_t numero);
     // Frees every ticket this terminal holds.
     void libera_bloqueos_terminal();
+    // The screen shows stored ticket mostrado now (0: a new ticket, or
+    // none): every other ticket it took is let go, each only while its mark
+    // is still this terminal's, whether or not anything was stored. A
+    // release that fails, or whose end is not known, is told as any failure
+    // (a lost server once) and is made again when the server answers, at
+    // the next ticket shown, or at Salir.
+    void suelta_tickets_dejados(int32_t mostrado);
+    // The stored ticket shown, as suelta_tickets_dejados last learnt it.
+    int32_t TicketMostrado = 0;
+    // The stored tickets whose mark this screen took and has not let go,
+    // and those of them whose release is still to be made.
+    QSet<int32_t> TicketsRetenidos;
+    QSet<int32_t> SueltasPendientes;
+    std::unique_ptr<QObject> ReceptorSueltas;
+    void suelta_tickets(const QSet<int32_t>& numeros);
     // A ticket shown by navigation is not held: before its first change the
     // screen takes it for this terminal, once no other terminal holds it and
     // it is still the ticket shown. Otherwise the user

@@ -90,6 +90,9 @@ extern const QString kTicketSinTerminalPropio;
 // terminal in one conditional write and the terminal comes back; a ticket
 // another terminal holds gives that terminal's mark.
 QString marca_terminal_ticket(db::Database& base, int64_t numero, const QString& terminal, bool reservar);
+// Lets go of the tickets of numeros that terminal holds, in one conditional
+// write: a mark of another terminal stays. Gives how many were let go.
+int64_t suelta_marca_terminal(db::Database& base, const std::vector<int32_t>& numeros, const QString& terminal);
 // What the user is told about a ticket that the terminal of the mark holds.
 QString texto_ticket_en_uso(const QString& marca);
 

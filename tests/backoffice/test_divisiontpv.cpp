@@ -25,6 +25,7 @@
 #include "pos/pantalla/frmpanelarticulos.h"
 #include "pos/pantalla/frmticket1024so.h"
 #include "pos/ticket/frminicioticket.h"
+#include "pos/ticket/ticketregistro.h"
 #include "schema/ficherosiniciales.h"
 #include "tests/backoffice/arranqueprograma.h"
 #include "tests/backoffice/discolleno.h"
@@ -47,6 +48,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
+#include <map>
 #include <vector>
 #include <gtest/gtest.h>
 #include <QToolButton>
@@ -1258,5 +1260,151 @@ TEST_F(DivisionTpv, UnAplazamientoSobreElLimiteDeFacturaQuedaAplazado)
             EXPECT_EQ(lineas(numero), c.guardadas);
         });
         EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Cabecera Facturas de Venta]")), facturas);
+    }
+}
+
+// This terminal shows table 3's parked ticket as the file holds it, then
+// goes to another ticket, or to none, by every road there is: the ticket it
+// left is free at once for the other terminal ("Barra B"), whether or not
+// anything was stored on the way, and the ticket it shows is held only when
+// its road holds it (a table, a list, the search). A table the other
+// terminal holds is refused and the new ticket shown holds nothing. A mark
+// the other terminal put on the ticket left (after "Liberar Mesas") stays
+// that terminal's.
+TEST_F(DivisionTpv, ElTicketQueSeDejaQuedaLibreParaElOtroTerminal)
+{
+    struct Camino {
+        const char* nombre;
+        std::function<void(pos::frmTicket1024So*, int32_t mesa5)> pulsa;
+        // What is shown after: 5 and 6 the parked tickets of those tables,
+        // 0 a new ticket, -1 the till left.
+        int muestra;
+        bool retenido; // the ticket shown is held by this terminal
+        std::vector<MsgResult> respuestas = {};
+        const char* otroTiene = nullptr; // the other terminal's mark: "5" or "3" (the table)
+    };
+    const auto lista = [](std::function<void(pos::frmTicket1024So*)> abre) {
+        return [abre](pos::frmTicket1024So* t, int32_t mesa5) {
+            test::EnCadaModal<pos::frmBuscar> l([mesa5](pos::frmBuscar* b) { elige_aplazado(b, mesa5); });
+            abre(t);
+        };
+    };
+    const auto mapa = [](std::function<void(pos::frmTicket1024So*)> abre) {
+        return [abre](pos::frmTicket1024So* t, int32_t) {
+            test::EnCadaModal<pos::frmComedor> m(
+                [](pos::frmComedor* c) { test::toca_mesa_del_mapa(c, QStringLiteral("Mesa 5")); });
+            abre(t);
+        };
+    };
+    const auto buscado = [](std::function<void(pos::frmTicket1024So*)> abre) {
+        return [abre](pos::frmTicket1024So* t, int32_t mesa5) {
+            test::EnCadaModal<pos::frmBuscar> b([mesa5](pos::frmBuscar* f) { elige_ticket_buscado(f, mesa5); });
+            abre(t);
+        };
+    };
+    const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        return [k, m](pos::frmTicket1024So* t, int32_t) { QTest::keyClick(t, k, m); };
+    };
+    const auto otros = [](const char* b) { return [b](pos::frmTicket1024So* t, int32_t) { pulsa_control_otros(t, b); }; };
+    const auto boton = [](const char* b) { return [b](pos::frmTicket1024So* t, int32_t) { pulsa_boton_tpv(t, b); }; };
+    const auto mesa_5 = [](pos::frmTicket1024So* t, int32_t) {
+        t->ticket().btnNumero_Click(5);
+        pulsa_boton_tpv(t, "btnMesa");
+    };
+    const Camino caminos[] = {
+        { "Mesa", mesa_5, 5, true },
+        { "Sala, sin aplazar", mapa([](pos::frmTicket1024So* t) { pulsa_boton_tpv(t, "btnComedor"); }), 5, true,
+            { MsgResult::No } },
+        { "Sala, aplazando", mapa([](pos::frmTicket1024So* t) { pulsa_boton_tpv(t, "btnComedor"); }), 5, true,
+            { MsgResult::Yes } },
+        { "Ctrl+F2", mapa([](pos::frmTicket1024So* t) { QTest::keyClick(t, Qt::Key_F2, Qt::ControlModifier); }), 5,
+            true },
+        { "Mesas Ocupadas", lista([](pos::frmTicket1024So* t) { pulsa_boton_tpv(t, "btnVerAplazados"); }), 5, true,
+            { MsgResult::No } },
+        { "F6", lista([](pos::frmTicket1024So* t) { QTest::keyClick(t, Qt::Key_F6); }), 5, true, { MsgResult::No } },
+        { "Primero", otros("btnPrimero"), 5, false },
+        { "Anterior", otros("btnAnterior"), 5, false },
+        { "Siguiente", otros("btnSiguiente"), 6, false },
+        { "Ultimo", otros("btnUltimo"), 6, false },
+        { "Ctrl+Shift+Left", tecla(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier), 5, false },
+        { "Ctrl+Left", tecla(Qt::Key_Left, Qt::ControlModifier), 5, false },
+        { "Ctrl+Right", tecla(Qt::Key_Right, Qt::ControlModifier), 6, false },
+        { "Ctrl+Shift+Right", tecla(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier), 6, false },
+        { "Buscar", buscado([](pos::frmTicket1024So* t) { pulsa_control_otros(t, "btnEncontrar"); }), 5, true },
+        { "Ctrl+B", buscado([](pos::frmTicket1024So* t) { QTest::keyClick(t, Qt::Key_B, Qt::ControlModifier); }), 5,
+            true },
+        { "numero tecleado",
+            [](pos::frmTicket1024So* t, int32_t mesa5) {
+                t->ticket().pon_bdCampo(0, QString::number(mesa5));
+                t->ticket().bdCampo_LostFocus(0);
+            },
+            5, false },
+        { "Nuevo Ticket", boton("btnNuevo"), 0, false },
+        { "F2", tecla(Qt::Key_F2), 0, false },
+        { "Ctrl+D", tecla(Qt::Key_D, Qt::ControlModifier), 0, false },
+        { "Cancelar", otros("btnCancelar"), 0, false },
+        { "Ctrl+C", tecla(Qt::Key_C, Qt::ControlModifier), 0, false },
+        { "Mesa que el otro terminal tiene", mesa_5, 0, false, {}, "5" },
+        { "Mesa tras tomarla el otro terminal", mesa_5, 5, true, {}, "3" },
+        { "Salir", boton("btnSalir"), -1, false },
+    };
+    en_el_otro_terminal(QStringLiteral("INSERT INTO [Terminales] ([idTerminales], [Descripcion]) VALUES (2, 'Barra B')"));
+    const auto marca = [this](int32_t numero) {
+        return filas(QStringLiteral("SELECT [flag] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { numero })
+            .value(0);
+    };
+    for (const Camino& c : caminos) {
+        SCOPED_TRACE(c.nombre);
+        sin_tickets();
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            // Table 5's water, table 3's sandwich, table 6's beer, parked
+            // in that order; then table 3's ticket, shown as it was parked.
+            std::map<int, int32_t> aparcado;
+            for (const auto& [mesa, articulo] : { std::pair { 5, "5" }, { 3, "8" }, { 6, "3" } }) {
+                k.btnNumero_Click(mesa);
+                pulsa_boton_tpv(t, "btnMesa");
+                t->tabArticulos()->pulsar_articulo(QString::fromLatin1(articulo));
+                aparcado[mesa] = k.bdCampo[0].toInt();
+                pulsa_boton_tpv(t, "btnAplazarTicket");
+            }
+            k.btnNumero_Click(3);
+            pulsa_boton_tpv(t, "btnMesa");
+            const int32_t dejado = aparcado[3];
+            ASSERT_EQ(k.bdCampo[0].toInt(), dejado) << mensajes().toStdString();
+            ASSERT_EQ(marca(dejado), k.TerminalActual);
+            const int32_t otraMesa = c.otroTiene && *c.otroTiene == '3' ? dejado : aparcado[5];
+            if (c.otroTiene) // the manager's release first, where this terminal holds it
+                en_el_otro_terminal(
+                    QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '2' WHERE [Numero] = ?"), { otraMesa });
+
+            env.windows().clear();
+            for (MsgResult r : c.respuestas)
+                env.windows().answerMessage(r);
+            c.pulsa(t, aparcado[5]);
+            if (c.otroTiene && *c.otroTiene == '5')
+                EXPECT_TRUE(mensajes().contains(QStringLiteral("Barra B"))) << mensajes().toStdString();
+            else
+                EXPECT_FALSE(mensajes().contains(QStringLiteral("en uso"))) << mensajes().toStdString();
+            if (c.muestra >= 0) {
+                EXPECT_EQ(k.TicketNuevo, c.muestra == 0) << mensajes().toStdString();
+                if (c.muestra > 0) {
+                    EXPECT_EQ(k.bdCampo[0].toInt(), aparcado[c.muestra]) << mensajes().toStdString();
+                    EXPECT_EQ(marca(aparcado[c.muestra]), c.retenido ? k.TerminalActual : QStringLiteral("0"));
+                }
+            }
+            if (c.otroTiene && *c.otroTiene == '5')
+                EXPECT_EQ(marca(aparcado[5]), u"2");
+            if (c.otroTiene && *c.otroTiene == '3') {
+                EXPECT_EQ(marca(dejado), u"2");
+                return;
+            }
+            // Nobody holds table 3 now: the other terminal takes it.
+            EXPECT_EQ(marca(dejado), u"0");
+            EXPECT_EQ(pos::marca_terminal_ticket(*db::Database::open(estado().FicheroEmpresa), dejado,
+                          QStringLiteral("2"), true),
+                u"2");
+            EXPECT_EQ(lineas(dejado), QStringList { "8|1" });
+        });
     }
 }

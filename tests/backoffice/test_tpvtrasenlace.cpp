@@ -22,6 +22,7 @@
 #include "pos/dialogos/frmclientetickettacss.h"
 #include "pos/dialogos/frmteclado.h"
 #include "pos/comedor/frmcomedor.h"
+#include "pos/ticket/ticketregistro.h"
 #include "pos/ticket/ticketrejilla.h"
 #include "pos/pantalla/frmticket1024so.h"
 #include "pos/personal/frmcontrolpresencia.h"
@@ -49,6 +50,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -155,6 +157,9 @@ protected:
     test::CarpetaEmpresa carpeta { env, schema::DatosEjemplo::Con };
     std::unique_ptr<backoffice::frmVenquor> w;
 };
+
+// What the write that lets a ticket go sends the server.
+const char* const kSueltaMarca = R"(WHERE "flag" = $1 AND "Numero" IN ()";
 
 // What a printer's port file received since it was last read; the file is
 // removed for the next print.
@@ -1201,3 +1206,70 @@ TEST_F(TpvTrasEnlace, UnPlatoAnuladoEnUnAplazadoInciertoSeAnulaSiSeGuardo)
         estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
     }
 }
+
+// This terminal shows table 3's parked ticket as the file holds it and goes
+// to table 5 while the link breaks in the write that lets table 3 go, made
+// by the server or not: the screen shows table 5 as asked and the loss is
+// told once; table 3 is let go when the server answers again, with nothing
+// pressed, and the other terminal then takes it. Each case on a connection
+// of its own, so that the write goes out whole.
+class TpvTrasEnlaceMesaDejada : public TpvTrasEnlace,
+                                public ::testing::WithParamInterface<test::EnlaceCortable::Commit> {};
+
+TEST_P(TpvTrasEnlaceMesaDejada, SeSueltaCuandoVuelveElEnlace)
+{
+    const auto marca = [](int32_t numero) {
+        return test::filas_consulta(*estado().BaseDatosEmpresa,
+            QStringLiteral("SELECT [flag] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { numero })
+            .value(0);
+    };
+    test::abre_tpv_del_menu(
+        *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+        [&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            const auto mesa = [&](int m) {
+                k.btnNumero_Click(m);
+                t->boton_comando(QStringLiteral("btnMesa"))->click();
+                QCoreApplication::processEvents();
+            };
+            // Table 5's water and table 3's sandwich, parked; then table 3's
+            // ticket, shown as it was parked.
+            std::map<int, int32_t> aparcado;
+            for (const auto& [m, articulo] : { std::pair { 5, "5" }, { 3, "8" } }) {
+                mesa(m);
+                t->tabArticulos()->pulsar_articulo(QString::fromLatin1(articulo));
+                aparcado[m] = k.bdCampo[0].toInt();
+                k.btnAplazarTicket_Click();
+            }
+            mesa(3);
+            ASSERT_EQ(k.bdCampo[0].toInt(), aparcado[3]) << mensajes().toStdString();
+            ASSERT_EQ(marca(aparcado[3]), k.TerminalActual);
+
+            enlace().arma(GetParam(), kSueltaMarca);
+            env.windows().clear();
+            mesa(5);
+            ASSERT_EQ(enlace().cortes(), 1) << mensajes().toStdString();
+            EXPECT_EQ(k.bdCampo[0].toInt(), aparcado[5]);
+            EXPECT_EQ(articulos_en_pantalla(t), QStringList { "5" });
+            EXPECT_EQ(k.PanelTicket[8], QStringLiteral("Mesa: 5"));
+            EXPECT_EQ(env.windows().messages(), QStringList { texto_conexion_perdida() });
+
+            env.windows().clear();
+            enlace().repara();
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return env.windows().messages().contains(texto_conexion_recuperada()); }, 15000))
+                << mensajes().toStdString();
+            EXPECT_EQ(marca(aparcado[3]), u"0");
+            EXPECT_EQ(marca(aparcado[5]), k.TerminalActual);
+            EXPECT_EQ(pos::marca_terminal_ticket(
+                          *db::Database::open(estado().FicheroEmpresa), aparcado[3], QStringLiteral("2"), true),
+                u"2");
+        },
+        [this] { return mensajes(); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Corte, TpvTrasEnlaceMesaDejada,
+    ::testing::Values(test::EnlaceCortable::Commit::SePierde, test::EnlaceCortable::Commit::Llega),
+    [](const ::testing::TestParamInfo<test::EnlaceCortable::Commit>& i) {
+        return i.param == test::EnlaceCortable::Commit::Llega ? "Hecha" : "NoHecha";
+    });

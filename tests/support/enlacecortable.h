@@ -67,9 +67,15 @@ public:
     EnlaceCortable& operator=(const EnlaceCortable&) = delete;
 
     int puerto() const { return m_puerto; }
-    // The next commit breaks the link, as the kind says.
-    void arma(Commit c)
+    // The next commit breaks the link, as the kind says; or the next
+    // message that names texto (a statement of its own, outside any
+    // transaction: Llega, the server makes it and its answer is lost).
+    void arma(Commit c, const std::string& texto = "COMMIT")
     {
+        {
+            std::lock_guard<std::mutex> l(m_mutex);
+            m_textoArmado = texto;
+        }
         m_pasa = c == Commit::Llega;
         m_armado = true;
     }
@@ -203,7 +209,12 @@ private:
                         continue;
                     }
                 }
-                if (m_armado && std::string_view(buf.data(), size_t(n)).find("COMMIT") != std::string_view::npos) {
+                bool nombra = false;
+                if (m_armado) {
+                    std::lock_guard<std::mutex> l(m_mutex);
+                    nombra = std::string_view(buf.data(), size_t(n)).find(m_textoArmado) != std::string_view::npos;
+                }
+                if (m_armado && nombra) {
                     if (!m_pasa) {
                         rompe();
                         break;
@@ -246,6 +257,7 @@ private:
     std::atomic<bool> m_retiene { false };
     std::atomic<int> m_cortes { 0 }, m_generacion { 0 }, m_serie { 0 }, m_congelaHasta { 0 }, m_deshielos { 0 };
     std::string m_marca;
+    std::string m_textoArmado = "COMMIT";
     std::vector<int> m_retenidas;
     std::mutex m_mutex;
     std::set<int> m_abiertos;
