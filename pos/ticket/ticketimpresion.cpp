@@ -15,6 +15,7 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
+#include "platform/error.h"
 #include "platform/settings.h"
 #include "platform/vbruntime.h"
 #include "platform/windowservices.h"
@@ -139,24 +140,33 @@ bool TicketPantalla::retiene_para_cocina(int32_t numero)
 {
     if (numero == 0)
         return true;
-    sigue_terminal_propio();
-    db::Database& base = base_empresa_abierta();
-    const QString antes = marca_terminal_ticket(base, numero, TerminalActual, false);
-    // A screen without a number of its own holds nothing, as it never
-    // does; a ticket held elsewhere is that terminal's to send.
-    if (vb::val(antes) != 0 && antes != TerminalActual) {
-        mensajeFlags(antes);
+    QString marca;
+    try {
+        sigue_terminal_propio();
+        db::Database& base = base_empresa_abierta();
+        marca = marca_terminal_ticket(base, numero, TerminalActual, false);
+        // A screen without a number of its own holds nothing, as it never
+        // does; a ticket held elsewhere is that terminal's to send.
+        if (vb::val(marca) == 0 && vb::val(TerminalActual) != 0) {
+            marca = marca_terminal_ticket(base, numero, TerminalActual, true);
+            if (marca == TerminalActual)
+                RetenidosPorCocina.insert(numero);
+        }
+    } catch (const std::exception& ex) {
+        // Nothing went out: the lines stay to send.
+        const auto* v = dynamic_cast<const VqError*>(&ex);
+        const VqError e = v ? *v : VqError(err::Generic, QString::fromUtf8(ex.what()));
+        muestra_error_guardado(VqError(e.numero(),
+            QStringLiteral("La comanda no se ha enviado a cocina: no se pudo reservar el ticket para este terminal "
+                           "(%1). Vuelva a pulsar Cocina.")
+                .arg(e.descripcion()),
+            e.detalle()));
         return false;
     }
-    if (vb::val(TerminalActual) == 0 || antes == TerminalActual)
-        return true;
-    const QString marca = marca_terminal_ticket(base, numero, TerminalActual, true);
     if (vb::val(marca) != 0 && marca != TerminalActual) {
         mensajeFlags(marca);
         return false;
     }
-    if (marca == TerminalActual)
-        RetenidosPorCocina.insert(numero);
     return true;
 }
 

@@ -542,6 +542,38 @@ TEST_F(ComandaCocina, LasMarcasQueNoSeGuardanRetienenElTicketHastaGuardarse)
     }
 }
 
+// Table 3 sent by "Cocina" (which parks it, so it is free) to a kitchen
+// printer that does not take it; another terminal then opens the ticket, and
+// this screen shows it again by the arrows: "Cocina" here says where the
+// ticket is in use and sends nothing, the other terminal's to send.
+TEST_F(ComandaCocina, UnTicketQueTieneOtroTerminalNoSeEnviaDesdeAqui)
+{
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        pos::TicketPantalla& k = t->ticket();
+        QPushButton* cocina = t->boton_comando(QStringLiteral("btnImpresora2"));
+        mesa_3_del_mapa(k);
+        k.pulsar_articulo(QStringLiteral("8"));
+        const int32_t numero = k.bdCampo[0].toInt();
+        tpv("PuertoTicket2", puerto(QStringLiteral("no-existe/cocina.txt")));
+        cocina->click();
+        ASSERT_TRUE(mensajes().contains(QStringLiteral("No se ha podido imprimir en la impresora 2")))
+            << mensajes().toStdString();
+        tpv("PuertoTicket2", puerto(QStringLiteral("cocina.txt")));
+        db::Database& base = *estado().BaseDatosEmpresa;
+        ASSERT_EQ(pos::marca_terminal_ticket(base, numero, QStringLiteral("2"), true), QStringLiteral("2"));
+        // Shown here again by the arrows, which hold nothing.
+        k.mueve_ultimo_ticket();
+        ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+
+        env.windows().clear();
+        cocina->click();
+        EXPECT_TRUE(mensajes().contains(QStringLiteral("ya se encuentra en uso"))) << mensajes().toStdString();
+        EXPECT_EQ(toma_puerto(QStringLiteral("cocina.txt")).toStdString(), "");
+        EXPECT_EQ(marcas(numero), "8|1|false|0");
+        base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '0'"));
+    });
+}
+
 // A line of three sandwiches of which the kitchen had two, deleted: the
 // kitchen is told to cancel the two it had, once the ticket is stored
 // without it.
