@@ -39,6 +39,7 @@
 
 #include <QScopeGuard>
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -172,7 +173,7 @@ void TicketPantalla::envia_comandas(int32_t numero, bool copiasCompletas)
 {
     // An earlier order of this ticket whose marks the file may lack: they
     // are written first, so that the file tells what the kitchen has.
-    if (!guarda_marcas_sin_guardar(numero))
+    if (!guarda_marcas_sin_guardar(numero) || !retiene_para_cocina(numero))
         return;
     impresion::toma_comandas_impresas();
     // Whatever went out, on every printer that took its order, is shown as
@@ -187,6 +188,7 @@ void TicketPantalla::envia_comandas(int32_t numero, bool copiasCompletas)
         throw;
     }
     muestra_comandas_impresas(numero);
+    suelta_retenido_por_cocina(numero);
 }
 
 void TicketPantalla::pon_marcas_en_pantalla(const QList<impresion::LineaComandaImpresa>& lineas)
@@ -234,6 +236,11 @@ void TicketPantalla::muestra_comandas_impresas(int32_t numero)
         if (!c.fallo)
             continue;
         MarcasSinGuardar << c;
+        // Stored as soon as the server answers again.
+        if (!ReceptorMarcas) {
+            ReceptorMarcas = std::make_unique<QObject>();
+            al_volver_conexion(ReceptorMarcas.get(), [this] { guarda_marcas_pendientes(); });
+        }
         const VqError& e = *c.fallo;
         muestra_error_guardado(VqError(e.numero(),
             texto_marcas_sin_guardar(e, QStringLiteral("la comanda de la impresora %1").arg(c.impresora))

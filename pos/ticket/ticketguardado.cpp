@@ -620,6 +620,7 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     // The kitchen marks the screen held for want of their own write are
     // stored with it.
     MarcasSinGuardar.removeIf([numero](const impresion::ComandaImpresa& c) { return c.numero == numero; });
+    RetenidosPorCocina.remove(numero);
     // Stored without the lines taken off: the kitchen is told now.
     imprime_anulaciones(std::exchange(AnulacionesPorImprimir, {}));
     return numero;
@@ -1298,11 +1299,19 @@ QString TicketPantalla::perdida_al_salir() const
     if (Estado == EstadoTicket::Cobrando)
         return QStringLiteral("El cobro de este ticket no se ha guardado y el pago sigue en pantalla: si sale, se "
                               "perderá.");
-    if (!cambios_sin_guardar())
-        return {};
-    if (TicketNuevo)
-        return QStringLiteral("Este ticket no se ha guardado: si sale, se perderán sus líneas.");
-    return QStringLiteral("Lo cambiado en el ticket %1 no se ha guardado: si sale, se perderá.").arg(bdCampo[0]);
+    QString perdida;
+    if (cambios_sin_guardar())
+        perdida = TicketNuevo
+            ? QStringLiteral("Este ticket no se ha guardado: si sale, se perderán sus líneas.")
+            : QStringLiteral("Lo cambiado en el ticket %1 no se ha guardado: si sale, se perderá.").arg(bdCampo[0]);
+    // What a kitchen printer took and the file still lacks: another
+    // terminal would send it again.
+    if (!MarcasSinGuardar.isEmpty())
+        perdida += (perdida.isEmpty() ? QString() : QStringLiteral(" "))
+            + QStringLiteral("No se ha guardado que la comanda del ticket %1 ya salió a cocina: si sale, otro "
+                             "terminal la volvería a enviar.")
+                  .arg(formatea_valor(QVariant(qlonglong(MarcasSinGuardar.first().numero)), tipo_valor::Codigo));
+    return perdida;
 }
 
 void TicketPantalla::salir_ticket()
@@ -1320,9 +1329,11 @@ void TicketPantalla::salir_ticket()
     if (ajuste_guardado(QStringLiteral("OpcionesTPV"), QStringLiteral("chkAplazarAlSalir")) == QStringLiteral("Si")
         && !aplaza_de_paso())
         return;
+    // What the kitchen printers took is stored now if the file takes it.
+    guarda_marcas_pendientes();
     // What the screen holds and the file does not (a ticket never stored, a
-    // parked ticket's changes, a payment whose save failed) is only dropped
-    // once the person says so.
+    // parked ticket's changes, a payment whose save failed, the marks of an
+    // order that went out) is only dropped once the person says so.
     if (const QString perdida = perdida_al_salir(); !perdida.isEmpty()
         && msgBox(perdida + QStringLiteral(" ¿Salir sin guardarlo?"), MsgIcon::Question, MsgButtons::YesNo,
                TituloFormulario)

@@ -15,12 +15,17 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
+#include "platform/error.h"
 #include "platform/settings.h"
+#include "platform/vbruntime.h"
 #include "platform/windowservices.h"
+#include "pos/ticket/ticketregistro.h"
 #include "pos/ticket/ticketrejilla.h"
+#include "printing/cocina.h"
 #include "printing/documentospapel.h"
 
 #include <algorithm>
+#include <exception>
 #include <iterator>
 
 namespace vq::pos {
@@ -129,6 +134,112 @@ void TicketPantalla::muestra_marcas_cocina(int32_t numero)
     // The marks are what the file holds: they are no change of the screen's
     // to store.
     marcas_sin_cambio(antes);
+}
+
+bool TicketPantalla::retiene_para_cocina(int32_t numero)
+{
+    if (numero == 0)
+        return true;
+    QString marca;
+    try {
+        sigue_terminal_propio();
+        db::Database& base = base_empresa_abierta();
+        marca = marca_terminal_ticket(base, numero, TerminalActual, false);
+        // A screen without a number of its own holds nothing, as it never
+        // does; a ticket held elsewhere is that terminal's to send.
+        if (vb::val(marca) == 0 && vb::val(TerminalActual) != 0) {
+            marca = marca_terminal_ticket(base, numero, TerminalActual, true);
+            if (marca == TerminalActual)
+                RetenidosPorCocina.insert(numero);
+        }
+    } catch (const std::exception& ex) {
+        // Nothing went out: the lines stay to send.
+        const auto* v = dynamic_cast<const VqError*>(&ex);
+        const VqError e = v ? *v : VqError(err::Generic, QString::fromUtf8(ex.what()));
+        muestra_error_guardado(VqError(e.numero(),
+            QStringLiteral("La comanda no se ha enviado a cocina: no se pudo reservar el ticket para este terminal "
+                           "(%1). Vuelva a pulsar Cocina.")
+                .arg(e.descripcion()),
+            e.detalle()));
+        return false;
+    }
+    if (vb::val(marca) != 0 && marca != TerminalActual) {
+        mensajeFlags(marca);
+        return false;
+    }
+    return true;
+}
+
+bool TicketPantalla::retenido_por_marcas(int32_t numero) const
+{
+    return std::any_of(MarcasSinGuardar.begin(), MarcasSinGuardar.end(),
+        [numero](const impresion::ComandaImpresa& c) { return c.numero == numero; });
+}
+
+void TicketPantalla::suelta_retenido_por_cocina(int32_t numero)
+{
+    // Kept while its marks are only here, or while the screen holds it for
+    // a change of its own.
+    if (!RetenidosPorCocina.contains(numero) || retenido_por_marcas(numero) || TicketTomado == numero)
+        return;
+    try {
+        db::Database& base = base_empresa_abierta();
+        const bool conFecha = base.fieldExists(QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("FechaFlag"));
+        base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '0'")
+                + (conFecha ? QStringLiteral(", [FechaFlag] = Null") : QString())
+                + QStringLiteral(" WHERE [Numero] = ? AND [flag] = ?"),
+            { numero, TerminalActual });
+    } catch (const std::exception& e) {
+        // Held a while longer: leaving the screen frees it.
+        escribe_causa_log(QStringLiteral("suelta_retenido_por_cocina"), e);
+        return;
+    }
+    RetenidosPorCocina.remove(numero);
+}
+
+bool TicketPantalla::guarda_marcas_pendientes()
+{
+    QList<int32_t> numeros;
+    for (const impresion::ComandaImpresa& c : MarcasSinGuardar)
+        if (!numeros.contains(c.numero))
+            numeros << c.numero;
+    for (const int32_t numero : numeros) {
+        // Oldest first; the first the file refuses keeps the rest of its
+        // ticket, whose hold stays.
+        for (auto it = MarcasSinGuardar.begin(); it != MarcasSinGuardar.end();) {
+            if (it->numero != numero) {
+                ++it;
+                continue;
+            }
+            try {
+                impresion::escribe_marcas_cocina(numero, it->lineas);
+            } catch (const std::exception& e) {
+                escribe_causa_log(QStringLiteral("guarda_marcas_pendientes"), e);
+                break;
+            }
+            it = MarcasSinGuardar.erase(it);
+        }
+        if (!retenido_por_marcas(numero) && !TicketNuevo && texto_a_long(bdCampo[0]) == numero)
+            marcas_en_el_fichero();
+        suelta_retenido_por_cocina(numero);
+    }
+    return MarcasSinGuardar.isEmpty();
+}
+
+void TicketPantalla::marcas_en_el_fichero()
+{
+    // A line that differs from the file by its sent marks alone is as stored.
+    const QStringList ahora = imagen_guardado();
+    for (qsizetype i = 0; i < ahora.size() && i < ImagenCargada.size(); ++i) {
+        const QStringList celdas = ahora[i].split(u'\t');
+        QStringList cargada = ImagenCargada[i].split(u'\t');
+        if (celdas.size() != col_ticket::Total || cargada.size() != col_ticket::Total)
+            continue;
+        for (const int c : { int(col_ticket::Impreso2), int(col_ticket::CantidadImpresa2) })
+            cargada[c] = celdas[c];
+        if (cargada == celdas)
+            ImagenCargada[i] = ahora[i];
+    }
 }
 
 void TicketPantalla::marcas_sin_cambio(const QStringList& antes)

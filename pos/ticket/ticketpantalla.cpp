@@ -1883,11 +1883,17 @@ void TicketPantalla::eliminar_articulo(int fila)
         });
         paso([&] {
             const QString impresa = g.TextMatrix(r, CantidadImpresa2);
-            // Told to the kitchen once the ticket is stored without it.
+            // Told to the kitchen once the ticket is stored without it: what
+            // the kitchen had of it, never more than the line holds.
             if (vb::isNumeric(QVariant(impresa)) && valor_texto(impresa) != 0
-                && g.TextMatrix(r, Impreso2) != QStringLiteral("No"))
+                && g.TextMatrix(r, Impreso2) != QStringLiteral("No")) {
+                const QString cantidad = g.TextMatrix(r, Cantidad);
+                const double enLinea = valor_texto(cantidad);
+                const double enCocina = valor_texto(impresa);
                 anula_en_cocina(g.TextMatrix(r, Referencia),
-                    g.TextMatrix(r, Cantidad) + QStringLiteral(" - ") + g.TextMatrix(r, Descripcion));
+                    (enCocina > 0 && enCocina < enLinea ? texto_cantidad(enCocina) : cantidad) + QStringLiteral(" - ")
+                        + g.TextMatrix(r, Descripcion));
+            }
         });
         paso([&] {
             if (RegistrarBorrados && vb::isNumeric(QVariant(g.TextMatrix(r, Precio))))

@@ -784,6 +784,9 @@ public:
     // What leaving the screen now would lose, as the question before leaving
     // tells it; empty when the file holds what the screen shows.
     QString perdida_al_salir() const;
+    // Whether what the kitchen printers took of the ticket is still only on
+    // this screen: its hold is kept until the file has it.
+    bool retenido_por_marcas(int32_t numero) const;
 
 private:
     // The commands' table shows a refusal of the hold as the hold does.
@@ -921,6 +924,20 @@ private:
     QList<impresion::ComandaImpresa> MarcasSinGuardar;
     void muestra_comandas_impresas(int32_t numero);
     bool guarda_marcas_sin_guardar(int32_t numero);
+    // A kitchen order goes out with its ticket held by this terminal, from
+    // before it is printed until its marks are on file: no other terminal
+    // opens or sends it meanwhile, also after this screen left it. False
+    // (told) when another terminal holds it. RetenidosPorCocina: the tickets
+    // the sending itself took, let go again once their marks are stored.
+    bool retiene_para_cocina(int32_t numero);
+    void suelta_retenido_por_cocina(int32_t numero);
+    QSet<int32_t> RetenidosPorCocina;
+    // Every kept mark the file takes now is stored (when the server answers
+    // again, before leaving); true when none is left.
+    bool guarda_marcas_pendientes();
+    // The sent marks the screen shows are now the file's: no change to store.
+    void marcas_en_el_fichero();
+    std::unique_ptr<QObject> ReceptorMarcas;
     void pon_marcas_en_pantalla(const QList<impresion::LineaComandaImpresa>& lineas);
     // The lines changed since antes only by marks the file holds: no change
     // of the screen's to store.

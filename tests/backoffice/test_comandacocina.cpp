@@ -17,6 +17,7 @@
 #include "options/registro.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/engine.h"
 #include "platform/db/server.h"
 #include "platform/settings.h"
 #include "platform/textcodec.h"
@@ -26,6 +27,8 @@
 #include "pos/pantalla/frmticket1024so.h"
 #include "pos/registro.h"
 #include "pos/ticket/frminicioticket.h"
+#include "pos/ticket/ticketpantalla.h"
+#include "pos/ticket/ticketregistro.h"
 #include "pos/ticket/ticketrejilla.h"
 #include "printing/registro.h"
 #include "schema/ficherosiniciales.h"
@@ -416,6 +419,190 @@ TEST_F(ComandaCocina, LaComandaDelCobroQuedaEnviadaAunqueSusMarcasNoSeGuarden)
         EXPECT_TRUE(mensajes().contains(QStringLiteral("no le queda nada por enviar a cocina")))
             << mensajes().toStdString();
         EXPECT_EQ(marcas(numero), "8|1|true|1, 9|1|true|1") << mensajes().toStdString();
+    });
+}
+
+// The file refusing the kitchen marks (a full disk), on the folder and on the
+// server alike: a trigger on the update that writes them.
+namespace {
+void marcas_rechazadas(bool rechaza)
+{
+    const auto base = db::Database::open(estado().FicheroEmpresa);
+    db::Connection& c = base->connection();
+    if (c.dialect() == db::Dialect::Postgres) {
+        const QString esquema = db::Connection::quote(db::schemaForFile(estado().FicheroEmpresa));
+        if (!rechaza) {
+            c.exec(QStringLiteral("DROP TRIGGER IF EXISTS sin_marcas ON %1.\"Lineas Tickets de Venta\"").arg(esquema));
+            return;
+        }
+        c.exec(QStringLiteral("CREATE OR REPLACE FUNCTION %1.sin_marcas() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                              "BEGIN RAISE EXCEPTION 'database or disk is full'; END $$")
+                   .arg(esquema));
+        c.exec(QStringLiteral("CREATE TRIGGER sin_marcas BEFORE UPDATE OF \"Impreso2\" ON %1.\"Lineas Tickets de "
+                              "Venta\" FOR EACH ROW EXECUTE FUNCTION %1.sin_marcas()")
+                   .arg(esquema));
+    } else if (rechaza) {
+        c.exec(QStringLiteral("CREATE TRIGGER sin_marcas BEFORE UPDATE OF Impreso2 ON \"Lineas Tickets de Venta\" "
+                              "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    } else {
+        c.exec(QStringLiteral("DROP TRIGGER IF EXISTS sin_marcas"));
+    }
+}
+} // namespace
+
+// Table 3 rung and sent by "Cocina" (which parks it on the way), the file
+// refusing the marks: the order went out, and until the file has its marks
+// the ticket stays this terminal's (flag 1), so another terminal that opens
+// or sends it is refused, whichever way this screen leaves it. Salir asks
+// while the file still refuses them; once it takes them, Salir stores them
+// and leaves without asking, and the ticket is free again with its lines
+// sent: the other terminal's "Cocina" sends nothing.
+TEST_F(ComandaCocina, LasMarcasQueNoSeGuardanRetienenElTicketHastaGuardarse)
+{
+    enum class Deja { Nada, OtraMesa, Nuevo, Flechas, Cancelar };
+    const struct Caso {
+        const char* nombre;
+        Deja deja;
+    } casos[] = {
+        { "sigue en la mesa", Deja::Nada },
+        { "otra mesa del mapa", Deja::OtraMesa },
+        { "Nuevo Ticket", Deja::Nuevo },
+        { "las flechas", Deja::Flechas },
+        { "Cancelar", Deja::Cancelar },
+    };
+    db::Database& base = *estado().BaseDatosEmpresa;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        base.execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        base.execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+        int32_t numero = 0;
+        const auto flag = [&] {
+            return filas(QStringLiteral("SELECT [flag] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { numero })
+                .join(QStringLiteral(","))
+                .toStdString();
+        };
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            mesa_3_del_mapa(k);
+            k.pulsar_articulo(QStringLiteral("8"));
+            k.pulsar_articulo(QStringLiteral("9"));
+            numero = k.bdCampo[0].toInt();
+            marcas_rechazadas(true);
+            env.windows().clear();
+            t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+            const QString comanda = toma_puerto(QStringLiteral("cocina.txt"));
+            ASSERT_TRUE(comanda.contains(QStringLiteral("Bocadillo mixto"))) << mensajes().toStdString();
+            ASSERT_TRUE(mensajes().contains(QStringLiteral("La comanda sí se imprimió"))) << mensajes().toStdString();
+            ASSERT_EQ(marcas(numero), "8|1|false|0, 9|1|false|0");
+
+            switch (c.deja) {
+            case Deja::Nada:
+                break;
+            case Deja::OtraMesa:
+                test::al_abrirse_modal<pos::frmComedor>(
+                    [](pos::frmComedor* m) { test::toca_mesa_del_mapa(m, QStringLiteral("Mesa 4")); });
+                k.btnComedor_Click();
+                break;
+            case Deja::Nuevo:
+                t->boton_comando(QStringLiteral("btnNuevo"))->click();
+                break;
+            case Deja::Flechas:
+                k.mueve_ticket_siguiente();
+                break;
+            case Deja::Cancelar:
+                QTest::mouseClick(t->control_otros(QStringLiteral("btnCancelar")), Qt::LeftButton);
+                break;
+            }
+            // Another terminal's open or send takes the ticket by this very
+            // write: refused, terminal 1 holds it.
+            EXPECT_EQ(flag(), "1") << mensajes().toStdString();
+            EXPECT_EQ(pos::marca_terminal_ticket(base, numero, QStringLiteral("2"), true), QStringLiteral("1"));
+
+            // Salir while the file still refuses the marks: asked, and "No" stays.
+            env.windows().clear();
+            env.windows().answerMessage(MsgResult::No);
+            t->boton_comando(QStringLiteral("btnSalir"))->click();
+            EXPECT_TRUE(mensajes().contains(QStringLiteral("ya salió a cocina"))) << mensajes().toStdString();
+            ASSERT_TRUE(t->isVisible());
+
+            // The file takes them again: Salir stores them without a word.
+            marcas_rechazadas(false);
+            env.windows().clear();
+        });
+        EXPECT_FALSE(mensajes().contains(QStringLiteral("¿Salir sin guardarlo?"))) << mensajes().toStdString();
+        EXPECT_EQ(marcas(numero), "8|1|true|1, 9|1|true|1") << mensajes().toStdString();
+        EXPECT_EQ(flag(), "0");
+        // The other terminal's "Cocina": nothing goes twice.
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            mesa_3_del_mapa(t->ticket());
+            ASSERT_EQ(t->ticket().bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+        });
+        EXPECT_EQ(toma_puerto(QStringLiteral("cocina.txt")).toStdString(), "") << mensajes().toStdString();
+    }
+}
+
+// Table 3 sent by "Cocina" (which parks it, so it is free) to a kitchen
+// printer that does not take it; another terminal then opens the ticket, and
+// this screen shows it again by the arrows: "Cocina" here says where the
+// ticket is in use and sends nothing, the other terminal's to send.
+TEST_F(ComandaCocina, UnTicketQueTieneOtroTerminalNoSeEnviaDesdeAqui)
+{
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        pos::TicketPantalla& k = t->ticket();
+        QPushButton* cocina = t->boton_comando(QStringLiteral("btnImpresora2"));
+        mesa_3_del_mapa(k);
+        k.pulsar_articulo(QStringLiteral("8"));
+        const int32_t numero = k.bdCampo[0].toInt();
+        tpv("PuertoTicket2", puerto(QStringLiteral("no-existe/cocina.txt")));
+        cocina->click();
+        ASSERT_TRUE(mensajes().contains(QStringLiteral("No se ha podido imprimir en la impresora 2")))
+            << mensajes().toStdString();
+        tpv("PuertoTicket2", puerto(QStringLiteral("cocina.txt")));
+        db::Database& base = *estado().BaseDatosEmpresa;
+        ASSERT_EQ(pos::marca_terminal_ticket(base, numero, QStringLiteral("2"), true), QStringLiteral("2"));
+        // Shown here again by the arrows, which hold nothing.
+        k.mueve_ultimo_ticket();
+        ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+
+        env.windows().clear();
+        cocina->click();
+        EXPECT_TRUE(mensajes().contains(QStringLiteral("ya se encuentra en uso"))) << mensajes().toStdString();
+        EXPECT_EQ(toma_puerto(QStringLiteral("cocina.txt")).toStdString(), "");
+        EXPECT_EQ(marcas(numero), "8|1|false|0");
+        base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '0'"));
+    });
+}
+
+// A line of three sandwiches of which the kitchen had two, deleted: the
+// kitchen is told to cancel the two it had, once the ticket is stored
+// without it.
+TEST_F(ComandaCocina, EliminarUnaLineaAnulaSoloLoQueLaCocinaTenia)
+{
+    tpv("chkImprAnulaciones", QStringLiteral("Si"));
+    tpv("NoEliminarLineas", QStringLiteral("No"));
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        pos::TicketPantalla& k = t->ticket();
+        QPushButton* cocina = t->boton_comando(QStringLiteral("btnImpresora2"));
+        mesa_3_del_mapa(k);
+        k.pulsar_articulo(QStringLiteral("8"));
+        k.pulsar_articulo(QStringLiteral("8"));
+        k.pulsar_articulo(QStringLiteral("9"));
+        const int32_t numero = k.bdCampo[0].toInt();
+        cocina->click();
+        ASSERT_TRUE(toma_puerto(QStringLiteral("cocina.txt")).contains(QStringLiteral("Bocadillo mixto")));
+        mesa_3_del_mapa(k);
+        ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+        k.pulsar_articulo(QStringLiteral("8"));
+        ASSERT_EQ(k.gridArticulos.TextMatrix(1, pos::col_ticket::Referencia), QStringLiteral("8"));
+        ASSERT_EQ(pos::TicketPantalla::valor_texto(k.gridArticulos.TextMatrix(1, pos::col_ticket::Cantidad)), 3.0);
+        ASSERT_EQ(marcas(numero), "8|2|true|2, 9|1|true|1");
+        k.eliminar_articulo(1);
+        k.btnAplazarTicket_Click();
+        const QString anulada = toma_puerto(QStringLiteral("cocina.txt"));
+        EXPECT_TRUE(anulada.contains(QStringLiteral("COMANDA ANULADA"))) << anulada.toStdString();
+        EXPECT_TRUE(anulada.contains(k.texto_cantidad(2) + QStringLiteral(" - Bocadillo mixto"))) << anulada.toStdString();
+        EXPECT_FALSE(anulada.contains(k.texto_cantidad(3) + QStringLiteral(" - Bocadillo mixto"))) << anulada.toStdString();
     });
 }
 

@@ -1144,6 +1144,90 @@ TEST_F(TpvTrasEnlace, UnaComandaImpresaQuedaEnviadaAunqueSusMarcasNoSeGuarden)
     }
 }
 
+// "Cocina" on table 3 whose marks' commit is lost before it reaches the
+// server: the marks are stored by themselves when the server answers again,
+// or, with the link still cut, Salir asks (the other terminal would send the
+// order again) and "No" stays; once they are stored, Salir leaves without a
+// word, and the till opened again (as another terminal opens it) sends
+// nothing twice.
+TEST_F(TpvTrasEnlace, LasMarcasDeUnaComandaSeGuardanCuandoVuelveLaConexion)
+{
+    QTemporaryDir puertos;
+    ASSERT_TRUE(puertos.isValid());
+    const QString cocina_txt = QDir(puertos.path()).filePath(QStringLiteral("cocina.txt"));
+    env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("TicketPuerto"),
+        QDir(puertos.path()).filePath(QStringLiteral("recibos.txt")));
+    env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("PuertoTicket2"), cocina_txt);
+    const auto toma_cocina = [&] { return toma_fichero_puerto(cocina_txt); };
+    const auto marcas = [](int32_t numero) {
+        return test::filas_consulta(*estado().BaseDatosEmpresa,
+            QStringLiteral("SELECT [Articulo], [Impreso2], [CantidadImpresa2] FROM [Lineas Tickets de Venta] "
+                           "WHERE [Numero] = ? ORDER BY [Linea]"),
+            { numero })
+            .join(QStringLiteral(", "))
+            .toStdString();
+    };
+    const QString pregunta = QStringLiteral("ya salió a cocina");
+    for (const bool vuelve : { true, false }) {
+        SCOPED_TRACE(vuelve ? "el enlace vuelve" : "Salir con el enlace cortado");
+        enlace().repara();
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+        int32_t numero = 0;
+        test::abre_tpv_del_menu(
+            *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+            [&](pos::frmTicket1024So* t) {
+                pos::TicketPantalla& k = t->ticket();
+                const auto mesa_3 = [&k] { test::elige_mesa_del_mapa(k, QStringLiteral("Mesa 3")); };
+                mesa_3();
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("8"));
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("9"));
+                numero = k.bdCampo[0].toInt();
+                k.btnAplazarTicket_Click();
+                mesa_3();
+                ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+
+                const int cortes = enlace().cortes();
+                enlace().arma(test::EnlaceCortable::Commit::SePierde);
+                env.windows().clear();
+                env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
+                t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+                ASSERT_EQ(enlace().cortes(), cortes + 1) << mensajes().toStdString();
+                ASSERT_TRUE(toma_cocina().contains(QStringLiteral("Bocadillo mixto"))) << mensajes().toStdString();
+
+                if (vuelve) {
+                    // Nothing pressed: the server's return stores them.
+                    enlace().repara();
+                    for (int i = 0; i < 100 && !mensajes().contains(texto_conexion_recuperada()); ++i)
+                        QTest::qWait(100);
+                    ASSERT_TRUE(mensajes().contains(texto_conexion_recuperada())) << mensajes().toStdString();
+                    QCoreApplication::processEvents();
+                    EXPECT_EQ(marcas(numero), "8|true|1, 9|true|1") << mensajes().toStdString();
+                } else {
+                    env.windows().clear();
+                    env.windows().answerMessage(MsgResult::No);
+                    t->boton_comando(QStringLiteral("btnSalir"))->click();
+                    EXPECT_TRUE(mensajes().contains(pregunta)) << mensajes().toStdString();
+                    ASSERT_TRUE(t->isVisible());
+                    enlace().repara();
+                }
+                env.windows().clear();
+            },
+            [this] { return mensajes(); });
+        EXPECT_FALSE(mensajes().contains(QStringLiteral("¿Salir sin guardarlo?"))) << mensajes().toStdString();
+        EXPECT_EQ(marcas(numero), "8|true|1, 9|true|1") << mensajes().toStdString();
+        test::abre_tpv_del_menu(
+            *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+            [&](pos::frmTicket1024So* t) {
+                test::elige_mesa_del_mapa(t->ticket(), QStringLiteral("Mesa 3"));
+                ASSERT_EQ(t->ticket().bdCampo[0].toInt(), numero) << mensajes().toStdString();
+                t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+            },
+            [this] { return mensajes(); });
+        EXPECT_EQ(toma_cocina().toStdString(), "") << mensajes().toStdString();
+    }
+}
+
 // A dish the kitchen had, deleted, and the park that stores its removal
 // losing its commit; the screen then cancelled before the end is known. The
 // kitchen is told of the cancellation when, and only when, the server tells

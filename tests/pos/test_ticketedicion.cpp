@@ -460,7 +460,8 @@ TEST_F(TicketEdicion, BorrarLineas)
     EXPECT_EQ(referencias(), (QStringList { "CAFE", "BOCA" }));
     EXPECT_EQ(ticket.gridArticulos.Row, 2);
     EXPECT_EQ(ticket.etiImportes[8], QStringLiteral("5,00"));
-    EXPECT_EQ(anulaciones_por_imprimir(), QStringList { QStringLiteral("AGUA|3 - LUIS|7 - MESA 7|3,00 - AGUA") });
+    // Three waters, two of them in the kitchen: the slip cancels those two.
+    EXPECT_EQ(anulaciones_por_imprimir(), QStringList { QStringLiteral("AGUA|3 - LUIS|7 - MESA 7|2,00 - AGUA") });
     EXPECT_EQ(log_usuarios(), QStringList { QStringLiteral("2|3|100001|AGUA|AGUA|3|2|6|6") });
     EXPECT_TRUE(
         fichero_log(QStringLiteral("LOGELI"))
