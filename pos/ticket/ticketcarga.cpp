@@ -1092,6 +1092,17 @@ void TicketPantalla::suelta_tickets_dejados(int32_t mostrado)
     QSet<int32_t> dejados = TicketsRetenidos;
     dejados.unite(SueltasPendientes);
     dejados.remove(mostrado);
+    // A ticket whose kitchen marks are only on this screen stays held, or
+    // another terminal would send the same dishes again: it is let go when
+    // its marks reach the file.
+    for (auto it = dejados.begin(); it != dejados.end();) {
+        if (retenido_por_marcas(*it)) {
+            RetenidosPorCocina.insert(*it);
+            it = dejados.erase(it);
+        } else {
+            ++it;
+        }
+    }
     suelta_tickets(dejados);
 }
 

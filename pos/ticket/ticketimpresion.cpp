@@ -182,6 +182,12 @@ void TicketPantalla::suelta_retenido_por_cocina(int32_t numero)
     // a change of its own.
     if (!RetenidosPorCocina.contains(numero) || retenido_por_marcas(numero) || TicketTomado == numero)
         return;
+    // Shown again, taken by the screen itself: the screen's hold, let go
+    // when it leaves the ticket.
+    if (numero == TicketMostrado && TicketsRetenidos.contains(numero)) {
+        RetenidosPorCocina.remove(numero);
+        return;
+    }
     try {
         db::Database& base = base_empresa_abierta();
         const bool conFecha = base.fieldExists(QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("FechaFlag"));
@@ -195,6 +201,7 @@ void TicketPantalla::suelta_retenido_por_cocina(int32_t numero)
         return;
     }
     RetenidosPorCocina.remove(numero);
+    TicketsRetenidos.remove(numero);
 }
 
 bool TicketPantalla::guarda_marcas_pendientes()
