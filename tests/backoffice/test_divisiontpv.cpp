@@ -1336,6 +1336,40 @@ TEST_F(DivisionTpv, UnPagoRetenidoGuardaLoElegidoDespuesORehusaEnPalabras)
     }
 }
 
+// A split by hand whose part 2 takes every line of table 3's ticket is the
+// whole ticket moved: part 2 is charged, and no ticket without lines stays
+// parked on the table nor on the screen.
+TEST_F(DivisionTpv, UnaDivisionQueLoMueveTodoNoDejaLaMesaOcupada)
+{
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        pos::TicketPantalla& k = t->ticket();
+        const int32_t numero = bocadillo_reabierto_del_mapa(t);
+        t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+        test::EnCadaModal<pos::frmDividirTicket> divide([&](pos::frmDividirTicket* d) {
+            d->btnTicket_Click(2);
+            d->btnTicket_Click(2);
+            d->btnTerminar_Click();
+            if (d->isVisible())
+                d->btnSalir_Click();
+        });
+        test::EnCadaModal<pos::frmTerminarTicketso> cobro(cobra_veinte);
+        pulsa_dividir(t);
+        ASSERT_EQ(divide.veces, 1) << mensajes().toStdString();
+        EXPECT_EQ(cobro.veces, 1) << mensajes().toStdString();
+        EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { numero }),
+            QStringList { "0" });
+        EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta] WHERE [Mesa] = 3 AND "
+                                       "[Aplazado] <> 0")),
+            QStringList { "0" });
+        EXPECT_EQ(filas(QStringLiteral("SELECT [Articulo], [Cantidad] FROM [Lineas Tickets de Venta] WHERE [Numero] IN "
+                                       "(SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [Mesa] = 3 AND "
+                                       "[Aplazado] = 0) ORDER BY [Linea]")),
+            (QStringList { "8|1", "3|1" }));
+        EXPECT_NE(k.bdCampo[0].toInt(), numero);
+        EXPECT_TRUE(articulos(k).isEmpty()) << articulos(k).join(u',').toStdString();
+    });
+}
+
 // A park is a park whatever the ticket's total: a new ticket of 400
 // hamburgers, or table 3's reopened ticket taken past 3.000 with them, parked
 // with F7, stays parked on its table with all its lines; no invoice is made
