@@ -1966,6 +1966,14 @@ std::optional<bool> PgConnection::unknownCommitOutcome(UnknownCommit commit)
 
 bool unknownCommitsPending() { return !unknownCommits()->pending().empty(); }
 
+std::optional<bool> learntUnknownCommitOutcome(uint64_t commit)
+{
+    UnknownCommits& u = *unknownCommits();
+    const QMutexLocker lock(&u.mutex);
+    const auto it = u.entries.find(commit);
+    return it == u.entries.end() ? std::nullopt : it->second.outcome;
+}
+
 std::function<void()> unknownCommitsSettler()
 {
     // Held by the work: the program may go back to its start meanwhile.

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace vq::db {
 
@@ -65,6 +66,10 @@ void notifyServerEvent(ServerEvent event, uint64_t commit = 0);
 
 // Whether some commit of this run is still of unknown end.
 bool unknownCommitsPending();
+// How a commit of unknown end came out, as far as this run learnt it
+// already (by the watch, or by a save that asked): nothing while not known.
+// Never asks the server.
+std::optional<bool> learntUnknownCommitOutcome(uint64_t commit);
 // The work of asking the server, on connections of its own, how each commit
 // still of unknown end came out (a few seconds at most for each), to run on
 // any thread. What it learns is told by tellSettledUnknownCommits.

@@ -713,15 +713,18 @@ namespace {
 
         base.execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta] WHERE [Numero] = ?"), { aparcado });
         const InsercionLineas ins(base);
-        escribe_lineas_division(base, ins, aparcado, d.lineas_aparcadas(), servicios);
+        const std::vector<std::pair<int, LineaDivision>> quedan = d.lineas_aparcadas();
         const int n = d.partes();
-        const int16_t personas = cab->personas > n ? int16_t(cab->personas - n) : int16_t(1);
         // Each ticket keeps the tip it is charged, as the ticket screen
         // stores it beside its percentage.
         const std::array<Currency, kPartesDivision + 1> propinas = d.propinas_partes();
-        base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Aplazado] = ?, [Personas] = ?, "
-                                    "[Importe Propina] = ? WHERE [Numero] = ?"),
-            { true, personas, propinas[1].toDouble(), aparcado });
+        if (!quedan.empty()) {
+            escribe_lineas_division(base, ins, aparcado, quedan, servicios);
+            const int16_t personas = cab->personas > n ? int16_t(cab->personas - n) : int16_t(1);
+            base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Aplazado] = ?, [Personas] = ?, "
+                                        "[Importe Propina] = ? WHERE [Numero] = ?"),
+                { true, personas, propinas[1].toDouble(), aparcado });
+        }
 
         const int moneda_partes = d.moneda() == 1 || d.moneda() == 2 ? int(d.moneda()) : int(estado().MonedaPrincipal);
         std::vector<int32_t> nuevos;
@@ -741,6 +744,11 @@ namespace {
             escribe_lineas_division(base, ins, numero, d.lineas_parte(p), servicios);
             nuevos.push_back(numero);
         }
+        // Every line went to the other parts: the whole ticket moved, and no
+        // ticket without lines stays parked on its table. Taken away once the
+        // new tickets have their numbers, which follow it.
+        if (quedan.empty())
+            base.execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { aparcado });
         try {
             t.commit();
         } catch (const VqError& e) {

@@ -12,6 +12,7 @@
 #include "pos/ticket/reglascomandos.h"
 
 #include "core/basedatos2.h"
+#include "core/consultas.h"
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
@@ -19,6 +20,7 @@
 #include "documents/totalesticket.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/server.h"
 #include "platform/db/values.h"
 #include "platform/error.h"
 #include "platform/settings.h"
@@ -199,16 +201,52 @@ bool TicketPantalla::cambios_sin_guardar() const
     return ahora != ImagenCargada;
 }
 
+TicketPantalla::SaberCobro TicketPantalla::saber_cobro_retenido() const
+{
+    if (!GuardadoPendiente || !GuardadoPendiente->cobro)
+        return SaberCobro::NoGuardado;
+    const std::optional<bool> sabido = db::learntUnknownCommitOutcome(GuardadoPendiente->commit);
+    if (!sabido)
+        return SaberCobro::SinSaber;
+    return *sabido ? SaberCobro::Guardado : SaberCobro::NoGuardado;
+}
+
+QString TicketPantalla::texto_pago_retenido(const QString& espera) const
+{
+    switch (saber_cobro_retenido()) {
+    case SaberCobro::SinSaber:
+        return QStringLiteral("Todavía no se sabe si se guardó el cobro de este ticket, y el pago sigue en pantalla: ")
+            + espera
+            + QStringLiteral(" hasta saberlo. Cuando vuelva la conexión con el servidor pulse Cobrar, que lo comprobará.");
+    case SaberCobro::Guardado:
+        return QStringLiteral("Se ha comprobado con el servidor que el cobro de este ticket sí se guardó: ") + espera
+            + QStringLiteral(" hasta terminarlo; pulse Cobrar.");
+    case SaberCobro::NoGuardado:
+        break;
+    }
+    return (GuardadoPendiente ? QStringLiteral("Se ha comprobado con el servidor que el cobro de este ticket no se "
+                                               "guardó, y el pago sigue en pantalla: ")
+                              : QStringLiteral("El cobro de este ticket no se ha guardado y el pago sigue en pantalla: "))
+        + espera
+        + QStringLiteral(" hasta guardarlo; pulse Cobrar para guardarlo, o Cancelar para dejarlo sin cobrar.");
+}
+
 bool TicketPantalla::pago_retenido_en_pantalla()
 {
     if (Estado != EstadoTicket::Cobrando)
         return false;
-    msgBox(GuardadoPendiente && GuardadoPendiente->cobro
-            ? QStringLiteral("Todavía no se sabe si se guardó el cobro de este ticket, y el pago sigue en pantalla: el "
-                             "ticket no se puede dejar hasta saberlo. Cuando vuelva la conexión con el servidor pulse "
-                             "Cobrar, que lo comprobará.")
-            : QStringLiteral("El cobro de este ticket no se ha guardado y el pago sigue en pantalla: pulse Cobrar para "
-                             "guardarlo antes de dejar el ticket, o Cancelar para dejarlo sin cobrar."),
+    msgBox(texto_pago_retenido(QStringLiteral("el ticket no se puede dejar")), MsgIcon::Information, MsgButtons::Ok,
+        TituloFormulario);
+    return true;
+}
+
+bool TicketPantalla::refusa_cambio_de_importe()
+{
+    // A charge whose save is of unknown end takes no change at all.
+    if (Estado != EstadoTicket::Cobrando || saber_cobro_retenido() == SaberCobro::SinSaber)
+        return refusa_cambio_por_guardado_incierto();
+    msgBox(texto_pago_retenido(QStringLiteral("lo que se cobra (") + TotalCobroPendiente
+               + QStringLiteral(") no se puede cambiar")),
         MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
     return true;
 }
@@ -278,6 +316,9 @@ void TicketPantalla::btnDividir_Click()
         const std::optional<int32_t> n = numero_entero_aplazados(numero);
         if (n && marca_ticket_aplazado(base_empresa_abierta(), *n))
             carga_ticket_numero(*n);
+        else if (n && !existe_registro(QStringLiteral("Cabecera ") + NombreDocumento, *n))
+            // Every line went to the parts: the ticket is no more.
+            nuevo_ticket(false);
     } catch (const std::exception& e) {
         muestra_error(e);
     }

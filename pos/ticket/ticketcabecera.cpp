@@ -50,20 +50,29 @@ int TicketPantalla::tipo_importe_cabecera() const
 
 void TicketPantalla::bdCampo_LostFocus(int indice)
 {
+    // A discount or tip typed over a kept payment gives the box back the
+    // figure the payment was taken with.
+    if (indice >= 20 && indice <= 23 && Estado == EstadoTicket::Cobrando
+        && valor_texto(bdCampo[size_t(indice)]) != valor_texto(CifrasCabeceraCalculadas[size_t(indice - 20)])) {
+        pon_bdCampo(indice, CifrasCabeceraCalculadas[size_t(indice - 20)]);
+        refusa_cambio_de_importe();
+        return;
+    }
     try {
         switch (indice) {
         case 0: {
+            // The ticket a payment kept on screen was taken for stays, under
+            // its own number, whatever was typed and before the file is
+            // asked (which may not answer).
+            if (Estado == EstadoTicket::Cobrando) {
+                if (bdCampo[0].trimmed() != NumeroCobroPendiente.trimmed() && pago_retenido_en_pantalla())
+                    pon_bdCampo(0, NumeroCobroPendiente);
+                return;
+            }
             bool ok = false;
             const int32_t numero = bdCampo[0].trimmed().toInt(&ok);
             if (!ok || !existe_registro(QStringLiteral("Cabecera ") + NombreDocumento, numero))
                 return;
-            // The ticket a payment kept on screen was taken for stays, under
-            // its own number.
-            if (Estado == EstadoTicket::Cobrando) {
-                if (numero != NumeroCobroPendiente.trimmed().toInt() && pago_retenido_en_pantalla())
-                    pon_bdCampo(0, NumeroCobroPendiente);
-                return;
-            }
             // The ticket typed takes the screen: the lines rung on the new
             // ticket shown are stored with it, parked, under a number of its
             // own; a save that fails keeps them on screen.
@@ -213,7 +222,7 @@ void TicketPantalla::btnDestacado_Click()
         msgBox(QStringLiteral("Debe seleccionar casilla escribible"));
         return;
     }
-    if (i < 20 || i > 23 || !dialogos)
+    if (i < 20 || i > 23 || !dialogos || refusa_cambio_de_importe())
         return;
     const std::optional<QString> r = dialogos->pide_numero(i, bdCampo[size_t(i)]);
     if (!r)
@@ -224,6 +233,12 @@ void TicketPantalla::btnDestacado_Click()
 
 void TicketPantalla::chkCuenta_Click()
 {
+    // The payment kept on the screen was taken with the box as it was.
+    if (Estado == EstadoTicket::Cobrando) {
+        chkCuenta = !chkCuenta;
+        refusa_cambio_de_importe();
+        return;
+    }
     marca_ticket_modificado();
 }
 

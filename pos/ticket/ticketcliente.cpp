@@ -3,6 +3,7 @@
 // line, and turning the ticket's lines into a refund.
 
 #include "pos/ticket/ticketpantalla.h"
+#include "pos/ticket/ticketregistro.h"
 
 #include "core/errores.h"
 #include "core/estado.h"
@@ -18,6 +19,7 @@
 #include "platform/windowservices.h"
 
 #include <cmath>
+#include <optional>
 
 namespace vq::pos {
 
@@ -63,10 +65,12 @@ void TicketPantalla::cambiar_cliente()
     // The dialog starts on the ticket's customer, whatever its code.
     const int32_t inicial = numero_de_panel(PanelTicket[6]);
     const std::optional<QString> elegido = dialogos ? dialogos->elige_cliente(inicial) : std::nullopt;
-    if (!elegido || elegido->isEmpty() || !toma_ticket_para_cambio())
+    if (!elegido || elegido->isEmpty())
+        return;
+    const int32_t elegidoCodigo = int32_t(std::llround(valor_texto(*elegido)));
+    if (cliente_cambia_pago_retenido(elegidoCodigo) || !toma_ticket_para_cambio())
         return;
     const int32_t anterior = ClienteActual;
-    const int32_t elegidoCodigo = int32_t(std::llround(valor_texto(*elegido)));
     ClienteActual = elegidoCodigo;
     try {
         // The header on file follows at once while the ticket may still
@@ -114,17 +118,13 @@ void TicketPantalla::cambiar_cliente()
     // A customer's own discount and tip replace the ticket's; a customer
     // without one (0) leaves the figure typed on the ticket, and takes away
     // only what the customer before put there.
-    const bool mismoTicket = CifrasCliente.ticket == bdCampo[0];
     const auto pon_cifra_cliente = [&](int caja, const char* campo, QString& puesta) {
-        const double propia = valor_texto(texto_cliente_ticket(c, campo));
-        const QString anterior = mismoTicket ? puesta : QString();
+        const std::optional<QString> cifra = cifra_cliente_en_caja(caja, c.value(QString::fromUtf8(campo)), puesta);
         puesta.clear();
-        if (propia != 0) {
-            pon_bdCampo(caja, formatea_valor(QVariant(propia), tipo_valor::Descuento));
+        if (cifra)
+            pon_bdCampo(caja, *cifra);
+        if (valor_texto(texto_cliente_ticket(c, campo)) != 0)
             puesta = bdCampo[size_t(caja)];
-        } else if (!anterior.isEmpty() && bdCampo[size_t(caja)] == anterior) {
-            pon_bdCampo(caja, formatea_valor(QVariant(0.0), tipo_valor::Descuento));
-        }
     };
     pon_cifra_cliente(20, "Descuento PP", CifrasCliente.descuento);
     pon_cifra_cliente(22, "Propina", CifrasCliente.propina);
@@ -136,6 +136,64 @@ void TicketPantalla::cambiar_cliente()
     }
     calcula_totales();
     services().processEvents();
+}
+
+std::optional<QString> TicketPantalla::cifra_cliente_en_caja(int caja, const QVariant& propia, const QString& puesta) const
+{
+    const double cifra = valor_texto(db::toText(propia));
+    if (cifra != 0)
+        return formatea_valor(QVariant(cifra), tipo_valor::Descuento);
+    const QString anterior = CifrasCliente.ticket == bdCampo[0] ? puesta : QString();
+    if (!anterior.isEmpty() && bdCampo[size_t(caja)] == anterior)
+        return formatea_valor(QVariant(0.0), tipo_valor::Descuento);
+    return std::nullopt;
+}
+
+bool TicketPantalla::cliente_cambia_pago_retenido(int32_t codigo)
+{
+    if (Estado != EstadoTicket::Cobrando)
+        return false;
+    // The customer goes with the payment into the charge stored, unless it
+    // would change what the payment was taken for: its own discount or tip,
+    // a balance spent on the ticket that is another customer's, or a sale at
+    // the invoice limit left on the tickets' customer.
+    if (SaldoAplicado && codigo != cliente_mostrado()) {
+        msgBox(texto_pago_retenido(QStringLiteral("el ticket lleva el saldo del cliente %1, y lo que se cobra (%2) no "
+                                                  "se puede cambiar")
+                                       .arg(cliente_mostrado())
+                                       .arg(TotalCobroPendiente)),
+            MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
+        return true;
+    }
+    QVariantMap c;
+    try {
+        c = campos_cliente_ticket(codigo);
+    } catch (const std::exception& e) {
+        muestra_error_sin_hacer(e, QStringLiteral("Cambiar Cliente"));
+        return true;
+    }
+    const auto cambia = [&](int caja, const char* campo, const QString& puesta) {
+        const std::optional<QString> cifra = cifra_cliente_en_caja(caja, c.value(QString::fromUtf8(campo)), puesta);
+        return cifra && valor_texto(*cifra) != valor_texto(bdCampo[size_t(caja)]);
+    };
+    if (cambia(20, "Descuento PP", CifrasCliente.descuento) || cambia(22, "Propina", CifrasCliente.propina)) {
+        msgBox(texto_pago_retenido(QStringLiteral("el cliente %1 cambiaría el descuento o la propina del ticket, y lo "
+                                                  "que se cobra (%2) no se puede cambiar")
+                                       .arg(codigo)
+                                       .arg(TotalCobroPendiente)),
+            MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
+        return true;
+    }
+    try {
+        if (const int32_t limite = limite_factura_sin_cliente(codigo); limite != 0) {
+            msgBox(texto_limite_factura_sin_cliente(limite), MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
+            return true;
+        }
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return true;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------- loyalty balance
@@ -157,7 +215,7 @@ void TicketPantalla::AplicarSaldo()
     if (Estado == EstadoTicket::Cerrado)
         return;
     RejillaTexto& g = gridArticulos;
-    if ((g.Rows() == 2 && g.TextMatrix(1, 0).isEmpty()) || !toma_ticket_para_cambio())
+    if ((g.Rows() == 2 && g.TextMatrix(1, 0).isEmpty()) || refusa_cambio_de_importe() || !toma_ticket_para_cambio())
         return;
 
     g.setRows(g.Rows() + 1);
@@ -238,7 +296,7 @@ void TicketPantalla::abono_linea()
                 TituloFormulario);
             return;
         }
-        if (!toma_ticket_para_cambio())
+        if (refusa_cambio_de_importe() || !toma_ticket_para_cambio())
             return;
         RejillaTexto& g = gridArticulos;
         const int fila = g.Row;

@@ -513,6 +513,26 @@ void muestra_error_sin_hacer(const std::exception& e, const QString& comando)
         muestra_error(e);
 }
 
+int32_t TicketPantalla::limite_factura_sin_cliente(int32_t cliente) const
+{
+    const EstadoGlobal& g = estado();
+    if (settings().get(QStringLiteral("Opciones"), QStringLiteral("ChkLeyEsp")) != QStringLiteral("0")
+        || (cliente != g.ClienteTickets && cliente != g.ClienteTarjeta) || !vb::isNumeric(etiImportes[8]))
+        return 0;
+    // The invoice limits are amounts of the main currency.
+    const Currency en_principal = documentos::importe_en_moneda_principal(
+        Currency::fromDouble(texto_a_double(etiImportes[8])), moneda_ticket());
+    if (en_principal < Currency::fromInt(g.ImporteMinimoFacSimpl))
+        return 0;
+    return en_principal >= Currency::fromInt(g.ImporteMinimoFactura) ? g.ImporteMinimoFactura : g.ImporteMinimoFacSimpl;
+}
+
+QString texto_limite_factura_sin_cliente(int32_t limite)
+{
+    return QStringLiteral("Debe seleccionar algún cliente para facturas con valor superior a ") + QString::number(limite)
+        + QStringLiteral(" ");
+}
+
 void TicketPantalla::btnTerminar_Click()
 {
     if (Cobrando)
@@ -581,8 +601,11 @@ void TicketPantalla::btnTerminar_Click()
             && (Estado != EstadoTicket::Cobrando || numeroTexto != NumeroCobroPendiente || etiImportes[8] != TotalCobroPendiente))
             CobroPendiente.reset();
         if (CobroPendiente) {
-            // The payment taken before a save that failed: stored now.
+            // The payment taken before a save that failed: stored now, with
+            // the customer chosen since (the only change it takes).
             r = *CobroPendiente;
+            if (const int32_t cliente = cliente_mostrado(); cliente != 0)
+                r.Resultado1 = QString::number(cliente);
         } else {
             const int32_t cliente = cliente_mostrado();
             const EstadoGlobal& g = estado();
@@ -590,16 +613,8 @@ void TicketPantalla::btnTerminar_Click()
                 msgBox(sinCambio, MsgIcon::Exclamation, MsgButtons::Ok, TituloFormulario);
                 return;
             }
-            // The invoice limits are amounts of the main currency.
-            const Currency en_principal = documentos::importe_en_moneda_principal(total, moneda_ticket());
-            if (settings().get(QStringLiteral("Opciones"), QStringLiteral("ChkLeyEsp")) == QStringLiteral("0")
-                && en_principal >= Currency::fromInt(g.ImporteMinimoFacSimpl)
-                && (cliente == g.ClienteTickets || cliente == g.ClienteTarjeta)) {
-                const int32_t limite = en_principal >= Currency::fromInt(g.ImporteMinimoFactura)
-                    ? g.ImporteMinimoFactura
-                    : g.ImporteMinimoFacSimpl;
-                msgBox(QStringLiteral("Debe seleccionar algún cliente para facturas con valor superior a ")
-                    + QString::number(limite) + QStringLiteral(" "));
+            if (const int32_t limite = limite_factura_sin_cliente(cliente); limite != 0) {
+                msgBox(texto_limite_factura_sin_cliente(limite));
                 pasos_finales_cobro(false);
                 return;
             }

@@ -710,9 +710,12 @@ bool TicketPantalla::refusa_cambio_por_guardado_incierto()
 {
     if (!GuardadoPendiente || !(GuardadoPendiente->cobro || GuardadoPendiente->factura))
         return false;
+    const bool sinSaber = saber_cobro_retenido() == SaberCobro::SinSaber;
     msgBox(GuardadoPendiente->cobro
-            ? QStringLiteral("Todavía no se sabe si se guardó el cobro de este ticket: no admite cambios hasta "
-                             "saberlo. Cuando vuelva la conexión con el servidor pulse Cobrar, que lo comprobará.")
+            ? (sinSaber ? QStringLiteral("Todavía no se sabe si se guardó el cobro de este ticket: no admite cambios "
+                                         "hasta saberlo. Cuando vuelva la conexión con el servidor pulse Cobrar, que lo "
+                                         "comprobará.")
+                        : texto_pago_retenido(QStringLiteral("el ticket no admite cambios")))
             : QStringLiteral("Todavía no se sabe si se guardó la factura de este ticket: no admite cambios hasta "
                              "saberlo. Cuando vuelva la conexión con el servidor pulse Ctrl+G, que lo comprobará."),
         MsgIcon::Information, MsgButtons::Ok, TituloFormulario);

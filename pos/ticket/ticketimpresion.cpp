@@ -56,13 +56,7 @@ void TicketPantalla::btnImpresora2_Click()
     // A payment kept on screen: what was rung since the ticket was stored
     // is on no file yet, and the order is sent from the file.
     if (Estado == EstadoTicket::Cobrando) {
-        msgBox(GuardadoPendiente && GuardadoPendiente->cobro
-                ? QStringLiteral("Todavía no se sabe si se guardó el cobro de este ticket: la comanda no se envía a "
-                                 "cocina hasta saberlo. Cuando vuelva la conexión con el servidor pulse Cobrar, que lo "
-                                 "comprobará.")
-                : QStringLiteral("El cobro de este ticket no se ha guardado y el pago sigue en pantalla: la comanda no "
-                                 "se envía a cocina hasta guardarlo: pulse Cobrar para guardarlo."),
-            MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
+        msgBox(texto_pago_retenido(QStringLiteral("la comanda no se envía a cocina")), MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
         return;
     }
     try {

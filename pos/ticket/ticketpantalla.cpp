@@ -1010,7 +1010,7 @@ void TicketPantalla::pulsar_articulo(const QString& codigo)
     // as they were charged.
     if (Estado == EstadoTicket::Cerrado)
         return;
-    if (!toma_ticket_para_cambio())
+    if (refusa_cambio_de_importe() || !toma_ticket_para_cambio())
         return;
     RejillaTexto& g = gridArticulos;
     FrmCambioVisible = false;
@@ -1156,7 +1156,11 @@ void TicketPantalla::txtEdit_LostFocus()
 void TicketPantalla::txtEdit_Change(const QString& texto)
 {
     txtEdit.Text = texto;
-    if (((TicketModificado || TicketNuevo) && refusa_cambio_por_guardado_incierto())
+    // A description typed is stored with a kept payment; any other figure
+    // would change what it was taken for.
+    const bool delImporte = gridArticulos.Col != Descripcion;
+    if (((TicketModificado || TicketNuevo)
+            && (delImporte ? refusa_cambio_de_importe() : refusa_cambio_por_guardado_incierto()))
         || (!TicketModificado && !TicketNuevo && !marca_ticket_modificado())) {
         // The ticket shown again as stored: what was typed goes nowhere.
         txtEdit.Visible = false;
@@ -1500,6 +1504,11 @@ void TicketPantalla::txtEdit_KeyPress(int& caracter)
 void TicketPantalla::procesa_tecla_rejilla(int tecla, int)
 {
     RejillaTexto& g = gridArticulos;
+    // F4 (articles, sizes, prices chosen) and F9 (a quantity) change lines.
+    if ((tecla == Qt::Key_F4 || tecla == Qt::Key_F9) && Estado == EstadoTicket::Cobrando) {
+        refusa_cambio_de_importe();
+        return;
+    }
     try {
         switch (tecla) {
         case Qt::Key_F4: {
@@ -1676,7 +1685,13 @@ void TicketPantalla::reanuda_balanza()
 void TicketPantalla::btnArtCantidad_Click()
 {
     RejillaTexto& g = gridArticulos;
-    if (!hay_linea_y_entrada() || !toma_ticket_para_cambio())
+    if (!hay_linea_y_entrada())
+        return;
+    if (refusa_cambio_de_importe()) {
+        etiNumero.clear();
+        return;
+    }
+    if (!toma_ticket_para_cambio())
         return;
     const int columna = g.Col;
     if (!vb::isNumeric(QVariant(etiNumero)))
@@ -1778,6 +1793,10 @@ bool TicketPantalla::permite_quitar_unidades(int fila, double quitadas)
 
 void TicketPantalla::btnArtPrecio_Click()
 {
+    if (refusa_cambio_de_importe()) {
+        etiNumero.clear();
+        return;
+    }
     if (!permite_derecho(QStringLiteral("btnArtPrecio")) || !toma_ticket_para_cambio())
         return;
     RejillaTexto& g = gridArticulos;
@@ -1858,7 +1877,7 @@ void TicketPantalla::eliminar_articulo(int fila)
     RejillaTexto& g = gridArticulos;
     if (ajuste_tpv_ticket(QStringLiteral("NoEliminarLineas")) != QStringLiteral("No"))
         return;
-    if (Estado == EstadoTicket::Cerrado || !toma_ticket_para_cambio())
+    if (Estado == EstadoTicket::Cerrado || refusa_cambio_de_importe() || !toma_ticket_para_cambio())
         return;
     if (fila != 0)
         pon_fila(fila);

@@ -635,6 +635,18 @@ public:
     // The customer dialog; the customer accepted becomes the ticket's, with
     // its price level, discount table, discount and tip.
     void cambiar_cliente();
+    // What the customer's own discount or tip (the field's value propia)
+    // puts in header box caja (20 or 22): its figure, 0 where the customer
+    // before had put its own (puesta) on this ticket, nothing to leave it.
+    std::optional<QString> cifra_cliente_en_caja(int caja, const QVariant& propia, const QString& puesta) const;
+    // While a payment is kept: true, and said, when choosing the customer
+    // would change what it was taken for (its discount or tip, a balance
+    // spent that is another customer's, or a sale at the invoice limit left
+    // on the tickets' customer).
+    bool cliente_cambia_pago_retenido(int32_t codigo);
+    // The invoice limit a sale of the total shown reaches with the customer
+    // (only the tickets' and the card's customer count); 0 when none.
+    int32_t limite_factura_sin_cliente(int32_t cliente) const;
     void btnCliente_Click() { cambiar_cliente(); }
     // Spends the customer's loyalty balance as a discount line (once per ticket).
     void AplicarSaldo();
@@ -688,6 +700,20 @@ public:
     // the ticket it was taken for: true, and said, when it is there, so that
     // no command puts another ticket on the screen over it.
     bool pago_retenido_en_pantalla();
+    // What this terminal knows of the save of the payment kept on the screen:
+    // not stored (failed, or the server said so), stored (the server said
+    // so; Cobrar finishes it), or not known yet.
+    enum class SaberCobro { NoGuardado, Guardado, SinSaber };
+    SaberCobro saber_cobro_retenido() const;
+    // The refusal of what waits for the kept payment ("el ticket no se puede
+    // dejar"), in the words of what is known of its save now.
+    QString texto_pago_retenido(const QString& espera) const;
+    // A payment kept on the screen was taken for the total it shows: a
+    // change to the lines, the discount or the tip would leave it short or
+    // over (and a cash machine holding the money would be asked for it all
+    // again). True, and said, while a payment is kept; otherwise as
+    // refusa_cambio_por_guardado_incierto.
+    bool refusa_cambio_de_importe();
     // The screen holds what the file does not: a new ticket with lines, or
     // a parked ticket changed since it was shown.
     bool cambios_sin_guardar() const;

@@ -76,6 +76,9 @@ QString texto_venta_facturada(int32_t factura);
 // Why a ticket in currency moneda cannot be charged: in the other currency
 // while the company's ratio between the two is 0. Empty when it can.
 QString cobro_sin_conversion(int moneda);
+// The refusal of a sale at or over the invoice limit left on the tickets' or
+// the card's customer.
+QString texto_limite_factura_sin_cliente(int32_t limite);
 // A read or write of a charge that failed: a lost server is told as a charge
 // not stored, even while the loss itself was told already.
 void muestra_error_cobro(const std::exception& e);

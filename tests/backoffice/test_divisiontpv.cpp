@@ -20,6 +20,7 @@
 #include "pos/cobro/frmterminarticketso.h"
 #include "pos/comedor/frmcomedor.h"
 #include "pos/dialogos/frmbuscar.h"
+#include "pos/dialogos/frmclientetickettacss.h"
 #include "pos/dialogos/frmcantidadprecio.h"
 #include "pos/division/frmdividirticket.h"
 #include "pos/pantalla/frmpanelarticulos.h"
@@ -153,6 +154,10 @@ protected:
         EXPECT_EQ(k.PanelTicket[4], QStringLiteral("Aplazado"));
         return numero;
     }
+    // Table 3's sandwich reopened with a beer rung since, charged with 20 in
+    // cash, and the charge's save refused (the file full): the payment stays
+    // on the screen. Gives the ticket's number.
+    int32_t pago_retenido_del_bocadillo(pos::frmTicket1024So* t);
     // Tables free again: no ticket in the file.
     void sin_tickets()
     {
@@ -1100,6 +1105,22 @@ void cobra_veinte(pos::frmTerminarTicketso* cobro)
     cobro->btnAceptar->click();
 }
 
+int32_t DivisionTpv::pago_retenido_del_bocadillo(pos::frmTicket1024So* t)
+{
+    const int32_t numero = bocadillo_reabierto_del_mapa(t);
+    t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+    disco_lleno();
+    {
+        test::EnCadaModal<pos::frmTerminarTicketso> cobro(cobra_veinte);
+        env.windows().clear();
+        pulsa_boton_tpv(t, "btnTerminar");
+        EXPECT_EQ(cobro.veces, 1);
+    }
+    EXPECT_TRUE(mensajes().contains(QStringLiteral("El cobro no se ha podido guardar"))) << mensajes().toStdString();
+    disco_libre();
+    return numero;
+}
+
 // In a list of parked tickets, the row of that number chosen (the list is
 // cancelled when it lacks it).
 void elige_aplazado(pos::frmBuscar* b, int32_t numero)
@@ -1182,17 +1203,7 @@ TEST_F(DivisionTpv, TrasUnCobroQueNoSeGuardaNingunMandoDejaElTicket)
         t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
         const int32_t otro = k.bdCampo[0].toInt();
         pulsa_boton_tpv(t, "btnAplazarTicket");
-        const int32_t numero = bocadillo_reabierto_del_mapa(t);
-        t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
-        disco_lleno();
-        {
-            test::EnCadaModal<pos::frmTerminarTicketso> cobro(cobra_veinte);
-            env.windows().clear();
-            pulsa_boton_tpv(t, "btnTerminar");
-            EXPECT_EQ(cobro.veces, 1);
-        }
-        EXPECT_TRUE(mensajes().contains(QStringLiteral("El cobro no se ha podido guardar"))) << mensajes().toStdString();
-        disco_libre();
+        const int32_t numero = pago_retenido_del_bocadillo(t);
 
         env.windows().clear();
         m.pulsa(t, otro);
@@ -1215,6 +1226,149 @@ TEST_F(DivisionTpv, TrasUnCobroQueNoSeGuardaNingunMandoDejaElTicket)
             QStringList { "false|20" })
             << mensajes().toStdString();
         EXPECT_EQ(lineas(numero), (QStringList { "8|1", "3|1" }));
+    });
+}
+
+// Table 3's reopened ticket with a beer, charged with 20 in cash, and the
+// save fails: the payment stays on the screen. What is chosen then goes with
+// it into the charge the next "Cobrar" stores (the customer, the waiter); a
+// change to what the payment was taken for (an article rung, a line deleted,
+// its quantity or price, the discount, the tip, a customer whose own
+// discount would change the total) is refused in words and leaves the
+// ticket as charged. The payment window never opens again (a cash machine
+// would be asked for the whole amount while holding the first).
+TEST_F(DivisionTpv, UnPagoRetenidoGuardaLoElegidoDespuesORehusaEnPalabras)
+{
+    en_el_otro_terminal(QStringLiteral("INSERT INTO [Clientes] ([Codigo], [Razon Social], [Tarifa], [Forma de Pago]) "
+                                       "VALUES (20, 'Cliente Veinte', 1, 2)"));
+    en_el_otro_terminal(QStringLiteral("INSERT INTO [Clientes] ([Codigo], [Razon Social], [Tarifa], [Forma de Pago], "
+                                       "[Descuento PP]) VALUES (21, 'Cliente Descuento', 1, 2, 10)"));
+    const auto cliente = [](const char* codigo) {
+        return [codigo](pos::frmTicket1024So* t) {
+            test::EnCadaModal<pos::frmClienteTicketTacSS> elige([codigo](pos::frmClienteTicketTacSS* f) {
+                f->clientes(0)->setFocus();
+                QTest::keyClicks(f->clientes(0), QString::fromLatin1(codigo));
+                QMetaObject::invokeMethod(f, [f] { f->btnAceptar_Click(); });
+                QCoreApplication::processEvents();
+                if (f->isVisible())
+                    f->btnCancelar_Click();
+            });
+            t->boton_comando(QStringLiteral("btnCliente"))->click();
+        };
+    };
+    // The keypad that opens for the box scripted while it may open: a
+    // refusal before it leaves nothing pending for a later window.
+    const auto en_caja = [](int caja, const char* cifras) {
+        return [caja, cifras](pos::frmTicket1024So* t) {
+            test::EnCadaModal<pos::frmCantidadPrecio> teclado([cifras](pos::frmCantidadPrecio* f) {
+                for (const QChar d : QString::fromLatin1(cifras))
+                    QTest::mouseClick(f->btnNumero(d == u',' ? 10 : d.digitValue()), Qt::LeftButton);
+                QTest::mouseClick(f->btnAceptar(), Qt::LeftButton);
+            });
+            auto* b = t->findChild<QLineEdit*>(QStringLiteral("bdCampo%1").arg(caja));
+            ASSERT_NE(b, nullptr);
+            QTest::mouseClick(b, Qt::LeftButton);
+        };
+    };
+    const auto con_cifra = [](const char* boton) {
+        return [boton](pos::frmTicket1024So* t) {
+            t->ticket().gridArticulos.Row = 1;
+            pulsa_boton_tpv(t, "btnNumero2");
+            pulsa_boton_tpv(t, boton);
+        };
+    };
+    const struct {
+        const char* nombre;
+        std::function<void(pos::frmTicket1024So*)> cambia;
+        bool rehusado;
+        const char* cliente; // stored with the charge
+        const char* camarero;
+    } casos[] = {
+        { "Cambiar Cliente", cliente("20"), false, "20", "1" },
+        { "articulo", [](pos::frmTicket1024So* t) { t->tabArticulos()->pulsar_articulo(QStringLiteral("5")); }, true,
+            "1", "1" },
+        { "Eliminar",
+            [](pos::frmTicket1024So* t) {
+                t->ticket().gridArticulos.Row = 1;
+                pulsa_boton_tpv(t, "btnArtEliminar");
+            },
+            true, "1", "1" },
+        { "Cantidad", con_cifra("btnArtCantidad"), true, "1", "1" },
+        { "Precio", con_cifra("btnArtPrecio"), true, "1", "1" },
+        { "descuento", en_caja(20, "10"), true, "1", "1" },
+        { "propina", en_caja(22, "10"), true, "1", "1" },
+        { "cliente con descuento", cliente("21"), true, "1", "1" },
+        { "Entrega a Cuenta", [](pos::frmTicket1024So* t) { pulsa_control_otros(t, "chkCuenta"); }, true, "1", "1" },
+        { "Camarero",
+            [](pos::frmTicket1024So* t) {
+                pos::TicketPantalla& k = t->ticket();
+                k.comCamarero = k.comCamareroItems.value(1);
+                k.comCamarero_Click();
+            },
+            false, "1", "2" },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sin_tickets();
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            const int32_t numero = pago_retenido_del_bocadillo(t);
+            const QString total = k.etiImportes[8];
+
+            env.windows().clear();
+            c.cambia(t);
+            EXPECT_EQ(mensajes().contains(QStringLiteral("no se puede cambiar")), c.rehusado) << mensajes().toStdString();
+            EXPECT_EQ(articulos(k), (QStringList { "8", "3" }));
+            EXPECT_EQ(k.etiImportes[8], total);
+
+            test::EnCadaModal<pos::frmTerminarTicketso> cobro(cobra_veinte);
+            env.windows().clear();
+            pulsa_boton_tpv(t, "btnTerminar");
+            EXPECT_EQ(cobro.veces, 0) << "the payment was asked for again";
+            EXPECT_EQ(filas(QStringLiteral("SELECT [Aplazado], [Entrega], [Cliente], [Camarero] FROM [Cabecera "
+                                           "Tickets de Venta] WHERE [Numero] = ?"),
+                          { numero }),
+                QStringList { QStringLiteral("false|20|%1|%2").arg(QString::fromLatin1(c.cliente), QString::fromLatin1(c.camarero)) })
+                << mensajes().toStdString();
+            EXPECT_EQ(lineas(numero), (QStringList { "8|1", "3|1" }));
+            EXPECT_EQ(filas(QStringLiteral("SELECT [Cuenta] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                          { numero }),
+                QStringList { "false" });
+        });
+    }
+}
+
+// A split by hand whose part 2 takes every line of table 3's ticket is the
+// whole ticket moved: part 2 is charged, and no ticket without lines stays
+// parked on the table nor on the screen.
+TEST_F(DivisionTpv, UnaDivisionQueLoMueveTodoNoDejaLaMesaOcupada)
+{
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        pos::TicketPantalla& k = t->ticket();
+        const int32_t numero = bocadillo_reabierto_del_mapa(t);
+        t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+        test::EnCadaModal<pos::frmDividirTicket> divide([&](pos::frmDividirTicket* d) {
+            d->btnTicket_Click(2);
+            d->btnTicket_Click(2);
+            d->btnTerminar_Click();
+            if (d->isVisible())
+                d->btnSalir_Click();
+        });
+        test::EnCadaModal<pos::frmTerminarTicketso> cobro(cobra_veinte);
+        pulsa_dividir(t);
+        ASSERT_EQ(divide.veces, 1) << mensajes().toStdString();
+        EXPECT_EQ(cobro.veces, 1) << mensajes().toStdString();
+        EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { numero }),
+            QStringList { "0" });
+        EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta] WHERE [Mesa] = 3 AND "
+                                       "[Aplazado] <> 0")),
+            QStringList { "0" });
+        EXPECT_EQ(filas(QStringLiteral("SELECT [Articulo], [Cantidad] FROM [Lineas Tickets de Venta] WHERE [Numero] IN "
+                                       "(SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [Mesa] = 3 AND "
+                                       "[Aplazado] = 0) ORDER BY [Linea]")),
+            (QStringList { "8|1", "3|1" }));
+        EXPECT_NE(k.bdCampo[0].toInt(), numero);
+        EXPECT_TRUE(articulos(k).isEmpty()) << articulos(k).join(u',').toStdString();
     });
 }
 

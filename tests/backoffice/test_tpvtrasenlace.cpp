@@ -16,6 +16,7 @@
 #include "platform/settings.h"
 #include "platform/textcodec.h"
 #include "platform/windowservices.h"
+#include "pos/cobro/frmterminarticketso.h"
 #include "pos/pantalla/frmpanelarticulos.h"
 #include "pos/pantalla/frmrejillaticket.h"
 #include "pos/dialogos/frmbuscar.h"
@@ -228,6 +229,84 @@ TEST_F(TpvTrasEnlace, UnGuardadoInciertoSeDiceUnaVezYElArticuloTocadoSeVeAntes)
         (QStringList { "5|1", "8|1" }));
 }
 
+// A charge whose commit is lost or reaches the server unanswered: the
+// payment stays on the screen. A number typed over it while the server is
+// away is refused in words and the box gives the ticket's own back; once the
+// check by itself told how the charge ended and the link is back, the
+// refusal says so (not stored: Cobrar stores it; stored: Cobrar finishes
+// it), and Cobrar stores the charge once, without the payment window.
+TEST_F(TpvTrasEnlace, UnPagoRetenidoDiceLoQueSeSabeDeSuGuardado)
+{
+    const struct {
+        test::EnlaceCortable::Commit corte;
+        bool guardado;
+        const char* dicho;
+    } casos[] = {
+        { test::EnlaceCortable::Commit::SePierde, false, "no se guardó, y el pago sigue en pantalla" },
+        { test::EnlaceCortable::Commit::Llega, true, "sí se guardó" },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.guardado ? "guardado" : "no guardado");
+        test::abre_tpv_del_menu(
+            *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+            [&](pos::frmTicket1024So* t) {
+                pos::TicketPantalla& k = t->ticket();
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+                const QString numero = k.bdCampo[0];
+                int ventanas = 0;
+                test::EnCadaModal<pos::frmTerminarTicketso> cobro([&ventanas](pos::frmTerminarTicketso* v) {
+                    ++ventanas;
+                    v->btnNumero[2]->click();
+                    v->btnNumero[0]->click();
+                    v->btnAceptar->click();
+                });
+                const int cortes = enlace().cortes();
+                enlace().arma(c.corte);
+                env.windows().clear();
+                t->boton_comando(QStringLiteral("btnTerminar"))->click();
+                ASSERT_EQ(enlace().cortes(), cortes + 1) << mensajes().toStdString();
+                ASSERT_TRUE(mensajes().contains(QStringLiteral("No se sabe si se guardó el cobro")))
+                    << mensajes().toStdString();
+                ASSERT_EQ(ventanas, 1);
+
+                enlace().corta();
+                env.windows().clear();
+                k.pon_bdCampo(0, QStringLiteral("1"));
+                k.bdCampo_LostFocus(0);
+                EXPECT_TRUE(mensajes().contains(QStringLiteral("Todavía no se sabe si se guardó el cobro de este ticket")))
+                    << mensajes().toStdString();
+                EXPECT_EQ(k.bdCampo[0], numero);
+
+                env.windows().clear();
+                enlace().repara();
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return env.windows().messages().join(u'|').contains(texto_guardado_incierto(c.guardado)); },
+                    15000))
+                    << mensajes().toStdString();
+                env.windows().clear();
+                t->boton_comando(QStringLiteral("btnNuevo"))->click();
+                EXPECT_FALSE(mensajes().contains(QStringLiteral("Todavía no se sabe"))) << mensajes().toStdString();
+                EXPECT_TRUE(mensajes().contains(QString::fromUtf8(c.dicho))) << mensajes().toStdString();
+                EXPECT_TRUE(mensajes().contains(QStringLiteral("pulse Cobrar"))) << mensajes().toStdString();
+                EXPECT_EQ(k.bdCampo[0], numero);
+
+                env.windows().clear();
+                t->boton_comando(QStringLiteral("btnTerminar"))->click();
+                EXPECT_EQ(ventanas, 1) << "the payment was asked for again";
+                EXPECT_EQ(test::filas_consulta(*estado().BaseDatosEmpresa,
+                              QStringLiteral("SELECT [Aplazado], [Entrega] FROM [Cabecera Tickets de Venta] WHERE "
+                                             "[Numero] = ?"),
+                              { numero.toInt() }),
+                    QStringList { QStringLiteral("false|20") })
+                    << mensajes().toStdString();
+                EXPECT_EQ(test::filas_consulta(*estado().BaseDatosEmpresa,
+                              QStringLiteral("SELECT Count(*) FROM [Lineas Tickets de Venta] WHERE [Numero] = ?"),
+                              { numero.toInt() }),
+                    QStringList { QStringLiteral("1") });
+            },
+            [this] { return mensajes(); });
+    }
+}
 // The loss of the server told by a read, then a change pressed on the
 // screen whose write meets the dead link: each says it stored nothing,
 // and the file keeps what it held.

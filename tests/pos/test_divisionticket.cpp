@@ -741,6 +741,32 @@ TEST_F(DivisionTicketPrueba, TerminarEscribeLaMesaYElNuevoTicketDeLaCaja)
     EXPECT_TRUE(cabecera(100010)["Aplazado"].toBool()); // cancelled: still parked
 }
 
+
+// A split that moves every line to the other parts is the whole ticket
+// moved: no ticket without lines stays parked on the table. An automatic
+// split leaves part 1 its share of every line, on the parked ticket.
+TEST_F(DivisionTicketPrueba, UnaDivisionQueLoMueveTodoNoDejaUnTicketVacio)
+{
+    DivisionTicket d = dos_cuentas_sin_preguntar();
+    std::vector<int32_t> nuevos;
+    EXPECT_EQ(termina(d, &nuevos), FinDivision::Hecho);
+    EXPECT_EQ(nuevos, (std::vector<int32_t> { 100002, 100003 }));
+    EXPECT_EQ(numeros(), (QStringList { "100002", "100003" }));
+    EXPECT_EQ(lineas(100002), QStringList { "1|CAFE|1|10" });
+    EXPECT_EQ(lineas(100003), QStringList { "1|AGUA|1|20" });
+    EXPECT_TRUE(cabecera(100002)["Aplazado"].toBool());
+
+    base->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+    base->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+    ticket_bd(100001, { { "Aplazado", true } }, { linc("CAFE", 1, 10), linc("AGUA", 1, 20) });
+    DivisionTicket a = abre(100001);
+    a.pon_partes(2);
+    a.division_automatica();
+    EXPECT_EQ(termina(a, &nuevos), FinDivision::Hecho);
+    EXPECT_EQ(numeros(), (QStringList { "100001", "100002" }));
+    EXPECT_EQ(lineas(100001).size(), 2);
+    EXPECT_TRUE(cabecera(100001)["Aplazado"].toBool());
+}
 // The new tickets keep the currency of the prices they carry, whichever is
 // the main one.
 // The parts keep the currency of the split ticket's prices: their shares are
@@ -1423,9 +1449,9 @@ TEST_F(DivisionTrasEnlace, UnaDivisionDeGuardadoInciertoSeHaceUnaVez)
             esperados << QStringLiteral("La división se guardó tal como estaba al pulsar Finalizar: lo cambiado "
                                         "después no se ha guardado.");
         EXPECT_EQ(textos(), esperados) << textos().join(u'|').toStdString();
-        EXPECT_EQ(numeros(), (QStringList { "100001", "100002", "100003" }));
+        // Every line moved: the split ticket is no more.
+        EXPECT_EQ(numeros(), (QStringList { "100002", "100003" }));
         EXPECT_EQ(nuevos, (std::vector<int32_t> { 100002, 100003 }));
-        EXPECT_EQ(lineas(100001), QStringList());
         EXPECT_EQ(lineas(100002), QStringList { "1|CAFE|1|10" });
         EXPECT_EQ(lineas(100003), QStringList { "1|AGUA|1|20" });
         EXPECT_EQ(cobros, (QStringList { "100002|10,00|1", "100003|20,00|1" }));
