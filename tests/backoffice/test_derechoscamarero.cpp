@@ -14,6 +14,7 @@
 #include "platform/windowservices.h"
 #include "pos/dialogos/frmtarifadescuento.h"
 #include "pos/dialogos/frmteclado.h"
+#include "pos/pantalla/frmpanelarticulos.h"
 #include "pos/pantalla/frmrejillaticket.h"
 #include "pos/pantalla/frmticket1024so.h"
 #include "pos/pantalla/panelescajon.h"
@@ -29,6 +30,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>

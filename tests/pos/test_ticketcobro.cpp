@@ -8,12 +8,14 @@
 #include "cashclosing/vistacierre.h"
 #include "core/errores.h"
 #include "core/estado.h"
+#include "core/formato.h"
 #include "devices/cashdro.h"
 #include "devices/cashlogy.h"
 #include "documents/camposcalculados.h"
 #include "documents/documentos.h"
 #include "forms/formularios.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 #include "platform/error.h"
 #include "platform/settings.h"
 #include "pos/pantalla/dialogosticket.h"
@@ -30,6 +32,7 @@
 #include <QFileInfo>
 #include <random>
 #include <set>
+#include <tuple>
 #include <utility>
 
 using namespace vq;
