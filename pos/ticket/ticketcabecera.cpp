@@ -14,6 +14,7 @@
 #include "platform/vbruntime.h"
 #include "platform/windowservices.h"
 
+#include <QVariant>
 #include <cmath>
 
 namespace vq::pos {
@@ -73,10 +74,16 @@ void TicketPantalla::bdCampo_LostFocus(int indice)
             const int32_t numero = bdCampo[0].trimmed().toInt(&ok);
             if (!ok || !existe_registro(QStringLiteral("Cabecera ") + NombreDocumento, numero))
                 return;
-            // The ticket typed takes the screen: the lines rung on the new
-            // ticket shown are stored with it, parked, under a number of its
-            // own; a save that fails keeps them on screen.
-            if (!guarda_ticket_nuevo_con_lineas())
+            // The ticket typed takes the screen as a move gives it: what the
+            // screen holds is stored first (the lines rung on a new ticket
+            // parked under a number of its own, what was changed on a stored
+            // ticket on that ticket, whose number the box shows again); a
+            // save that fails or is refused keeps the screen as it was.
+            if (!TicketNuevo && NumeroHuella != 0) {
+                bdCampo[0] = formatea_valor(QVariant(qlonglong(NumeroHuella)), tipo_valor::Codigo);
+                PanelTicket[1] = QStringLiteral("Tickets: ") + bdCampo[0];
+            }
+            if (!guarda_antes_de_otro())
                 return;
             TicketNuevo = false;
             carga_ticket_numero(numero);

@@ -957,7 +957,8 @@ TEST_F(DivisionTpv, F7AplazaComoSuBoton)
 
 // The reopened ticket's beer cannot be stored (the other terminal changed
 // the ticket meanwhile): the park or save on the way says why, and the
-// command goes no further: no map, no list, no new ticket over it.
+// command goes no further: no map, no list, no new ticket over it, no move
+// (nor the ticket's number typed in the number box) past the refusal.
 TEST_F(DivisionTpv, UnAplazamientoQueFallaDetieneElMando)
 {
     const std::vector<MandoTpv> mandos = {
@@ -965,6 +966,12 @@ TEST_F(DivisionTpv, UnAplazamientoQueFallaDetieneElMando)
         mando_boton("Mesas Ocupadas", "btnVerAplazados"),
         mando_tecla("F6", Qt::Key_F6),
         mando_tecla("F2", Qt::Key_F2),
+        mando_otros("Primero", "btnPrimero"),
+        { "numero tecleado",
+            [](pos::frmTicket1024So* t, int32_t numero) {
+                t->ticket().pon_bdCampo(0, QString::number(numero));
+                t->ticket().bdCampo_LostFocus(0);
+            } },
     };
     en_cada_mando(mandos, [&](pos::frmTicket1024So* t, const MandoTpv& m) {
         pos::TicketPantalla& k = t->ticket();
@@ -1559,6 +1566,100 @@ TEST_F(DivisionTpv, ElTicketQueSeDejaQuedaLibreParaElOtroTerminal)
                           QStringLiteral("2"), true),
                 u"2");
             EXPECT_EQ(lineas(dejado), QStringList { "8|1" });
+        });
+    }
+}
+
+// Table 3's parked ticket reopened with a beer rung since, then another
+// ticket shown by every road there is: the moves and their keys, table 5's
+// ticket number typed in the number box, table 5 typed and "Mesa", touched
+// on the map ("Sala", its park declined), chosen in "Mesas Ocupadas" or by
+// F6 (their park declined), found by "Buscar"; or a new ticket. The beer is
+// stored on table 3's ticket first, once, and table 5's ticket keeps its
+// own line.
+TEST_F(DivisionTpv, LoCambiadoEnUnReabiertoSeGuardaAntesDeMostrarOtro)
+{
+    struct Camino {
+        const char* nombre;
+        std::function<void(pos::frmTicket1024So*, int32_t mesa5)> pulsa;
+        bool muestraMesa5; // else a new ticket
+        std::vector<MsgResult> respuestas = {};
+    };
+    const auto lista = [](std::function<void(pos::frmTicket1024So*)> abre) {
+        return [abre](pos::frmTicket1024So* t, int32_t mesa5) {
+            test::EnCadaModal<pos::frmBuscar> l([mesa5](pos::frmBuscar* b) { elige_aplazado(b, mesa5); });
+            abre(t);
+        };
+    };
+    const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        return [k, m](pos::frmTicket1024So* t, int32_t) { QTest::keyClick(t, k, m); };
+    };
+    const Camino caminos[] = {
+        { "Primero", [](pos::frmTicket1024So* t, int32_t) { pulsa_control_otros(t, "btnPrimero"); }, true },
+        { "Ctrl+Left", tecla(Qt::Key_Left, Qt::ControlModifier), true },
+        { "numero tecleado",
+            [](pos::frmTicket1024So* t, int32_t mesa5) {
+                t->ticket().pon_bdCampo(0, QString::number(mesa5));
+                t->ticket().bdCampo_LostFocus(0);
+            },
+            true },
+        { "Mesa",
+            [](pos::frmTicket1024So* t, int32_t) {
+                t->ticket().btnNumero_Click(5);
+                pulsa_boton_tpv(t, "btnMesa");
+            },
+            true },
+        { "Sala",
+            [](pos::frmTicket1024So* t, int32_t) {
+                test::EnCadaModal<pos::frmComedor> m(
+                    [](pos::frmComedor* c) { test::toca_mesa_del_mapa(c, QStringLiteral("Mesa 5")); });
+                pulsa_boton_tpv(t, "btnComedor");
+            },
+            true, { MsgResult::No } },
+        { "Mesas Ocupadas", lista([](pos::frmTicket1024So* t) { pulsa_boton_tpv(t, "btnVerAplazados"); }), true,
+            { MsgResult::No } },
+        { "F6", lista([](pos::frmTicket1024So* t) { QTest::keyClick(t, Qt::Key_F6); }), true, { MsgResult::No } },
+        { "Buscar",
+            [](pos::frmTicket1024So* t, int32_t mesa5) {
+                test::EnCadaModal<pos::frmBuscar> b([mesa5](pos::frmBuscar* f) { elige_ticket_buscado(f, mesa5); });
+                pulsa_control_otros(t, "btnEncontrar");
+            },
+            true },
+        { "Nuevo Ticket", [](pos::frmTicket1024So* t, int32_t) { pulsa_boton_tpv(t, "btnNuevo"); }, false },
+        { "F2", tecla(Qt::Key_F2), false },
+    };
+    for (const Camino& c : caminos) {
+        SCOPED_TRACE(c.nombre);
+        sin_tickets();
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            // Table 5's water and table 3's sandwich, parked in that order;
+            // then table 3's ticket reopened and a beer rung on it.
+            std::map<int, int32_t> aparcado;
+            for (const auto& [mesa, articulo] : { std::pair { 5, "5" }, { 3, "8" } }) {
+                k.btnNumero_Click(mesa);
+                pulsa_boton_tpv(t, "btnMesa");
+                t->tabArticulos()->pulsar_articulo(QString::fromLatin1(articulo));
+                aparcado[mesa] = k.bdCampo[0].toInt();
+                pulsa_boton_tpv(t, "btnAplazarTicket");
+            }
+            k.btnNumero_Click(3);
+            pulsa_boton_tpv(t, "btnMesa");
+            ASSERT_EQ(k.bdCampo[0].toInt(), aparcado[3]) << mensajes().toStdString();
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+
+            env.windows().clear();
+            for (MsgResult r : c.respuestas)
+                env.windows().answerMessage(r);
+            c.pulsa(t, aparcado[5]);
+            EXPECT_EQ(lineas(aparcado[3]), (QStringList { "8|1", "3|1" })) << mensajes().toStdString();
+            EXPECT_EQ(lineas(aparcado[5]), QStringList { "5|1" });
+            EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta]")), QStringList { "2" });
+            EXPECT_EQ(k.TicketNuevo, !c.muestraMesa5);
+            if (c.muestraMesa5) {
+                EXPECT_EQ(k.bdCampo[0].toInt(), aparcado[5]) << mensajes().toStdString();
+                EXPECT_EQ(articulos(k), QStringList { "5" });
+            }
         });
     }
 }
