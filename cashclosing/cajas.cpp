@@ -13,7 +13,7 @@ namespace {
         DescripcionFicha d
             = DescripcionFicha::de_lugares(QStringLiteral("frmcajas"), QStringLiteral("Cajas"), QStringLiteral("caja "));
         d.campos.push_back({ QStringLiteral("Saldo Inicial"), QStringLiteral("Saldo Inicial:"), TipoCampo::Numero, 14,
-            false, FiltroTecla::Decimal });
+            false, FiltroTecla::Importe });
         d.columnas = { { QStringLiteral("Cod."), 800 }, { QStringLiteral("Nombre"), 2100 } };
         d.derecho_añadir = QStringLiteral("C92");
         d.derecho_cambiar = QStringLiteral("C93");
@@ -81,7 +81,7 @@ LogicaCajas::LogicaCajas(QObject* parent)
 QString LogicaCajas::euro_de(const QString& saldo) const
 {
     try {
-        return importe_otra_moneda(Currency::fromDouble(texto_a_single(saldo)), estado().MonedaPrincipal);
+        return importe_otra_moneda(lee_importe(saldo).value_or(Currency()), estado().MonedaPrincipal);
     } catch (const std::exception&) {
         return {};
     }
@@ -89,18 +89,21 @@ QString LogicaCajas::euro_de(const QString& saldo) const
 
 void LogicaCajas::reacciona_cambio(int i)
 {
+    // A text being typed that is no figure yet leaves the other currency's
+    // figure as it was.
     if (i == SaldoInicial)
-        m_euro = euro_de(texto(i));
+        if (const std::optional<Currency> saldo = importe_campo(i))
+            m_euro = importe_otra_moneda(*saldo, estado().MonedaPrincipal);
 }
 
 void LogicaCajas::limpia_extras() { m_euro = euro_de(QString()); }
 
-void LogicaCajas::muestra_extras(db::Recordset&) { m_euro = euro_de(texto(SaldoInicial)); }
+void LogicaCajas::muestra_extras(db::Recordset&) { reacciona_cambio(SaldoInicial); }
 
 QVariant LogicaCajas::valor_campo(int i) const
 {
     if (i == SaldoInicial)
-        return QVariant::fromValue(Currency::fromDouble(texto_a_single(texto(i))));
+        return QVariant::fromValue(importe_campo(i).value_or(Currency()));
     return FichaRegistro::valor_campo(i);
 }
 

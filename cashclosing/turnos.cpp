@@ -29,7 +29,7 @@ namespace {
             { QStringLiteral("Hora"), QStringLiteral("Hora:"), TipoCampo::Texto, 14 },
             { QStringLiteral("Camarero"), QStringLiteral("Camarero:"), TipoCampo::Texto, 14 },
             { QStringLiteral("Saldo inicial"), QStringLiteral("Saldo Inicial:"), TipoCampo::Numero, 14, false,
-                FiltroTecla::Decimal },
+                FiltroTecla::Importe },
             { QStringLiteral("Estado"), QStringLiteral("Estado:"), TipoCampo::Texto, 14 },
             { QStringLiteral("Fecha"), QStringLiteral("Fecha:"), TipoCampo::Texto, 14 },
         };

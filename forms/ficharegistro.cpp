@@ -4,6 +4,7 @@
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
+#include "core/importetecleado.h"
 #include "core/mdlglobal.h"
 #include "core/utilidades.h"
 #include "forms/entradas.h"
@@ -57,6 +58,8 @@ FichaRegistro::FichaRegistro(DescripcionFicha descripcion, QObject* parent)
     for (int i = 0; i < n; ++i) {
         m_textos << QString();
         m_cargados << QString();
+        m_alEntrar << QString();
+        m_escritos << QString();
         m_habilitados << true;
     }
     for (const QString& b : botones())
@@ -258,6 +261,52 @@ void FichaRegistro::pon_texto(int i, const QString& texto)
 {
     m_textos[i] = texto;
     m_cargados[i] = texto;
+    m_alEntrar[i] = texto;
+    m_escritos[i] = texto;
+}
+
+int FichaRegistro::moneda_importe(int) const { return estado().MonedaPrincipal == 1 ? 1 : 2; }
+
+std::optional<Currency> FichaRegistro::importe_campo(int i) const
+{
+    const QString& t = m_textos[i];
+    if (t.trimmed().isEmpty())
+        return Currency();
+    if (t == m_escritos[i])
+        if (const std::optional<Currency> escrito = lee_importe(t))
+            return escrito;
+    return lee_importe_tecleado(t, moneda_importe(i));
+}
+
+void FichaRegistro::pon_importe_calculado(int i, const QString& texto)
+{
+    m_escritos[i] = texto;
+    cambia_texto(i, texto);
+}
+
+bool FichaRegistro::comprueba_importe(int i)
+{
+    if (i < 0 || i >= num_campos() || m_desc.campos[size_t(i)].filtro != FiltroTecla::Importe || importe_campo(i))
+        return true;
+    const QString rechazado = m_textos[i];
+    // What the box held may itself be what the person left unreadable (a
+    // save refused before the box was left): then it goes back to the
+    // record as shown.
+    QString antes = m_alEntrar[i];
+    m_textos[i] = antes;
+    if (!importe_campo(i))
+        antes = m_cargados[i];
+    m_textos[i] = rechazado;
+    msgBox(texto_importe_rechazado(rechazado, moneda_importe(i)) + QStringLiteral(" La casilla vuelve a «%1».").arg(antes),
+        MsgIcon::Exclamation, MsgButtons::Ok, m_desc.titulo);
+    if (m_modificado || m_añadiendo)
+        cambia_texto(i, antes);
+    else
+        pon_texto(i, antes);
+    m_alEntrar[i] = antes;
+    emit pide_foco(i);
+    emit cambiado();
+    return false;
 }
 
 void FichaRegistro::reescribe_importe(int i)
@@ -267,7 +316,15 @@ void FichaRegistro::reescribe_importe(int i)
         return;
     QString nuevo;
     try {
-        nuevo = formatea_valor(QVariant::fromValue(Currency::fromDouble(texto_a_single(t))), estado().MonedaPrincipal);
+        if (m_desc.campos[size_t(i)].filtro == FiltroTecla::Importe) {
+            const std::optional<Currency> importe = importe_campo(i);
+            if (!importe)
+                return;
+            nuevo = formatea_valor(QVariant::fromValue(*importe), moneda_importe(i));
+        } else {
+            nuevo = formatea_valor(
+                QVariant::fromValue(Currency::fromDouble(texto_a_single(t))), estado().MonedaPrincipal);
+        }
     } catch (const std::exception&) {
         return;
     }
@@ -312,7 +369,12 @@ void FichaRegistro::marca_cambio()
     emit cambiado();
 }
 
-void FichaRegistro::entra_campo(int i) { m_campoActivo = i; }
+void FichaRegistro::entra_campo(int i)
+{
+    m_campoActivo = i;
+    if (i >= 0 && i < num_campos())
+        m_alEntrar[i] = m_textos[i];
+}
 
 void FichaRegistro::clic_campo(int i)
 {
@@ -374,6 +436,8 @@ void FichaRegistro::btnTeclado_Click()
 
 void FichaRegistro::sale_campo(int i)
 {
+    if (!comprueba_importe(i))
+        return;
     // A member that stores new records its own way has no row to find.
     if (i != 0 || !m_añadiendo || alta_propia())
         return;
@@ -522,6 +586,13 @@ QString FichaRegistro::muestra_valor(int i, const QVariant& valor) const
 QVariant FichaRegistro::valor_campo(int i) const
 {
     const QString& t = m_textos[i];
+    if (m_desc.campos[size_t(i)].filtro == FiltroTecla::Importe) {
+        // The save refused a box that holds no figure before it wrote.
+        const Currency importe = importe_campo(i).value_or(Currency());
+        if (m_desc.campos[size_t(i)].tipo == TipoCampo::Importe)
+            return QVariant::fromValue(importe);
+        return importe.toDouble();
+    }
     switch (m_desc.campos[size_t(i)].tipo) {
     case TipoCampo::Codigo:
         return clave_de_texto(t);
@@ -729,6 +800,11 @@ FichaRegistro::Alta FichaRegistro::añade(const QVariant& codigo)
 
 bool FichaRegistro::guarda_registro()
 {
+    // An amount box holding no figure stops the save, in words, before any
+    // other check: nothing is stored as 0 for it.
+    for (int i = 0; (m_modificado || m_añadiendo) && i < num_campos(); ++i)
+        if (!comprueba_importe(i))
+            return false;
     if (!comprueba_obligatorios(m_añadiendo) || !comprueba_longitudes()) {
         emit cambiado();
         return false;

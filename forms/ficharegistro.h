@@ -13,6 +13,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/dberrors.h"
+#include "platform/currency.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -39,8 +40,14 @@ enum class TipoCampo {
     Secreto, // a password: never shown; the member's hooks read and write it
 };
 
-// Which keys a box takes.
-enum class FiltroTecla { Ninguno, Numerico, Decimal };
+// Which keys a box takes. Decimal: a rate or a quantity, its point the
+// decimal comma. Importe: an amount of one currency (`moneda_importe`), by the
+// rule of every amount box (core/importetecleado): under a currency without
+// decimals the point stays the thousands mark; the text reads as the box
+// shows it, and a text that is no figure (or a fraction of such a currency)
+// is refused in words when the box is left and when the form saves, the box
+// going back to what it held when it took the focus.
+enum class FiltroTecla { Ninguno, Numerico, Decimal, Importe };
 
 struct CampoFicha {
     QString columna; // empty: the member's hooks read and write the box
@@ -222,6 +229,15 @@ public:
     // The user's edits.
     void cambia_texto(int i, const QString& texto); // a box's Change
     void entra_campo(int i); // a box got the focus
+    // The currency of an amount box (FiltroTecla::Importe): the main one,
+    // unless the member keeps the record in its own.
+    virtual int moneda_importe(int /*i*/) const;
+    // An amount box (FiltroTecla::Importe) as the form takes it: empty is 0;
+    // a text the form wrote itself (shown from the file or worked out, see
+    // pon_importe_calculado) reads as written; a typed one as the box shows
+    // it in its currency. Nothing: a text that is no figure, or a fraction
+    // of a currency without decimals.
+    std::optional<Currency> importe_campo(int i) const;
     void sale_campo(int i); // a box lost the focus
     void marca_cambio(); // the begin-edit step
     void selecciona_fila(int fila); // a list row was clicked
@@ -315,6 +331,13 @@ protected:
     virtual QString muestra_valor(int i, const QVariant& valor) const;
 
     void pon_texto(int i, const QString& texto); // from code: no begin-edit step
+    // A figure the form works out into box i (a price from another): an
+    // edit like the person's, read back as written.
+    void pon_importe_calculado(int i, const QString& texto);
+    // Box i, if it is an amount box, holds a figure; else the refusal in
+    // words, the box back to what it held when it took the focus and the
+    // focus asked for it: false.
+    bool comprueba_importe(int i);
     // Undoes a begin-edit step the form's own code caused: the shown record
     // is neither modified nor new, save and cancel are disabled.
     void quita_marcas();
@@ -361,6 +384,8 @@ private:
     std::unique_ptr<db::Recordset> m_tabla;
     QStringList m_textos;
     QStringList m_cargados; // the texts as shown, to tell edited boxes
+    QStringList m_alEntrar; // the texts when each box took the focus
+    QStringList m_escritos; // the texts the form itself wrote in each box
     QVector<bool> m_habilitados;
     bool m_controles = true;
     QMap<QString, bool> m_botones;

@@ -5,6 +5,7 @@
 
 #include "controls/briskobutton.h"
 #include "core/estado.h"
+#include "core/importetecleado.h"
 #include "core/utilidades.h"
 #include "forms/formularios.h"
 #include "forms/mensajeestado.h"
@@ -447,8 +448,10 @@ bool frmFichaRegistro::tecla(QObject* o, QKeyEvent* e)
         const FiltroTecla filtro = l.descripcion().campos[size_t(i)].filtro;
         if (filtro == FiltroTecla::Ninguno)
             return false;
+        const QString activo = bdCampo[size_t(i)]->text();
         const int r = filtro == FiltroTecla::Numerico ? filtra_tecla_numerica(codigo)
-                                                      : filtra_tecla_decimal(codigo, true, bdCampo[size_t(i)]->text());
+            : filtro == FiltroTecla::Importe          ? filtra_tecla_importe(codigo, true, activo, l.moneda_importe(i))
+                                                      : filtra_tecla_decimal(codigo, true, activo);
         if (r == 0)
             return true;
         if (r != codigo) {

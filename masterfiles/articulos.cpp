@@ -163,8 +163,9 @@ namespace {
             f.tipo = c.forma == FormaCaja::Fecha ? TipoCampo::Fecha : TipoCampo::Texto;
             if (c.forma == FormaCaja::Long || c.forma == FormaCaja::Entero)
                 f.filtro = FiltroTecla::Numerico;
-            else if (c.forma == FormaCaja::Simple || c.forma == FormaCaja::Cantidad || c.forma == FormaCaja::Moneda
-                || c.forma == FormaCaja::Precio)
+            else if (c.forma == FormaCaja::Moneda || c.forma == FormaCaja::Precio)
+                f.filtro = FiltroTecla::Importe;
+            else if (c.forma == FormaCaja::Simple || c.forma == FormaCaja::Cantidad)
                 f.filtro = FiltroTecla::Decimal;
         }
         d.campos[0].tipo = TipoCampo::Codigo;
@@ -401,15 +402,17 @@ QString LogicaArticulos::muestra_valor(int i, const QVariant& valor) const
     }
 }
 
+Currency LogicaArticulos::importe(int i) const { return importe_campo(i).value_or(Currency()); }
+
 QVariant LogicaArticulos::valor_campo(int i) const
 {
     const QString t = texto(i);
     switch (forma_caja(i)) {
     case FormaCaja::Precio:
-        return Currency::fromDouble(texto_a_single(t)).toDouble();
+    case FormaCaja::Moneda:
+        return importe(i).toDouble();
     case FormaCaja::Simple:
     case FormaCaja::Cantidad:
-    case FormaCaja::Moneda:
         return texto_a_single(t);
     case FormaCaja::Long:
         return texto_a_long(t);
@@ -468,12 +471,12 @@ double LogicaArticulos::dime_iva_tipo_elegido() const
 
 void LogicaArticulos::pon_con_iva(int sin, int con)
 {
-    pon_texto(con, forma_moneda(aplica_iva(lee_importe(texto(sin)), dime_iva_tipo_elegido())));
+    pon_texto(con, forma_moneda(aplica_iva(importe(sin), dime_iva_tipo_elegido())));
 }
 
 void LogicaArticulos::pon_sin_iva(int con, int sin)
 {
-    pon_texto(sin, forma_simple(quita_iva(lee_importe(texto(con)), dime_iva_tipo_elegido()).toDouble()));
+    pon_texto(sin, forma_simple(quita_iva(importe(con), dime_iva_tipo_elegido()).toDouble()));
 }
 
 void LogicaArticulos::muestra_extras(db::Recordset& rs)
@@ -708,18 +711,22 @@ void LogicaArticulos::reacciona_cambio(int i)
 void LogicaArticulos::sale_caja(int i)
 {
     try {
+        // An amount box was read as it shows (or refused and put back) by
+        // the form before this; the figures that follow from it are the
+        // form's own.
         if (es_precio_sin(i)) {
             if (!texto(i).isEmpty())
-                cambia_texto(i, forma_moneda(lee_importe(texto(i))));
-            cambia_texto(con_iva_de(i), forma_moneda(aplica_iva(lee_importe(texto(i)), dime_iva_tipo_elegido())));
+                cambia_texto(i, forma_moneda(importe(i)));
+            pon_importe_calculado(con_iva_de(i), forma_moneda(aplica_iva(importe(i), dime_iva_tipo_elegido())));
         } else if (es_precio_con(i)) {
             if (!texto(i).isEmpty())
-                cambia_texto(i, forma_moneda(lee_importe(texto(i))));
-            cambia_texto(sin_iva_de(i), forma_simple(quita_iva(lee_importe(texto(i)), dime_iva_tipo_elegido()).toDouble()));
+                cambia_texto(i, forma_moneda(importe(i)));
+            pon_importe_calculado(
+                sin_iva_de(i), forma_simple(quita_iva(importe(i), dime_iva_tipo_elegido()).toDouble()));
         } else if ((i >= 8 && i <= 13) && !texto(i).isEmpty()) {
             cambia_texto(i, forma_cantidad(texto_a_single(texto(i))));
         } else if (i >= 52 && i <= 54 && !texto(i).isEmpty()) {
-            cambia_texto(i, forma_moneda(lee_importe(texto(i))));
+            cambia_texto(i, forma_moneda(importe(i)));
         } else if ((i == 27 || i == 29 || (i >= 38 && i <= 46)) && !texto(i).isEmpty()) {
             cambia_texto(i, forma_simple(texto_a_single(texto(i))));
         } else if ((i == 33 || i == 34) && !texto(i).isEmpty()) {
@@ -757,7 +764,7 @@ void LogicaArticulos::comTipoImpuesto_Click(const QString& texto_lista)
     marca_edicion();
     // The prices with tax stay; those without tax follow the new rate.
     for (int con : { 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70 }) {
-        pon_texto(con, forma_moneda(lee_importe(texto(con))));
+        pon_texto(con, forma_moneda(importe(con)));
         pon_sin_iva(con, sin_iva_de(con));
     }
     emit cambiado();
@@ -888,9 +895,9 @@ void LogicaArticulos::btnAjustar_Click()
     for (int n = 1; n <= 9; ++n) {
         if (m_nivelPvp != QStringLiteral("PVP %1").arg(n))
             continue;
-        const Currency coste = lee_importe(texto(UltimoPrecio));
+        const Currency coste = importe(UltimoPrecio);
         const double beneficio = texto_a_single(texto(37 + n));
-        cambia_texto(14 + n, forma_moneda(precio_segun_beneficio(coste, beneficio)));
+        pon_importe_calculado(14 + n, forma_moneda(precio_segun_beneficio(coste, beneficio)));
         pon_con_iva(14 + n, 59 + n);
         emit cambiado();
         return;

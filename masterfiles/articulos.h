@@ -241,6 +241,8 @@ protected:
     bool busqueda_actualiza() const override { return false; }
     void eleccion_busqueda() override;
     QVariant valor_campo(int i) const override;
+    // A price or cost box as the form takes it (0 for one it refuses).
+    Currency importe(int i) const;
     QString muestra_valor(int i, const QVariant& valor) const override;
 
 public:

@@ -79,7 +79,7 @@ namespace {
         pon(C::NIF, "NIF", "N.I.F:", 15);
         pon(C::Antiguedad, "Antiguedad", "Antigüedad:", 10, TipoCampo::Fecha);
         pon(C::Registro, "Registro", "Registro:", 25);
-        pon(C::PrecioHora, "Precio Hora", "Pr. Hora:", 14, TipoCampo::Importe, FiltroTecla::Decimal);
+        pon(C::PrecioHora, "Precio Hora", "Pr. Hora:", 14, TipoCampo::Importe, FiltroTecla::Importe);
         pon(C::Afiliacion, "Afiliacion", "N. Afiliación:", 15);
         pon(C::ArchivoImagen, "Archivo Imagen", "Archivo Imagen:", 100);
         pon(C::Observaciones, "Observaciones", "Observaciones:", 0);
@@ -197,8 +197,6 @@ QVariant LogicaCamareros::valor_campo(int i) const
     case CodigoPostal:
     case CodigoPostalBanco:
         return QVariant(qlonglong(texto_a_long(texto(i))));
-    case PrecioHora:
-        return QVariant::fromValue(Currency::fromDouble(texto_a_double(texto(i))));
     default:
         return FichaRegistro::valor_campo(i);
     }
@@ -224,7 +222,7 @@ QString LogicaCamareros::muestra_valor(int i, const QVariant& valor) const
 
 QString LogicaCamareros::precio_otra_moneda() const
 {
-    return importe_otra_moneda(Currency::fromDouble(texto_a_single(texto(PrecioHora))), estado().MonedaPrincipal);
+    return importe_otra_moneda(importe_campo(PrecioHora).value_or(Currency()), estado().MonedaPrincipal);
 }
 
 void LogicaCamareros::comprueba_al_salir(int i)
@@ -250,8 +248,9 @@ void LogicaCamareros::comprueba_al_salir(int i)
             }
             break;
         case PrecioHora:
-            if (!texto(PrecioHora).isEmpty())
-                cambia_texto(PrecioHora, formatea_valor(QVariant(texto_a_single(texto(PrecioHora)))));
+            // Read as the box shows it, or refused and put back before this.
+            if (const std::optional<Currency> precio = importe_campo(PrecioHora); precio && !texto(PrecioHora).isEmpty())
+                cambia_texto(PrecioHora, formatea_valor(QVariant(precio->toDouble())));
             break;
         case ArchivoImagen:
             sale_imagen();

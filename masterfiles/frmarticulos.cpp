@@ -5,7 +5,9 @@
 
 #include <QTableWidget>
 
+#include "core/estado.h"
 #include "core/formato.h"
+#include "core/importetecleado.h"
 #include "core/mdlglobal.h"
 #include "core/sistema.h"
 #include "forms/editorcelda.h"
@@ -602,9 +604,20 @@ void frmArticulos::celda_editada(QTableWidget* rejilla, int fila, int columna)
         case 2:
             c.cantidad = texto_a_double(texto);
             break;
-        case 3:
-            c.precio = lee_importe(texto);
+        case 3: {
+            // The price as the cell shows it in the main currency; a text
+            // that is no figure (or a peseta fraction) is refused in words
+            // and the line keeps its price, shown again below.
+            const int moneda = estado().MonedaPrincipal == 1 ? 1 : 2;
+            if (texto.trimmed().isEmpty())
+                c.precio = Currency();
+            else if (const std::optional<Currency> precio = lee_importe_tecleado(texto, moneda))
+                c.precio = *precio;
+            else
+                dice_importe_rechazado(texto, moneda,
+                    QStringLiteral("La celda vuelve a «%1».").arg(forma_moneda(c.precio)), l.descripcion().titulo);
             break;
+        }
         default:
             break;
         }

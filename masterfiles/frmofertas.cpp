@@ -105,7 +105,13 @@ void frmOfertas::refresca_extras()
 void frmOfertas::al_salir_campo(int i)
 {
     QLineEdit* caja = bdCampo[size_t(i)];
-    if (i >= LogicaOfertas::CajaImporte && i <= LogicaOfertas::CajaCantidad2) {
+    if (i == LogicaOfertas::CajaImporte) {
+        // The amount as the form read it (a text it refused is back to what
+        // the box held).
+        const std::optional<Currency> importe = logica().importe_campo(i);
+        if (!caja->text().isEmpty() && importe)
+            caja->setText(formatea_valor(QVariant(importe->toDouble())));
+    } else if (i > LogicaOfertas::CajaImporte && i <= LogicaOfertas::CajaCantidad2) {
         if (!caja->text().isEmpty())
             caja->setText(formatea_valor(texto_a_single(caja->text())));
     } else if (i == LogicaOfertas::Desde || i == LogicaOfertas::Hasta) {

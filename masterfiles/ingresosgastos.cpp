@@ -40,7 +40,7 @@ namespace {
         d.campos = {
             { p.clave, p.clave + u':', TipoCampo::Codigo, 6, true, FiltroTecla::Numerico },
             // The amount is read and written with its currency by the hooks.
-            { QString(), QStringLiteral("Importe:"), TipoCampo::Texto, 14, false, FiltroTecla::Decimal },
+            { QString(), QStringLiteral("Importe:"), TipoCampo::Texto, 14, false, FiltroTecla::Importe },
             {}, // there is no box 2
             { QStringLiteral("Caja"), QStringLiteral("Caja:"), TipoCampo::Numero, 6, false, FiltroTecla::Numerico },
             { QStringLiteral("Fecha"), QStringLiteral("Fecha:"), TipoCampo::Fecha, 10, true },
@@ -66,18 +66,6 @@ namespace {
         return d;
     }
 
-    // A typed amount, or nullopt when the text is not a number; empty is 0.
-    std::optional<Currency> lee_importe(const QString& texto)
-    {
-        if (texto.trimmed().isEmpty())
-            return Currency();
-        try {
-            return Currency::fromDouble(vb::cdbl(texto));
-        } catch (const std::exception&) {
-            return std::nullopt;
-        }
-    }
-
 } // namespace
 
 PalabrasIngresosGastos palabras_ingresos_gastos(const QString& nombre_documento)
@@ -98,6 +86,8 @@ LogicaIngresosGastos::LogicaIngresosGastos(const QString& nombre_documento, QObj
     m_moneda = estado().MonedaPrincipal;
 }
 
+int LogicaIngresosGastos::moneda_importe(int) const { return m_moneda == 1 ? 1 : 2; }
+
 QString LogicaIngresosGastos::nombre_moneda() const
 {
     // "TextoMonedaPrincipal" names currency 1 and "TextoMonedaSecundaria"
@@ -114,7 +104,7 @@ QString LogicaIngresosGastos::importe_otra() const
 {
     if (texto(Importe).isEmpty() && !añadiendo() && !hay_registros())
         return {};
-    const std::optional<Currency> v = lee_importe(texto(Importe));
+    const std::optional<Currency> v = importe_campo(Importe);
     return importe_otra_moneda(v.value_or(Currency()), m_moneda);
 }
 
@@ -126,15 +116,14 @@ void LogicaIngresosGastos::pon_nombre_caja(const QString& nombre)
 
 void LogicaIngresosGastos::sale_importe()
 {
+    // The entry's own currency: under pesetas "1.500" is fifteen hundred and
+    // a fraction is refused in words, the box back to what it held.
+    if (!comprueba_importe(Importe))
+        return;
     const QString t = texto(Importe);
     if (t.isEmpty())
         return;
-    const std::optional<Currency> v = lee_importe(t);
-    if (!v) {
-        avisa(QStringLiteral("El importe no es un número válido."));
-        pide_foco_campo(Importe);
-        return;
-    }
+    const std::optional<Currency> v = importe_campo(Importe);
     const QString nuevo = texto_importe(*v, m_moneda);
     if (nuevo == t)
         return;
@@ -170,17 +159,12 @@ void LogicaIngresosGastos::escribe_extras(db::Recordset& rs, bool nuevo)
     // A new entry is in the main currency; a changed one keeps its own.
     if (nuevo)
         rs.setValue(QStringLiteral("Moneda"), int(estado().MonedaPrincipal));
-    rs.setValue(QStringLiteral("Importe"), QVariant::fromValue(lee_importe(texto(Importe)).value_or(Currency())));
+    rs.setValue(QStringLiteral("Importe"), QVariant::fromValue(importe_campo(Importe).value_or(Currency())));
 }
 
 bool LogicaIngresosGastos::comprueba_extras()
 {
-    if (!lee_importe(texto(Importe))) {
-        avisa(QStringLiteral("El importe no es un número válido."));
-        pide_foco_campo(Importe);
-        return false;
-    }
-    return true;
+    return comprueba_importe(Importe);
 }
 
 bool LogicaIngresosGastos::lee_filas_lista(QVector<FilaLista>& filas)
@@ -205,7 +189,7 @@ bool LogicaIngresosGastos::lee_filas_lista(QVector<FilaLista>& filas)
 
 void LogicaIngresosGastos::completa_fila_lista(FilaLista& fila) const
 {
-    const std::optional<Currency> v = lee_importe(texto(Importe));
+    const std::optional<Currency> v = importe_campo(Importe);
     fila.resto = QStringList { texto_importe(v.value_or(Currency()), m_moneda) };
 }
 

@@ -34,6 +34,7 @@ public:
     int moneda() const { return m_moneda; }
     QString NombreMonedaPrincipal, NombreMonedaSecundaria;
     QString nombre_moneda() const;
+    int moneda_importe(int i) const override; // the entry's own
     // The amount in the other currency (etiEuro 1).
     QString importe_otra() const;
     // The till's name (etiNombre 3), or the not-found marker.

@@ -24,7 +24,7 @@ namespace {
         d.campos = {
             { QStringLiteral("Codigo"), QStringLiteral("Código:"), TipoCampo::Codigo, 2, true, FiltroTecla::Numerico },
             { QStringLiteral("Nombre"), QStringLiteral("Nombre:"), TipoCampo::Texto, 40, true },
-            { {}, QStringLiteral("Importe:"), TipoCampo::Importe, 14, false, FiltroTecla::Decimal },
+            { {}, QStringLiteral("Importe:"), TipoCampo::Importe, 14, false, FiltroTecla::Importe },
             { {}, QStringLiteral("% Dto:"), TipoCampo::Numero, 6, false, FiltroTecla::Decimal },
             { {}, QStringLiteral("Por cantidades:"), TipoCampo::Numero, 10, false, FiltroTecla::Decimal },
             { {}, QString(), TipoCampo::Numero, 10, false, FiltroTecla::Decimal },
@@ -149,7 +149,12 @@ void LogicaOfertas::reacciona_cambio(int i)
         const EstadoGlobal& g = estado();
         if (g.RelacionMonedas == 0)
             break;
-        const Currency precio = Currency::fromDouble(texto_a_double(texto(i)));
+        // A text being typed that is no figure yet leaves the other
+        // currency's figure as it was.
+        const std::optional<Currency> leido = importe_campo(i);
+        if (!leido)
+            break;
+        const Currency precio = *leido;
         // Converted once and rounded once, to the decimals the text shows.
         if (g.MonedaPrincipal == 1)
             m_euro = formatea_valor(QVariant::fromValue(convierte_moneda(precio, true, decimales_importe(2))), 2);

@@ -188,7 +188,7 @@ DescripcionFicha LogicaTerceros::descripcion_tercero(bool clientes)
     pon(41, "Pais Envio", "País:", 25);
     pon(Antiguedad, "Antiguedad", "Antigüedad:", 10, TipoCampo::Fecha);
     // The risk is money of the main currency, kept exact.
-    pon(Riesgo, "Riesgo", "Riesgo Máximo:", 14, TipoCampo::Importe, D);
+    pon(Riesgo, "Riesgo", "Riesgo Máximo:", 14, TipoCampo::Importe, FiltroTecla::Importe);
     pon(Aviso, "Aviso", "Mensaje Aviso:", 40);
     d.campos[Aviso].ultimo = true;
     pon(IBAN, "IBAN", "IBAN:", 4);
@@ -308,12 +308,8 @@ void LogicaTerceros::pon_nombre(int caja, const QString& texto)
 
 QString LogicaTerceros::riesgo_otra_moneda() const
 {
-    const QString t = texto(Riesgo);
-    try {
-        return importe_otra_moneda(Currency::fromDouble(texto_a_single(t)), int(estado().MonedaPrincipal));
-    } catch (const std::exception&) {
-        return {};
-    }
+    const std::optional<Currency> riesgo = importe_campo(Riesgo);
+    return riesgo ? importe_otra_moneda(*riesgo, int(estado().MonedaPrincipal)) : QString();
 }
 
 void LogicaTerceros::limpia_extras()
@@ -522,10 +518,9 @@ void LogicaTerceros::sale_caja(int i)
                 cambia_texto(i, formatea_valor(QVariant(double(texto_a_single(texto(i))))));
             break;
         case Riesgo:
-            if (!texto(Riesgo).isEmpty()) {
-                const Currency riesgo = Currency::fromDouble(texto_a_double(texto(Riesgo)));
-                cambia_texto(Riesgo, formatea_valor(QVariant::fromValue(riesgo)));
-            }
+            // Read as the box shows it, or refused and put back before this.
+            if (const std::optional<Currency> riesgo = importe_campo(Riesgo); riesgo && !texto(Riesgo).isEmpty())
+                cambia_texto(Riesgo, formatea_valor(QVariant::fromValue(*riesgo)));
             break;
         case Entidad:
         case Sucursal:

@@ -108,7 +108,7 @@ DescripcionFicha LogicaRecibos::descripcion_recibos(const TipoRecibo& t)
     };
     d.campos = {
         campo(t.campo_numero(), t.campo_numero() + u':', TC::Codigo, 6, FT::Numerico, true),
-        campo(QStringLiteral("Importe"), QStringLiteral("Importe:"), TC::Importe, 14, FT::Decimal),
+        campo(QStringLiteral("Importe"), QStringLiteral("Importe:"), TC::Importe, 14, FT::Importe),
         campo(t.campo_parte(), t.campo_parte() + u':', TC::Numero, 6, FT::Numerico),
         campo(QStringLiteral("Caja"), QStringLiteral("Caja:"), TC::Numero, 6, FT::Numerico),
         campo(QStringLiteral("Fecha Libramiento"), QStringLiteral("Fecha Libramiento:"), TC::Fecha, 10),
@@ -259,7 +259,10 @@ void LogicaRecibos::reacciona_cambio(int i)
     if (i != Importe)
         return;
     try {
-        m_otra = importe_otra_moneda(Currency::fromDouble(texto_a_single(texto(Importe))), m_moneda);
+        const std::optional<Currency> importe = importe_campo(Importe);
+        if (!importe)
+            return; // a text being typed that is no figure yet
+        m_otra = importe_otra_moneda(*importe, m_moneda);
     } catch (const std::exception&) {
         m_otra.clear();
     }
@@ -268,8 +271,6 @@ void LogicaRecibos::reacciona_cambio(int i)
 QVariant LogicaRecibos::valor_campo(int i) const
 {
     switch (i) {
-    case Importe:
-        return QVariant::fromValue(Currency::fromDouble(texto_a_single(texto(i))));
     case Parte:
     case Caja:
     case Documento:
@@ -363,11 +364,11 @@ void LogicaRecibos::comprueba_al_salir(int i)
         switch (i) {
         case Importe: {
             const QString t = texto(Importe);
-            if (t.isEmpty())
+            const std::optional<Currency> importe = importe_campo(Importe);
+            if (t.isEmpty() || !importe)
                 return;
             // The decimals of the entry's own currency.
-            const QString nuevo
-                = formatea_valor(QVariant::fromValue(Currency::fromDouble(texto_a_single(t))), tipo_importe());
+            const QString nuevo = formatea_valor(QVariant::fromValue(*importe), tipo_importe());
             if (nuevo == t)
                 return;
             if (modificado() || añadiendo()) {

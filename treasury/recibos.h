@@ -113,6 +113,7 @@ protected:
 
 private:
     int tipo_importe() const { return m_moneda == 1 ? 1 : 2; }
+    int moneda_importe(int) const override { return tipo_importe(); }
     void carga_formatos();
 
     TipoRecibo m_tipo;

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QChartView>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -25,6 +26,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <string>
 
 using namespace vq;
 using caja::frmcajas;
@@ -317,4 +320,70 @@ TEST_F(VentanaCajas, EmptyFileFocusesTheTabs)
     EXPECT_TRUE(f->lvLista->hasFocus());
     QTest::keyClick(f->lvLista, Qt::Key_F12);
     EXPECT_TRUE(f->tabFichero->hasFocus());
+}
+
+// The till's opening balance typed in its box: under pesetas the point is the
+// thousands mark and a fraction is refused in words; under euros the point is
+// the decimal comma; a text that is no figure is refused when the box is left
+// or the form saves, the box goes back to what it held and the file keeps
+// its balance.
+TEST_F(VentanaCajas, ElSaldoInicialTecleadoSeTomaComoSeVeOSeRechaza)
+{
+    struct Caso {
+        int moneda;
+        const char* teclas; // "#" Delete, "^" Home
+        const char* en_caja;
+        bool sale; // left before the save
+        std::optional<double> guardado; // none: refused, the balance stays as it was
+    };
+    const Caso casos[] = {
+        { 1, "1.500", "1.500", true, 1500 },
+        { 1, "1.500", "1.500", false, 1500 },
+        { 1, "1,5", "1,5", true, std::nullopt },
+        { 1, "1,5", "1,5", false, std::nullopt },
+        { 2, "1.5", "1,5", true, 1.5 },
+        // "1.500,50" pasted ("v"), then Delete before its first digit.
+        { 2, "v^#", ".500,50", false, std::nullopt },
+        { 2, "v^#", ".500,50", true, std::nullopt },
+        { 2, "v", "1.500,50", true, 1500.5 },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.teclas) + (c.moneda == 1 ? " pesetas" : " euros") + (c.sale ? " leaving" : ""));
+        estado().MonedaPrincipal = int16_t(c.moneda);
+        const double inicial = 7;
+        estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE Cajas SET [Saldo Inicial] = ?"), { inicial });
+        auto f = abre();
+        f->logica().mueve_primer_registro();
+        QLineEdit* caja = f->bdCampo[LogicaCajas::SaldoInicial];
+        caja->setFocus();
+        const QString al_entrar = caja->text();
+        caja->selectAll();
+        for (const char ch : std::string(c.teclas)) {
+            if (ch == '#')
+                QTest::keyClick(caja, Qt::Key_Delete);
+            else if (ch == '^')
+                QTest::keyClick(caja, Qt::Key_Home);
+            else if (ch == 'v') {
+                QApplication::clipboard()->setText(QStringLiteral("1.500,50"));
+                QTest::keyClick(caja, Qt::Key_V, Qt::ControlModifier);
+            } else
+                QTest::keyClick(caja, ch);
+        }
+        EXPECT_EQ(caja->text(), QString::fromUtf8(c.en_caja));
+        env.windows().clear();
+        if (c.sale)
+            f->bdCampo[LogicaCajas::Nombre]->setFocus();
+        f->accion(QStringLiteral("guardar"))->trigger();
+        auto rs = estado().BaseDatosEmpresa->openRecordset(
+            QStringLiteral("SELECT [Saldo Inicial] FROM Cajas WHERE Codigo = 1"), db::RecordsetType::Snapshot);
+        if (c.guardado) {
+            EXPECT_TRUE(env.windows().messages().isEmpty()) << env.windows().messages().join(u'|').toStdString();
+            EXPECT_NEAR(db::toDouble(rs->value(0)), *c.guardado, 1e-9);
+        } else {
+            ASSERT_EQ(env.windows().messages().size(), 1);
+            EXPECT_TRUE(env.windows().messages()[0].startsWith(QStringLiteral("La cifra «")));
+            EXPECT_NEAR(db::toDouble(rs->value(0)), inicial, 1e-9);
+            EXPECT_EQ(caja->text(), al_entrar);
+        }
+    }
 }

@@ -453,8 +453,16 @@ TEST_F(FicherosPequeños, IncomeAndExpensesKeepTheirCurrencyAndOpenForTheClosing
     EXPECT_EQ(l.importe_otra(), QStringLiteral("9,02")); // 1500 / 166.386
     EXPECT_EQ(l.nombre_caja(), QStringLiteral(" ¡¡ NO EXISTE !! "));
 
-    // Changed, it keeps its currency and its decimals.
+    // Changed, it keeps its currency: a peseta amount holds no fraction
+    // (refused in words, never rounded), and its point is the thousands mark.
+    env.windows().clear();
     l.cambia_texto(LogicaIngresosGastos::Importe, QStringLiteral("2000,4"));
+    l.sale_importe();
+    EXPECT_EQ(mensajes(),
+        QStringList { QStringLiteral(
+            "La cifra «2000,4» lleva decimales, y un importe en Pesetas no los tiene. La casilla vuelve a «1.500».") });
+    EXPECT_EQ(l.texto(LogicaIngresosGastos::Importe), QStringLiteral("1.500"));
+    l.cambia_texto(LogicaIngresosGastos::Importe, QStringLiteral("2.000"));
     l.sale_importe();
     EXPECT_EQ(l.texto(LogicaIngresosGastos::Importe), QStringLiteral("2.000"));
     ASSERT_TRUE(l.guarda_registro());
@@ -465,9 +473,10 @@ TEST_F(FicherosPequeños, IncomeAndExpensesKeepTheirCurrencyAndOpenForTheClosing
     // An amount that is no number is told and not stored.
     l.cambia_texto(LogicaIngresosGastos::Importe, QStringLiteral("1-2"));
     env.windows().clear();
-    l.sale_importe();
-    EXPECT_EQ(mensajes(), QStringList { QStringLiteral("El importe no es un número válido.") });
     EXPECT_FALSE(l.guarda_registro());
+    EXPECT_EQ(mensajes(), QStringList { QStringLiteral("La cifra «1-2» no es un número. La casilla vuelve a «2.000».") });
+    EXPECT_DOUBLE_EQ(
+        db::toDouble(valor(QStringLiteral("SELECT Importe FROM Ingresos WHERE [Numero Ingreso] = 4"))), 2000);
     l.cancela_cambios();
 
     // A new entry: main currency, today, open for the closing.

@@ -7,7 +7,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
 #include "forms/entradas.h"
 #include "forms/formularios.h"
 #include <QLabel>
@@ -333,3 +338,62 @@ TEST_F(SubtablasArticulo, FocoTrasLosBotonesDeBusqueda)
 }
 
 } // namespace
+
+// A component's price typed in its grid cell is the figure the cell shows in
+// the main currency, or refused in words and the line keeps its price:
+// under pesetas "1.500" is fifteen hundred and "1,5" holds a fraction they
+// do not have; under euros "1.5" is no figure the program writes.
+TEST_F(SubtablasArticulo, ElPrecioDeUnComponenteSeTomaComoSeVeOSeRechaza)
+{
+    struct Caso {
+        int moneda;
+        const char* texto;
+        std::optional<double> precio; // none: refused, the line keeps its price
+    };
+    const Caso casos[] = {
+        { 1, "1.500", 1500 },
+        { 1, "1,5", std::nullopt },
+        { 1, "1.5", std::nullopt },
+        { 2, "2,5", 2.5 },
+        { 2, "1.500,50", 1500.5 },
+        { 2, "1.5", std::nullopt },
+        { 2, "x2", std::nullopt },
+    };
+    const int16_t principal = estado().MonedaPrincipal;
+    const auto decimales = std::pair(estado().DecimalesPesetas, estado().DecimalesEuros);
+    estado().DecimalesPesetas = 0;
+    estado().DecimalesEuros = 2;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.texto) + (c.moneda == 1 ? " pesetas" : " euros"));
+        estado().MonedaPrincipal = int16_t(c.moneda);
+        frmArticulos f;
+        f.show();
+        QCoreApplication::processEvents();
+        f.gridArticulos->item(0, 0)->setText(QStringLiteral("LECHE"));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(f.articulos().composicion.size(), 1u);
+        const Currency antes = f.articulos().composicion.front().precio;
+        auto* txtArticulos = f.findChild<QLineEdit*>(QStringLiteral("txtArticulos"));
+        ASSERT_TRUE(txtArticulos);
+        f.gridArticulos->setCurrentCell(0, 3);
+        pulsa(f.gridArticulos, Qt::Key_Space, QStringLiteral(" "));
+        txtArticulos->selectAll();
+        QTest::keyClicks(txtArticulos, QString::fromUtf8(c.texto));
+        env.windows().clear();
+        pulsa(txtArticulos, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        const Currency precio = f.articulos().composicion.front().precio;
+        if (c.precio) {
+            EXPECT_TRUE(env.windows().messages().isEmpty()) << env.windows().messages().join(u'|').toStdString();
+            EXPECT_EQ(precio, Currency::fromDouble(*c.precio));
+        } else {
+            ASSERT_EQ(env.windows().messages().size(), 1);
+            EXPECT_TRUE(env.windows().messages()[0].startsWith(QStringLiteral("La cifra «")))
+                << env.windows().messages()[0].toStdString();
+            EXPECT_EQ(precio, antes);
+            EXPECT_EQ(f.gridArticulos->item(0, 3)->text(), forma_moneda(antes));
+        }
+    }
+    estado().MonedaPrincipal = principal;
+    std::tie(estado().DecimalesPesetas, estado().DecimalesEuros) = decimales;
+}

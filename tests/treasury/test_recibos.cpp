@@ -240,16 +240,34 @@ TEST_F(Recibos, LeavingTheAmountKeepsTheDecimalsOfItsOwnCurrency)
     };
     const Caso casos[] = {
         { 10, "12,34", "12,34", 12.34 }, // euros keep their cents
-        { 10, "1234,5", "1.234,50", 1234.5 }, { 11, "12,34", "12", 12 }, // pesetas have none
+        { 10, "1234,5", "1.234,50", 1234.5 }, { 11, "1.234", "1.234", 1234 }, // the peseta's point groups thousands
     };
     for (const Caso& c : casos) {
         muestra(*l, c.numero);
         l->cambia_texto(R::Importe, QString::fromUtf8(c.tecleado));
+        // The box is left as the window leaves it.
+        l->sale_campo(R::Importe);
         l->comprueba_al_salir(R::Importe);
         EXPECT_EQ(l->texto(R::Importe), QString::fromUtf8(c.mostrado)) << c.tecleado;
         EXPECT_TRUE(l->guarda_registro());
         EXPECT_EQ(db::toCurrency(recibo_columna(c.numero, "Importe")), Currency::fromDouble(c.guardado)) << c.tecleado;
     }
+    // A peseta fraction is refused in words, never rounded: the box goes
+    // back to what it held and the entry keeps its amount.
+    muestra(*l, 11);
+    env.windows().clear();
+    l->cambia_texto(R::Importe, QStringLiteral("12,34"));
+    l->sale_campo(R::Importe);
+    l->comprueba_al_salir(R::Importe);
+    EXPECT_EQ(env.windows().messages(),
+        QStringList { QStringLiteral(
+            "La cifra «12,34» lleva decimales, y un importe en Pesetas no los tiene. La casilla vuelve a «1.234».") });
+    EXPECT_EQ(l->texto(R::Importe), QStringLiteral("1.234"));
+    l->cambia_texto(R::Importe, QStringLiteral("12,34"));
+    env.windows().clear();
+    EXPECT_FALSE(l->guarda_registro());
+    EXPECT_EQ(env.windows().messages().size(), 1);
+    EXPECT_EQ(db::toCurrency(recibo_columna(11, "Importe")), Currency::fromInt(1234));
     // An empty amount stays empty; a shown entry is not taken as changed.
     muestra(*l, 10);
     l->comprueba_al_salir(R::Importe);
