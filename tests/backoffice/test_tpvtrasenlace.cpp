@@ -50,6 +50,7 @@
 #include <QTableWidgetItem>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <map>
 #include <gtest/gtest.h>
