@@ -21,6 +21,7 @@
 #include "platform/settings.h"
 #include "pos/pantalla/dialogosticket.h"
 #include "printing/cocina.h"
+#include "reports/seleccionventas.h"
 #include "printing/lineasticket.h"
 #include "tests/support/calculoexacto.h"
 #include "tests/support/enlacecortable.h"
@@ -560,6 +561,15 @@ TEST_F(TicketCobro, UnaVentaEnElLimiteCuentaUnaVezEnLasCifras)
                 r[std::string("lote art ") + c] = texto_a_double(
                     documentos::dime_campo_calculado(QStringLiteral("Articulos"), "CAFE", QString::fromUtf8(c)));
         }
+        {
+            // The selection of sales of the article: tickets, delivery notes and invoices.
+            informes::PeticionSeleccion p;
+            p.albaranes = p.facturas = true;
+            p.criterios[1] = { true, QStringLiteral("CAFE"), QStringLiteral("CAFE") };
+            const informes::ResultadoSeleccion sel = informes::ejecuta_seleccion(*base, p);
+            r["sel cantidad"] = sel.cantidad;
+            r["sel importe"] = sel.importe.toDouble();
+        }
         for (const char* c : { "Saldo Actual", "Importe Total Facturas", "Importe Total Recibos", "Importe Total Tickets",
                  "Importe Cobrado Tickets" })
             r[std::string("cli ") + c] = texto_a_double(documentos::dime_campo_calculado(QStringLiteral("Clientes"), 20, QString::fromUtf8(c)));
@@ -633,6 +643,7 @@ TEST_F(TicketCobro, UnaVentaEnElLimiteCuentaUnaVezEnLasCifras)
     EXPECT_DOUBLE_EQ(debe.at("art Stock Vendido"), 400);
     EXPECT_DOUBLE_EQ(debe.at("est art Stock Vendido"), 400);
     EXPECT_DOUBLE_EQ(debe.at("lote art Stock Vendido"), 400);
+    EXPECT_DOUBLE_EQ(debe.at("sel cantidad"), 400);
 }
 
 TEST_F(TicketCobro, TicketYaCobradoOtraVez)
