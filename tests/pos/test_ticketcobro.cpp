@@ -32,8 +32,11 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QFileInfo>
+#include <map>
 #include <random>
 #include <set>
+#include <string>
+#include <tuple>
 #include <utility>
 
 using namespace vq;
