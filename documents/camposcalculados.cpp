@@ -480,6 +480,9 @@ namespace {
         const bool documento = c->op != Op::NumMovs && c->op != Op::ImporteMovs;
         const QString origen = documento ? QStringLiteral("Cabecera ") + c->fuente : c->fuente;
         FiltroDocumentos f = filtro_parte(rama, origen, clave);
+        // A customer's tickets are added to its invoices in its balance.
+        if (c->fuente == kTickets && rama.columna == u"Cliente")
+            f.donde += y_ticket_sin_venta_en_factura(base_empresa_abierta(), QStringLiteral("M"));
 
         switch (c->op) {
         case Op::NumDocs:
@@ -593,13 +596,18 @@ namespace {
         SumaLineas s;
         for (const QString& tipo : tipos) {
             SumasCrudas c;
+            // Ticket lines are added to invoice lines here.
+            const QString sin_factura
+                = tipo == kTickets ? y_ticket_sin_venta_en_factura(base_empresa_abierta(), QStringLiteral("C")) : QString();
             const QString origen = desde(tipo);
             if (g_lote) {
                 auto it = g_lote->por_consulta.find(origen);
                 if (it == g_lote->por_consulta.end()) {
                     it = g_lote->por_consulta.insert(origen, {});
+                    const QString donde
+                        = sin_factura.isEmpty() ? QString() : QStringLiteral("WHERE ") + sin_factura.mid(5) + u' ';
                     auto rs = lectura(QStringLiteral("SELECT ") + columna + QStringLiteral(", C.[Moneda], ") + kSumasLineas
-                            + origen + QStringLiteral("GROUP BY ") + columna + QStringLiteral(", C.[Moneda]"),
+                            + origen + donde + QStringLiteral("GROUP BY ") + columna + QStringLiteral(", C.[Moneda]"),
                         {});
                     for (; !rs->eof(); rs->moveNext()) {
                         SumasCrudas& x = (*it)[clave_lote(rs->value(0))];
@@ -610,7 +618,7 @@ namespace {
                 c = it->value(clave_lote(clave));
             } else {
                 auto rs = lectura(QStringLiteral("SELECT C.[Moneda], ") + kSumasLineas + origen + QStringLiteral("WHERE ")
-                        + columna + QStringLiteral("=? GROUP BY C.[Moneda]"),
+                        + columna + QStringLiteral("=?") + sin_factura + QStringLiteral(" GROUP BY C.[Moneda]"),
                     { clave });
                 for (; !rs->eof(); rs->moveNext()) {
                     c.cantidad += rs->number(1);

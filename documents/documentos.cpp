@@ -589,6 +589,14 @@ QString dime_importe_parte_trabajo(int32_t numero, const QString& tabla, const Q
     });
 }
 
+QString y_ticket_sin_venta_en_factura(db::Database& base, const QString& alias)
+{
+    if (!base.fieldExists(QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("VentaEnFactura")))
+        return {};
+    const QString columna = alias + QStringLiteral(".[VentaEnFactura]");
+    return QStringLiteral(" AND (") + columna + QStringLiteral(" IS NULL OR ") + columna + QStringLiteral("=0)");
+}
+
 QDate dia_extra(const TotalesDocumento& t)
 {
     if (t.extra.metaType() == QMetaType::fromType<QDate>())

@@ -115,6 +115,14 @@ struct FiltroDocumentos {
     // documents' breakdown, bases and taxes are not worked out.
     bool solo_totales = false;
 };
+// Where ticket sales are added to invoice sales (an article's, a family's or
+// a customer's figures), a ticket whose sale became a sales invoice at the
+// invoice limit ([VentaEnFactura] of its header) is that invoice's sale and
+// counts once, as the invoice, the same as a ticket invoiced on its own,
+// which its cancelling ticket nets out. The condition that keeps every other
+// ticket, over the ticket header named alias ("C", "M"), as " AND (...)" to
+// append to a WHERE part; empty when the file's tickets carry no such link.
+QString y_ticket_sin_venta_en_factura(db::Database& base, const QString& alias);
 // The day the extra value holds (invalid for Null).
 QDate dia_extra(const TotalesDocumento& t);
 std::vector<TotalesDocumento> calcula_documentos(const QString& cadena, const FiltroDocumentos& filtro);

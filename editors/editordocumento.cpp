@@ -2580,6 +2580,13 @@ void EditorDocumento::elimina_documento()
                 base.execute(QStringLiteral("UPDATE [") + kCabeceraTickets
                         + QStringLiteral("] SET [FacturaTicket]=? WHERE [FacturaTicket]=?"),
                     db::Params { largo(0), largo(n) });
+            // A ticket's sale the invoice took (at the limit, or invoiced to
+            // its customer) is its ticket's again.
+            if (tx.TablaCabecera == u"Cabecera Facturas de Venta"
+                && base.fieldExists(kCabeceraTickets, QStringLiteral("VentaEnFactura")))
+                base.execute(QStringLiteral("UPDATE [") + kCabeceraTickets
+                        + QStringLiteral("] SET [VentaEnFactura]=? WHERE [VentaEnFactura]=?"),
+                    db::Params { largo(0), largo(n) });
             if (m_perfil.cierre_caja) {
                 auto tk = base.openRecordset(QStringLiteral("SELECT [Numero Ticket] FROM [") + kTablaTicketsFactura
                         + QStringLiteral("] WHERE [Numero Factura]=?"),

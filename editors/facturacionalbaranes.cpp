@@ -1310,6 +1310,12 @@ FacturacionAlbaranes::FacturaEscrita FacturacionAlbaranes::escribe_factura_por_a
         escribe_bloques_tickets(f.numero);
         lin.reset();
         marca_albaranes(QString());
+        // The tickets' sales are the invoice's now: where ticket sales are
+        // added to invoice sales they count once, as the invoice.
+        if (base.fieldExists(QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("VentaEnFactura")))
+            for (const AlbaranPendiente& a : m_seleccionados)
+                base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [VentaEnFactura]=? WHERE [Numero]=?"),
+                    { largo_fac(f.numero), largo_fac(a.numero) });
         escribe_recibos(f.numero, f.texto_numero, m_recibos);
         return f;
     }

@@ -188,6 +188,9 @@ namespace {
     {
         const CfLineas l = cf_lineas(ficha, t.tipo, codigo);
         QString donde = l.donde;
+        // Ticket lines are added to invoice lines here.
+        if (t.tipo == kCfTickets)
+            donde += documentos::y_ticket_sin_venta_en_factura(base, QStringLiteral("C"));
         db::Params valores { l.clave };
         if (rango.activo) {
             donde += QStringLiteral(" AND C.[Fecha] BETWEEN ? AND ?");
@@ -602,6 +605,8 @@ DocumentosCifras carga_documentos_cifras(const PeticionCifras& p, const QStringL
             QString sql = QStringLiteral("SELECT M.[Numero], M.[Cantidad], M.[Precio], M.[IVA], C.[Fecha], C.[") + campo_parte
                 + QStringLiteral("] FROM [Lineas ") + tipo + QStringLiteral("] AS M LEFT JOIN [Cabecera ") + tipo
                 + QStringLiteral("] AS C ON M.[Numero] = C.[Numero] WHERE M.[Articulo]=?");
+            if (ticket)
+                sql += documentos::y_ticket_sin_venta_en_factura(base, QStringLiteral("C"));
             db::Params valores { p.codigo };
             if (rango.activo) {
                 sql += QStringLiteral(" AND C.[Fecha] BETWEEN ? AND ?");

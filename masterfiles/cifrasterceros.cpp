@@ -105,6 +105,9 @@ namespace {
         documentos::FiltroDocumentos f;
         f.desde = QStringLiteral("FROM [Cabecera ") + t.tipo + QStringLiteral("] AS M ");
         f.donde = QStringLiteral("M.[") + parte + QStringLiteral("]=?");
+        // The customer's tickets are added to its invoices.
+        if (t.tipo == kCtTickets)
+            f.donde += documentos::y_ticket_sin_venta_en_factura(base, QStringLiteral("M"));
         f.valores = db::Params { codigo };
         if (rango.activo) {
             f.donde += QStringLiteral(" AND M.[Fecha] BETWEEN ? AND ?");

@@ -374,7 +374,12 @@ ResultadoSeleccion ejecuta_seleccion(db::Database& bd, const PeticionSeleccion& 
             par.positional.prepend(cr[1].desde);
         } else
             sql += QStringLiteral("M.[Articulo] IS NOT NULL");
-        sql += cond.sql + QStringLiteral(" ORDER BY M.[Numero] DESC, M.[Linea]");
+        sql += cond.sql;
+        // Ticket lines are listed and summed with invoice lines: a sale at
+        // the invoice limit is there once, as its invoice's.
+        if (ticket && p.facturas)
+            sql += documentos::y_ticket_sin_venta_en_factura(bd, QStringLiteral("C"));
+        sql += QStringLiteral(" ORDER BY M.[Numero] DESC, M.[Linea]");
         std::vector<LineaSel>& destino = combinado ? combinadas : lineas[size_t(clase)];
         auto c = bd.openCursor(sql, par);
         for (; !c->eof(); c->moveNext()) {

@@ -103,6 +103,12 @@ PasoActualizacion paso_limites_factura_moneda();
 inline const QString kPasoFidelizacionTickets = QStringLiteral("FidelizacionTickets");
 PasoActualizacion paso_fidelizacion_tickets();
 
+// Own step: a ticket whose sale became a sales invoice at the invoice limit
+// names that invoice (column VentaEnFactura), so that where ticket sales and
+// invoice sales are added together the sale counts once, as the invoice.
+inline const QString kPasoVentaEnFacturaTickets = QStringLiteral("VentaEnFacturaTickets");
+PasoActualizacion paso_venta_en_factura_tickets();
+
 // The treasury tables looked up by the document they settle, with the name
 // of the index on their column Factura.
 struct IndiceTesoreriaDocumento {

@@ -142,6 +142,20 @@ namespace {
         transaccion.commit();
     }
 
+    // The sales invoice a ticket's sale became at the invoice limit (column
+    // VentaEnFactura, 0 or Null for every other ticket). Tickets stored
+    // before carry none: no sale became an invoice and stayed a ticket.
+    void actualiza_venta_en_factura_tickets(ContextoPaso& c)
+    {
+        db::Database& base = c.base();
+        const QString tabla = QStringLiteral("Cabecera Tickets de Venta");
+        if (!base.tableExists(tabla) || base.fieldExists(tabla, QStringLiteral("VentaEnFactura")))
+            return;
+        db::Transaction transaccion(base);
+        base.addField(tabla, db::FieldDef(QStringLiteral("VentaEnFactura"), db::FieldType::Long));
+        transaccion.commit();
+    }
+
     // The payments to suppliers take the rectifying mark the customers'
     // receipts have: a purchase invoice and a rectifying purchase invoice may
     // share a number, and deleting one must not take the other's payments.
@@ -337,6 +351,12 @@ PasoActualizacion paso_fidelizacion_tickets()
         53, "actualiza_fidelizacion_tickets", kPasoFidelizacionTickets, actualiza_fidelizacion_tickets);
 }
 
+PasoActualizacion paso_venta_en_factura_tickets()
+{
+    return paso_propio(
+        54, "actualiza_venta_en_factura_tickets", kPasoVentaEnFacturaTickets, actualiza_venta_en_factura_tickets);
+}
+
 void registra_pasos_propios()
 {
     registra_paso(paso_si_no_sin_nulos());
@@ -352,6 +372,7 @@ void registra_pasos_propios()
     registra_paso(paso_descuento_formatos_ejemplo());
     registra_paso(paso_limites_factura_moneda());
     registra_paso(paso_fidelizacion_tickets());
+    registra_paso(paso_venta_en_factura_tickets());
 }
 
 } // namespace vq::schema

@@ -243,6 +243,12 @@ int32_t factura_venta_en_limite(db::Database& base, int32_t ticket)
     if (base.fieldExists(kCabeceraTicketsLimite, QStringLiteral("FacturaTicket")))
         base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [FacturaTicket] = ? WHERE [Numero] = ?"),
             { factura, ticket });
+    // Its sale is the invoice's: where ticket sales are added to invoice
+    // sales it counts once, as the invoice (no cancelling ticket nets the
+    // ticket out, as one does for a ticket invoiced on its own).
+    if (base.fieldExists(kCabeceraTicketsLimite, QStringLiteral("VentaEnFactura")))
+        base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [VentaEnFactura] = ? WHERE [Numero] = ?"),
+            { factura, ticket });
     base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Forma de Pago] = ? WHERE [Numero] = ? AND "
                                 "[Forma de Pago] = ?"),
         { QStringLiteral("Facturado"), ticket, QStringLiteral("Pendiente") });

@@ -507,7 +507,8 @@ namespace {
     TEST_F(GuardarDocumento, DeletingAnInvoiceMadeOfATicketLeavesTheSaleItsStock)
     {
         carpeta.añade_fila(QStringLiteral("Cabecera Tickets de Venta"),
-            fila_editor({ { "Numero", 100001 }, { "FacturaTicket", 1 }, { "Fidelizacion", 5 }, { "Aplazado", false } }));
+            fila_editor({ { "Numero", 100001 }, { "FacturaTicket", 1 }, { "VentaEnFactura", 1 }, { "Fidelizacion", 5 },
+                { "Aplazado", false } }));
         documento(QStringLiteral("Facturas de Venta"), 1, {}, { { QStringLiteral("A"), 2, 1 } });
         documento(QStringLiteral("Facturas de Venta"), 2, {}, { { QStringLiteral("A"), 3, 1 } });
         const double antes = stock(QStringLiteral("A"));
@@ -520,6 +521,8 @@ namespace {
         EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Facturas de Venta] WHERE Numero = 1")), 0);
         EXPECT_EQ(stock(QStringLiteral("A")), antes);
         EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT FacturaTicket FROM [Cabecera Tickets de Venta] WHERE Numero = 100001"))), 0);
+        // Its sale at the limit is its ticket's again.
+        EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT VentaEnFactura FROM [Cabecera Tickets de Venta] WHERE Numero = 100001"))), 0);
         EXPECT_EQ(db::toCurrency(valor(QStringLiteral("SELECT Fidelizacion FROM [Cabecera Tickets de Venta] WHERE Numero = 100001"))),
             Currency::fromInt(5));
         ASSERT_EQ(e->texto_campo(0), QStringLiteral("2"));

@@ -5,6 +5,7 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "core/mdlglobal.h"
+#include "documents/camposcalculados.h"
 #include "documents/conversion.h"
 #include "documents/documentos.h"
 #include "editors/editordocumento.h"
@@ -561,6 +562,27 @@ namespace {
                 valor(QStringLiteral("SELECT [Forma de Pago] FROM [Cabecera Tickets de Venta] WHERE Numero=?"), { numero }));
         }
     };
+
+    // The tickets' sales are the invoice's: where ticket sales are added to
+    // invoice sales (the article's units sold, the customer's balance) they
+    // count once, as the invoice; deleting the invoice gives them back.
+    TEST_F(FacturaClienteTickets, TheInvoicedTicketsCountOnceAsTheInvoice)
+    {
+        pendiente(100001, 1, { { 1, "A", 2, 12.10, 21 } });
+        const auto campo = [](const char* tabla, const QVariant& codigo, const char* c) {
+            return texto_a_double(documentos::dime_campo_calculado(QString::fromUtf8(tabla), codigo, QString::fromUtf8(c)));
+        };
+        ASSERT_DOUBLE_EQ(campo("Articulos", "A", "Stock Vendido"), 2);
+        auto f = ventana_cliente();
+        f->pon_fila_disponibles(0);
+        f->agrega();
+        ASSERT_TRUE(f->crea_factura_seleccion());
+        EXPECT_DOUBLE_EQ(campo("Articulos", "A", "Stock Vendido"), 2);
+        EXPECT_NEAR(campo("Articulos", "A", "Importe Total Ventas"), 20, 1e-6);
+        EXPECT_NEAR(campo("Clientes", 1, "Importe Total Tickets"), 0, 1e-6);
+        EXPECT_NEAR(campo("Clientes", 1, "Importe Total Facturas"), 24.2, 1e-6);
+        EXPECT_NEAR(campo("Clientes", 1, "Saldo Actual"), 24.2 - campo("Clientes", 1, "Importe Total Recibos"), 1e-6);
+    }
 
     TEST_F(FacturaClienteTickets, OneBlockPerTicketAtNetPricesAndMarksThem)
     {

@@ -13,13 +13,17 @@
 #include "devices/cashlogy.h"
 #include "documents/camposcalculados.h"
 #include "documents/documentos.h"
+#include "editors/facturacionticket.h"
 #include "forms/formularios.h"
+#include "masterfiles/cifrasmaestras.h"
+#include "masterfiles/cifrasterceros.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
 #include "platform/error.h"
 #include "platform/settings.h"
 #include "pos/pantalla/dialogosticket.h"
 #include "printing/cocina.h"
+#include "reports/seleccionventas.h"
 #include "printing/lineasticket.h"
 #include "tests/support/calculoexacto.h"
 #include "tests/support/enlacecortable.h"
@@ -30,8 +34,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QFileInfo>
+#include <map>
 #include <random>
 #include <set>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -526,6 +532,123 @@ TEST_F(TicketCobro, UnaVentaEnElLimiteEsLaVentaCobrada)
     const QString dicho = QStringLiteral("La venta se ha guardado como la factura nº 24. No se imprime ticket: imprima "
                                          "la factura desde Facturas de Venta.");
     EXPECT_EQ(textos(), (QStringList { dicho, dicho }));
+}
+
+// Where ticket sales and invoice sales are added together (the article's
+// and the customer's figures, their statistics windows), a sale at the
+// invoice limit counts once, exactly as the same sale charged and then
+// invoiced by hand (its ticket, the cancelling ticket, the invoice) counts.
+TEST_F(TicketCobro, UnaVentaEnElLimiteCuentaUnaVezEnLasCifras)
+{
+    const auto cent = [](double v) { return formatea_valor(v, 2); };
+    const auto cobra = [&](const QString& forma, double entregado) {
+        auto t = ticket_nuevo({ { "CAFE", "400", "9,90" } });
+        guion.resultados["Resultado1"] = QStringLiteral("20");
+        guion.resultados["FormaPago"] = forma;
+        guion.resultados["ImporteEntrega"] = cent(entregado) + QStringLiteral(" €");
+        guion.resultados["Cambio"] = cent(0) + QStringLiteral(" €");
+        guion.resultados["NombreFP1"] = forma;
+        guion.resultados["ImporteFP1"] = cent(entregado);
+        t->btnTerminar_Click();
+        return numeros().last().toInt();
+    };
+    // Every figure, as a number: the calculated fields and the statistics
+    // windows' rows (dates, the first and last invoice and the count of
+    // tickets left out: invoiced by hand a sale leaves two tickets).
+    const auto cifras = [&] {
+        std::map<std::string, double> r;
+        for (const char* c : { "Stock Vendido", "Importe Total Ventas", "Beneficio Actual" })
+            r[std::string("art ") + c] = texto_a_double(documentos::dime_campo_calculado(QStringLiteral("Articulos"), "CAFE", QString::fromUtf8(c)));
+        {
+            // As a listing reads them: every article's sums in one query.
+            const documentos::LoteCamposCalculados lote;
+            for (const char* c : { "Stock Vendido", "Importe Total Ventas" })
+                r[std::string("lote art ") + c] = texto_a_double(
+                    documentos::dime_campo_calculado(QStringLiteral("Articulos"), "CAFE", QString::fromUtf8(c)));
+        }
+        {
+            // The selection of sales of the article: tickets, delivery notes and invoices.
+            informes::PeticionSeleccion p;
+            p.albaranes = p.facturas = true;
+            p.criterios[1] = { true, QStringLiteral("CAFE"), QStringLiteral("CAFE") };
+            const informes::ResultadoSeleccion sel = informes::ejecuta_seleccion(*base, p);
+            r["sel cantidad"] = sel.cantidad;
+            r["sel importe"] = sel.importe.toDouble();
+        }
+        for (const char* c : { "Saldo Actual", "Importe Total Facturas", "Importe Total Recibos", "Importe Total Tickets",
+                 "Importe Cobrado Tickets" })
+            r[std::string("cli ") + c] = texto_a_double(documentos::dime_campo_calculado(QStringLiteral("Clientes"), 20, QString::fromUtf8(c)));
+        for (const auto& [ficha, codigo, nombre] : { std::tuple { maestros::FichaCifras::Articulo, "CAFE", "est art " },
+                 std::tuple { maestros::FichaCifras::Cliente, "20", "est cli " } }) {
+            maestros::PeticionCifras p;
+            p.ficha = ficha;
+            p.codigo = QString::fromUtf8(codigo);
+            const QVector<maestros::FilaCifra> filas = ficha == maestros::FichaCifras::Cliente
+                ? maestros::calcula_estadisticas_terceros(p)
+                : maestros::calcula_estadisticas_cifras(p);
+            for (const maestros::FilaCifra& f : filas)
+                if (!f.concepto.contains(u"Fecha") && !f.concepto.contains(u"Ultim") && !f.concepto.contains(u"Primer")
+                    && f.concepto != u"Nº Total Tickets")
+                    r[nombre + f.concepto.toStdString()] = texto_a_double(f.valor);
+        }
+        return r;
+    };
+    const auto stock = [&] {
+        return base->openCursor(QStringLiteral("SELECT [Stock] FROM [Articulos] WHERE [Referencia] = ?"), { "CAFE" })->number(0);
+    };
+    const auto diferencia = [](const std::map<std::string, double>& a, const std::map<std::string, double>& b) {
+        std::map<std::string, double> d;
+        for (const auto& [k, v] : b)
+            d[k] = v - a.at(k);
+        return d;
+    };
+
+    // By hand: charged below the limit, then invoiced on its own.
+    const auto c0 = cifras();
+    estado().ImporteMinimoFactura = 100000;
+    const int ticket = cobra(QStringLiteral("Efectivo"), 3960);
+    estado().ImporteMinimoFactura = 3000;
+    ASSERT_EQ(cabecera(ticket)["FacturaTicket"].toInt(), 0) << "charged as a ticket";
+    const double s1 = stock();
+    editores::PeticionFacturaTicket p;
+    p.ticket = ticket;
+    p.cliente = 20;
+    p.caja_recibo = QStringLiteral("1");
+    ASSERT_TRUE(editores::escribe_factura_ticket(editores::opciones_factura_ticket_oficina(), p));
+    EXPECT_EQ(stock(), s1) << "the invoice books no stock";
+    const auto c1 = cifras();
+    const auto a_mano = diferencia(c0, c1);
+    double iva = 0;
+    {
+        auto c = base->openCursor(QStringLiteral("SELECT [IVA] FROM [Lineas Tickets de Venta] WHERE [Numero] = ?"), { ticket });
+        iva = c->number(0);
+    }
+    // The hand route's own figures: the sale once, as its invoice.
+    EXPECT_DOUBLE_EQ(a_mano.at("art Stock Vendido"), 400);
+    EXPECT_NEAR(a_mano.at("art Importe Total Ventas"), 400 * 9.9 / (1 + iva / 100), 0.005);
+    EXPECT_NEAR(a_mano.at("cli Importe Total Facturas"), 3960, 0.005);
+    EXPECT_NEAR(a_mano.at("cli Importe Total Tickets"), 0, 0.005);
+    EXPECT_NEAR(a_mano.at("cli Saldo Actual"), 0, 0.005);
+
+    // At the limit: the same sale, the same figures.
+    const int limite = cobra(QStringLiteral("Efectivo"), 3960);
+    ASSERT_NE(cabecera(limite)["FacturaTicket"].toInt(), 0) << "the sale became its invoice";
+    EXPECT_DOUBLE_EQ(stock() - s1, -400) << "the ticket moved the stock, once";
+    const auto c2 = cifras();
+    const auto en_limite = diferencia(c1, c2);
+    for (const auto& [k, v] : a_mano)
+        EXPECT_NEAR(en_limite.at(k), v, 0.005) << k;
+
+    // On credit: the customer owes the sale once.
+    const int fiado = cobra(QStringLiteral("Pendiente"), 0);
+    ASSERT_NE(cabecera(fiado)["FacturaTicket"].toInt(), 0);
+    const auto debe = diferencia(c2, cifras());
+    EXPECT_NEAR(debe.at("cli Saldo Actual"), 3960, 0.005);
+    EXPECT_NEAR(debe.at("est cli Saldo Actual"), 3960, 0.005);
+    EXPECT_DOUBLE_EQ(debe.at("art Stock Vendido"), 400);
+    EXPECT_DOUBLE_EQ(debe.at("est art Stock Vendido"), 400);
+    EXPECT_DOUBLE_EQ(debe.at("lote art Stock Vendido"), 400);
+    EXPECT_DOUBLE_EQ(debe.at("sel cantidad"), 400);
 }
 
 TEST_F(TicketCobro, TicketYaCobradoOtraVez)
