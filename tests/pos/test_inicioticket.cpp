@@ -14,6 +14,7 @@
 #include "pos/ticket/frminicioticket.h"
 #include "pos/ticket/inicioticket.h"
 #include "zumbel/pngbutton.h"
+#include "tests/support/cifravista.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -377,39 +378,7 @@ TEST_F(Turnos, CadaSaldoTecleadoEsLaCifraQueSeVe)
     const int16_t principal = estado().MonedaPrincipal;
     estado().DecimalesPesetas = 0;
     estado().DecimalesEuros = 2;
-    // The figure a text shows, in ten-thousandths: the point between groups
-    // of three digits, the comma before the decimals; none when it shows
-    // no figure or, with no decimals, a fraction.
-    const auto cifra_vista = [](const QString& t, int decimales) -> std::optional<int64_t> {
-        const qsizetype coma = t.indexOf(u',');
-        const QString entero = coma < 0 ? t : t.left(coma);
-        const QString fraccion = coma < 0 ? QString() : t.mid(coma + 1);
-        const QStringList grupos = entero.split(u'.');
-        int64_t unidades = 0;
-        int cifras = 0;
-        for (qsizetype i = 0; i < grupos.size(); ++i) {
-            const QString& g = grupos[i];
-            if (grupos.size() > 1 && (g.isEmpty() || g.size() > 3 || (i > 0 && g.size() != 3)))
-                return std::nullopt;
-            for (const QChar ch : g) {
-                if (!ch.isDigit())
-                    return std::nullopt;
-                unidades = unidades * 10 + ch.digitValue();
-                ++cifras;
-            }
-        }
-        int64_t parte = 0;
-        for (qsizetype i = 0; i < fraccion.size(); ++i) {
-            if (!fraccion[i].isDigit() || fraccion.indexOf(u',') >= 0)
-                return std::nullopt;
-            if (i < 4)
-                parte += fraccion[i].digitValue() * int64_t(std::pow(10, 3 - i));
-            ++cifras;
-        }
-        if (cifras == 0 || (decimales == 0 && parte != 0))
-            return std::nullopt;
-        return unidades * 10000 + parte;
-    };
+    using test::cifra_vista;
     caja::frmIntroducirImporte d;
     std::mt19937 azar(152);
     int tomadas = 0, rechazadas = 0;
