@@ -1302,6 +1302,20 @@ TEST_F(TicketMostrado, ElPagoQueQuedaEnPantallaSeGuardaEnteroConCobrarOCtrlG)
 
 namespace {
 
+// The keyboard's focus in a box, as a person's touch gives it: the box's
+// window active first (a focus asked for in a window that is not active yet
+// is only noted, and Tab would then leave nothing), then the box.
+void enfoca(QWidget* caja)
+{
+    QWidget* ventana = caja->window();
+    if (!ventana->isActiveWindow()) {
+        ventana->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
+    }
+    caja->setFocus();
+    ASSERT_TRUE(caja->hasFocus());
+}
+
 // Ctrl and a letter as a keyboard sends them: the control character as the
 // key's text (Ctrl+A, 0x01; Ctrl+V, 0x16).
 void con_control(QWidget* w, Qt::Key letra)
@@ -1411,13 +1425,13 @@ TEST_F(TicketMostrado, CadaEdicionDelDescuentoDelTicketLlevaSusCifras)
         ASSERT_NE(dto, nullptr);
         ASSERT_NE(importe, nullptr);
         // Focused without a click, which would bring the keypad over it.
-        dto->setFocus();
+        enfoca(dto);
         QTest::keyClicks(dto, QStringLiteral("15"));
         EXPECT_EQ(importe->text().toStdString(), "0,33");
         EXPECT_EQ(k.etiImportes[8].toStdString(), "1,87");
         QTest::keyClick(dto, Qt::Key_Tab);
         EXPECT_EQ(dto->text().toStdString(), "15,00");
-        dto->setFocus();
+        enfoca(dto);
         QTest::keyClick(dto, Qt::Key_Home);
         QTest::keyClick(dto, Qt::Key_Delete);
         ASSERT_EQ(dto->text().toStdString(), "5,00");
@@ -1438,12 +1452,12 @@ TEST_F(TicketMostrado, CadaEdicionDelDescuentoDelTicketLlevaSusCifras)
 
         // 7 % of 2,20 is 0,154, shown 0,15: passing through "Importe Dto"
         // without a change leaves the 7 % (0,15 of 2,20 would be 6,82 %).
-        dto->setFocus();
+        enfoca(dto);
         con_control(dto, Qt::Key_A);
         QTest::keyClicks(dto, QStringLiteral("7"));
         QTest::keyClick(dto, Qt::Key_Tab);
         ASSERT_EQ(dto->text().toStdString(), "7,00");
-        importe->setFocus();
+        enfoca(importe);
         ASSERT_TRUE(importe->hasFocus());
         QTest::keyClick(importe, Qt::Key_Tab);
         QCoreApplication::processEvents();
@@ -1542,7 +1556,7 @@ TEST_P(TicketEnMoneda, CadaEdicionDelDescuentoDelTicketLlevaLosTotales)
         int64_t alEntrar = 0;
         for (int caso = 0; caso < 30; ++caso) {
             SCOPED_TRACE(caso);
-            dto->setFocus();
+            enfoca(dto);
             int64_t tomado = alEntrar;
             std::string teclas;
             const int n = entre(1, 7);
@@ -1683,7 +1697,7 @@ TEST_P(TicketEnMoneda, UnPuntoEnElImporteDelDescuentoSeLeeComoSuMoneda)
         auto* dto = t->findChild<QLineEdit*>(QStringLiteral("bdCampo20"));
         auto* importe = t->findChild<QLineEdit*>(QStringLiteral("bdCampo21"));
         ASSERT_NE(importe, nullptr);
-        importe->setFocus();
+        enfoca(importe);
         con_control(importe, Qt::Key_A);
         QTest::keyClicks(importe, QString::fromLatin1(pesetas ? "1.000" : "1.5"));
         EXPECT_EQ(importe->text().toStdString(), pesetas ? "1.000" : "1,5");
@@ -1696,7 +1710,7 @@ TEST_P(TicketEnMoneda, UnPuntoEnElImporteDelDescuentoSeLeeComoSuMoneda)
         EXPECT_EQ(importe->text().toStdString(), tomado);
 
         env.windows().clear();
-        importe->setFocus();
+        enfoca(importe);
         con_control(importe, Qt::Key_A);
         QTest::keyClicks(importe, QString::fromLatin1(pesetas ? "2,5" : "2,555"));
         QTest::keyClick(importe, Qt::Key_Tab);
