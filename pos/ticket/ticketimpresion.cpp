@@ -183,12 +183,7 @@ void TicketPantalla::suelta_retenido_por_cocina(int32_t numero)
         return;
     }
     try {
-        db::Database& base = base_empresa_abierta();
-        const bool conFecha = base.fieldExists(QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("FechaFlag"));
-        base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '0'")
-                + (conFecha ? QStringLiteral(", [FechaFlag] = Null") : QString())
-                + QStringLiteral(" WHERE [Numero] = ? AND [flag] = ?"),
-            { numero, TerminalActual });
+        suelta_marca_terminal(base_empresa_abierta(), { numero }, TerminalActual);
     } catch (const std::exception& e) {
         // Held a while longer: leaving the screen frees it.
         escribe_causa_log(QStringLiteral("suelta_retenido_por_cocina"), e);

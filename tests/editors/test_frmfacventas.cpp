@@ -87,6 +87,27 @@ protected:
                 { QStringLiteral("Precio"), 1.0 }, { QStringLiteral("IVA"), 10 } });
     }
 
+    // Euros as the main currency (two decimals, pesetas none): invoice 1 in
+    // euros and invoice 2 in pesetas, two cafés of 100 pesetas.
+    void euros_y_una_factura_en_pesetas()
+    {
+        auto& e = estado();
+        e.MonedaPrincipal = 2;
+        e.RelacionMonedas = 166.386;
+        e.DecimalesEuros = 2;
+        e.DecimalesPesetas = 0;
+        e.DecimalesTotal = 2;
+        factura(1);
+        carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Venta"),
+            { { QStringLiteral("Numero"), 2 }, { QStringLiteral("Fecha"), QDate(2026, 3, 3) },
+                { QStringLiteral("Moneda"), 1 }, { QStringLiteral("Cliente"), 0 } });
+        carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"),
+            { { QStringLiteral("Numero"), 2 }, { QStringLiteral("Linea"), 1 },
+                { QStringLiteral("Articulo"), QStringLiteral("5") },
+                { QStringLiteral("Descripcion"), QStringLiteral("Café solo") }, { QStringLiteral("Cantidad"), 2 },
+                { QStringLiteral("Precio"), 100.0 }, { QStringLiteral("IVA"), 10 } });
+    }
+
     std::unique_ptr<frmFacVentas> abre(const QString& tipo, const QString& formulario = QStringLiteral("frmFacVentas"))
     {
         std::unique_ptr<frmFacVentas> f(static_cast<frmFacVentas*>(crea_formulario(formulario)));
@@ -666,20 +687,7 @@ TEST_F(VentanaFacVentas, ImagenDeLaSegundaMonedaJuntoAlTotalYGastosConSusCentimo
 // is refused. The header stored holds what the box showed.
 TEST_F(VentanaFacVentas, LosGastosSeTomanComoSeVenOSeRechazanConPalabras)
 {
-    auto& e = estado();
-    e.MonedaPrincipal = 2;
-    e.RelacionMonedas = 166.386;
-    e.DecimalesEuros = 2;
-    e.DecimalesPesetas = 0;
-    e.DecimalesTotal = 2;
-    factura(1);
-    carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Venta"),
-        { { QStringLiteral("Numero"), 2 }, { QStringLiteral("Fecha"), QDate(2026, 3, 3) },
-            { QStringLiteral("Moneda"), 1 }, { QStringLiteral("Cliente"), 0 } });
-    carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"),
-        { { QStringLiteral("Numero"), 2 }, { QStringLiteral("Linea"), 1 }, { QStringLiteral("Articulo"), QStringLiteral("5") },
-            { QStringLiteral("Descripcion"), QStringLiteral("Café solo") }, { QStringLiteral("Cantidad"), 2 },
-            { QStringLiteral("Precio"), 100.0 }, { QStringLiteral("IVA"), 10 } });
+    euros_y_una_factura_en_pesetas();
     struct Paso {
         const char* teclas; // "=" empties the box first, "^" Home, "#" Delete, "$" End, "<" Backspace
         const char* caja; // after leaving it
@@ -775,20 +783,7 @@ TEST_F(VentanaFacVentas, LosGastosSeTomanComoSeVenOSeRechazanConPalabras)
 // refused in words, and each cell keeps its value.
 TEST_F(VentanaFacVentas, UnaCeldaDeCifraSeTomaComoSeVeOSeRechaza)
 {
-    auto& e = estado();
-    e.MonedaPrincipal = 2;
-    e.RelacionMonedas = 166.386;
-    e.DecimalesEuros = 2;
-    e.DecimalesPesetas = 0;
-    e.DecimalesTotal = 2;
-    factura(1);
-    carpeta.añade_fila(QStringLiteral("Cabecera Facturas de Venta"),
-        { { QStringLiteral("Numero"), 2 }, { QStringLiteral("Fecha"), QDate(2026, 3, 3) },
-            { QStringLiteral("Moneda"), 1 }, { QStringLiteral("Cliente"), 0 } });
-    carpeta.añade_fila(QStringLiteral("Lineas Facturas de Venta"),
-        { { QStringLiteral("Numero"), 2 }, { QStringLiteral("Linea"), 1 }, { QStringLiteral("Articulo"), QStringLiteral("5") },
-            { QStringLiteral("Descripcion"), QStringLiteral("Café solo") }, { QStringLiteral("Cantidad"), 2 },
-            { QStringLiteral("Precio"), 100.0 }, { QStringLiteral("IVA"), 10 } });
+    euros_y_una_factura_en_pesetas();
     struct Caso {
         int numero, columna;
         const char* teclas;

@@ -395,19 +395,11 @@ TEST_F(Turnos, CadaSaldoTecleadoEsLaCifraQueSeVe)
             QVariant::fromValue(Currency::fromRaw(unidades * (decimales ? 100 : 10000))), moneda);
         QString esperado_en_caja;
         if (azar() % 2) {
-            const QString cifras = QString::number(decimales ? unidades / 100 : unidades);
-            if (decimales) {
-                teclas = cifras + u'.' + QStringLiteral("%1").arg(unidades % 100, 2, 10, QChar(u'0'));
-                esperado_en_caja = QString(teclas).replace(u'.', u',');
-            } else {
-                const bool con_puntos = azar() % 2;
-                for (qsizetype i = 0; i < cifras.size(); ++i) {
-                    if (con_puntos && i > 0 && (cifras.size() - i) % 3 == 0)
-                        teclas += u'.';
-                    teclas += cifras[i];
-                }
-                esperado_en_caja = teclas;
-            }
+            // The draw for the points happens only where they can go.
+            const bool con_puntos = !decimales && azar() % 2;
+            const test::TecleoImporte tecleo = test::tecleo_de_persona(unidades, decimales, con_puntos);
+            teclas = tecleo.teclas;
+            esperado_en_caja = tecleo.visto;
             d.show();
             teclea_en(d.bdCampo, teclas);
         } else {

@@ -46,4 +46,30 @@ inline std::optional<int64_t> cifra_vista(const QString& t, int decimales)
     return unidades * 10000 + parte;
 }
 
+// The keys a person types for an amount of whole smallest units (cents, or
+// pesetas): the euro's decimal key before the cents, the peseta's thousands
+// points where they group (or none); and the text the box then shows.
+struct TecleoImporte {
+    QString teclas;
+    QString visto;
+};
+
+inline TecleoImporte tecleo_de_persona(int64_t unidades, int decimales, bool con_puntos)
+{
+    TecleoImporte t;
+    const QString cifras = QString::number(decimales ? unidades / 100 : unidades);
+    if (decimales) {
+        t.teclas = cifras + u'.' + QStringLiteral("%1").arg(unidades % 100, 2, 10, QChar(u'0'));
+        t.visto = QString(t.teclas).replace(u'.', u',');
+        return t;
+    }
+    for (qsizetype i = 0; i < cifras.size(); ++i) {
+        if (con_puntos && i > 0 && (cifras.size() - i) % 3 == 0)
+            t.teclas += u'.';
+        t.teclas += cifras[i];
+    }
+    t.visto = t.teclas;
+    return t;
+}
+
 } // namespace vq::test
