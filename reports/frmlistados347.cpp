@@ -252,20 +252,15 @@ QString frmListados347::fichero_salida(const QString& extension) const
     return QDir(estado().CarpetaTrabajo).filePath(windowTitle() + extension);
 }
 
-bool frmListados347::hay_filas_que_exportar() const
+bool frmListados347::con_filas_que_exportar() const
 {
-    // A file of headings alone tells nothing: none is made nor opened.
-    if (gridListados->rowCount() > 0)
-        return true;
-    msgBox(QStringLiteral("El listado no tiene ninguna fila: no se ha creado ningún fichero. Muéstrelo en pantalla con "
-                          "el año y el importe mínimo que busca."),
-        MsgIcon::Exclamation);
-    return false;
+    return hay_filas_que_exportar(
+        *gridListados->model(), QStringLiteral("Muéstrelo en pantalla con el año y el importe mínimo que busca."));
 }
 
 void frmListados347::exporta_listado_347_excel()
 {
-    if (!hay_filas_que_exportar())
+    if (!con_filas_que_exportar())
         return;
     const QString ruta = fichero_salida(QStringLiteral(".xls"));
     if (exporta_rejilla_excel(ruta, gridListados))
@@ -276,7 +271,7 @@ void frmListados347::exporta_listado_347_excel()
 
 void frmListados347::exporta_listado_347_word()
 {
-    if (!hay_filas_que_exportar())
+    if (!con_filas_que_exportar())
         return;
     const QString ruta = fichero_salida(QStringLiteral(".rtf"));
     QString error;
@@ -289,7 +284,7 @@ void frmListados347::exporta_listado_347_word()
 
 void frmListados347::exporta_listado_347_texto()
 {
-    if (!hay_filas_que_exportar())
+    if (!con_filas_que_exportar())
         return;
     const QString ruta = fichero_salida(QStringLiteral(".txt"));
     if (exporta_rejilla_texto(*gridListados, ruta, QStringLiteral("\t"))) {
@@ -300,7 +295,7 @@ void frmListados347::exporta_listado_347_texto()
 
 void frmListados347::exporta_listado_347_html()
 {
-    if (!hay_filas_que_exportar())
+    if (!con_filas_que_exportar())
         return;
     const QString ruta = fichero_salida(QStringLiteral(".htm"));
     if (exporta_rejilla_html(ruta, *gridListados)) {

@@ -60,7 +60,7 @@ protected:
 private:
     void pon_columnas();
     // False, after saying so, when the grid has no row to export.
-    bool hay_filas_que_exportar() const;
+    bool con_filas_que_exportar() const;
 
     Ambito347 m_ambito;
     bool m_centrado = false;
