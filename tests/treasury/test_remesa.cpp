@@ -1227,6 +1227,9 @@ TEST_F(VentanaRemesaEnPantalla, NothingToChargeWritesNoFileMarksNothingAndSaysWh
         const char* palabras;
     };
     const Caso casos[] = {
+        { "the list never shown", 0, 0, {},
+            "No se ha generado el fichero de la remesa: la lista de recibos está vacía. Elija las fechas y pulse "
+            "«Mostrar en pantalla»." },
         { "no receipt due in the range", 26, 28, {},
             "No se ha generado el fichero de la remesa: no hay ningún recibo en estado «Pendiente» con vencimiento "
             "entre el 26/05/2024 y el 28/05/2024." },
@@ -1247,11 +1250,13 @@ TEST_F(VentanaRemesaEnPantalla, NothingToChargeWritesNoFileMarksNothingAndSaysWh
             SCOPED_TRACE(formato.toStdString() + ", " + c.que);
             ScriptedWindowServices w;
             setServices(&w);
-            auto f = en_pantalla(c.desde, c.hasta, formato);
-            QTest::mouseClick(f->cmdMostrar, Qt::LeftButton);
+            auto f = en_pantalla(std::max(c.desde, 1), std::max(c.hasta, 1), formato);
+            if (c.desde > 0)
+                QTest::mouseClick(f->cmdMostrar, Qt::LeftButton);
             for (const int fila : c.cambios)
                 cambia_marca(*f, fila);
-            EXPECT_EQ(f->txtNumeroMarcados->text(), c.cambios.size() == 3 ? u"1" : u"0");
+            if (c.desde > 0)
+                EXPECT_EQ(f->txtNumeroMarcados->text(), c.cambios.size() == 3 ? u"1" : u"0");
             w.clear();
             w.answerInput(QStringLiteral("mayo"));
             w.answerMessage(MsgResult::Yes);
