@@ -6,6 +6,7 @@
 #include "forms/impresioninformes.h"
 #include "platform/windowservices.h"
 #include "platform/paths.h"
+#include "controls/briskobutton.h"
 #include "reports/frmlistadoventas.h"
 #include "reports/frmseleccionventas.h"
 #include "reports/seleccionventas.h"
