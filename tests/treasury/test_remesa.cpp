@@ -1284,8 +1284,14 @@ TEST_F(VentanaRemesaEnPantalla, AReceiptWithoutBankDataIsLeftOutOfTheFileAndName
         setServices(&w);
         auto f = en_pantalla(11, 12, formato);
         QTest::mouseClick(f->cmdMostrar, Qt::LeftButton);
-        ASSERT_EQ(marcas(*f), QStringList({ "x", "-" }));
-        cambia_marca(*f, 2);
+        // The receipt without bank data comes unmarked, wherever the
+        // database puts it; the person marks it.
+        const auto& tabla = f->remesa().TablaRecibos();
+        ASSERT_EQ(tabla.size(), 2);
+        const int sin_datos = tabla[0].NumeroRecibo == 103 ? 1 : 2;
+        ASSERT_EQ(tabla[sin_datos - 1].NumeroRecibo, 103);
+        ASSERT_EQ(f->lstResultados->item(sin_datos)->checkState(), Qt::Unchecked);
+        cambia_marca(*f, sin_datos);
         ASSERT_EQ(marcas(*f), QStringList({ "x", "x" }));
         w.clear();
         w.answerInput(QStringLiteral("mayo"));
