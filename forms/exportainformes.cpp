@@ -7,6 +7,7 @@
 #include "platform/twips.h"
 #include "platform/windowservices.h"
 
+#include <QAbstractItemModel>
 #include <QDate>
 #include <QHeaderView>
 #include <QSaveFile>
@@ -18,6 +19,17 @@
 namespace vq {
 
 QString repite_texto(long count, const QString& texto) { return count < 1 ? QString() : texto.repeated(count); }
+
+bool hay_filas_que_exportar(const QAbstractItemModel& modelo, const QString& consejo)
+{
+    if (modelo.rowCount() > 0)
+        return true;
+    QString texto = QStringLiteral("El listado no tiene ninguna fila: no se ha creado ningún fichero.");
+    if (!consejo.isEmpty())
+        texto += u' ' + consejo;
+    msgBox(texto, MsgIcon::Exclamation);
+    return false;
+}
 
 bool escribe_lineas_windows1252(const QString& ruta, const QStringList& lineas, QString* error)
 {

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+class QAbstractItemModel;
 class QTableWidget;
 class QTreeWidget;
 
@@ -34,6 +35,11 @@ bool exporta_rejilla_texto(const QTableWidget& rejilla, const QString& ruta, con
 // A grid as one HTML table, the title row as heading cells, texts escaped;
 // false after the error box.
 bool exporta_rejilla_html(const QString& ruta, const QTableWidget& rejilla);
+
+// True when the list or grid has a row to export; otherwise says so, with
+// the hint after it, and false: a file of headings alone is neither written
+// nor opened.
+bool hay_filas_que_exportar(const QAbstractItemModel& modelo, const QString& consejo = {});
 
 // Writes the lines (each ended by CR LF) in Windows-1252 through a temporary
 // file; false with the cause in *error.

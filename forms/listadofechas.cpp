@@ -4,6 +4,7 @@
 #include "core/dialogoimprimir.h"
 #include "core/errores.h"
 #include "core/exportaexcel.h"
+#include "forms/exportainformes.h"
 #include "core/sistema.h"
 #include "forms/impresioninformes.h"
 #include "platform/paths.h"
@@ -167,6 +168,8 @@ void ListadoFechas::cmdImprimir_Click()
 
 void ListadoFechas::cmdExcel_Click()
 {
+    if (!hay_filas_que_exportar(*gridListados->model()))
+        return;
     try {
         const QString ruta = QDir(programFolder()).filePath(windowTitle() + QStringLiteral(".xls"));
         if (exporta_rejilla_excel(ruta, *gridListados->model()))

@@ -193,6 +193,13 @@ QString texto_fin_enlace(int documentos, const QString& tipo)
     return QStringLiteral("Proceso teminado con éxito.\n%1  %2 traspasados.").arg(documentos).arg(tipo);
 }
 
+QString texto_enlace_vacio(const QString& tipo, const QString& desde, const QString& hasta)
+{
+    return QStringLiteral("No se ha traspasado nada: no hay %1 con número del %2 al %3. Los ficheros XDIARIO y XSUBCTA "
+                          "quedan como estaban.")
+        .arg(tipo, desde.trimmed(), hasta.trimmed());
+}
+
 EnlaceContaplus::EnlaceContaplus(const OpcionesContaplus& opciones, const QString& carpeta_trabajo)
     : m_o(opciones)
     , m_carpeta(carpeta_trabajo.isEmpty() ? QDir::currentPath() : carpeta_trabajo)
@@ -275,6 +282,10 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
             filas.push_back(std::move(fila));
         }
     }
+    // Nothing to pass: the files of the last export, here and in the target
+    // folder, are not replaced by empty tables.
+    if (filas.empty())
+        return 0;
     if (tipo == kFacturasVenta || tipo == kFacturasCompra)
         carga_tipos_impuesto();
     m_partes.clear();

@@ -81,6 +81,8 @@ QString falta_plantillas_contaplus(const QString& carpeta);
 
 // "Proceso teminado con éxito." LF count, two blanks, the kind, " traspasados."
 QString texto_fin_enlace(int documentos, const QString& tipo);
+// Why a run passed nothing: no document of the kind in the range.
+QString texto_enlace_vacio(const QString& tipo, const QString& desde, const QString& hasta);
 
 class EnlaceContaplus {
 public:
@@ -91,7 +93,8 @@ public:
     // the rows of both tables built, both working-folder files replaced
     // whole, copied to the target folder when it is set, and only then the
     // exported invoices marked, in one transaction. Returns the number of
-    // documents. Any failure: VqError, the files and the marks as before.
+    // documents; 0 when the range holds none, and then no file is written
+    // or copied. Any failure: VqError, the files and the marks as before.
     // A run while another holds the working-folder files: VqError (in use).
     int procesa(const QString& tipo, const QString& desde, const QString& hasta);
 

@@ -270,6 +270,11 @@ void frmEnlaceContaplus::btnProcesar_Click()
         return;
     }
     services().setBusy(false);
+    if (documentos == 0) {
+        msgBox(texto_enlace_vacio(tipo, bdCampo[10]->text(), bdCampo[11]->text()), MsgIcon::Exclamation,
+            MsgButtons::Ok, kTituloEnlace);
+        return;
+    }
     msgBox(texto_fin_enlace(documentos, tipo), MsgIcon::Information, MsgButtons::Ok, kTituloEnlace);
 }
 

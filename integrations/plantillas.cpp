@@ -165,6 +165,18 @@ bool LogicaDocumentos::genera(const QString& plantilla, const std::function<void
         return falla(QStringLiteral("El código \"%1\" no es válido: debe ser un número.").arg(m_codigo));
     if (plantilla.isEmpty())
         return falla(QStringLiteral("Seleccione una plantilla."));
+    // Without its record the document would keep the record's placeholders:
+    // none is made nor announced.
+    try {
+        auto c = base_empresa_abierta().openCursor(
+            QStringLiteral("SELECT [Codigo] FROM [%1] WHERE [Codigo] = ?").arg(m_tabla),
+            { QVariant(vb::clng(m_codigo.trimmed())) });
+        if (c->eof())
+            return falla(QStringLiteral("No existe ningún registro de %1 con el código %2: no se ha creado el documento.")
+                             .arg(m_tabla, m_codigo.trimmed()));
+    } catch (const std::exception& e) {
+        return falla(QString::fromUtf8(e.what()));
+    }
 
     const QString origen = une_ruta(CarpetaPlantillas, plantilla);
     const QString copia = une_ruta(CarpetaTemporal, nombre_copia_plantilla(m_codigo, plantilla, Reloj()));

@@ -12,6 +12,7 @@
 #include "documents/textosimporte.h"
 #include "devices/salidatickets.h"
 #include "forms/entradas.h"
+#include "core/exportaexcel.h"
 #include "forms/exportainformes.h"
 #include "forms/formularios.h"
 #include "forms/impresioninformes.h"
@@ -752,9 +753,12 @@ void frmListados::exporta_listado_html()
 
 void frmListados::exporta_listado_excel()
 {
+    if (!hay_filas_que_exportar(*lvListados->model()))
+        return;
     const QString ruta = QDir(programFolder()).filePath(windowTitle() + QStringLiteral(".xls"));
+    // Opened under the name the workbook was saved with.
     if (exporta_lista_excel(ruta, lvListados, pbListados, 1))
-        abre_con_shell(ruta, QStringLiteral("open"));
+        abre_con_shell(ruta_excel(ruta), QStringLiteral("open"));
 }
 
 void frmListados::elige_fuente_listado()

@@ -252,8 +252,16 @@ QString frmListados347::fichero_salida(const QString& extension) const
     return QDir(estado().CarpetaTrabajo).filePath(windowTitle() + extension);
 }
 
+bool frmListados347::con_filas_que_exportar() const
+{
+    return hay_filas_que_exportar(
+        *gridListados->model(), QStringLiteral("Muéstrelo en pantalla con el año y el importe mínimo que busca."));
+}
+
 void frmListados347::exporta_listado_347_excel()
 {
+    if (!con_filas_que_exportar())
+        return;
     const QString ruta = fichero_salida(QStringLiteral(".xls"));
     if (exporta_rejilla_excel(ruta, gridListados))
         abre_con_shell(ruta_excel(ruta), QStringLiteral("open"));
@@ -263,6 +271,8 @@ void frmListados347::exporta_listado_347_excel()
 
 void frmListados347::exporta_listado_347_word()
 {
+    if (!con_filas_que_exportar())
+        return;
     const QString ruta = fichero_salida(QStringLiteral(".rtf"));
     QString error;
     if (!escribe_rejilla_rtf(ruta, *gridListados, &error)) {
@@ -274,6 +284,8 @@ void frmListados347::exporta_listado_347_word()
 
 void frmListados347::exporta_listado_347_texto()
 {
+    if (!con_filas_que_exportar())
+        return;
     const QString ruta = fichero_salida(QStringLiteral(".txt"));
     if (exporta_rejilla_texto(*gridListados, ruta, QStringLiteral("\t"))) {
         services().processEvents();
@@ -283,6 +295,8 @@ void frmListados347::exporta_listado_347_texto()
 
 void frmListados347::exporta_listado_347_html()
 {
+    if (!con_filas_que_exportar())
+        return;
     const QString ruta = fichero_salida(QStringLiteral(".htm"));
     if (exporta_rejilla_html(ruta, *gridListados)) {
         services().processEvents();

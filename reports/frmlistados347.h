@@ -59,6 +59,8 @@ protected:
 
 private:
     void pon_columnas();
+    // False, after saying so, when the grid has no row to export.
+    bool con_filas_que_exportar() const;
 
     Ambito347 m_ambito;
     bool m_centrado = false;

@@ -514,6 +514,8 @@ void frmSeleccionVentas::exporta_seleccion_texto()
 
 void frmSeleccionVentas::exporta_seleccion_excel()
 {
+    if (!hay_filas_que_exportar(*lvListados->model()))
+        return;
     const QString ruta = QDir(programFolder()).filePath(windowTitle() + QStringLiteral(".xls"));
     if (exporta_lista_excel(ruta, lvListados, pbListados, 1))
         abre_con_shell(ruta_excel(ruta), QStringLiteral("open"));

@@ -172,6 +172,10 @@ bool Remesa::llena(const QDate& inicio, const QDate& fin, const QString& estado_
     m_numeroMarcados = 0;
     m_importeMarcados = Currency();
     m_filasSinMarcar = false;
+    m_llenada = true;
+    m_inicio = inicio;
+    m_fin = fin;
+    m_estadoFiltro = estado_filtro;
 
     QString sql = QStringLiteral("SELECT ");
     for (const char* campo : kCamposFila)
@@ -255,6 +259,24 @@ QVector<qsizetype> Remesa::marcados() const
     QVector<qsizetype> r;
     for (qsizetype k = 0; k < m_marcas.size(); ++k)
         if (m_marcas[k])
+            r.push_back(k);
+    return r;
+}
+
+QVector<qsizetype> Remesa::cargos() const
+{
+    QVector<qsizetype> r;
+    for (qsizetype k = 0; k < m_marcas.size(); ++k)
+        if (m_marcas[k] && m_filas[k].tiene_datos_bancarios())
+            r.push_back(k);
+    return r;
+}
+
+QVector<qsizetype> Remesa::marcados_sin_datos_bancarios() const
+{
+    QVector<qsizetype> r;
+    for (qsizetype k = 0; k < m_marcas.size(); ++k)
+        if (m_marcas[k] && !m_filas[k].tiene_datos_bancarios())
             r.push_back(k);
     return r;
 }
@@ -428,10 +450,49 @@ QString Remesa::recibo_y_deudor(const FilaRecibo& f)
     return QStringLiteral("El recibo %1 (%2)").arg(f.NumeroRecibo).arg(deudor);
 }
 
+QString Remesa::lista_recibos(const QVector<qsizetype>& filas)
+{
+    QStringList lineas;
+    for (qsizetype i = 0; i < filas.size() && i < 15; ++i)
+        lineas << recibo_y_deudor(m_filas[filas[i]]);
+    if (filas.size() > 15)
+        lineas << QStringLiteral("… y %1 más.").arg(filas.size() - 15);
+    return lineas.join(u'\n');
+}
+
+QString Remesa::motivo_sin_cargos()
+{
+    const QString no = QStringLiteral("No se ha generado el fichero de la remesa: ");
+    if (m_filas.isEmpty()) {
+        if (!m_llenada)
+            return no
+                + QStringLiteral("la lista de recibos está vacía. Elija las fechas y pulse «Mostrar en pantalla».");
+        const auto dia = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
+        const QString cuales = m_estadoFiltro == kEstadoTodos
+            ? QStringLiteral("ningún recibo")
+            : QStringLiteral("ningún recibo en estado «%1»").arg(m_estadoFiltro);
+        return no
+            + QStringLiteral("no hay %1 con vencimiento entre el %2 y el %3.").arg(cuales, dia(m_inicio), dia(m_fin));
+    }
+    if (!cargos().isEmpty())
+        return {};
+    const QString sin_cuenta = QStringLiteral(" tiene datos bancarios, y sin una cuenta el banco no puede cobrarlos:\n");
+    const QString consejo = QStringLiteral("\nPonga la cuenta de un recibo con un doble clic en su fila.");
+    if (const QVector<qsizetype> sin = marcados_sin_datos_bancarios(); !sin.isEmpty())
+        return no + QStringLiteral("ninguno de los recibos marcados") + sin_cuenta + lista_recibos(sin) + consejo;
+    QVector<qsizetype> todos;
+    for (qsizetype k = 0; k < m_filas.size(); ++k)
+        if (!m_filas[k].tiene_datos_bancarios())
+            todos.push_back(k);
+    if (todos.size() == m_filas.size())
+        return no + QStringLiteral("ninguno de los recibos de la lista") + sin_cuenta + lista_recibos(todos) + consejo;
+    return no + QStringLiteral("no hay ningún recibo marcado en la lista. Marque los recibos que el banco debe cobrar.");
+}
+
 void Remesa::comprueba_recibos(QStringList& problemas)
 {
     auto& b = *estado().BaseDatosEmpresa;
-    const QVector<qsizetype> lista = marcados();
+    const QVector<qsizetype> lista = cargos();
     // The receipts that still exist, looked up in groups.
     QSet<int32_t> existen;
     constexpr qsizetype kGrupo = 200;
@@ -471,13 +532,15 @@ namespace {
 
 QByteArray Remesa::fichero_sepa(const QString& version)
 {
+    if (const QString motivo = motivo_sin_cargos(); !motivo.isEmpty())
+        throw VqError(err::Generic, motivo);
     QStringList problemas;
     comprueba_recibos(problemas);
     const Empresa empresa = lee_empresa();
     m_clientes.clear();
     m_bics.clear();
     comprueba_acreedor(problemas, true);
-    const QVector<qsizetype> lista = marcados();
+    const QVector<qsizetype> lista = cargos();
     for (const qsizetype k : lista) {
         const FilaRecibo& f = m_filas[k];
         if (!busca_cliente(f.Cliente))
@@ -605,6 +668,8 @@ QByteArray Remesa::fichero_sepa(const QString& version)
 
 QByteArray Remesa::fichero_csb19()
 {
+    if (const QString motivo = motivo_sin_cargos(); !motivo.isEmpty())
+        throw VqError(err::Generic, motivo);
     QStringList problemas;
     comprueba_recibos(problemas);
     const Empresa empresa = lee_empresa();
@@ -612,7 +677,7 @@ QByteArray Remesa::fichero_csb19()
     if (empresa.Nif.trimmed().isEmpty())
         problemas << QStringLiteral("Falta el NIF de la empresa (Datos Empresa): el fichero lo lleva como presentador.");
     m_clientes.clear();
-    const QVector<qsizetype> lista = marcados();
+    const QVector<qsizetype> lista = cargos();
     int64_t total = 0;
     for (const qsizetype k : lista) {
         const int64_t importe = importe_fichero(m_filas[k]);
@@ -707,7 +772,7 @@ void Remesa::marca_recibos(const QString& estado_nuevo, const QString& nota)
         ? QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = ? WHERE [Numero Recibo] = ?")
         : QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = ?, [Observaciones] = [Observaciones] & ? "
                          "WHERE [Numero Recibo] = ?");
-    const QVector<qsizetype> lista = marcados();
+    const QVector<qsizetype> lista = cargos();
     int avance = -1;
     for (qsizetype n = 0; n < lista.size(); ++n) {
         const int32_t numero = m_filas[lista[n]].NumeroRecibo;
@@ -744,6 +809,12 @@ bool Remesa::procesa(const QString& formato)
         }
         // Not marked: the run goes again, its file written anew.
         QFile::remove(ruta);
+    }
+    // A file without a debit gives the bank nothing to charge: it is neither
+    // written nor told as done.
+    if (const QString motivo = motivo_sin_cargos(); !motivo.isEmpty()) {
+        msgBox(motivo, MsgIcon::Exclamation);
+        return false;
     }
     const bool csb = formato == kFormatoCsb19;
     QString nombre = kFicheroCsb19;
@@ -813,8 +884,11 @@ bool Remesa::procesa(const QString& formato)
             MsgIcon::Critical);
         return false;
     }
-    const MsgResult r = msgBox(QStringLiteral("La generación del fichero fue completada correctamente.\n¿Desea marcar "
-                                              "todos los registros como pagados?"),
+    QString hecho = QStringLiteral("La generación del fichero fue completada correctamente.\n");
+    if (const QVector<qsizetype> fuera = marcados_sin_datos_bancarios(); !fuera.isEmpty())
+        hecho += QStringLiteral("Quedan fuera del fichero, y no se marcan, los recibos sin datos bancarios:\n")
+            + lista_recibos(fuera) + u'\n';
+    const MsgResult r = msgBox(hecho + QStringLiteral("¿Desea marcar todos los registros como pagados?"),
         MsgIcon::None, MsgButtons::YesNo, QStringLiteral("Proceso finalizado"));
     const QString estado_nuevo = r == MsgResult::Yes ? QStringLiteral("Pagado") : QStringLiteral("Remesa");
     const QString nota = csb

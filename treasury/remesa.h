@@ -119,11 +119,19 @@ public:
 
     // ---- The files ----
     // The bytes of the SEPA file of the marked receipts ("19143" or
-    // "19154") and of the CSB 19 file. VqError when they cannot be made: a
-    // receipt with a negative amount, one that no longer exists, a SEPA debit
-    // whose customer is gone, an amount or a sum too large for the layout.
+    // "19154") and of the CSB 19 file. A marked receipt without bank data is
+    // left out: the bank has no account to charge. VqError when they cannot
+    // be made: nothing to charge (motivo_sin_cargos), a receipt with a
+    // negative amount, one that no longer exists, a SEPA debit whose customer
+    // is gone, an amount or a sum too large for the layout.
     QByteArray fichero_sepa(const QString& version);
     QByteArray fichero_csb19();
+    // Why the marked receipts give no debit at all, in the words the user
+    // reads (no receipt in the list, none marked, none marked with bank
+    // data, these named); empty when there is something to charge.
+    QString motivo_sin_cargos();
+    // The marked receipts the files leave out for lack of bank data.
+    QVector<qsizetype> marcados_sin_datos_bancarios() const;
     // The run of "&Procesar" for the format chosen: asks the name (SEPA),
     // checks everything before writing, writes the file whole under its name
     // or not at all, asks whether the receipts are paid and marks them all
@@ -149,6 +157,10 @@ private:
         QString Nif, Nombre, Domicilio, CodigoPostal, Poblacion, Provincia;
     };
     QVector<qsizetype> marcados() const;
+    // The marked receipts with bank data: the debits of the files.
+    QVector<qsizetype> cargos() const;
+    // One line per receipt with its debtor, the first fifteen.
+    QString lista_recibos(const QVector<qsizetype>& filas);
     void recalcula_marcados();
     void comprueba_recibos(QStringList& problemas);
     // "El recibo 12 (cliente 7, Bar Sol)": a receipt with its debtor, as a
@@ -167,6 +179,10 @@ private:
     int32_t m_numeroMarcados = 0;
     Currency m_importeMarcados;
     bool m_filasSinMarcar = false;
+    // The filter of the last fill, to tell an empty list.
+    bool m_llenada = false;
+    QDate m_inicio, m_fin;
+    QString m_estadoFiltro;
     QHash<int32_t, std::optional<Cliente>> m_clientes; // read during one file
     QHash<QString, QString> m_bics; // by entity code, during one file
     // The file of the last run, kept: the marking of its receipts lost the

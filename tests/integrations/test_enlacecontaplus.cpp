@@ -739,7 +739,7 @@ namespace {
         comprueba(sr, { { 0, "TITULO", "Café Sol" }, { 2, "COD", "4300005" } });
     }
 
-    TEST_F(EnlaceContaplusTest, TheRangeIsTakenInOrderAndAnEmptyOneStillEmptiesAndCopies)
+    TEST_F(EnlaceContaplusTest, TheRangeIsTakenInOrderAndAnEmptyOneWritesNothing)
     {
         for (int n : { 9, 5, 7 })
             documento(QStringLiteral("Facturas de Venta"), n, test::m({ { "Cliente", 1 } }), { { "A", 1, 10, 0, 0 } });
@@ -751,17 +751,49 @@ namespace {
         comprueba(d, { { 0, "ASIEN", "1" }, { 0, "DOCUMENTO", "F.5" }, { 2, "ASIEN", "2" }, { 2, "DOCUMENTO", "F.7" },
                          { 4, "ASIEN", "3" }, { 4, "DOCUMENTO", "F.9" } });
 
+        // No document in the range: the files of the last export stay, here
+        // and in the target folder, for nothing replaced them.
         opciones.campos[0] = destino() + QStringLiteral("/");
+        const int subcuentas = lee_dbf(destino() + QStringLiteral("/XSUBCTA.DBF")).registros;
+        ASSERT_GT(subcuentas, 0);
         ASSERT_EQ(exporta(kFacturasVenta, QStringLiteral("9"), QStringLiteral("5")), 0);
-        EXPECT_EQ(lee_dbf(ruta_diario()).registros, 0);
-        EXPECT_EQ(lee_dbf(destino() + QStringLiteral("/XDIARIO.DBF")).registros, 0);
-        EXPECT_EQ(lee_dbf(destino() + QStringLiteral("/XSUBCTA.DBF")).registros, 0);
+        EXPECT_EQ(lee_dbf(ruta_diario()).registros, 6);
+        EXPECT_EQ(lee_dbf(destino() + QStringLiteral("/XDIARIO.DBF")).registros, 6);
+        EXPECT_EQ(lee_dbf(destino() + QStringLiteral("/XSUBCTA.DBF")).registros, subcuentas);
 
         // No target folder: the rows stay in the working folder.
         opciones.campos[0].clear();
         ASSERT_EQ(exporta(kFacturasVenta, QStringLiteral("5"), QStringLiteral("5")), 1);
         EXPECT_EQ(lee_dbf(ruta_diario()).registros, 2);
-        EXPECT_EQ(lee_dbf(destino() + QStringLiteral("/XDIARIO.DBF")).registros, 0);
+        EXPECT_EQ(lee_dbf(destino() + QStringLiteral("/XDIARIO.DBF")).registros, 6);
+    }
+
+    // A range without a document, run from the window: no success is told,
+    // the words say why and the files of the last export stay.
+    TEST_F(EnlaceContaplusTest, TheWindowTellsARangeWithoutDocumentsAndWritesNothing)
+    {
+        documento(QStringLiteral("Facturas de Venta"), 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
+        ASSERT_EQ(exporta(kFacturasVenta, QStringLiteral("1"), QStringLiteral("1")), 1);
+        for (const char* tipo : { "Facturas de Venta", "Recibos de Clientes" }) {
+            SCOPED_TRACE(tipo);
+            frmEnlaceContaplus f;
+            ASSERT_TRUE(f.carga_correcta());
+            f.comFichero->setCurrentText(QString::fromUtf8(tipo));
+            f.bdCampo[0]->setText(destino());
+            f.bdCampo[10]->setText(QStringLiteral("5"));
+            f.bdCampo[11]->setText(QStringLiteral("9"));
+            auto& w = env.windows();
+            w.clear();
+            w.answerMessage(MsgResult::Yes);
+            QTest::mouseClick(f.btnProcesar, Qt::LeftButton);
+            EXPECT_EQ(w.messages(),
+                (QStringList { QStringLiteral("¿Confirma el inicio del proceso?"),
+                    QStringLiteral("No se ha traspasado nada: no hay %1 con número del 5 al 9. Los ficheros XDIARIO y "
+                                   "XSUBCTA quedan como estaban.")
+                        .arg(QString::fromUtf8(tipo)) }));
+            EXPECT_EQ(lee_dbf(ruta_diario()).registros, 3);
+            EXPECT_EQ(lee_dbf(destino() + QStringLiteral("/XDIARIO.DBF")).registros, 3);
+        }
     }
 
     TEST_F(EnlaceContaplusTest, AFailedRunLeavesFilesAndInvoicesAsTheyWere)

@@ -314,6 +314,10 @@ namespace {
             { "sin plantilla", QStringLiteral("12"), QString(), false, "Seleccione una plantilla" },
             { "plantilla que ya no está", QStringLiteral("12"), QStringLiteral("otra.doc"), false, "No se puede copiar" },
             { "conversión fallida", QStringLiteral("12"), QStringLiteral("c.doc"), true, "conversión imposible" },
+            // A document of nobody, its fields left as placeholders, is no
+            // document of the record.
+            { "registro que no existe", QStringLiteral("99"), QStringLiteral("c.doc"), false,
+                "No existe ningún registro de Clientes con el código 99: no se ha creado el documento." },
         };
         for (const Caso& c : casos) {
             SCOPED_TRACE(c.nombre);

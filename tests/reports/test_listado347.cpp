@@ -443,3 +443,37 @@ TEST_F(Listado347, TheWindowListsPrintsAndExports)
     env.windows().answerPrinterSetup(true);
     EXPECT_TRUE(ventana->Mostrar_Impresora(0, QStringLiteral("Laser")));
 }
+
+// A listing without rows, before it is shown or after a search that finds
+// nobody, gives no file in any format and nothing is opened: the words say
+// why.
+TEST_F(Listado347, AnEmptyListingIsNotExportedAndTheWordsSayWhy)
+{
+    registra_modulo();
+    auto* ventana = qobject_cast<frmListados347*>(crea_formulario(QStringLiteral("frmListados347")));
+    ASSERT_TRUE(ventana);
+    std::unique_ptr<frmListados347> guarda(ventana);
+    ventana->setTipo(QStringLiteral("Cliente"));
+    ventana->setCompraVenta(QStringLiteral("Venta"));
+    ventana->txtAnyo->setText(QStringLiteral("2025"));
+    const QString vacio = QStringLiteral("El listado no tiene ninguna fila: no se ha creado ningún fichero. Muéstrelo "
+                                         "en pantalla con el año y el importe mínimo que busca.");
+    const QDir carpeta(estado().CarpetaTrabajo);
+    const QStringList antes = carpeta.entryList(QDir::Files);
+    for (const bool mostrado : { false, true }) {
+        if (mostrado) {
+            ventana->txtBaseImponible->setText(QStringLiteral("1.000.000"));
+            ventana->toolListados_ButtonClick(QStringLiteral("pantalla"));
+            ASSERT_EQ(ventana->gridListados->rowCount(), 0);
+        }
+        for (const char* clave : { "texto", "web", "word", "excel" }) {
+            SCOPED_TRACE(std::string(clave) + (mostrado ? ", shown" : ", never shown"));
+            env.windows().clear();
+            ventana->toolListados_ButtonClick(QString::fromLatin1(clave));
+            EXPECT_EQ(env.windows().messages(), QStringList { vacio });
+            for (const auto& s : env.windows().shown())
+                EXPECT_NE(s.kind, QStringLiteral("document")) << s.text.toStdString();
+            EXPECT_EQ(carpeta.entryList(QDir::Files), antes);
+        }
+    }
+}

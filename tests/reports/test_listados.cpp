@@ -1,8 +1,10 @@
 #include "core/estado.h"
+#include "core/exportaexcel.h"
 #include "core/ini.h"
 #include "forms/formularios.h"
 #include "core/dialogoimprimir.h"
 #include "forms/impresioninformes.h"
+#include "platform/paths.h"
 #include "reports/frmlistados.h"
 #include "reports/listados.h"
 #include "reports/registro.h"
@@ -12,7 +14,9 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -465,6 +469,34 @@ TEST_F(Listados, WindowSetUpRunAndMissingTable)
     ASSERT_FALSE(env.windows().shown().isEmpty());
     EXPECT_EQ(env.windows().shown().last().kind, QStringLiteral("message"));
     delete x;
+}
+
+// A listing without rows gives no workbook and opens none: the words say
+// why; with its row it is written and opened.
+TEST_F(Listados, AnEmptyListingIsNotPutIntoExcel)
+{
+    frmListados w;
+    w.setTabla(QStringLiteral("Articulos"));
+    ASSERT_TRUE(w.configura_listado());
+    const QString libro = ruta_excel(QDir(programFolder()).filePath(w.windowTitle() + QStringLiteral(".xls")));
+    env.windows().clear();
+    w.toolListados_ButtonClick(QStringLiteral("Excel"));
+    EXPECT_EQ(env.windows().messages(),
+        QStringList { QStringLiteral("El listado no tiene ninguna fila: no se ha creado ningún fichero.") });
+    for (const auto& s : env.windows().shown())
+        EXPECT_NE(s.kind, QStringLiteral("document")) << s.text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(libro));
+
+    carpeta.añade_filas(QStringLiteral("Articulos"),
+        { registro({ { "Referencia", QStringLiteral("A") }, { "Descripcion", QStringLiteral("Agua") } }) });
+    w.listaCampos->item(0)->setSelected(true);
+    w.ejecuta_listado();
+    ASSERT_EQ(w.lvListados->topLevelItemCount(), 1);
+    env.windows().clear();
+    w.toolListados_ButtonClick(QStringLiteral("Excel"));
+    ASSERT_FALSE(env.windows().shown().isEmpty());
+    EXPECT_EQ(env.windows().shown().last().kind, QStringLiteral("document"));
+    EXPECT_TRUE(QFileInfo::exists(libro));
 }
 
 TEST_F(Listados, RiskFilterAndRanking)

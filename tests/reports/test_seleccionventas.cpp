@@ -1,9 +1,12 @@
 #include "core/consultas.h"
 #include "core/estado.h"
+#include "core/exportaexcel.h"
 #include "core/formato.h"
 #include "forms/formularios.h"
 #include "forms/impresioninformes.h"
 #include "platform/windowservices.h"
+#include "platform/paths.h"
+#include "controls/briskobutton.h"
 #include "reports/frmlistadoventas.h"
 #include "reports/frmseleccionventas.h"
 #include "reports/seleccionventas.h"
@@ -15,6 +18,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -683,6 +687,37 @@ TEST_F(VentanasSeleccion, PeriodWindowsListTheMonthAndPrintTheDatesOfTheirFigure
     EXPECT_EQ(env.windows().shown().last().kind, QStringLiteral("document"));
     EXPECT_TRUE(QFileInfo(env.windows().shown().last().text).fileName().startsWith(
         QStringLiteral("Seleccion de Ventas por Articulos.xls")));
+}
+
+// A selection or a period without rows gives no workbook and opens none:
+// the words say why.
+TEST_F(VentanasSeleccion, AnEmptyListIsNotPutIntoExcel)
+{
+    const QString vacio = QStringLiteral("El listado no tiene ninguna fila: no se ha creado ningún fichero.");
+    const auto ningun_documento = [this] {
+        for (const auto& s : env.windows().shown())
+            EXPECT_NE(s.kind, QStringLiteral("document")) << s.text.toStdString();
+    };
+    frmSeleccionVentas w;
+    w.setTipo(QStringLiteral("Ventas"));
+    ASSERT_TRUE(w.prepara_seleccion_ventas());
+    ASSERT_EQ(w.lvListados->topLevelItemCount(), 0);
+    env.windows().clear();
+    w.toolListados_ButtonClick(QStringLiteral("Excel"));
+    EXPECT_EQ(env.windows().messages(), QStringList { vacio });
+    ningun_documento();
+    EXPECT_FALSE(QFileInfo::exists(ruta_excel(QDir(programFolder()).filePath(w.windowTitle() + QStringLiteral(".xls")))));
+
+    listadoArticulos a;
+    a.txtFechaInicio->setDate(QDate(2001, 1, 1));
+    a.txtFechaFin->setDate(QDate(2001, 1, 31));
+    QTest::mouseClick(a.cmdActualizar, Qt::LeftButton);
+    ASSERT_EQ(a.gridListados->rowCount(), 0);
+    env.windows().clear();
+    QTest::mouseClick(a.cmdExcel, Qt::LeftButton);
+    EXPECT_EQ(env.windows().messages(), QStringList { vacio });
+    ningun_documento();
+    EXPECT_FALSE(QFileInfo::exists(ruta_excel(QDir(programFolder()).filePath(a.windowTitle() + QStringLiteral(".xls")))));
 }
 
 // The window's keys reach it although the main window holds Ctrl+S (leave the

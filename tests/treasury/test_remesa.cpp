@@ -8,6 +8,8 @@
 #include "core/mdlglobal.h"
 #include "forms/impresioninformes.h"
 #include "platform/db/database.h"
+#include "platform/error.h"
+#include "platform/scriptedwindowservices.h"
 #include "platform/settings.h"
 #include "platform/textcodec.h"
 #include "tests/documents/empresa_documentos.h"
@@ -35,6 +37,7 @@
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -361,16 +364,19 @@ TEST_F(EmpresaRemesa, AmountsSumsAndCountsOfTheTotals)
     EXPECT_EQ(l[4].mid(45, 17), "00000006000000000");
     EXPECT_EQ(l[4].mid(62, 8), "00000002");
     EXPECT_EQ(l[4].mid(70, 10), "0000000004");
-    // No marked receipt: records 01, 02, 04, 05 and 99 with zero sums.
+    // No marked receipt: no file, whichever, and the words say why.
     r.marca(1, false);
     r.marca(2, false);
-    l = r.fichero_sepa(QStringLiteral("19143")).split('\n');
-    ASSERT_EQ(l.size(), 6);
-    EXPECT_EQ(l[2].left(2), "04");
-    const QByteArray ceros(34, '0');
-    EXPECT_EQ(l[2].mid(45, 35), ceros + "2");
-    EXPECT_EQ(l[3].mid(37, 35), ceros + "3");
-    EXPECT_EQ(l[4].mid(2, 35), ceros + "5");
+    for (const auto& fichero : { std::function<QByteArray()>([&] { return r.fichero_sepa(QStringLiteral("19143")); }),
+             std::function<QByteArray()>([&] { return r.fichero_csb19(); }) }) {
+        try {
+            fichero();
+            ADD_FAILURE() << "a file without a debit";
+        } catch (const VqError& e) {
+            EXPECT_TRUE(e.descripcion().contains(QStringLiteral("no hay ningún recibo marcado")))
+                << e.descripcion().toStdString();
+        }
+    }
 }
 
 // The bank charges euros: a receipt kept in pesetas goes into both files
@@ -1169,6 +1175,167 @@ TEST_F(VentanaRemesa, PrintsTheMarkedReceiptsAndProcessesFromTheWindow)
     EXPECT_EQ(columna(102, "Estado").toString(), QStringLiteral("Pagado"));
     EXPECT_EQ(f->lstResultados->count(), 2);
     EXPECT_FALSE(f->pbListados->isVisible());
+}
+
+// "&Procesar" as a person runs it: the buttons clicked, the marks taken off
+// or put on with the space bar, only the boxes scripted.
+class VentanaRemesaEnPantalla : public VentanaRemesa {
+protected:
+    void SetUp() override
+    {
+        VentanaRemesa::SetUp();
+        principal.resize(1024, 740);
+        estado().FormularioPrincipal = &principal;
+    }
+    void TearDown() override
+    {
+        setServices(&entorno().windows());
+        estado().FormularioPrincipal = nullptr;
+        VentanaRemesa::TearDown();
+    }
+    std::unique_ptr<frmEmisionRecibos> en_pantalla(int desde, int hasta, const QString& formato)
+    {
+        auto f = abre();
+        f->txtFechaInicio->setDate(QDate(2024, 5, desde));
+        f->txtFechaFin->setDate(QDate(2024, 5, hasta));
+        f->bdCampo->setText(salida);
+        f->txtIban->setText(QStringLiteral("ES91"));
+        f->txtEntidad->setText(QStringLiteral("2100"));
+        f->txtSucursal->setText(QStringLiteral("0418"));
+        f->txtDC->setText(QStringLiteral("45"));
+        f->txtCuenta->setText(QStringLiteral("0200051332"));
+        f->cmbFormato->setCurrentText(formato);
+        f->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+        return f;
+    }
+    static void cambia_marca(frmEmisionRecibos& f, int fila)
+    {
+        f.lstResultados->setFocus();
+        f.lstResultados->setCurrentRow(fila);
+        QTest::keyClick(f.lstResultados, Qt::Key_Space);
+    }
+    QWidget principal;
+};
+
+TEST_F(VentanaRemesaEnPantalla, NothingToChargeWritesNoFileMarksNothingAndSaysWhy)
+{
+    struct Caso {
+        const char* que;
+        int desde, hasta;
+        std::vector<int> cambios; // rows whose mark is changed by hand
+        const char* palabras;
+    };
+    const Caso casos[] = {
+        { "the list never shown", 0, 0, {},
+            "No se ha generado el fichero de la remesa: la lista de recibos está vacía. Elija las fechas y pulse "
+            "«Mostrar en pantalla»." },
+        { "no receipt due in the range", 26, 28, {},
+            "No se ha generado el fichero de la remesa: no hay ningún recibo en estado «Pendiente» con vencimiento "
+            "entre el 26/05/2024 y el 28/05/2024." },
+        { "every mark taken off by hand", 1, 31, { 1, 2 },
+            "No se ha generado el fichero de la remesa: no hay ningún recibo marcado en la lista. Marque los recibos "
+            "que el banco debe cobrar." },
+        { "only a receipt without bank data in the list", 12, 12, {},
+            "No se ha generado el fichero de la remesa: ninguno de los recibos de la lista tiene datos bancarios, y "
+            "sin una cuenta el banco no puede cobrarlos:\nEl recibo 103 (cliente 2, Café Ñandú Ł)\nPonga la cuenta de "
+            "un recibo con un doble clic en su fila." },
+        { "the receipt without bank data marked by hand", 10, 12, { 1, 2, 3 },
+            "No se ha generado el fichero de la remesa: ninguno de los recibos marcados tiene datos bancarios, y sin "
+            "una cuenta el banco no puede cobrarlos:\nEl recibo 103 (cliente 2, Café Ñandú Ł)\nPonga la cuenta de un "
+            "recibo con un doble clic en su fila." },
+    };
+    for (const QString& formato : { kFormato1914, kFormato1914Reducido, kFormatoCsb19 })
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(formato.toStdString() + ", " + c.que);
+            ScriptedWindowServices w;
+            setServices(&w);
+            auto f = en_pantalla(std::max(c.desde, 1), std::max(c.hasta, 1), formato);
+            if (c.desde > 0)
+                QTest::mouseClick(f->cmdMostrar, Qt::LeftButton);
+            for (const int fila : c.cambios)
+                cambia_marca(*f, fila);
+            if (c.desde > 0)
+                EXPECT_EQ(f->txtNumeroMarcados->text(), c.cambios.size() == 3 ? u"1" : u"0");
+            w.clear();
+            w.answerInput(QStringLiteral("mayo"));
+            w.answerMessage(MsgResult::Yes);
+            QTest::mouseClick(f->cmdProcesar, Qt::LeftButton);
+            EXPECT_TRUE(ficheros().isEmpty()) << ficheros().join(u' ').toStdString();
+            for (const int n : { 101, 102, 103 })
+                EXPECT_EQ(columna(n, "Estado").toString(), QStringLiteral("Pendiente")) << n;
+            EXPECT_EQ(w.messages(), QStringList { QString::fromUtf8(c.palabras) });
+            f.reset();
+            setServices(&entorno().windows());
+        }
+}
+
+// One receipt with bank data and one without it marked by hand: the file
+// carries the one debit the bank can charge, and the words name the other.
+TEST_F(VentanaRemesaEnPantalla, AReceiptWithoutBankDataIsLeftOutOfTheFileAndNamed)
+{
+    for (const QString& formato : { kFormato1914, kFormato1914Reducido, kFormatoCsb19 }) {
+        SCOPED_TRACE(formato.toStdString());
+        estado().BaseDatosEmpresa->execute(
+            QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = 'Pendiente' WHERE [Numero Recibo] = 102"));
+        for (const QString& n : ficheros())
+            QFile::remove(QDir(salida).filePath(n));
+        ScriptedWindowServices w;
+        setServices(&w);
+        auto f = en_pantalla(11, 12, formato);
+        QTest::mouseClick(f->cmdMostrar, Qt::LeftButton);
+        // The receipt without bank data comes unmarked, wherever the
+        // database puts it; the person marks it.
+        const auto& tabla = f->remesa().TablaRecibos();
+        ASSERT_EQ(tabla.size(), 2);
+        const int sin_datos = tabla[0].NumeroRecibo == 103 ? 1 : 2;
+        ASSERT_EQ(tabla[sin_datos - 1].NumeroRecibo, 103);
+        ASSERT_EQ(f->lstResultados->item(sin_datos)->checkState(), Qt::Unchecked);
+        cambia_marca(*f, sin_datos);
+        ASSERT_EQ(marcas(*f), QStringList({ "x", "x" }));
+        w.clear();
+        w.answerInput(QStringLiteral("mayo"));
+        w.answerMessage(MsgResult::Yes);
+        QTest::mouseClick(f->cmdProcesar, Qt::LeftButton);
+        ASSERT_FALSE(w.messages().isEmpty());
+        EXPECT_EQ(w.messages().first(),
+            QStringLiteral("La generación del fichero fue completada correctamente.\nQuedan fuera del fichero, y no "
+                           "se marcan, los recibos sin datos bancarios:\nEl recibo 103 (cliente 2, Café Ñandú Ł)\n"
+                           "¿Desea marcar todos los registros como pagados?"));
+        EXPECT_EQ(columna(102, "Estado").toString(), QStringLiteral("Pagado"));
+        EXPECT_EQ(columna(103, "Estado").toString(), QStringLiteral("Pendiente"));
+        EXPECT_EQ(columna(103, "Observaciones").toString(), QStringLiteral("Previa. "));
+
+        // Read back as the bank reads it: records ended by CR LF, one byte a
+        // character in Windows-1252.
+        const bool csb = formato == kFormatoCsb19;
+        const QByteArray bytes = lee(csb ? kFicheroCsb19 : QStringLiteral("mayo"));
+        ASSERT_TRUE(bytes.endsWith("\r\n"));
+        QList<QByteArray> registros = bytes.chopped(1).split('\n');
+        QStringList tipos;
+        for (QByteArray& r : registros) {
+            ASSERT_TRUE(r.endsWith('\r'));
+            r.chop(1);
+            if (!csb)
+                EXPECT_EQ(r.size(), 600);
+            tipos << QString::fromLatin1(r.left(csb ? 4 : 2));
+        }
+        if (csb) {
+            ASSERT_EQ(tipos, QStringList({ "5180", "5380", "5680", "5880", "5980" }));
+            EXPECT_EQ(registros[2].mid(68, 20), "00491234119876543210");
+            EXPECT_EQ(fromWindows1252(registros[2].mid(28, 40)).trimmed(), QStringLiteral("Café Ñandú ?"));
+            EXPECT_EQ(registros[3].mid(88, 36), "0000100050      00000000010000000003");
+        } else {
+            ASSERT_EQ(tipos, QStringList({ "01", "02", "03", "04", "05", "99" }));
+            EXPECT_EQ(registros[2].mid(88, 11), "00000100050");
+            EXPECT_EQ(fromWindows1252(registros[2].mid(118, 70)).trimmed(), QStringLiteral("Café Ñandú ?"));
+            EXPECT_EQ(registros[2].mid(403, 34).trimmed(), "ES0700491234119876543210");
+            EXPECT_EQ(registros[3].mid(45, 35), "00000000000100050000000010000000003");
+            EXPECT_EQ(registros[5].mid(2, 35), "00000000000100050000000010000000006");
+        }
+        f.reset();
+        setServices(&entorno().windows());
+    }
 }
 
 // The company on the test server, behind a link that breaks inside a commit.
