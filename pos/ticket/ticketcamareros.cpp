@@ -151,12 +151,14 @@ QString TicketPantalla::camarero_ticket_nuevo() const
     return comCamareroItems.isEmpty() ? QString() : comCamareroItems.first();
 }
 
-void TicketPantalla::LimitarCamareros()
+void TicketPantalla::LimitarCamareros() { limita_derechos(comCamarero); }
+
+void TicketPantalla::limita_derechos(const QString& camarero)
 {
     QVariantMap fila;
     try {
         auto cur = base_empresa_abierta().openCursor(
-            QStringLiteral("SELECT * FROM [Camareros] WHERE [Codigo] = ?"), { extrae_codigo_texto(comCamarero) });
+            QStringLiteral("SELECT * FROM [Camareros] WHERE [Codigo] = ?"), { extrae_codigo_texto(camarero) });
         if (cur->eof())
             return;
         for (int i = 0; i < cur->fieldCount(); ++i)
@@ -191,7 +193,7 @@ void TicketPantalla::LimitarCamareros()
     bloquea_si(!derecho_si(fila, "BlocTarifa"), { "btnPrecios" });
     bloquea_si(derecho_si(fila, "BloquearAplazados"), { "btnAplazarTicket", "btnBarra" });
     BloqueadosCamarero = bloqueados;
-    CamareroDerechos = comCamarero;
+    CamareroDerechos = camarero;
     muestra_camarero_estado();
 }
 

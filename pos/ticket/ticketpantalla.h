@@ -588,6 +588,8 @@ public:
     bool tmrMensaje = false;
     void comCamarero_Click();
     void LimitarCamareros();
+    // The rights of that waiter (an entry of the waiter list) put in force.
+    void limita_derechos(const QString& camarero);
     // The waiter shown: the status bar names the ticket's waiter, and the
     // one whose rights are in force when another's ticket is open; the
     // waiter button shows the ticket's waiter.

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QRect>
 #include <QString>
 #include <QTest>
 #include <gtest/gtest.h>

@@ -93,7 +93,8 @@ TEST_F(TicketCamareros, DerechosDelCamareroSobreLosBotones)
     ticket.comCamarero_Click();
     EXPECT_TRUE(desactivados(ticket).contains(QStringLiteral("btnAbono")));
     EXPECT_EQ(ticket.btnCamarero.Texto, u"11") << "no name: the code";
-    EXPECT_EQ(ticket.PanelTicket[10], u"Camarero: 11");
+    // The status bar says whose rights still hold.
+    EXPECT_EQ(ticket.PanelTicket[10], u"Camarero: 11 (permisos de 10)");
     EXPECT_EQ(ticket.etiImportes[20], u"Camarero: 11");
 }
 
