@@ -242,8 +242,11 @@ void TicketPantalla::identificar_camarero()
             selecciona_camarero(*r);
         services().processEvents();
     }
+    // The waiter identified on this till: the one whose rights are in
+    // force, not the waiter of another's ticket shown when none was chosen.
+    const QString identificado = CamareroDerechos.isEmpty() ? comCamarero : CamareroDerechos;
     settings().save(QStringLiteral("Tickets"), QStringLiteral("UltimoCamarero"),
-        formatea_valor(QVariant(qlonglong(extrae_codigo_texto(comCamarero)))));
+        formatea_valor(QVariant(qlonglong(extrae_codigo_texto(identificado)))));
 }
 
 void TicketPantalla::MSComm2_OnComm()

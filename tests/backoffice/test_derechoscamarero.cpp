@@ -519,6 +519,11 @@ TEST_F(DerechosCamarero, ElTicketNuevoEsDelCamareroQueAtiende)
             EXPECT_TRUE(k.comCamarero.startsWith(QStringLiteral("1 - "))) << "the ticket's waiter";
             EXPECT_EQ(k.PanelTicket[10], QStringLiteral("Camarero: 1 (permisos de 2)"));
             EXPECT_TRUE(boton(t, "btnArtEliminar")->isEnabled()) << "Luis's rights";
+            // The waiter picker opened and left without a choice: Luis is
+            // still the waiter identified on the till.
+            test::al_abrirse_modal<pos::frmElegirCamarero>([](pos::frmElegirCamarero* e) { e->reject(); });
+            pulsa(t, "btnCamarero");
+            EXPECT_EQ(settings().get(QStringLiteral("Tickets"), QStringLiteral("UltimoCamarero")), QStringLiteral("2"));
 
             env.windows().clear();
             c.deja(t, *this);
