@@ -83,7 +83,8 @@ void TicketPantalla::comCamarero_Click()
 {
     if (!TicketModificado && !TicketNuevo)
         marca_ticket_modificado();
-    etiImportes[20] = QStringLiteral("Camarero: ") + formatea_valor(QVariant(qlonglong(extrae_codigo_texto(comCamarero))));
+    etiImportes[20]
+        = QStringLiteral("Camarero: ") + formatea_valor(QVariant(qlonglong(extrae_codigo_texto(comCamarero))));
     muestra_camarero();
     if (settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("Tarjeta")) == QStringLiteral("1") && MSComm2) {
         try {

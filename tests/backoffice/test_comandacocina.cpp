@@ -48,8 +48,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -720,7 +720,8 @@ TEST_F(ComandaCocina, UnaAnulacionNombraSoloLoQueLaCocinaTenia)
             }
             EXPECT_EQ(anulada.count(QStringLiteral("COMANDA ANULADA")), 1) << anulada.toStdString();
             EXPECT_TRUE(anulada.contains(QStringLiteral("MESA: ")));
-            const QString unidades = c.baja == Baja::Eliminar ? k.texto_cantidad(c.anuladas) : QString::number(c.anuladas);
+            const QString unidades
+                = c.baja == Baja::Eliminar ? k.texto_cantidad(c.anuladas) : QString::number(c.anuladas);
             EXPECT_TRUE(anulada.contains(u'\n' + unidades + QStringLiteral(" - Hamburguesa"))) << anulada.toStdString();
         });
         // The coffee goes to no kitchen: marked sent when rung.
@@ -776,7 +777,8 @@ TEST_F(ComandaCocina, LoQueSeMueveDeTicketLlevaLoEnviado)
         ASSERT_EQ(divide.veces, 1) << mensajes().toStdString();
         EXPECT_FALSE(toma_puerto(QStringLiteral("cocina.txt")).contains(QStringLiteral("ANULADA")));
         EXPECT_EQ(marcas(n), "5|1|true|1, 11|3|true|1");
-        const QStringList otro = filas(QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [Numero] <> ?"), { n });
+        const QStringList otro
+            = filas(QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [Numero] <> ?"), { n });
         ASSERT_EQ(otro.size(), 1);
         EXPECT_EQ(marcas(otro.first().toInt()), "11|2|true|2");
         // The three left on the table, deleted: the kitchen had one of them.

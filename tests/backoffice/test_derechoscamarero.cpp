@@ -530,8 +530,8 @@ TEST_F(DerechosCamarero, ElTicketNuevoEsDelCamareroQueAtiende)
             ASSERT_NE(k.bdCampo[0].toInt(), deAna) << mensajes().toStdString();
             EXPECT_TRUE(k.comCamarero.startsWith(QStringLiteral("2 - "))) << k.comCamarero.toStdString();
             EXPECT_EQ(k.PanelTicket[10], QStringLiteral("Camarero: 2"));
-            EXPECT_TRUE(t->findChild<QLabel*>(QStringLiteral("PanelTicket"))->text().contains(
-                QStringLiteral("Camarero: 2")));
+            EXPECT_TRUE(
+                t->findChild<QLabel*>(QStringLiteral("PanelTicket"))->text().contains(QStringLiteral("Camarero: 2")));
             EXPECT_TRUE(boton(t, "btnArtEliminar")->isEnabled()) << "Luis's rights";
             // Luis's sale, on table 4.
             mesa(t, 4);

@@ -591,8 +591,9 @@ TEST_F(PantallaTicket, AlAbrirRigenLosDerechosDelUltimoCamareroIdentificado)
         { { "Codigo", 2 }, { "Nombre", "LUIS" }, { "No Mostrar en Tickets", false }, { "EliminarLinea", true } });
     fila(QStringLiteral("Cabecera Tickets de Venta"),
         { { "Numero", 100001 }, { "Caja", 1 }, { "Camarero", 1 }, { "Aplazado", true }, { "flag", "0" } });
-    fila(QStringLiteral("Lineas Tickets de Venta"), { { "Numero", 100001 }, { "Linea", 1 }, { "Articulo", "CAFE" },
-                                                        { "Descripcion", "CAFE" }, { "Cantidad", 2 }, { "Precio", 1 } });
+    fila(QStringLiteral("Lineas Tickets de Venta"),
+        { { "Numero", 100001 }, { "Linea", 1 }, { "Articulo", "CAFE" }, { "Descripcion", "CAFE" }, { "Cantidad", 2 },
+            { "Precio", 1 } });
     entorno.settingsStore().save(QStringLiteral("Tickets"), QStringLiteral("UltimoCamarero"), QStringLiteral("2"));
     estado().UsuarioActual = QStringLiteral("Supervisor"); // who may start a new ticket
     for (const char* codigo : { "100001", "" }) {
@@ -600,7 +601,8 @@ TEST_F(PantallaTicket, AlAbrirRigenLosDerechosDelUltimoCamareroIdentificado)
         auto w = abre(QString::fromLatin1(codigo));
         const TicketPantalla& k = w->ticket();
         EXPECT_EQ(k.comCamarero, *codigo ? QStringLiteral("1 - ANA") : QStringLiteral("2 - LUIS"));
-        EXPECT_EQ(k.PanelTicket[10], *codigo ? QStringLiteral("Camarero: 1 (permisos de 2)") : QStringLiteral("Camarero: 2"));
+        EXPECT_EQ(
+            k.PanelTicket[10], *codigo ? QStringLiteral("Camarero: 1 (permisos de 2)") : QStringLiteral("Camarero: 2"));
         EXPECT_TRUE(k.boton_habilitado(QStringLiteral("btnArtEliminar"))) << "Luis's rights";
     }
 }
