@@ -1058,9 +1058,10 @@ void frmTicket1024So::Form_Activate()
     } catch (const std::exception& ex) {
         muestra_error(ex);
     }
-    // From the first moment the waiter the screen shows works under his
-    // own rights, as when he is chosen.
-    m_ticket.LimitarCamareros();
+    // From the first moment the waiter identified last on this till works
+    // under his own rights, as when he is chosen; a stored ticket the screen
+    // opens on shows its own waiter and lends him none of his.
+    m_ticket.limita_derechos(m_ticket.camarero_ticket_nuevo());
     vigila_teclas(this);
     refresca();
     // A terminal without a number of its own is told so at once.

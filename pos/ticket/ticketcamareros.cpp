@@ -83,11 +83,27 @@ void TicketPantalla::comCamarero_Click()
 {
     if (!TicketModificado && !TicketNuevo)
         marca_ticket_modificado();
-    const int32_t c = extrae_codigo_texto(comCamarero);
-    const QString etiqueta = QStringLiteral("Camarero: ") + formatea_valor(QVariant(qlonglong(c)));
-    PanelTicket[10] = etiqueta;
-    etiImportes[20] = etiqueta;
+    etiImportes[20]
+        = QStringLiteral("Camarero: ") + formatea_valor(QVariant(qlonglong(extrae_codigo_texto(comCamarero))));
+    muestra_camarero();
+    if (settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("Tarjeta")) == QStringLiteral("1") && MSComm2) {
+        try {
+            // The name is a record's text: its control characters go out
+            // as blanks, never as commands to the reader.
+            MSComm2->escribe(bytes_texto_recibo(btnCamarero.Texto) + kFinLineaRecibo);
+        } catch (const std::exception& e) {
+            muestra_error(e);
+        }
+    }
+    services().processEvents();
+    if (!CargandoTicket)
+        LimitarCamareros();
+}
 
+void TicketPantalla::muestra_camarero()
+{
+    const int32_t c = extrae_codigo_texto(comCamarero);
+    muestra_camarero_estado();
     QString nombre, imagen;
     try {
         auto cur = base_empresa_abierta().openCursor(
@@ -107,26 +123,43 @@ void TicketPantalla::comCamarero_Click()
             btnCamarero.Imagen = ruta;
     }
     btnCamarero.dibujado = true;
-    if (settings().get(QStringLiteral("OpcionesTPV"), QStringLiteral("Tarjeta")) == QStringLiteral("1") && MSComm2) {
-        try {
-            // The name is a record's text: its control characters go out
-            // as blanks, never as commands to the reader.
-            MSComm2->escribe(bytes_texto_recibo(btnCamarero.Texto) + kFinLineaRecibo);
-        } catch (const std::exception& e) {
-            muestra_error(e);
-        }
-    }
-    services().processEvents();
-    if (!CargandoTicket)
-        LimitarCamareros();
 }
 
-void TicketPantalla::LimitarCamareros()
+void TicketPantalla::muestra_camarero_estado()
+{
+    const int32_t c = extrae_codigo_texto(comCamarero);
+    QString texto = QStringLiteral("Camarero: ") + formatea_valor(QVariant(qlonglong(c)));
+    // A ticket of another waiter opened here keeps the rights of the one
+    // who opened it: said, so the screen never names the wrong one.
+    if (!CamareroDerechos.isEmpty()) {
+        const int32_t d = extrae_codigo_texto(CamareroDerechos);
+        if (d != c)
+            texto += QStringLiteral(" (permisos de ") + formatea_valor(QVariant(qlonglong(d))) + u')';
+    }
+    PanelTicket[10] = texto;
+}
+
+QString TicketPantalla::camarero_ticket_nuevo() const
+{
+    if (!CamareroDerechos.isEmpty() && comCamareroItems.contains(CamareroDerechos))
+        return CamareroDerechos;
+    const QString ultimo = settings().get(QStringLiteral("Tickets"), QStringLiteral("UltimoCamarero"));
+    for (const QString& item : comCamareroItems) {
+        const int i = item.indexOf(u'-');
+        if (i >= 0 && item.left(i).trimmed() == ultimo)
+            return item;
+    }
+    return comCamareroItems.isEmpty() ? QString() : comCamareroItems.first();
+}
+
+void TicketPantalla::LimitarCamareros() { limita_derechos(comCamarero); }
+
+void TicketPantalla::limita_derechos(const QString& camarero)
 {
     QVariantMap fila;
     try {
         auto cur = base_empresa_abierta().openCursor(
-            QStringLiteral("SELECT * FROM [Camareros] WHERE [Codigo] = ?"), { extrae_codigo_texto(comCamarero) });
+            QStringLiteral("SELECT * FROM [Camareros] WHERE [Codigo] = ?"), { extrae_codigo_texto(camarero) });
         if (cur->eof())
             return;
         for (int i = 0; i < cur->fieldCount(); ++i)
@@ -161,7 +194,8 @@ void TicketPantalla::LimitarCamareros()
     bloquea_si(!derecho_si(fila, "BlocTarifa"), { "btnPrecios" });
     bloquea_si(derecho_si(fila, "BloquearAplazados"), { "btnAplazarTicket", "btnBarra" });
     BloqueadosCamarero = bloqueados;
-    CamareroDerechos = comCamarero;
+    CamareroDerechos = camarero;
+    muestra_camarero_estado();
 }
 
 std::unique_ptr<PuertoSerie> abre_lector_tarjeta()
@@ -209,8 +243,11 @@ void TicketPantalla::identificar_camarero()
             selecciona_camarero(*r);
         services().processEvents();
     }
+    // The waiter identified on this till: the one whose rights are in
+    // force, not the waiter of another's ticket shown when none was chosen.
+    const QString identificado = CamareroDerechos.isEmpty() ? comCamarero : CamareroDerechos;
     settings().save(QStringLiteral("Tickets"), QStringLiteral("UltimoCamarero"),
-        formatea_valor(QVariant(qlonglong(extrae_codigo_texto(comCamarero)))));
+        formatea_valor(QVariant(qlonglong(extrae_codigo_texto(identificado)))));
 }
 
 void TicketPantalla::MSComm2_OnComm()

@@ -376,6 +376,9 @@ void TicketPantalla::carga_cabecera(const QVariantMap& h, EventoTicket& evento)
     MonedaTicket = evento.moneda;
     etiNombre1 = moneda_ticket() == 1 ? NombreMonedaPrincipal : NombreMonedaSecundaria;
     selecciona_combo(comCamarero, comCamareroItems, h.value(QStringLiteral("Camarero")));
+    // Its waiter shown; the rights in force stay those of the waiter who
+    // opened it.
+    muestra_camarero();
     selecciona_combo(comMesa, comMesaItems, h.value(QStringLiteral("Mesa")));
     // The status bar names the table the loaded ticket is on, not the one
     // the screen showed before.

@@ -608,7 +608,10 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
 
     ClienteDelTicket = 0;
     // Written only when they change: every write rewrites the settings file.
-    for (const auto& [clave, valor] : { std::pair { QStringLiteral("UltimoCamarero"), camarero },
+    // The last waiter is the one identified on this till, whoever's ticket
+    // was stored.
+    const int32_t identificado = CamareroDerechos.isEmpty() ? camarero : codigo_combo_guardado(CamareroDerechos);
+    for (const auto& [clave, valor] : { std::pair { QStringLiteral("UltimoCamarero"), identificado },
              std::pair { QStringLiteral("UltimaMesa"), mesa } }) {
         const QString texto = formatea_valor(QVariant(valor));
         if (settings().get(QStringLiteral("Tickets"), clave) != texto)
@@ -966,20 +969,13 @@ void TicketPantalla::nuevo_ticket(bool guardarAntes)
     etiNombre1 = estado().MonedaPrincipal == 1 ? NombreMonedaPrincipal : NombreMonedaSecundaria;
     MonedaTicket = 0;
 
-    const QString ultimoCamarero = ajuste_guardado(QStringLiteral("Tickets"), QStringLiteral("UltimoCamarero"));
-    if (comCamareroItems.isEmpty()) {
-        comCamareroItems << ultimoCamarero + QStringLiteral(" - ") + kNoExiste;
-        comCamarero = comCamareroItems.first();
-    } else {
-        comCamarero = comCamareroItems.first();
-        for (const QString& item : comCamareroItems) {
-            const int i = item.indexOf(u'-');
-            if (i >= 0 && item.left(i).trimmed() == ultimoCamarero) {
-                comCamarero = item;
-                break;
-            }
-        }
-    }
+    // The new ticket is the waiter's who works the till now, under whose
+    // rights it is rung: shown, and stored under him.
+    if (comCamareroItems.isEmpty())
+        comCamareroItems << ajuste_guardado(QStringLiteral("Tickets"), QStringLiteral("UltimoCamarero"))
+                + QStringLiteral(" - ") + kNoExiste;
+    comCamarero = camarero_ticket_nuevo();
+    muestra_camarero();
     const QString ultimaMesa = ajuste_guardado(QStringLiteral("Tickets"), QStringLiteral("UltimaMesa"));
     if (comMesaItems.isEmpty())
         comMesaItems << ultimaMesa + QStringLiteral(" - ") + kNoExiste;

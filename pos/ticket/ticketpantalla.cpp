@@ -1305,7 +1305,10 @@ void TicketPantalla::escribe_celda_edicion(int fila, int columna)
         return;
     }
     if (cifra) {
-        if (!permite_cifra_camarero(fila, columna, texto) || !pon_cifra_linea(fila, columna, texto, txtEdit.Text))
+        const bool escrita = columna == Cantidad
+            ? pon_cantidad_tecleada(fila, texto, txtEdit.Text)
+            : permite_cifra_camarero(fila, columna, texto) && pon_cifra_linea(fila, columna, texto, txtEdit.Text);
+        if (!escrita)
             txtEdit.Text = gridArticulos.TextMatrix(fila, columna);
     } else {
         gridArticulos.setTextMatrix(fila, columna, texto);
@@ -1596,8 +1599,8 @@ void TicketPantalla::procesa_tecla_rejilla(int tecla, int)
                     break;
                 mensaje(QStringLiteral("Solo se permiten números"), int(MsgIcon::Information), TituloFormulario);
             }
-            if (!respuesta.isEmpty() && permite_cifra_camarero(g.Row, Cantidad, respuesta))
-                pon_cifra_linea(g.Row, Cantidad, respuesta, respuesta);
+            if (!respuesta.isEmpty())
+                pon_cantidad_tecleada(g.Row, respuesta, respuesta);
             // The edit box only showed the cell's own text: it is closed
             // without entering it again (on the reference column that would
             // add one more unit of the article).
@@ -1749,19 +1752,7 @@ void TicketPantalla::btnArtCantidad_Click()
             g.TextMatrix(fila, Referencia), g.TextMatrix(fila, Descripcion),
             entero_log_ticket(numero_general_ticket(quitadas)), al_log_ticket(precio, moneda_ticket()),
             al_log_ticket(precio, moneda_ticket()), al_log_ticket(importe, moneda_ticket()));
-        // The kitchen is told what it had of the units taken off; what
-        // it still holds stays marked sent, so the next order neither
-        // cancels them again nor sends them twice.
-        double anuladas = quitadas;
-        const QString impresa = g.TextMatrix(fila, CantidadImpresa2);
-        if (g.TextMatrix(fila, Impreso2) == QStringLiteral("Si") && vb::isNumeric(QVariant(impresa))) {
-            anuladas = std::min(quitadas, valor_texto(impresa));
-            if (anuladas > 0)
-                g.setTextMatrix(fila, CantidadImpresa2, texto_cantidad(valor_texto(impresa) - anuladas));
-        }
-        if (anuladas > 0)
-            anula_en_cocina(g.TextMatrix(fila, Referencia),
-                numero_general_ticket(anuladas) + QStringLiteral(" - ") + g.TextMatrix(fila, Descripcion));
+        anula_lo_enviado(fila, entrada, false);
     }
     const QString referencia = g.TextMatrix(fila, Referencia);
     if (!contiene_signo_mas(referencia)) {
@@ -1789,6 +1780,41 @@ bool TicketPantalla::permite_quitar_unidades(int fila, double quitadas)
         entero_log_ticket(numero_general_ticket(quitadas)), al_log_ticket(precio, moneda_ticket()),
         al_log_ticket(precio, moneda_ticket()), Currency());
     return false;
+}
+
+void TicketPantalla::anula_lo_enviado(int fila, double cantidadNueva, bool comoLinea)
+{
+    RejillaTexto& g = gridArticulos;
+    const QString impresa = g.TextMatrix(fila, CantidadImpresa2);
+    // A line of no article (a discount made up on a merge) goes to no
+    // kitchen, whatever its marks.
+    if (g.TextMatrix(fila, Referencia).isEmpty() || g.TextMatrix(fila, Impreso2) == QStringLiteral("No")
+        || !vb::isNumeric(QVariant(impresa)))
+        return;
+    // Quantities keep a few decimals; a difference below this is none.
+    constexpr double kMargen = 0.00005;
+    const double enviadas = valor_texto(impresa);
+    const double quedan = std::max(0.0, cantidadNueva);
+    const double anuladas = enviadas - quedan;
+    if (anuladas <= kMargen)
+        return;
+    // What the kitchen still has stays marked sent, so the next order
+    // neither cancels it again nor sends it twice.
+    g.setTextMatrix(fila, CantidadImpresa2, texto_cantidad(quedan));
+    anula_en_cocina(g.TextMatrix(fila, Referencia),
+        (comoLinea ? texto_cantidad(anuladas) : numero_general_ticket(anuladas)) + QStringLiteral(" - ")
+            + g.TextMatrix(fila, Descripcion));
+}
+
+bool TicketPantalla::pon_cantidad_tecleada(int fila, const QString& texto, const QString& tecleado)
+{
+    const double antes = valor_texto(gridArticulos.TextMatrix(fila, Cantidad));
+    if (!permite_cifra_camarero(fila, Cantidad, texto) || !pon_cifra_linea(fila, Cantidad, texto, tecleado))
+        return false;
+    const double ahora = valor_texto(gridArticulos.TextMatrix(fila, Cantidad));
+    if (ahora < antes)
+        anula_lo_enviado(fila, ahora, false);
+    return true;
 }
 
 void TicketPantalla::btnArtPrecio_Click()
@@ -1900,20 +1926,8 @@ void TicketPantalla::eliminar_articulo(int fila)
                 + QStringLiteral(" el art: ") + g.TextMatrix(r, Descripcion) + QStringLiteral(" Total: ")
                 + g.TextMatrix(r, Importe));
         });
-        paso([&] {
-            const QString impresa = g.TextMatrix(r, CantidadImpresa2);
-            // Told to the kitchen once the ticket is stored without it: what
-            // the kitchen had of it, never more than the line holds.
-            if (vb::isNumeric(QVariant(impresa)) && valor_texto(impresa) != 0
-                && g.TextMatrix(r, Impreso2) != QStringLiteral("No")) {
-                const QString cantidad = g.TextMatrix(r, Cantidad);
-                const double enLinea = valor_texto(cantidad);
-                const double enCocina = valor_texto(impresa);
-                anula_en_cocina(g.TextMatrix(r, Referencia),
-                    (enCocina > 0 && enCocina < enLinea ? texto_cantidad(enCocina) : cantidad) + QStringLiteral(" - ")
-                        + g.TextMatrix(r, Descripcion));
-            }
-        });
+        // Told to the kitchen once the ticket is stored without it.
+        paso([&] { anula_lo_enviado(r, 0, true); });
         paso([&] {
             if (RegistrarBorrados && vb::isNumeric(QVariant(g.TextMatrix(r, Precio))))
                 auditoria::registra_log_usuario(auditoria::operacion_log::EliminarLinea,

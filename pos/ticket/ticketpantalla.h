@@ -489,6 +489,13 @@ public:
     std::unique_ptr<QObject> ReceptorAnulaciones;
     void guarda_anulaciones_inciertas();
     void anula_en_cocina(const QString& articulo, const QString& linea);
+    // The one rule of what the kitchen is told when a line goes down to
+    // cantidadNueva (0 when it is deleted): what the kitchen had of it
+    // beyond that, never more than it was sent and nothing for a line it
+    // never had; what it still holds stays marked sent. The slip names the
+    // units as the grid writes a quantity (comoLinea) or as a number.
+    // Every route that lowers or removes a line calls it.
+    void anula_lo_enviado(int fila, double cantidadNueva, bool comoLinea);
     void imprime_anulaciones(std::vector<AnulacionCocina> anulaciones);
     // A save of the ticket on the screen whose end could not be learnt (the
     // server connection went inside its commit): the number it wrote, the
@@ -581,6 +588,17 @@ public:
     bool tmrMensaje = false;
     void comCamarero_Click();
     void LimitarCamareros();
+    // The rights of that waiter (an entry of the waiter list) put in force.
+    void limita_derechos(const QString& camarero);
+    // The waiter shown: the status bar names the ticket's waiter, and the
+    // one whose rights are in force when another's ticket is open; the
+    // waiter button shows the ticket's waiter.
+    void muestra_camarero();
+    void muestra_camarero_estado();
+    // The entry of the waiter list a new ticket takes: the waiter whose
+    // rights are in force (the one identified on this till), or, before
+    // any, the last one identified.
+    QString camarero_ticket_nuevo() const;
     void identificar_camarero();
     void MSComm2_OnComm();
     void tmrMensaje_Timer();
@@ -848,6 +866,10 @@ private:
     // its price), a lower quantity the right to lower quantities. Refused,
     // it says so.
     bool permite_cifra_camarero(int fila, int columna, const QString& texto);
+    // A quantity typed into a line's cell or F9's box: refused as the
+    // waiter's rights and the cell's rule say, or written, the kitchen told
+    // of what it had beyond it. False when refused.
+    bool pon_cantidad_tecleada(int fila, const QString& texto, const QString& tecleado);
     bool permite_precio_en_celda(int fila);
     // The edited text of a text column in the form it keeps.
     void escribe_texto_edicion(int columna, QString& texto) const;

@@ -23,6 +23,9 @@
 #include "platform/textcodec.h"
 #include "pos/cobro/frmterminarticketso.h"
 #include "pos/comedor/frmcomedor.h"
+#include "pos/dialogos/frmbuscar.h"
+#include "pos/division/frmdividirticket.h"
+#include "pos/pantalla/frmpanelarticulos.h"
 #include "pos/pantalla/frmrejillaticket.h"
 #include "pos/pantalla/frmticket1024so.h"
 #include "pos/registro.h"
@@ -34,6 +37,7 @@
 #include "schema/ficherosiniciales.h"
 #include "tests/backoffice/arranqueprograma.h"
 #include "tests/backoffice/discolleno.h"
+#include "tests/backoffice/tecleotpv.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/filasconsulta.h"
 #include "tests/support/testenv.h"
@@ -45,6 +49,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -603,6 +608,222 @@ TEST_F(ComandaCocina, EliminarUnaLineaAnulaSoloLoQueLaCocinaTenia)
         EXPECT_TRUE(anulada.contains(QStringLiteral("COMANDA ANULADA"))) << anulada.toStdString();
         EXPECT_TRUE(anulada.contains(k.texto_cantidad(2) + QStringLiteral(" - Bocadillo mixto"))) << anulada.toStdString();
         EXPECT_FALSE(anulada.contains(k.texto_cantidad(3) + QStringLiteral(" - Bocadillo mixto"))) << anulada.toStdString();
+    });
+}
+
+// A coffee and hamburgers rung on table 3, some of the hamburgers perhaps
+// sent to the kitchen and more rung after, then the line lowered or deleted by each road a person
+// has (the keypad and Cant., the quantity's cell, F9's box, Eliminar) and the
+// ticket stored: the kitchen is told to cancel what it had beyond the new
+// quantity and nothing more, nothing for units it never had, and what the
+// file keeps as sent is what the kitchen still has.
+TEST_F(ComandaCocina, UnaAnulacionNombraSoloLoQueLaCocinaTenia)
+{
+    tpv("chkImprAnulaciones", QStringLiteral("Si"));
+    tpv("NoEliminarLineas", QStringLiteral("No"));
+    tpv("NoPreguntarFinalizarTickets", QStringLiteral("Si"));
+    estado().BaseDatosEmpresa->execute(
+        QStringLiteral("UPDATE [Camareros] SET [CambiarCantidad] = ?, [EliminarLinea] = ?"), { true, true });
+    enum class Baja { Teclado, Celda, F9, Eliminar };
+    struct Caso {
+        const char* nombre;
+        const char* rung; // the units rung first (typed, then Cant.)
+        bool envia; // "Cocina" sends them, and the table is opened again
+        const char* luego; // the quantity typed then, before lowering ("": none)
+        Baja baja;
+        const char* nueva; // the quantity it is lowered to
+        int anuladas; // the units the slip cancels (0: no slip)
+        bool cobra; // charged at the end, else parked
+        const char* queda; // the hamburgers' line as stored: article, quantity, sent, quantity sent ("": none)
+    };
+    const Caso casos[] = {
+        { "700 tecleadas por error y corregidas a 400 sin enviar", "700", false, "", Baja::Teclado, "400", 0, true,
+            "11|400|false|0" },
+        { "3 a 1 sin enviar", "3", false, "", Baja::Teclado, "1", 0, true, "11|1|false|0" },
+        { "5 con 3 enviadas, a 1", "3", true, "5", Baja::Teclado, "1", 2, false, "11|1|true|1" },
+        { "5 con 3 enviadas, a 4", "3", true, "5", Baja::Teclado, "4", 0, false, "11|4|true|3" },
+        { "5 con 3 enviadas, a 1 en su celda", "3", true, "5", Baja::Celda, "1", 2, false, "11|1|true|1" },
+        { "5 con 3 enviadas, a 1 en la caja de F9", "3", true, "5", Baja::F9, "1", 2, false, "11|1|true|1" },
+        { "3 enviadas, a 1 en su celda", "3", true, "", Baja::Celda, "1", 2, false, "11|1|true|1" },
+        { "5 con 3 enviadas, eliminada", "3", true, "5", Baja::Eliminar, "", 3, false, "" },
+        { "sin enviar, eliminada", "3", false, "", Baja::Eliminar, "", 0, false, "" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+        int32_t numero = 0;
+        QString anulada;
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            test::mesa_tpv(t, 3);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("11"));
+            test::teclea_tpv(t, c.rung);
+            test::pulsa_tpv(t, "btnArtCantidad");
+            numero = k.bdCampo[0].toInt();
+            if (c.envia) {
+                t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+                ASSERT_TRUE(toma_puerto(QStringLiteral("cocina.txt")).contains(QStringLiteral("Hamburguesa")))
+                    << mensajes().toStdString();
+                test::mesa_tpv(t, 3);
+                ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            }
+            if (*c.luego) {
+                test::teclea_tpv(t, c.luego);
+                test::pulsa_tpv(t, "btnArtCantidad");
+            }
+            env.windows().clear();
+            switch (c.baja) {
+            case Baja::Teclado:
+                test::teclea_tpv(t, c.nueva);
+                test::pulsa_tpv(t, "btnArtCantidad");
+                break;
+            case Baja::Celda:
+                test::celda_tpv(t, pos::col_ticket::Cantidad, 2);
+                QTest::keyClicks(t->gridArticulos(), QString::fromLatin1(c.nueva));
+                ASSERT_TRUE(t->gridArticulos()->txtEdit()->isVisible());
+                QTest::keyClick(t->gridArticulos()->txtEdit(), Qt::Key_Return);
+                QCoreApplication::processEvents();
+                break;
+            case Baja::F9:
+                env.windows().answerInput(QString::fromLatin1(c.nueva));
+                test::celda_tpv(t, pos::col_ticket::Descripcion, 2);
+                test::tecla_tpv(t, Qt::Key_Left);
+                test::tecla_tpv(t, Qt::Key_F9);
+                break;
+            case Baja::Eliminar:
+                test::tecla_tpv(t, Qt::Key_F11);
+                break;
+            }
+            if (c.baja != Baja::Eliminar)
+                ASSERT_EQ(pos::TicketPantalla::valor_texto(k.gridArticulos.TextMatrix(2, pos::col_ticket::Cantidad)),
+                    QString::fromLatin1(c.nueva).toDouble())
+                    << mensajes().toStdString();
+            // Nothing before the ticket is stored without them.
+            EXPECT_FALSE(toma_puerto(QStringLiteral("cocina.txt")).contains(QStringLiteral("ANULADA")));
+            if (c.cobra) {
+                test::EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* f) {
+                    for (const int d : { 9, 9, 9, 9 })
+                        f->btnNumero[d]->click();
+                    f->btnAceptar->click();
+                });
+                t->boton_comando(QStringLiteral("btnTerminar"))->click();
+                EXPECT_EQ(cobro.veces, 1) << mensajes().toStdString();
+            } else {
+                test::pulsa_tpv(t, "btnAplazarTicket");
+            }
+            anulada = toma_puerto(QStringLiteral("cocina.txt"));
+            if (c.anuladas == 0) {
+                EXPECT_FALSE(anulada.contains(QStringLiteral("ANULADA"))) << anulada.toStdString();
+                return;
+            }
+            EXPECT_EQ(anulada.count(QStringLiteral("COMANDA ANULADA")), 1) << anulada.toStdString();
+            EXPECT_TRUE(anulada.contains(QStringLiteral("MESA: ")));
+            const QString unidades
+                = c.baja == Baja::Eliminar ? k.texto_cantidad(c.anuladas) : QString::number(c.anuladas);
+            EXPECT_TRUE(anulada.contains(u'\n' + unidades + QStringLiteral(" - Hamburguesa"))) << anulada.toStdString();
+        });
+        // The coffee goes to no kitchen: marked sent when rung.
+        const std::string queda = *c.queda ? std::string("5|1|true|1, ") + c.queda : "5|1|true|1";
+        EXPECT_EQ(marcas(numero), queda) << mensajes().toStdString();
+    }
+}
+
+// A line of five hamburgers of which the kitchen had three, and two of them
+// then taken to another ticket: by the split (to a new ticket of the table)
+// or because the other ticket was brought into this one ("Incluir Ticket").
+// Moving lines cancels nothing; the units sent go with the units moved, so
+// a later cancellation on either ticket names what the kitchen had of its
+// own units only.
+TEST_F(ComandaCocina, LoQueSeMueveDeTicketLlevaLoEnviado)
+{
+    tpv("chkImprAnulaciones", QStringLiteral("Si"));
+    tpv("NoEliminarLineas", QStringLiteral("No"));
+    estado().BaseDatosEmpresa->execute(
+        QStringLiteral("UPDATE [Camareros] SET [CambiarCantidad] = ?, [EliminarLinea] = ?"), { true, true });
+    // A coffee and five hamburgers on that table, three of them sent; parked.
+    const auto cinco_con_tres_enviadas = [this](pos::frmTicket1024So* t, int mesa) {
+        pos::TicketPantalla& k = t->ticket();
+        test::mesa_tpv(t, mesa);
+        t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+        t->tabArticulos()->pulsar_articulo(QStringLiteral("11"));
+        test::teclea_tpv(t, "3");
+        test::pulsa_tpv(t, "btnArtCantidad");
+        const int32_t n = k.bdCampo[0].toInt();
+        t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+        EXPECT_TRUE(toma_puerto(QStringLiteral("cocina.txt")).contains(QStringLiteral("Hamburguesa")));
+        test::mesa_tpv(t, mesa);
+        EXPECT_EQ(k.bdCampo[0].toInt(), n);
+        test::teclea_tpv(t, "5");
+        test::pulsa_tpv(t, "btnArtCantidad");
+        test::pulsa_tpv(t, "btnAplazarTicket");
+        return n;
+    };
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        SCOPED_TRACE("dividido");
+        pos::TicketPantalla& k = t->ticket();
+        const int32_t n = cinco_con_tres_enviadas(t, 3);
+        test::mesa_tpv(t, 3);
+        ASSERT_EQ(k.bdCampo[0].toInt(), n);
+        test::EnCadaModal<pos::frmTerminarTicketso> sin_cobro([](pos::frmTerminarTicketso* f) { f->reject(); });
+        test::EnCadaModal<pos::frmDividirTicket> divide([](pos::frmDividirTicket* d) {
+            d->btnBajarLinea_Click();
+            d->btnNumero_Click(2);
+            d->btnTicket_Click(2);
+            d->btnTerminar_Click();
+        });
+        QTest::mouseClick(t->control_otros(QStringLiteral("btnDividir")), Qt::LeftButton);
+        ASSERT_EQ(divide.veces, 1) << mensajes().toStdString();
+        EXPECT_FALSE(toma_puerto(QStringLiteral("cocina.txt")).contains(QStringLiteral("ANULADA")));
+        EXPECT_EQ(marcas(n), "5|1|true|1, 11|3|true|1");
+        const QStringList otro
+            = filas(QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [Numero] <> ?"), { n });
+        ASSERT_EQ(otro.size(), 1);
+        EXPECT_EQ(marcas(otro.first().toInt()), "11|2|true|2");
+        // The three left on the table, deleted: the kitchen had one of them.
+        ASSERT_EQ(k.bdCampo[0].toInt(), n) << mensajes().toStdString();
+        test::tecla_tpv(t, Qt::Key_F11);
+        test::pulsa_tpv(t, "btnAplazarTicket");
+        const QString anulada = toma_puerto(QStringLiteral("cocina.txt"));
+        EXPECT_EQ(anulada.count(QStringLiteral("COMANDA ANULADA")), 1) << anulada.toStdString();
+        EXPECT_TRUE(anulada.contains(u'\n' + k.texto_cantidad(1) + QStringLiteral(" - Hamburguesa")))
+            << anulada.toStdString();
+    });
+    estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+    estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        SCOPED_TRACE("incluido");
+        pos::TicketPantalla& k = t->ticket();
+        const int32_t otro = cinco_con_tres_enviadas(t, 4);
+        // Table 3's coffee, parked and opened again; table 4 brought in.
+        test::mesa_tpv(t, 3);
+        t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+        const int32_t n = k.bdCampo[0].toInt();
+        test::pulsa_tpv(t, "btnAplazarTicket");
+        test::mesa_tpv(t, 3);
+        ASSERT_EQ(k.bdCampo[0].toInt(), n);
+        test::EnCadaModal<pos::frmBuscar> elige([otro](pos::frmBuscar* b) {
+            QTreeWidget* l = b->lvRegistros();
+            for (int i = 0; i < l->topLevelItemCount(); ++i)
+                if (l->topLevelItem(i)->text(0).toInt() == otro)
+                    l->setCurrentItem(l->topLevelItem(i));
+            b->btnSeleccionar_Click();
+        });
+        QTest::mouseClick(t->control_otros(QStringLiteral("btnAñadir")), Qt::LeftButton);
+        ASSERT_EQ(elige.veces, 1);
+        ASSERT_EQ(k.bdCampo[0].toInt(), n) << mensajes().toStdString();
+        EXPECT_EQ(marcas(n), "5|1|true|1, 11|5|true|3, 5|1|true|1");
+        EXPECT_FALSE(toma_puerto(QStringLiteral("cocina.txt")).contains(QStringLiteral("ANULADA")));
+        // The hamburgers brought in, lowered to one: the kitchen had three.
+        test::celda_tpv(t, pos::col_ticket::Descripcion, 2);
+        test::teclea_tpv(t, "1");
+        test::pulsa_tpv(t, "btnArtCantidad");
+        test::pulsa_tpv(t, "btnAplazarTicket");
+        const QString anulada = toma_puerto(QStringLiteral("cocina.txt"));
+        EXPECT_EQ(anulada.count(QStringLiteral("COMANDA ANULADA")), 1) << anulada.toStdString();
+        EXPECT_TRUE(anulada.contains(QStringLiteral("\n2 - Hamburguesa"))) << anulada.toStdString();
+        EXPECT_EQ(marcas(n), "5|1|true|1, 11|1|true|1, 5|1|true|1");
     });
 }
 

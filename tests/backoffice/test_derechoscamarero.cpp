@@ -8,10 +8,12 @@
 // script.
 #include "backoffice/frmvenquor.h"
 #include "core/estado.h"
+#include "masterfiles/cifrasmaestras.h"
 #include "options/opcionesgenerales.h"
 #include "platform/db/database.h"
 #include "platform/settings.h"
 #include "platform/windowservices.h"
+#include "pos/cobro/frmterminarticketso.h"
 #include "pos/dialogos/frmtarifadescuento.h"
 #include "pos/dialogos/frmteclado.h"
 #include "pos/pantalla/frmpanelarticulos.h"
@@ -22,6 +24,7 @@
 #include "pos/ticket/frminicioticket.h"
 #include "schema/ficherosiniciales.h"
 #include "tests/backoffice/arranqueprograma.h"
+#include "tests/backoffice/tecleotpv.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/filasconsulta.h"
 #include "tests/support/testenv.h"
@@ -30,10 +33,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -112,36 +117,14 @@ public:
     }
 
     // The person's moves, each through the window.
-    static QPushButton* boton(pos::frmTicket1024So* t, const char* nombre)
-    {
-        if (QPushButton* b = t->boton_comando(QString::fromLatin1(nombre)))
-            return b;
-        return t->findChild<QPushButton*>(QString::fromLatin1(nombre));
-    }
-    static void pulsa(pos::frmTicket1024So* t, const char* nombre)
-    {
-        QPushButton* b = boton(t, nombre);
-        ASSERT_NE(b, nullptr) << nombre;
-        QTest::mouseClick(b, Qt::LeftButton);
-        QCoreApplication::processEvents();
-    }
-    static void teclea(pos::frmTicket1024So* t, const char* cifras)
-    {
-        for (const char* c = cifras; *c; ++c)
-            pulsa(t, QStringLiteral("btnNumero%1").arg(*c == ',' ? 10 : *c - '0').toLatin1().constData());
-    }
+    static QPushButton* boton(pos::frmTicket1024So* t, const char* nombre) { return test::boton_tpv(t, nombre); }
+    static void pulsa(pos::frmTicket1024So* t, const char* nombre) { test::pulsa_tpv(t, nombre); }
+    static void teclea(pos::frmTicket1024So* t, const char* cifras) { test::teclea_tpv(t, cifras); }
     static void tecla(pos::frmTicket1024So* t, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
-        t->gridArticulos()->setFocus();
-        QTest::keyClick(t->gridArticulos(), k, m);
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
+        test::tecla_tpv(t, k, m);
     }
-    static void mesa(pos::frmTicket1024So* t, int numero)
-    {
-        teclea(t, QByteArray::number(numero).constData());
-        pulsa(t, "btnMesa");
-    }
+    static void mesa(pos::frmTicket1024So* t, int numero) { test::mesa_tpv(t, numero); }
     // A table with 3 coffees and a water, parked and touched again: the
     // parked ticket reopened, the coffees' line selected. Its number.
     static int32_t aplazado_con_lineas(pos::frmTicket1024So* t, int numero_mesa = 3)
@@ -160,13 +143,7 @@ public:
         return n;
     }
     // The cell of that column on the coffees' line (or another), clicked.
-    static void celda(pos::frmTicket1024So* t, int columna, int linea = 1)
-    {
-        pos::VistaRejillaTicket* rejilla = t->gridArticulos();
-        const QRect r = rejilla->visualRect(rejilla->model()->index(linea - 1, columna));
-        ASSERT_TRUE(r.isValid());
-        QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {}, r.center());
-    }
+    static void celda(pos::frmTicket1024So* t, int columna, int linea = 1) { test::celda_tpv(t, columna, linea); }
 
     test::TestEnvironment env;
     test::CarpetaEmpresa carpeta { env, schema::DatosEjemplo::Con };
@@ -490,4 +467,94 @@ TEST_F(DerechosCamarero, ElegirOtroCamareroTraeSusDerechos)
         pulsa(t, "btnAplazarTicket");
         EXPECT_EQ(lineas(n), "5|Café solo|1|1.32") << mensajes().toStdString();
     });
+}
+
+// Luis, chosen on the waiter button, opens Ana's table and parks it: the
+// ticket opened shows Ana, its waiter, and says whose rights are in force;
+// the new ticket after it is Luis's on every count (the waiter list, the
+// status bar, the rights), so the sale he rings then is stored under him
+// and the waiters' figures credit him with it. By every road that leaves
+// Ana's ticket for a new one.
+TEST_F(DerechosCamarero, ElTicketNuevoEsDelCamareroQueAtiende)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void(pos::frmTicket1024So*, DerechosCamarero&)> deja;
+    };
+    const Caso casos[] = {
+        { "Aplazar", [](pos::frmTicket1024So* t, DerechosCamarero&) { pulsa(t, "btnAplazarTicket"); } },
+        { "Nuevo Ticket", [](pos::frmTicket1024So* t, DerechosCamarero&) { pulsa(t, "btnNuevo"); } },
+        { "Cobrar",
+            [](pos::frmTicket1024So* t, DerechosCamarero&) {
+                test::EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* c) {
+                    c->btnNumero[2]->click();
+                    c->btnNumero[0]->click();
+                    c->btnAceptar->click();
+                });
+                pulsa(t, "btnTerminar");
+                EXPECT_EQ(cobro.veces, 1);
+            } },
+    };
+    derechos(1, { { "EliminarLinea", false } });
+    derechos(2, {});
+    tpv("NoPreguntarFinalizarTickets", QStringLiteral("Si"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        borra_tickets();
+        // The till opens with Ana, the last waiter identified on it.
+        settings().save(QStringLiteral("Tickets"), QStringLiteral("UltimoCamarero"), QStringLiteral("1"));
+        int32_t deAna = 0, deLuis = 0;
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            ASSERT_TRUE(k.comCamarero.startsWith(QStringLiteral("1 - "))) << k.comCamarero.toStdString();
+            // Ana's table 3, parked.
+            deAna = aplazado_con_lineas(t);
+            pulsa(t, "btnAplazarTicket");
+            // Luis takes the till and opens it.
+            test::al_abrirse_modal<pos::frmElegirCamarero>([](pos::frmElegirCamarero* e) { e->s_Click(1); });
+            pulsa(t, "btnCamarero");
+            ASSERT_TRUE(k.comCamarero.startsWith(QStringLiteral("2 - "))) << k.comCamarero.toStdString();
+            mesa(t, 3);
+            ASSERT_EQ(k.bdCampo[0].toInt(), deAna);
+            EXPECT_TRUE(k.comCamarero.startsWith(QStringLiteral("1 - "))) << "the ticket's waiter";
+            EXPECT_EQ(k.PanelTicket[10], QStringLiteral("Camarero: 1 (permisos de 2)"));
+            EXPECT_TRUE(boton(t, "btnArtEliminar")->isEnabled()) << "Luis's rights";
+            // The waiter picker opened and left without a choice: Luis is
+            // still the waiter identified on the till.
+            test::al_abrirse_modal<pos::frmElegirCamarero>([](pos::frmElegirCamarero* e) { e->reject(); });
+            pulsa(t, "btnCamarero");
+            EXPECT_EQ(settings().get(QStringLiteral("Tickets"), QStringLiteral("UltimoCamarero")), QStringLiteral("2"));
+
+            env.windows().clear();
+            c.deja(t, *this);
+            ASSERT_NE(k.bdCampo[0].toInt(), deAna) << mensajes().toStdString();
+            EXPECT_TRUE(k.comCamarero.startsWith(QStringLiteral("2 - "))) << k.comCamarero.toStdString();
+            EXPECT_EQ(k.PanelTicket[10], QStringLiteral("Camarero: 2"));
+            EXPECT_TRUE(
+                t->findChild<QLabel*>(QStringLiteral("PanelTicket"))->text().contains(QStringLiteral("Camarero: 2")));
+            EXPECT_TRUE(boton(t, "btnArtEliminar")->isEnabled()) << "Luis's rights";
+            // Luis's sale, on table 4.
+            mesa(t, 4);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+            deLuis = k.bdCampo[0].toInt();
+            pulsa(t, "btnAplazarTicket");
+        });
+        const auto camarero = [&](int32_t n) {
+            return filas(QStringLiteral("SELECT [Camarero] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { n })
+                .join(QStringLiteral(","))
+                .toStdString();
+        };
+        EXPECT_EQ(camarero(deAna), "1");
+        EXPECT_EQ(camarero(deLuis), "2");
+        EXPECT_EQ(settings().get(QStringLiteral("Tickets"), QStringLiteral("UltimoCamarero")), QStringLiteral("2"));
+        // The waiters' figures: each ticket counts for its own waiter.
+        const auto tickets_de = [](const char* codigo) {
+            maestros::PeticionCifras p;
+            p.ficha = maestros::FichaCifras::Camarero;
+            p.codigo = QString::fromLatin1(codigo);
+            return maestros::calcula_estadisticas_cifras(p).value(0).valor.toStdString();
+        };
+        EXPECT_EQ(tickets_de("1"), "1");
+        EXPECT_EQ(tickets_de("2"), "1");
+    }
 }

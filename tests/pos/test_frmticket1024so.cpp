@@ -579,6 +579,34 @@ TEST_F(PantallaTicket, ElTicketBuscadoSeCargaUnaSolaVez)
     EXPECT_EQ(entorno.windows().messages().size(), 1);
 }
 
+// The till opened on a stored ticket of Ana's, Luis the waiter identified
+// last on it: the ticket shows Ana and the status bar says so, with Luis's
+// rights in force, the ones of the waiter at the till; as it opens on a new
+// ticket, that ticket is Luis's.
+TEST_F(PantallaTicket, AlAbrirRigenLosDerechosDelUltimoCamareroIdentificado)
+{
+    fila(QStringLiteral("Camareros"),
+        { { "Codigo", 1 }, { "Nombre", "ANA" }, { "No Mostrar en Tickets", false }, { "EliminarLinea", false } });
+    fila(QStringLiteral("Camareros"),
+        { { "Codigo", 2 }, { "Nombre", "LUIS" }, { "No Mostrar en Tickets", false }, { "EliminarLinea", true } });
+    fila(QStringLiteral("Cabecera Tickets de Venta"),
+        { { "Numero", 100001 }, { "Caja", 1 }, { "Camarero", 1 }, { "Aplazado", true }, { "flag", "0" } });
+    fila(QStringLiteral("Lineas Tickets de Venta"),
+        { { "Numero", 100001 }, { "Linea", 1 }, { "Articulo", "CAFE" }, { "Descripcion", "CAFE" }, { "Cantidad", 2 },
+            { "Precio", 1 } });
+    entorno.settingsStore().save(QStringLiteral("Tickets"), QStringLiteral("UltimoCamarero"), QStringLiteral("2"));
+    estado().UsuarioActual = QStringLiteral("Supervisor"); // who may start a new ticket
+    for (const char* codigo : { "100001", "" }) {
+        SCOPED_TRACE(*codigo ? "el ticket guardado" : "un ticket nuevo");
+        auto w = abre(QString::fromLatin1(codigo));
+        const TicketPantalla& k = w->ticket();
+        EXPECT_EQ(k.comCamarero, *codigo ? QStringLiteral("1 - ANA") : QStringLiteral("2 - LUIS"));
+        EXPECT_EQ(
+            k.PanelTicket[10], *codigo ? QStringLiteral("Camarero: 1 (permisos de 2)") : QStringLiteral("Camarero: 2"));
+        EXPECT_TRUE(k.boton_habilitado(QStringLiteral("btnArtEliminar"))) << "Luis's rights";
+    }
+}
+
 // A terminal set up without a number (or with one another running program
 // holds) is told so once, as the screen opens, with the way to get one.
 TEST_F(PantallaTicket, SinNumeroDeTerminalLoDiceAlAbrir)

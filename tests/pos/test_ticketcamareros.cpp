@@ -93,7 +93,8 @@ TEST_F(TicketCamareros, DerechosDelCamareroSobreLosBotones)
     ticket.comCamarero_Click();
     EXPECT_TRUE(desactivados(ticket).contains(QStringLiteral("btnAbono")));
     EXPECT_EQ(ticket.btnCamarero.Texto, u"11") << "no name: the code";
-    EXPECT_EQ(ticket.PanelTicket[10], u"Camarero: 11");
+    // The status bar says whose rights still hold.
+    EXPECT_EQ(ticket.PanelTicket[10], u"Camarero: 11 (permisos de 10)");
     EXPECT_EQ(ticket.etiImportes[20], u"Camarero: 11");
 }
 
@@ -133,7 +134,9 @@ TEST_F(TicketCamareros, IdentificarPorSelectorOTarjeta)
     fila(QStringLiteral("Camareros"), { { "Codigo", 1 }, { "Nombre", "OCULTO" }, { "rediff", "C3" } });
     const auto ultimo = [&] { return settings().get(QStringLiteral("Tickets"), QStringLiteral("UltimoCamarero")); };
 
-    // Picker mode: the chosen waiter, or the one shown when cancelled.
+    // Picker mode: the chosen waiter; cancelled over another waiter's
+    // ticket, the one still identified on the till (whose rights hold), not
+    // the ticket's waiter shown.
     ticket.comCamarero = QStringLiteral("11 - ");
     dialogos.camareros = { QStringLiteral("10"), std::nullopt };
     ticket.btnCamarero_Click();
@@ -142,7 +145,7 @@ TEST_F(TicketCamareros, IdentificarPorSelectorOTarjeta)
     ticket.comCamarero = QStringLiteral("11 - ");
     ticket.btnCamarero_Click();
     EXPECT_EQ(ticket.comCamarero, u"11 - ");
-    EXPECT_EQ(ultimo(), u"11");
+    EXPECT_EQ(ultimo(), u"10");
 
     // Card mode: the panel waits; the code may come in several reads.
     ticket.ModoTarjeta = true;

@@ -1,0 +1,66 @@
+// A person's moves on the till's window, each through the window itself: a
+// button pressed, figures typed on the keypad, a key on the line grid, a
+// cell of the grid clicked, a table typed.
+#pragma once
+
+#include "pos/pantalla/frmrejillaticket.h"
+#include "pos/pantalla/frmticket1024so.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QRect>
+#include <QString>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace vq::test {
+
+// The command-bar button of that name, or else any button of the window.
+inline QPushButton* boton_tpv(pos::frmTicket1024So* t, const char* nombre)
+{
+    if (QPushButton* b = t->boton_comando(QString::fromLatin1(nombre)))
+        return b;
+    return t->findChild<QPushButton*>(QString::fromLatin1(nombre));
+}
+
+inline void pulsa_tpv(pos::frmTicket1024So* t, const char* nombre)
+{
+    QPushButton* b = boton_tpv(t, nombre);
+    ASSERT_NE(b, nullptr) << nombre;
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
+// Figures on the keypad; a comma is its decimal key.
+inline void teclea_tpv(pos::frmTicket1024So* t, const char* cifras)
+{
+    for (const char* c = cifras; *c; ++c)
+        pulsa_tpv(t, QStringLiteral("btnNumero%1").arg(*c == ',' ? 10 : *c - '0').toLatin1().constData());
+}
+
+inline void tecla_tpv(pos::frmTicket1024So* t, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    t->gridArticulos()->setFocus();
+    QTest::keyClick(t->gridArticulos(), k, m);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// The cell of that column on that line (from 1), clicked.
+inline void celda_tpv(pos::frmTicket1024So* t, int columna, int linea = 1)
+{
+    pos::VistaRejillaTicket* rejilla = t->gridArticulos();
+    const QRect r = rejilla->visualRect(rejilla->model()->index(linea - 1, columna));
+    ASSERT_TRUE(r.isValid());
+    QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+// The table's number typed, then "Mesa".
+inline void mesa_tpv(pos::frmTicket1024So* t, int numero)
+{
+    teclea_tpv(t, QByteArray::number(numero).constData());
+    pulsa_tpv(t, "btnMesa");
+}
+
+} // namespace vq::test
