@@ -124,9 +124,11 @@ public:
     // A control of the "more" panel, which the person opens first.
     static void pulsa_otros(pos::frmTicket1024So* t, const char* nombre)
     {
-        pulsa(t, "btnMasDatos");
         QWidget* b = t->control_otros(QString::fromLatin1(nombre));
         ASSERT_NE(b, nullptr) << nombre;
+        if (!b->isVisible())
+            pulsa(t, "btnMasDatos");
+        ASSERT_TRUE(b->isVisible()) << nombre;
         QTest::mouseClick(b, Qt::LeftButton);
         QCoreApplication::processEvents();
     }

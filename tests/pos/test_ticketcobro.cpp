@@ -33,6 +33,7 @@
 #include "tests/support/worklog.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDialog>
 #include <QDir>
 #include <QScopeGuard>
@@ -688,7 +689,7 @@ TEST_F(TicketCobro, UnTicketCuyaVentaEsUnaFacturaNoSeEliminaSolo)
         return caja::muestra_cierre_caja(e).figuras;
     };
     // Facturas de Venta is the back office's: its user deletes invoices.
-    carpeta.añade_usuario(QStringLiteral("OFICINA"), {}, {}, { "C64", "C74" });
+    carpeta.añade_usuario(QStringLiteral("OFICINA"), {}, {}, { "C64", "C72", "C74" });
     const auto borra_factura = [&](int32_t factura) {
         const QString cajero = estado().UsuarioActual;
         estado().UsuarioActual = QStringLiteral("OFICINA");
@@ -727,9 +728,12 @@ TEST_F(TicketCobro, UnTicketCuyaVentaEsUnaFacturaNoSeEliminaSolo)
              estado().ImporteMinimoFactura = 100000;
              const int32_t ticket = cobra(QStringLiteral("Pendiente"), 0);
              estado().ImporteMinimoFactura = 3000;
+             estado().UsuarioActual = QStringLiteral("OFICINA");
+             const auto vuelve = qScopeGuard([] { estado().UsuarioActual = QStringLiteral("JEFE"); });
              editores::FacturacionAlbaranes f(editores::perfil_facturar_cliente_ticket());
              f.carga();
              f.opcion_impresion = QStringLiteral("No");
+             f.cambia_campo(1, QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
              f.cambia_campo(4, QStringLiteral("20"));
              f.sale_campo(4);
              f.pon_fila_disponibles(0);
@@ -805,8 +809,14 @@ TEST_F(TicketCobro, UnTicketCuyaVentaEsUnaFacturaNoSeEliminaSolo)
         entorno.windows().answerMessage(MsgResult::Yes);
         t->btnEliminar_Click();
         EXPECT_TRUE(cabecera(ticket).isEmpty()) << textos().join(u'|').toStdString();
-        EXPECT_EQ(stock("CAFE"), stock_antes) << "the stock back once";
-        EXPECT_NEAR(saldo(20), saldo_antes, 1e-9) << "the loyalty credit back once";
+        if (c.borra_factura) {
+            // A sale of the till: what its charge booked comes back, once.
+            EXPECT_EQ(stock_vendido, stock_antes - 400);
+            EXPECT_EQ(stock("CAFE"), stock_antes) << "the stock back once";
+            EXPECT_NEAR(saldo(20), saldo_antes, 1e-9) << "the loyalty credit back once";
+        } else {
+            EXPECT_EQ(stock("CAFE"), stock_vendido + 4) << "its lines back once";
+        }
     }
 }
 
