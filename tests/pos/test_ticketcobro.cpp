@@ -820,6 +820,32 @@ TEST_F(TicketCobro, UnTicketCuyaVentaEsUnaFacturaNoSeEliminaSolo)
     }
 }
 
+// Invoiced by another terminal while the question was asked: the delete
+// checks again under its write lock and refuses, with nothing moved.
+TEST_F(TicketCobro, UnTicketFacturadoMientrasSePreguntaNoSeElimina)
+{
+    ticket_bd(100001, { { "Caja", 1 } }, { lin("CAFE", 4, 9.9) });
+    fila(QStringLiteral("Cabecera Facturas de Venta"), { { "Numero", 5 }, { "Cliente", 20 } });
+    const double antes = stock("CAFE");
+    auto t = caja();
+    t->PrimeraVez = false;
+    muestra(*t, 100001);
+    entorno.windows().clear();
+    entorno.windows().onMessage = [&](const QString& texto) {
+        if (texto.startsWith(QStringLiteral("¿Confirma la eliminación")))
+            base->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [VentaEnFactura] = 5 WHERE [Numero] = 100001"));
+    };
+    entorno.windows().answerMessage(MsgResult::Yes);
+    t->btnEliminar_Click();
+    entorno.windows().onMessage = nullptr;
+    EXPECT_EQ(textos().value(1), QStringLiteral("El ticket nº 100001 es la venta de la factura nº 5 y no se puede eliminar "
+                                                "solo. Elimine antes la factura desde Facturas de Venta."))
+        << textos().join(u'|').toStdString();
+    EXPECT_EQ(lineas(100001), QStringList { "1|CAFE|4|9,9" });
+    EXPECT_EQ(stock("CAFE"), antes);
+    EXPECT_TRUE(registro().isEmpty());
+}
+
 // Imprimir and the reprint print the ticket of a sale invoiced by hand after
 // its charge, as any charged ticket: only a sale stored as its invoice at the
 // limit has no ticket of its own. Once that invoice is deleted the ticket is
