@@ -15,7 +15,9 @@
 #include "platform/error.h"
 #include "platform/settings.h"
 #include "platform/windowservices.h"
+#include "pos/ticket/ticketregistro.h"
 
+#include <QStringList>
 #include <QVariantList>
 #include <cmath>
 #include <map>
@@ -502,14 +504,32 @@ void imprime_volcado_tickets(const ImagenCierre& imagen)
         }
         if (!formato)
             return;
+        // A sale stored as its invoice at the limit has that invoice for its
+        // paper: its ticket is left out, and said once at the end.
+        db::Database& base = base_empresa_abierta();
+        std::set<int32_t> en_factura;
+        QStringList tickets_facturados, facturas;
         int32_t ultima = 0;
-        for (int32_t i = 0; i < int32_t(imagen.filas.size()); ++i)
-            if (imagen.filas[size_t(i)].celdas[0] == kFilaTicket)
-                ultima = i;
-        bool primera = true;
         for (int32_t i = 0; i < int32_t(imagen.filas.size()); ++i) {
             const FilaCierre& f = imagen.filas[size_t(i)];
             if (f.celdas[0] != kFilaTicket)
+                continue;
+            bool ok = false;
+            const int32_t numero = f.celdas[2].trimmed().toInt(&ok);
+            if (ok) {
+                if (const int32_t factura = pos::factura_en_limite_del_ticket(base, numero); factura != 0) {
+                    en_factura.insert(i);
+                    tickets_facturados << QString::number(numero);
+                    facturas << QString::number(factura);
+                    continue;
+                }
+            }
+            ultima = i;
+        }
+        bool primera = true;
+        for (int32_t i = 0; i < int32_t(imagen.filas.size()); ++i) {
+            const FilaCierre& f = imagen.filas[size_t(i)];
+            if (f.celdas[0] != kFilaTicket || en_factura.count(i))
                 continue;
             bool ok = false;
             const int32_t numero = f.celdas[2].trimmed().toInt(&ok);
@@ -523,6 +543,16 @@ void imprime_volcado_tickets(const ImagenCierre& imagen)
                     QStringLiteral("No se ha podido imprimir el ticket %1").arg(numero));
             services().processEvents();
         }
+        if (tickets_facturados.size() == 1)
+            msgBox(QStringLiteral("El ticket nº %1 se guardó como la factura nº %2: no se imprime su ticket. Imprima "
+                                  "la factura desde Facturas de Venta.")
+                       .arg(tickets_facturados.front(), facturas.front()),
+                MsgIcon::Information, MsgButtons::Ok);
+        else if (!tickets_facturados.isEmpty())
+            msgBox(QStringLiteral("Los tickets nº %1 se guardaron como las facturas nº %2: no se imprimen sus tickets. "
+                                  "Imprima las facturas desde Facturas de Venta.")
+                       .arg(tickets_facturados.join(QStringLiteral(", ")), facturas.join(QStringLiteral(", "))),
+                MsgIcon::Information, MsgButtons::Ok);
     } catch (const std::exception& e) {
         muestra_error(e);
     }

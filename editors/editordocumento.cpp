@@ -2581,7 +2581,12 @@ void EditorDocumento::elimina_documento()
                         + QStringLiteral("] SET [FacturaTicket]=? WHERE [FacturaTicket]=?"),
                     db::Params { largo(0), largo(n) });
             // A ticket's sale the invoice took (at the limit, or invoiced to
-            // its customer) is its ticket's again.
+            // its customer) is its ticket's again, and so is its paper.
+            if (tx.TablaCabecera == u"Cabecera Facturas de Venta"
+                && base.fieldExists(kCabeceraTickets, QStringLiteral("FacturaEnLimite")))
+                base.execute(QStringLiteral("UPDATE [") + kCabeceraTickets
+                        + QStringLiteral("] SET [FacturaEnLimite]=? WHERE [VentaEnFactura]=?"),
+                    db::Params { false, largo(n) });
             if (tx.TablaCabecera == u"Cabecera Facturas de Venta"
                 && base.fieldExists(kCabeceraTickets, QStringLiteral("VentaEnFactura")))
                 base.execute(QStringLiteral("UPDATE [") + kCabeceraTickets

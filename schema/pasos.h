@@ -109,6 +109,12 @@ PasoActualizacion paso_fidelizacion_tickets();
 inline const QString kPasoVentaEnFacturaTickets = QStringLiteral("VentaEnFacturaTickets");
 PasoActualizacion paso_venta_en_factura_tickets();
 
+// Own step: a ticket whose sale was stored as its sales invoice at the
+// invoice limit says so (Yes/No column FacturaEnLimite), so that no ticket
+// of it is printed; a ticket invoiced afterwards prints as any other.
+inline const QString kPasoFacturaEnLimiteTickets = QStringLiteral("FacturaEnLimiteTickets");
+PasoActualizacion paso_factura_en_limite_tickets();
+
 // The treasury tables looked up by the document they settle, with the name
 // of the index on their column Factura.
 struct IndiceTesoreriaDocumento {

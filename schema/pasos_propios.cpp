@@ -156,6 +156,30 @@ namespace {
         transaccion.commit();
     }
 
+    // Whether a ticket's sale was stored as its sales invoice at the invoice
+    // limit (Yes/No column FacturaEnLimite): that invoice is its paper, and
+    // no ticket of it is printed. A ticket invoiced afterwards, by hand or
+    // to its customer, keeps its own. The tickets stored so far at the limit
+    // are those that name the invoice both as their sale and as the invoice
+    // made of them, which no other route wrote; every other ticket is False.
+    void actualiza_factura_en_limite_tickets(ContextoPaso& c)
+    {
+        db::Database& base = c.base();
+        const QString tabla = QStringLiteral("Cabecera Tickets de Venta");
+        if (!base.tableExists(tabla) || base.fieldExists(tabla, QStringLiteral("FacturaEnLimite")))
+            return;
+        db::Transaction transaccion(base);
+        db::FieldDef campo(QStringLiteral("FacturaEnLimite"), db::FieldType::Boolean);
+        campo.defaultValue = false;
+        base.addField(tabla, campo);
+        base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [FacturaEnLimite]=?"), db::Params { false });
+        if (base.fieldExists(tabla, QStringLiteral("VentaEnFactura")) && base.fieldExists(tabla, QStringLiteral("FacturaTicket")))
+            base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [FacturaEnLimite]=? WHERE "
+                                        "[VentaEnFactura]<>0 AND [FacturaTicket]=[VentaEnFactura]"),
+                db::Params { true });
+        transaccion.commit();
+    }
+
     // The payments to suppliers take the rectifying mark the customers'
     // receipts have: a purchase invoice and a rectifying purchase invoice may
     // share a number, and deleting one must not take the other's payments.
@@ -357,6 +381,12 @@ PasoActualizacion paso_venta_en_factura_tickets()
         54, "actualiza_venta_en_factura_tickets", kPasoVentaEnFacturaTickets, actualiza_venta_en_factura_tickets);
 }
 
+PasoActualizacion paso_factura_en_limite_tickets()
+{
+    return paso_propio(55, "actualiza_factura_en_limite_tickets", kPasoFacturaEnLimiteTickets,
+        actualiza_factura_en_limite_tickets);
+}
+
 void registra_pasos_propios()
 {
     registra_paso(paso_si_no_sin_nulos());
@@ -373,6 +403,7 @@ void registra_pasos_propios()
     registra_paso(paso_limites_factura_moneda());
     registra_paso(paso_fidelizacion_tickets());
     registra_paso(paso_venta_en_factura_tickets());
+    registra_paso(paso_factura_en_limite_tickets());
 }
 
 } // namespace vq::schema

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace vq::pos {
 
@@ -707,6 +708,9 @@ namespace {
         // Under the write lock: the ticket is still parked (not charged or
         // closed meanwhile) and no other terminal holds it.
         exige_ticket_guardado(base, aparcado, terminal, true);
+        // Its lines are written anew, or it goes when every line leaves:
+        // a ticket whose sale is an invoice stays whole with that invoice.
+        exige_ticket_sin_factura(base, aparcado);
         const std::optional<CabeceraAparcada> cab = lee_cabecera_aparcada(base, aparcado);
         if (!cab)
             throw VqError(err::NoCurrentRecord, QStringLiteral("El ticket %1 ya no existe").arg(aparcado));
@@ -964,6 +968,9 @@ FinDivision termina_division(
             nuevos = escribe_division(d, terminal, servicios);
     } catch (const TicketRechazado& e) {
         msgBox(texto_rechazo_division(e.estado));
+        return FinDivision::Fallido;
+    } catch (const TicketEnFactura& e) {
+        msgBox(texto_ticket_en_factura(e.ticket, e.facturas, UsoTicketFacturado::Dividir));
         return FinDivision::Fallido;
     } catch (const std::exception& e) {
         muestra_error_guardado(e);

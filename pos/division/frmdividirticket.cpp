@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableWidget>
+#include <vector>
 
 namespace vq::pos {
 
@@ -335,12 +336,17 @@ void frmDividirTicket::Form_Activate()
         // The screen may have shown the ticket parked after another terminal
         // charged it.
         const EstadoTicketGuardado e = comprueba_ticket_guardado(base_empresa_abierta(), numero, m_terminal, true);
-        if (!e.aceptado()) {
+        // A ticket whose sale is an invoice is not shared out: said before
+        // a line is moved.
+        const std::vector<int32_t> facturas
+            = e.aceptado() ? facturas_de_venta_ticket(base_empresa_abierta(), numero) : std::vector<int32_t> {};
+        if (!e.aceptado() || !facturas.empty()) {
             if (m_tomado) {
                 m_tomado = false;
                 libera_ticket_division(numero, m_terminal);
             }
-            msgBox(texto_rechazo_division(e));
+            msgBox(facturas.empty() ? texto_rechazo_division(e)
+                                    : texto_ticket_en_factura(numero, facturas, UsoTicketFacturado::Dividir));
             rehusa_apertura(this);
             return;
         }

@@ -38,6 +38,7 @@ namespace {
     const QString kCabeceraFacturasLimite = QStringLiteral("Cabecera Facturas de Venta");
     const QString kLineasFacturasLimite = QStringLiteral("Lineas Facturas de Venta");
     const QString kRecibosLimite = QStringLiteral("Recibos de Clientes");
+    const QString kColumnaFacturaEnLimite = QStringLiteral("FacturaEnLimite");
 
     // The receipts: what the payment took, method by method, collected; what
     // is left owing (on credit, closed without a charge) one receipt pending.
@@ -115,6 +116,89 @@ int32_t factura_del_ticket(db::Database& base, int32_t ticket)
     auto c = base.openCursor(
         QStringLiteral("SELECT [FacturaTicket] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { ticket });
     return c->eof() ? 0 : int32_t(db::toLong(c->value(0)));
+}
+
+int32_t factura_en_limite_del_ticket(db::Database& base, int32_t ticket)
+{
+    if (!base.fieldExists(kCabeceraTicketsLimite, kColumnaFacturaEnLimite)
+        || !base.fieldExists(kCabeceraTicketsLimite, QStringLiteral("VentaEnFactura")))
+        return 0;
+    auto c = base.openCursor(QStringLiteral("SELECT [FacturaEnLimite], [VentaEnFactura] FROM [Cabecera Tickets de Venta] "
+                                            "WHERE [Numero] = ?"),
+        { ticket });
+    if (c->eof() || !db::toBool(c->value(0)))
+        return 0;
+    return int32_t(db::toLong(c->value(1)));
+}
+
+std::vector<int32_t> facturas_de_venta_ticket(db::Database& base, int32_t ticket)
+{
+    std::vector<int32_t> r;
+    QStringList marcas;
+    for (const char* col : { "VentaEnFactura", "FacturaTicket" })
+        if (base.fieldExists(kCabeceraTicketsLimite, QString::fromUtf8(col)))
+            marcas << QStringLiteral("[%1]").arg(QString::fromUtf8(col));
+    bool por_articulo = false;
+    bool a_su_cliente = false;
+    {
+        auto c = base.openCursor(QStringLiteral("SELECT [Facturado], [Documento], [Forma de Pago]%1 FROM "
+                                                "[Cabecera Tickets de Venta] WHERE [Numero] = ?")
+                                     .arg(marcas.isEmpty() ? QString() : QStringLiteral(", ") + marcas.join(QStringLiteral(", "))),
+            { ticket });
+        if (c->eof())
+            return r;
+        for (int i = 3; i < c->fieldCount(); ++i)
+            if (const int32_t f = int32_t(db::toLong(c->value(i))); f != 0)
+                r.push_back(f);
+        por_articulo = db::toBool(c->value(0)) && db::toText(c->value(1)) == QStringLiteral("FACTURADO");
+        a_su_cliente = db::toText(c->value(2)) == QStringLiteral("Facturado");
+    }
+    if (r.empty()) {
+        // Invoiced to its customer without a mark that names the invoice:
+        // the invoice's lines name the ticket, a heading per ticket or a
+        // line per article. Once that invoice is deleted nothing names it.
+        QString donde;
+        QString valor;
+        if (por_articulo) {
+            donde = QStringLiteral("[Articulo] = ?");
+            valor = QStringLiteral("Alb. ") + QString::number(ticket);
+        } else if (a_su_cliente) {
+            donde = QStringLiteral("[Descripcion] LIKE ?");
+            valor = QStringLiteral("*Fac. Simp. Nº: ") + QString::number(ticket);
+        }
+        if (!donde.isEmpty()) {
+            auto c = base.openCursor(QStringLiteral("SELECT DISTINCT [Numero] FROM [Lineas Facturas de Venta] WHERE ")
+                    + donde,
+                { valor });
+            for (; !c->eof(); c->moveNext())
+                r.push_back(int32_t(db::toLong(c->value(0))));
+        }
+    }
+    std::sort(r.begin(), r.end());
+    r.erase(std::unique(r.begin(), r.end()), r.end());
+    return r;
+}
+
+QString texto_ticket_en_factura(int32_t ticket, const std::vector<int32_t>& facturas, UsoTicketFacturado uso)
+{
+    QStringList numeros;
+    for (int32_t f : facturas)
+        numeros << QString::number(f);
+    const bool varias = facturas.size() > 1;
+    const QString accion = uso == UsoTicketFacturado::Dividir ? QStringLiteral("dividir")
+        : uso == UsoTicketFacturado::Incluir                  ? QStringLiteral("incluir en otro ticket")
+                                                              : QStringLiteral("eliminar solo");
+    return QStringLiteral("El ticket nº %1 es la venta de %2 nº %3 y no se puede %4. Elimine antes %5 desde "
+                          "Facturas de Venta.")
+        .arg(QString::number(ticket), varias ? QStringLiteral("las facturas") : QStringLiteral("la factura"),
+            numeros.join(QStringLiteral(", ")), accion, varias ? QStringLiteral("las facturas") : QStringLiteral("la factura"));
+}
+
+void exige_ticket_sin_factura(db::Database& base, int32_t ticket)
+{
+    std::vector<int32_t> facturas = facturas_de_venta_ticket(base, ticket);
+    if (!facturas.empty())
+        throw TicketEnFactura { ticket, std::move(facturas) };
 }
 
 QString texto_venta_facturada(int32_t factura)
@@ -249,6 +333,11 @@ int32_t factura_venta_en_limite(db::Database& base, int32_t ticket)
     if (base.fieldExists(kCabeceraTicketsLimite, QStringLiteral("VentaEnFactura")))
         base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [VentaEnFactura] = ? WHERE [Numero] = ?"),
             { factura, ticket });
+    // Stored as its invoice: the invoice is its paper, and no ticket of it
+    // is printed.
+    if (base.fieldExists(kCabeceraTicketsLimite, kColumnaFacturaEnLimite))
+        base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [FacturaEnLimite] = ? WHERE [Numero] = ?"),
+            { true, ticket });
     base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Forma de Pago] = ? WHERE [Numero] = ? AND "
                                 "[Forma de Pago] = ?"),
         { QStringLiteral("Facturado"), ticket, QStringLiteral("Pendiente") });

@@ -9,6 +9,7 @@
 // ever lost or counted twice and a charged ticket is never touched.
 
 #include "pos/ticket/ticketpantalla.h"
+#include "pos/ticket/ticketregistro.h"
 #include "pos/ticket/reglascomandos.h"
 
 #include "core/basedatos2.h"
@@ -28,6 +29,7 @@
 #include "platform/windowservices.h"
 
 #include <limits>
+#include <vector>
 
 namespace vq::pos {
 
@@ -592,6 +594,12 @@ void TicketPantalla::cambiar_mesa()
                 // parked and not held by another terminal.
                 tr.rollback();
                 rechazo_ticket_pantalla(pantalla);
+            } else if (const std::vector<int32_t> facturas = facturas_de_venta_ticket(base, *n); !facturas.empty()) {
+                // The merge deletes the chosen ticket: one whose sale is an
+                // invoice stays whole with it.
+                tr.rollback();
+                msgBox(texto_ticket_en_factura(*n, facturas, UsoTicketFacturado::Incluir), MsgIcon::Information,
+                    MsgButtons::Ok, TituloFormulario);
             } else {
                 int64_t ultima = 0;
                 {

@@ -8,6 +8,7 @@
 // written and their stock taken. A failure leaves the file as before the
 // save; a kill at any moment leaves it as before or wholly after.
 #include "pos/ticket/ticketpantalla.h"
+#include "pos/ticket/ticketregistro.h"
 
 #include "core/codigos.h"
 #include "core/consultas.h"
@@ -38,6 +39,7 @@
 #include <limits>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace vq::pos {
 
@@ -1075,7 +1077,21 @@ void TicketPantalla::borrar_ticket()
             for (int i = 0; i < c->fieldCount(); ++i)
                 h.insert(c->fieldName(i), c->value(i));
         }
-        if (db::toBool(h.value(QStringLiteral("Facturado")))) {
+        // A ticket whose sale is an invoice goes with that invoice, never
+        // alone: deleting it would give its stock and credit back while the
+        // invoice keeps the sale and its collected receipts. A ticket in a
+        // cash closing is refused for that first, for good.
+        const bool en_cierre = db::toBool(h.value(QStringLiteral("Facturado")));
+        const bool cerrado = en_cierre && vb::val(formatea_valor(h.value(QStringLiteral("Historico")))) != 0;
+        if (!cerrado && cabecera == kCabeceraTicketsGuardado) {
+            const std::vector<int32_t> facturas = facturas_de_venta_ticket(base, *numero);
+            if (!facturas.empty()) {
+                msgBox(texto_ticket_en_factura(*numero, facturas, UsoTicketFacturado::Eliminar), MsgIcon::Information,
+                    MsgButtons::Ok, TituloFormulario);
+                return;
+            }
+        }
+        if (en_cierre) {
             msgBox(QStringLiteral("Este ticket se encuentra ya en el cierre de caja Nº ")
                 + formatea_valor(h.value(QStringLiteral("Historico"))) + QStringLiteral("\nPor lo cual NO puede ser Borrado"));
             return;
@@ -1101,6 +1117,7 @@ void TicketPantalla::borrar_ticket()
             if (cabecera == kCabeceraTicketsGuardado) {
                 exige_ticket_guardado(base, *numero, TerminalActual, Estado == EstadoTicket::Aplazado,
                     huella_mostrada(*numero));
+                exige_ticket_sin_factura(base, *numero);
             } else {
                 auto c = base.openCursor(
                     QStringLiteral("SELECT [Facturado], [flag] FROM [%1] WHERE [Numero] = ?").arg(cabecera),
@@ -1139,6 +1156,9 @@ void TicketPantalla::borrar_ticket()
         cargar_ticket();
     } catch (const TicketEnUsoGuardado& e) {
         mensajeFlags(e.flag);
+    } catch (const TicketEnFactura& e) {
+        msgBox(texto_ticket_en_factura(e.ticket, e.facturas, UsoTicketFacturado::Eliminar), MsgIcon::Information,
+            MsgButtons::Ok, TituloFormulario);
     } catch (const TicketRechazado& e) {
         rechazo_ticket_pantalla(e.estado);
         if (e.estado.rechazo == RechazoTicket::NoExiste)

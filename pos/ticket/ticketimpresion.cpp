@@ -322,9 +322,11 @@ void TicketPantalla::btnComprobante_Click()
 
 bool TicketPantalla::venta_facturada_sin_ticket()
 {
-    // A sale that became an invoice has the invoice for its paper: its
-    // ticket is not printed again as though it were.
-    const int32_t factura = factura_del_ticket(base_empresa_abierta(), texto_a_long(bdCampo[0]));
+    // A sale stored as its invoice at the limit has the invoice for its
+    // paper: its ticket is not printed again as though it were. A ticket
+    // invoiced afterwards, by hand or to its customer, was its sale's paper
+    // and prints as before.
+    const int32_t factura = factura_en_limite_del_ticket(base_empresa_abierta(), texto_a_long(bdCampo[0]));
     if (factura == 0)
         return false;
     msgBox(texto_venta_facturada(factura), MsgIcon::Information, MsgButtons::Ok, TituloFormulario);

@@ -21,6 +21,9 @@
 #include <QProgressBar>
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 using namespace vq;
 using namespace vq::caja;
@@ -481,6 +484,38 @@ TEST_F(VolcadoTickets, CorteTrasElPrimeroYElUltimo)
         }
     }
     EXPECT_TRUE(env.windows().messages().isEmpty());
+}
+
+// A sale stored as its invoice at the limit has the invoice for its paper:
+// the dump leaves its ticket out, cuts after the first and the last ticket
+// it prints, and says once which tickets it left out. A ticket invoiced by
+// hand afterwards prints as any other.
+TEST_F(VolcadoTickets, LasVentasGuardadasComoFacturaNoSeVuelcan)
+{
+    const QString cabecera = QStringLiteral("Cabecera Tickets de Venta");
+    for (const auto& [numero, limite, factura] : { std::tuple { 101, true, 7 }, std::tuple { 102, false, 8 },
+             std::tuple { 104, true, 9 } })
+        carpeta.añade_fila(cabecera,
+            test::m({ { "Numero", numero }, { "FacturaEnLimite", limite }, { "VentaEnFactura", limite ? factura : 0 },
+                { "FacturaTicket", factura } }));
+    imprime_volcado_tickets(lista(5));
+    std::vector<std::pair<int32_t, int>> hechas;
+    for (const LlamadaFormato& l : llamadas)
+        hechas.push_back({ l.numero, l.sin_corte });
+    EXPECT_EQ(hechas, (std::vector<std::pair<int32_t, int>> { { 100, 0 }, { 102, -1 }, { 103, 0 } }));
+    EXPECT_EQ(env.windows().messages(),
+        QStringList { QStringLiteral("Los tickets nº 101, 104 se guardaron como las facturas nº 7, 9: no se imprimen sus "
+                                     "tickets. Imprima las facturas desde Facturas de Venta.") });
+
+    llamadas.clear();
+    env.windows().clear();
+    imprime_volcado_tickets(lista(2));
+    ASSERT_EQ(llamadas.size(), 1u);
+    EXPECT_EQ(llamadas[0].numero, 100);
+    EXPECT_EQ(llamadas[0].sin_corte, 0);
+    EXPECT_EQ(env.windows().messages(),
+        QStringList { QStringLiteral("El ticket nº 101 se guardó como la factura nº 7: no se imprime su ticket. Imprima "
+                                     "la factura desde Facturas de Venta.") });
 }
 
 TEST_F(VolcadoTickets, FormatoDeLaImpresoraOElDeMenorCodigo)

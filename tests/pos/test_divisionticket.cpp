@@ -947,6 +947,51 @@ TEST_F(DivisionTicketPrueba, LaVentanaRechazaUnTicketYaCobrado)
     EXPECT_FALSE(cabecera(100001)["Aplazado"].toBool());
 }
 
+// A split writes the parked ticket's lines anew, or deletes it when every
+// line leaves: a parked ticket whose sale is an invoice (invoiced by hand
+// while parked) is not shared out. The window says so when it opens and
+// gives back its hold; a mark written after it opened stops the finish under
+// the write lock, with nothing written.
+TEST_F(DivisionTicketPrueba, UnTicketDeUnaFacturaNoSeDivide)
+{
+    const QString dicho = QStringLiteral("El ticket nº 100001 es la venta de la factura nº 7 y no se puede dividir. "
+                                         "Elimine antes la factura desde Facturas de Venta.");
+    entorno.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"), QStringLiteral("3 - Barra"));
+    ticket_bd(100001, { { "Aplazado", true }, { "FacturaTicket", 7 } }, { linc("CAFE", 5, 2) });
+    {
+        pos::frmDividirTicket w;
+        w.CodigoBusqueda = QStringLiteral("100001");
+        EXPECT_EQ(abre_como_modal(w), QDialog::Rejected);
+        EXPECT_EQ(textos().value(textos().size() - 1), dicho);
+        EXPECT_TRUE(w.division().origen.sin_lineas());
+        EXPECT_EQ(cabecera(100001)["flag"].toString(), u"0");
+    }
+
+    for (const bool todo : { true, false }) {
+        SCOPED_TRACE(todo ? "every line to the parts" : "some lines stay");
+        vacia_tickets();
+        DivisionTicket d = dos_cuentas_sin_preguntar();
+        if (!todo) {
+            base->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+            base->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+            ticket_bd(100001, { { "Aplazado", true } }, { linc("CAFE", 1, 10), linc("AGUA", 1, 20) });
+            d = abre(100001);
+            d.pon_partes(2);
+            d.division_automatica();
+        }
+        base->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [FacturaTicket] = 7 WHERE [Numero] = 100001"));
+        const QVariantMap antes = cabecera(100001);
+        entorno.windows().clear();
+        EXPECT_EQ(termina(d), FinDivision::Fallido);
+        EXPECT_EQ(textos(), QStringList { dicho });
+        EXPECT_EQ(cabecera(100001), antes);
+        EXPECT_EQ(lineas(100001), (QStringList { "1|CAFE|1|10", "2|AGUA|1|20" }));
+        EXPECT_EQ(numeros(), QStringList { "100001" }) << "no new ticket";
+        EXPECT_TRUE(cobros.isEmpty());
+    }
+}
+
 TEST_F(DivisionTicketPrueba, UnFalloAMitadNoDejaNadaEscrito)
 {
     // A till outside 1 to 99 has no number series: the first new ticket

@@ -552,6 +552,38 @@ TEST_F(TicketAplazados, MoverOIncluirRechazaUnTicketCobradoOEnUso)
     }
 }
 
+// A merge deletes the ticket it brings: a parked ticket whose sale is an
+// invoice (invoiced by hand while parked, or any mark naming its invoice)
+// is refused in words that name the invoice, and both tickets stay whole.
+TEST_F(TicketAplazados, IncluirNoBorraElTicketDeUnaFactura)
+{
+    const std::pair<const char*, int> marcas[] = { { "FacturaTicket", 7 }, { "VentaEnFactura", 8 } };
+    for (const auto& [marca, factura] : marcas) {
+        SCOPED_TRACE(marca);
+        base->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        base->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+        ticket_bd(100001, { { "Aplazado", true }, { "Mesa", 7 } }, { lin("CAFE", 1, 1.1) });
+        ticket_bd(100002, { { "Aplazado", true }, { "Mesa", 8 }, { QString::fromLatin1(marca), factura } },
+            { lin("BOCA", 1, 1) });
+        const double stock_boca = stock("BOCA");
+        auto t = con_linea();
+        t->PrimeraVez = false;
+        muestra(*t, 100001);
+        t->comMesa = QStringLiteral("7 - MESA 7");
+        dialogos.aplazados = { QStringLiteral("100002") };
+        entorno.windows().clear();
+        t->cambiar_mesa();
+        EXPECT_EQ(textos(),
+            QStringList { QStringLiteral("El ticket nº 100002 es la venta de la factura nº %1 y no se puede incluir en "
+                                         "otro ticket. Elimine antes la factura desde Facturas de Venta.")
+                              .arg(factura) });
+        EXPECT_EQ(lineas(100002), QStringList { "1|BOCA|1|1" });
+        EXPECT_EQ(cabecera(100002)["Mesa"].toInt(), 8);
+        EXPECT_EQ(lineas(100001), QStringList { "1|CAFE|1|1,1" });
+        EXPECT_EQ(stock("BOCA"), stock_boca);
+    }
+}
+
 // ---------------------------------------------------------------- the ticket's table
 
 TEST_F(TicketAplazados, MesaDesdeElTeclado)

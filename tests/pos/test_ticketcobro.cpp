@@ -13,7 +13,10 @@
 #include "devices/cashlogy.h"
 #include "documents/camposcalculados.h"
 #include "documents/documentos.h"
+#include "editors/editordocumento.h"
+#include "editors/facturacionalbaranes.h"
 #include "editors/facturacionticket.h"
+#include "editors/perfildocumento.h"
 #include "forms/formularios.h"
 #include "masterfiles/cifrasmaestras.h"
 #include "masterfiles/cifrasterceros.h"
@@ -30,8 +33,10 @@
 #include "tests/support/worklog.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDialog>
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QFileInfo>
 #include <map>
@@ -649,6 +654,262 @@ TEST_F(TicketCobro, UnaVentaEnElLimiteCuentaUnaVezEnLasCifras)
     EXPECT_DOUBLE_EQ(debe.at("est art Stock Vendido"), 400);
     EXPECT_DOUBLE_EQ(debe.at("lote art Stock Vendido"), 400);
     EXPECT_DOUBLE_EQ(debe.at("sel cantidad"), 400);
+}
+
+// A ticket whose sale is an invoice (stored as it at the limit, invoiced on
+// its own by hand, invoiced to its customer, or named by the lines of a
+// customer's invoice of an earlier version) is not deleted alone: the delete
+// says which invoice holds it and what to do, and nothing moves (the ticket,
+// its stock, the loyalty balance, the invoice's receipts, the closing, the
+// log). Once the invoice is deleted in Facturas de Venta the ticket deletes
+// as any other: stock and loyalty credit back exactly once.
+TEST_F(TicketCobro, UnTicketCuyaVentaEsUnaFacturaNoSeEliminaSolo)
+{
+    tpv("fidelizacion", QStringLiteral("5"));
+    const auto cent = [](double v) { return formatea_valor(v, 2); };
+    const auto cobra = [&](const QString& forma, double entregado) {
+        auto t = ticket_nuevo({ { "CAFE", "400", "9,90" } });
+        guion.resultados["Resultado1"] = QStringLiteral("20");
+        guion.resultados["FormaPago"] = forma;
+        guion.resultados["ImporteEntrega"] = cent(entregado) + QStringLiteral(" €");
+        guion.resultados["Cambio"] = cent(0) + QStringLiteral(" €");
+        guion.resultados["NombreFP1"] = forma;
+        guion.resultados["ImporteFP1"] = cent(entregado);
+        const QString numero = t->bdCampo[0];
+        t->btnTerminar_Click();
+        return numero.toInt();
+    };
+    const auto cuenta = [&](const QString& sql, const QVariantList& p = {}) {
+        return base->openCursor(sql, p)->number(0);
+    };
+    const auto cierre = [] {
+        caja::EntradaVistaCierre e;
+        e.caja = 1;
+        e.con_filas = false;
+        return caja::muestra_cierre_caja(e).figuras;
+    };
+    // Facturas de Venta is the back office's: its user deletes invoices.
+    carpeta.añade_usuario(QStringLiteral("OFICINA"), {}, {}, { "C64", "C72", "C74" });
+    const auto borra_factura = [&](int32_t factura) {
+        const QString cajero = estado().UsuarioActual;
+        estado().UsuarioActual = QStringLiteral("OFICINA");
+        const auto vuelve = qScopeGuard([&] { estado().UsuarioActual = cajero; });
+        editores::EditorDocumento e(editores::perfil_documento_venta(QStringLiteral("Facturas de Venta")));
+        e.carga();
+        ASSERT_TRUE(e.muestra_numero(factura));
+        entorno.windows().answerMessage(MsgResult::Yes);
+        entorno.windows().answerMessage(MsgResult::Yes);
+        e.elimina_documento();
+        ASSERT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?"), { factura }), 0)
+            << textos().join(u'|').toStdString();
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<std::pair<int32_t, int32_t>()> vende; // the ticket and its invoice
+        bool borra_factura; // the invoice is deleted through Facturas de Venta
+    };
+    const Caso casos[] = {
+        { "en el limite", [&] {
+             const int32_t ticket = cobra(QStringLiteral("Efectivo"), 3960);
+             return std::pair { ticket, cabecera(ticket)["FacturaTicket"].toInt() };
+         }, true },
+        { "a mano", [&] {
+             estado().ImporteMinimoFactura = 100000;
+             const int32_t ticket = cobra(QStringLiteral("Efectivo"), 3960);
+             estado().ImporteMinimoFactura = 3000;
+             editores::PeticionFacturaTicket p;
+             p.ticket = ticket;
+             p.cliente = 20;
+             p.caja_recibo = QStringLiteral("1");
+             const auto r = editores::escribe_factura_ticket(editores::opciones_factura_ticket_oficina(), p);
+             return std::pair { ticket, r ? r->factura : 0 };
+         }, true },
+        { "a su cliente", [&] {
+             estado().ImporteMinimoFactura = 100000;
+             const int32_t ticket = cobra(QStringLiteral("Pendiente"), 0);
+             estado().ImporteMinimoFactura = 3000;
+             estado().UsuarioActual = QStringLiteral("OFICINA");
+             const auto vuelve = qScopeGuard([] { estado().UsuarioActual = QStringLiteral("JEFE"); });
+             editores::FacturacionAlbaranes f(editores::perfil_facturar_cliente_ticket());
+             f.carga();
+             f.opcion_impresion = QStringLiteral("No");
+             f.cambia_campo(1, QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
+             f.cambia_campo(4, QStringLiteral("20"));
+             f.sale_campo(4);
+             f.pon_fila_disponibles(0);
+             f.agrega();
+             const int32_t siguiente = int32_t(numeros(QStringLiteral("Cabecera Facturas de Venta")).size()) + 1;
+             EXPECT_TRUE(f.crea_factura_seleccion()) << textos().join(u'|').toStdString();
+             return std::pair { ticket, siguiente };
+         }, true },
+        { "a su cliente, sin marca", [&] {
+             fila(QStringLiteral("Cabecera Facturas de Venta"), { { "Numero", 90 }, { "Cliente", 20 } });
+             ticket_bd(100090, { { "Forma de Pago", "Facturado" }, { "Caja", 1 } }, { lin("CAFE", 4, 9.9) });
+             fila(QStringLiteral("Lineas Facturas de Venta"),
+                 { { "Numero", 90 }, { "Linea", 1 }, { "Descripcion", "Fecha: 01-12-2026 Fac. Simp. Nº: 100090" } });
+             return std::pair { 100090, 90 };
+         }, false },
+        { "por articulo, sin marca", [&] {
+             fila(QStringLiteral("Cabecera Facturas de Venta"), { { "Numero", 91 }, { "Cliente", 20 } });
+             ticket_bd(100091, { { "Facturado", true }, { "Documento", "FACTURADO" }, { "Caja", 1 } },
+                 { lin("CAFE", 4, 9.9) });
+             fila(QStringLiteral("Lineas Facturas de Venta"),
+                 { { "Numero", 91 }, { "Linea", 2 }, { "Articulo", "Alb. 100091" }, { "Cantidad", 4 } });
+             return std::pair { 100091, 91 };
+         }, false },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const double stock_antes = stock("CAFE");
+        const double saldo_antes = saldo(20);
+        const auto [ticket, factura] = c.vende();
+        ASSERT_NE(factura, 0);
+        const double stock_vendido = stock("CAFE");
+        const double saldo_vendido = saldo(20);
+        const caja::FigurasCierre figuras = cierre();
+        const QVariantMap guardado = cabecera(ticket);
+        const QStringList lineas_guardadas = lineas(ticket);
+        const QStringList registro_antes = registro();
+        const double recibos = cuenta(QStringLiteral("SELECT COUNT(*) FROM [Recibos de Clientes] WHERE [Factura] = ?"), { factura });
+
+        auto t = caja();
+        t->PrimeraVez = false;
+        muestra(*t, ticket);
+        entorno.windows().clear();
+        entorno.windows().answerMessage(MsgResult::Yes);
+        t->btnEliminar_Click();
+        EXPECT_EQ(textos(),
+            QStringList { QStringLiteral("El ticket nº %1 es la venta de la factura nº %2 y no se puede eliminar solo. "
+                                         "Elimine antes la factura desde Facturas de Venta.")
+                              .arg(ticket)
+                              .arg(factura) });
+        EXPECT_EQ(cabecera(ticket), guardado);
+        EXPECT_EQ(lineas(ticket), lineas_guardadas);
+        EXPECT_EQ(stock("CAFE"), stock_vendido);
+        EXPECT_EQ(saldo(20), saldo_vendido);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Recibos de Clientes] WHERE [Factura] = ?"), { factura }), recibos);
+        EXPECT_EQ(registro(), registro_antes);
+        const caja::FigurasCierre tras = cierre();
+        EXPECT_EQ(tras.suma_efectivo, figuras.suma_efectivo);
+        EXPECT_EQ(tras.suma_pendientes, figuras.suma_pendientes);
+
+        if (!c.borra_factura) {
+            base->execute(QStringLiteral("DELETE FROM [Lineas Facturas de Venta] WHERE [Numero] = ?"), { factura });
+            base->execute(QStringLiteral("DELETE FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?"), { factura });
+            // Nothing names the ticket any more: by article it keeps the mark
+            // that refuses it, as before.
+            if (guardado.value(QStringLiteral("Facturado")).toBool())
+                continue;
+        } else {
+            borra_factura(factura);
+            EXPECT_EQ(stock("CAFE"), stock_vendido) << "the invoice's delete gives no stock back";
+        }
+        muestra(*t, ticket);
+        entorno.windows().clear();
+        entorno.windows().answerMessage(MsgResult::Yes);
+        t->btnEliminar_Click();
+        EXPECT_TRUE(cabecera(ticket).isEmpty()) << textos().join(u'|').toStdString();
+        if (c.borra_factura) {
+            // A sale of the till: what its charge booked comes back, once.
+            EXPECT_EQ(stock_vendido, stock_antes - 400);
+            EXPECT_EQ(stock("CAFE"), stock_antes) << "the stock back once";
+            EXPECT_NEAR(saldo(20), saldo_antes, 1e-9) << "the loyalty credit back once";
+        } else {
+            EXPECT_EQ(stock("CAFE"), stock_vendido + 4) << "its lines back once";
+        }
+    }
+}
+
+// Invoiced by another terminal while the question was asked: the delete
+// checks again under its write lock and refuses, with nothing moved.
+TEST_F(TicketCobro, UnTicketFacturadoMientrasSePreguntaNoSeElimina)
+{
+    ticket_bd(100001, { { "Caja", 1 } }, { lin("CAFE", 4, 9.9) });
+    fila(QStringLiteral("Cabecera Facturas de Venta"), { { "Numero", 5 }, { "Cliente", 20 } });
+    const double antes = stock("CAFE");
+    auto t = caja();
+    t->PrimeraVez = false;
+    muestra(*t, 100001);
+    entorno.windows().clear();
+    entorno.windows().onMessage = [&](const QString& texto) {
+        if (texto.startsWith(QStringLiteral("¿Confirma la eliminación")))
+            base->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [VentaEnFactura] = 5 WHERE [Numero] = 100001"));
+    };
+    entorno.windows().answerMessage(MsgResult::Yes);
+    t->btnEliminar_Click();
+    entorno.windows().onMessage = nullptr;
+    EXPECT_EQ(textos().value(1), QStringLiteral("El ticket nº 100001 es la venta de la factura nº 5 y no se puede eliminar "
+                                                "solo. Elimine antes la factura desde Facturas de Venta."))
+        << textos().join(u'|').toStdString();
+    EXPECT_EQ(lineas(100001), QStringList { "1|CAFE|4|9,9" });
+    EXPECT_EQ(stock("CAFE"), antes);
+    EXPECT_TRUE(registro().isEmpty());
+}
+
+// Imprimir and the reprint print the ticket of a sale invoiced by hand after
+// its charge, as any charged ticket: only a sale stored as its invoice at the
+// limit has no ticket of its own. Once that invoice is deleted the ticket is
+// its paper again.
+TEST_F(TicketCobro, UnTicketFacturadoAManoSeImprimeComoAntes)
+{
+    estado().ImporteMinimoFactura = 100000;
+    auto t = ticket_nuevo({ { "CAFE", "400", "9,90" } });
+    const int32_t ticket = t->bdCampo[0].toInt();
+    t->btnTerminar_Click();
+    estado().ImporteMinimoFactura = 3000;
+    editores::PeticionFacturaTicket p;
+    p.ticket = ticket;
+    p.cliente = 20;
+    p.caja_recibo = QStringLiteral("1");
+    ASSERT_TRUE(editores::escribe_factura_ticket(editores::opciones_factura_ticket_oficina(), p));
+    ASSERT_NE(cabecera(ticket)["FacturaTicket"].toInt(), 0);
+
+    t = caja();
+    t->PrimeraVez = false;
+    muestra(*t, ticket);
+    ASSERT_EQ(t->PanelTicket[4], u"Cerrado");
+    impresoras.trabajos.clear();
+    entorno.windows().clear();
+    t->btnImprimir_Click();
+    t->reimprimir_ticket();
+    EXPECT_EQ(impresoras.trabajos.size(), 2) << textos().join(u'|').toStdString();
+    EXPECT_TRUE(impresoras.trabajos.filter(QStringLiteral("|%1|").arg(ticket)).size() == 2)
+        << impresoras.trabajos.join(u',').toStdString();
+    EXPECT_TRUE(textos().isEmpty()) << textos().join(u'|').toStdString();
+
+    // At the limit: nothing, and said; with its invoice deleted, printed.
+    t = ticket_nuevo({ { "CAFE", "400", "9,90" } });
+    const int32_t limite = t->bdCampo[0].toInt();
+    t->btnTerminar_Click();
+    const int32_t factura = cabecera(limite)["FacturaTicket"].toInt();
+    ASSERT_NE(factura, 0);
+    t = caja();
+    t->PrimeraVez = false;
+    muestra(*t, limite);
+    impresoras.trabajos.clear();
+    entorno.windows().clear();
+    t->btnImprimir_Click();
+    EXPECT_TRUE(impresoras.trabajos.isEmpty());
+    EXPECT_EQ(textos(), QStringList { QStringLiteral("La venta se ha guardado como la factura nº %1. No se imprime ticket: imprima la factura desde Facturas de Venta.").arg(factura) });
+    carpeta.añade_usuario(QStringLiteral("OFICINA"), {}, {}, { "C74" });
+    estado().UsuarioActual = QStringLiteral("OFICINA");
+    {
+        editores::EditorDocumento e(editores::perfil_documento_venta(QStringLiteral("Facturas de Venta")));
+        e.carga();
+        ASSERT_TRUE(e.muestra_numero(factura));
+        entorno.windows().answerMessage(MsgResult::Yes);
+        entorno.windows().answerMessage(MsgResult::Yes);
+        e.elimina_documento();
+    }
+    estado().UsuarioActual = QStringLiteral("JEFE");
+    ASSERT_TRUE(cabecera(QStringLiteral("%1").arg(factura).toInt(), QStringLiteral("Cabecera Facturas de Venta")).isEmpty())
+        << textos().join(u'|').toStdString();
+    EXPECT_FALSE(cabecera(limite)["FacturaEnLimite"].toBool());
+    muestra(*t, limite);
+    impresoras.trabajos.clear();
+    entorno.windows().clear();
+    t->btnImprimir_Click();
+    EXPECT_EQ(impresoras.trabajos.size(), 1) << textos().join(u'|').toStdString();
 }
 
 TEST_F(TicketCobro, TicketYaCobradoOtraVez)

@@ -81,7 +81,7 @@ TEST_F(PasosPropios, YesNoNullsBecomeFalseOnAFileThatRecordedTheGuard)
     formato_antiguo();
     EXPECT_EQ(sin_facturar(*abre()), QList<int> {});
 
-    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoSiNoSinNulos, kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo, kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoDescuentoFormatosEjemplo, kPasoLimitesFacturaMoneda, kPasoFidelizacionTickets, kPasoVentaEnFacturaTickets }));
+    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoSiNoSinNulos, kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo, kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoDescuentoFormatosEjemplo, kPasoLimitesFacturaMoneda, kPasoFidelizacionTickets, kPasoVentaEnFacturaTickets, kPasoFacturaEnLimiteTickets }));
     auto base = abre();
     EXPECT_EQ(nulos(*base), 0);
     EXPECT_EQ(sin_facturar(*base), (QList<int> { 1, 3 }));
@@ -114,7 +114,7 @@ TEST_F(PasosPropios, YesNoStepIsOneTransaction)
     // the step stays, the error shows, and the next opening tries again.
     abre()->connection().exec(
         QStringLiteral("CREATE TRIGGER prueba BEFORE UPDATE ON Articulos BEGIN SELECT RAISE(ABORT, 'no'); END"));
-    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo, kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoDescuentoFormatosEjemplo, kPasoLimitesFacturaMoneda, kPasoFidelizacionTickets, kPasoVentaEnFacturaTickets }));
+    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo, kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoDescuentoFormatosEjemplo, kPasoLimitesFacturaMoneda, kPasoFidelizacionTickets, kPasoVentaEnFacturaTickets, kPasoFacturaEnLimiteTickets }));
     EXPECT_EQ(env.windows().shown().size(), 1);
     EXPECT_EQ(nulos(*abre()), 5);
     EXPECT_FALSE(abre()->upgradeTableStorage(QStringLiteral("Familias"))); // no Yes/No field: nothing to do
@@ -296,6 +296,52 @@ TEST_F(PasosPropios, SalesInvoicesTakeTheirReckoningRule)
     rs.reset();
     base.reset();
     EXPECT_FALSE(ejecuta_actualizaciones_bd(ruta).contains(kPasoReglaTotales));
+}
+
+// The tickets a file already holds as stored at the invoice limit are those
+// naming one invoice both as their sale and as the invoice made of them;
+// one invoiced by hand (the invoice made of it alone), one invoiced to its
+// customer (its sale alone) and a plain ticket are not. A ticket written
+// later without the column takes False.
+TEST_F(PasosPropios, LosTicketsGuardadosComoFacturaEnElLimiteLoDicen)
+{
+    const QString tabla = QStringLiteral("Cabecera Tickets de Venta");
+    {
+        auto base = abre();
+        for (const char* c : { "FacturaTicket", "VentaEnFactura" })
+            base->addField(tabla, db::FieldDef(QString::fromUtf8(c), FieldType::Long));
+        const struct {
+            int numero;
+            QVariant factura_ticket, venta_en_factura;
+        } filas[] = { { 100001, 5, 5 }, { 100002, 6, 0 }, { 100003, QVariant(), 7 }, { 100004, QVariant(), QVariant() },
+            { 100005, 0, 0 } };
+        for (const auto& f : filas)
+            base->execute(QStringLiteral("INSERT INTO [Cabecera Tickets de Venta] (Numero, FacturaTicket, VentaEnFactura) "
+                                         "VALUES (?, ?, ?)"),
+                { f.numero, f.factura_ticket, f.venta_en_factura });
+    }
+    EXPECT_TRUE(ejecuta_actualizaciones_bd(ruta).contains(kPasoFacturaEnLimiteTickets));
+    auto base = abre();
+    const db::TableDef def = base->tableDef(tabla);
+    ASSERT_TRUE(def.field(QStringLiteral("FacturaEnLimite")));
+    EXPECT_EQ(def.field(QStringLiteral("FacturaEnLimite"))->type, FieldType::Boolean);
+    base->execute(QStringLiteral("INSERT INTO [Cabecera Tickets de Venta] (Numero) VALUES (100006)"));
+    auto rs = base->openRecordset(
+        QStringLiteral("SELECT Numero FROM [Cabecera Tickets de Venta] WHERE [FacturaEnLimite] = True ORDER BY Numero"),
+        db::RecordsetType::Snapshot);
+    QList<int> marcados;
+    for (; !rs->eof(); rs->moveNext())
+        marcados << rs->value(0).toInt();
+    EXPECT_EQ(marcados, QList<int> { 100001 });
+    EXPECT_EQ(base->openRecordset(QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta] WHERE "
+                                                 "[FacturaEnLimite] = False"),
+                      db::RecordsetType::Snapshot)
+                  ->value(0)
+                  .toInt(),
+        7) << "every other ticket, the two of the fixture's own included, False and never Null";
+    rs.reset();
+    base.reset();
+    EXPECT_FALSE(ejecuta_actualizaciones_bd(ruta).contains(kPasoFacturaEnLimiteTickets));
 }
 
 // A company kept in pesetas whose invoice limits are the euro figures an

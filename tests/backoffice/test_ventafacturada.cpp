@@ -1,0 +1,259 @@
+// A sale whose ticket became part of a sales invoice, on the real windows,
+// offscreen, with the program started as it starts (the example company,
+// the first start's settings): a drink charged at the invoice limit is
+// stored as its ticket and invoice N. Deleting that ticket alone is refused
+// by every road a person has to it (the till's button and its key, the
+// ticket opened from the back office), in words that name the invoice, and
+// nothing moves; once invoice N is deleted in Facturas de Venta the ticket
+// deletes as any other, its stock back once. Only the message boxes are
+// answered from a script.
+#include "backoffice/frmvenquor.h"
+#include "cashclosing/vistacierre.h"
+#include "core/estado.h"
+#include "editors/editordocumento.h"
+#include "editors/frmfacventas.h"
+#include "forms/formularios.h"
+#include "options/opcionesgenerales.h"
+#include "platform/db/database.h"
+#include "platform/settings.h"
+#include "pos/cobro/frmterminarticketso.h"
+#include "pos/pantalla/frmpanelarticulos.h"
+#include "pos/pantalla/frmrejillaticket.h"
+#include "pos/pantalla/frmticket1024so.h"
+#include "pos/ticket/frminicioticket.h"
+#include "schema/ficherosiniciales.h"
+#include "tests/backoffice/arranqueprograma.h"
+#include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/filasconsulta.h"
+#include "tests/support/testenv.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace vq;
+
+namespace {
+
+class VentaFacturada : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(puertos.isValid());
+        registra_actualizador([] { return QStringList(); });
+        schema::crea_ficheros_iniciales(carpeta.carpeta());
+        opciones::escribe_ajustes_iniciales();
+        test::abre_empresa_del_arranque(carpeta);
+        tpv("TicketPuerto", QDir(puertos.path()).filePath(QStringLiteral("recibos.txt")));
+        tpv("NoPreguntarFinalizarTickets", QStringLiteral("Si"));
+        tpv("NoAñadirTicketNuevo", QStringLiteral("Si"));
+        tpv("NoMostrarMensajesAplazados", QStringLiteral("Si"));
+        // The company's invoice limit: one drink reaches it.
+        estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Datos Empresa] SET [Importe minimo Fac] = 1"));
+        estado().ImporteMinimoFactura = 1;
+        // The drink keeps its stock, as the owner sets it in the articles file.
+        estado().BaseDatosEmpresa->execute(
+            QStringLiteral("UPDATE [Articulos] SET [No Actualizar Stock] = ?, [Stock] = ? WHERE [Referencia] = ?"),
+            { false, 24, QStringLiteral("3") });
+        test::registra_carpetas_del_arranque();
+        w = test::crea_ventana_principal();
+        estado().FormularioPrincipal = w.get();
+        w->show();
+    }
+    void TearDown() override { test::cierra_programa(w); }
+
+public:
+    void tpv(const char* clave, const QString& valor)
+    {
+        env.settingsStore().save(QStringLiteral("OpcionesTPV"), QString::fromUtf8(clave), valor);
+    }
+    QString mensajes() { return env.windows().messages().join(QStringLiteral(" | ")); }
+    QStringList filas(const QString& sql, const QVariantList& p = {}) const
+    {
+        return test::filas_consulta(*estado().BaseDatosEmpresa, sql, p);
+    }
+    double stock() const
+    {
+        return filas(QStringLiteral("SELECT [Stock] FROM [Articulos] WHERE [Referencia] = ?"), { QStringLiteral("3") })
+            .value(0)
+            .toDouble();
+    }
+    // What the file holds of the sale: the ticket, its lines, the invoice's
+    // receipts, the log rows.
+    QStringList venta(int32_t ticket, int32_t factura) const
+    {
+        QStringList r;
+        r << filas(QStringLiteral("SELECT [Numero], [Forma de Pago], [Entrega], [flag] FROM [Cabecera Tickets de Venta] "
+                                  "WHERE [Numero] = ?"),
+            { ticket });
+        r << filas(QStringLiteral("SELECT [Articulo], [Cantidad] FROM [Lineas Tickets de Venta] WHERE [Numero] = ?"),
+            { ticket });
+        r << filas(QStringLiteral("SELECT [Importe], [Estado] FROM [Recibos de Clientes] WHERE [Factura] = ?"),
+            { factura });
+        r << filas(QStringLiteral("SELECT Count(*) FROM [Logusuarios]"));
+        return r;
+    }
+    static caja::FigurasCierre cierre()
+    {
+        caja::EntradaVistaCierre e;
+        e.caja = 1;
+        e.con_filas = false;
+        return caja::muestra_cierre_caja(e).figuras;
+    }
+    void abre_tpv(std::function<void(pos::frmTicket1024So*)> servicio)
+    {
+        test::abre_tpv_del_menu(
+            *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); }, std::move(servicio), [this] { return mensajes(); });
+    }
+    static void pulsa(pos::frmTicket1024So* t, const char* nombre)
+    {
+        QPushButton* b = t->boton_comando(QString::fromLatin1(nombre));
+        if (!b)
+            b = t->findChild<QPushButton*>(QString::fromLatin1(nombre));
+        ASSERT_NE(b, nullptr) << nombre;
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    // A control of the "more" panel, which the person opens first.
+    static void pulsa_otros(pos::frmTicket1024So* t, const char* nombre)
+    {
+        QWidget* b = t->control_otros(QString::fromLatin1(nombre));
+        ASSERT_NE(b, nullptr) << nombre;
+        if (!b->isVisible())
+            pulsa(t, "btnMasDatos");
+        ASSERT_TRUE(b->isVisible()) << nombre;
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    static void ctrl_m(pos::frmTicket1024So* t)
+    {
+        t->gridArticulos()->setFocus();
+        QTest::keyClick(t->gridArticulos(), Qt::Key_M, Qt::ControlModifier);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    // The ticket of the till shown on its screen, through the navigation.
+    static void muestra_ultimo(pos::frmTicket1024So* t, int32_t numero)
+    {
+        pulsa_otros(t, "btnUltimo");
+        EXPECT_EQ(t->ticket().bdCampo[0].toInt(), numero);
+    }
+
+    test::TestEnvironment env;
+    test::CarpetaEmpresa carpeta { env, schema::DatosEjemplo::Con };
+    QTemporaryDir puertos;
+    std::unique_ptr<backoffice::frmVenquor> w;
+};
+
+} // namespace
+
+TEST_F(VentaFacturada, ElTicketDeUnaFacturaNoSeEliminaSoloPorNingunCamino)
+{
+    const double stock_inicial = stock();
+    int32_t ticket = 0;
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+        ticket = t->ticket().bdCampo[0].toInt();
+        test::EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* c) {
+            c->btnNumero[2]->click();
+            c->btnNumero[0]->click();
+            c->btnAceptar->click();
+        });
+        pulsa(t, "btnTerminar");
+        EXPECT_EQ(cobro.veces, 1);
+    });
+    const int32_t factura
+        = filas(QStringLiteral("SELECT [FacturaTicket] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { ticket })
+              .value(0)
+              .toInt();
+    ASSERT_NE(factura, 0) << "the sale became its invoice: " << mensajes().toStdString();
+    const double stock_vendido = stock();
+    ASSERT_EQ(stock_vendido, stock_inicial - 1);
+    const QStringList guardada = venta(ticket, factura);
+    const caja::FigurasCierre figuras = cierre();
+    const QString dicho = QStringLiteral("El ticket nº %1 es la venta de la factura nº %2 y no se puede eliminar solo. "
+                                         "Elimine antes la factura desde Facturas de Venta.")
+                              .arg(ticket)
+                              .arg(factura);
+
+    struct Camino {
+        const char* nombre;
+        std::function<void(pos::frmTicket1024So*)> borra;
+    };
+    const Camino caminos[] = {
+        { "el botón Eliminar", [](pos::frmTicket1024So* t) { pulsa_otros(t, "btnEliminar"); } },
+        { "Ctrl+M", [](pos::frmTicket1024So* t) { ctrl_m(t); } },
+    };
+    for (const Camino& c : caminos) {
+        SCOPED_TRACE(c.nombre);
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            muestra_ultimo(t, ticket);
+            env.windows().clear();
+            env.windows().answerMessage(MsgResult::Yes);
+            c.borra(t);
+            EXPECT_EQ(env.windows().messages(), QStringList { dicho });
+        });
+        EXPECT_EQ(venta(ticket, factura), guardada);
+        EXPECT_EQ(stock(), stock_vendido);
+        EXPECT_EQ(cierre().suma_efectivo, figuras.suma_efectivo);
+    }
+    {
+        // The ticket opened from the back office, as a document's list opens it.
+        SCOPED_TRACE("desde la oficina");
+        bool abierto = false;
+        test::al_abrirse_modal<pos::frmTicket1024So>([&](pos::frmTicket1024So* t) {
+            abierto = true;
+            EXPECT_EQ(t->ticket().bdCampo[0].toInt(), ticket);
+            env.windows().clear();
+            env.windows().answerMessage(MsgResult::Yes);
+            pulsa_otros(t, "btnEliminar");
+            EXPECT_EQ(env.windows().messages(), QStringList { dicho });
+            pulsa(t, "btnSalir");
+        });
+        abre_ficha_registro(QStringLiteral("frmTicket1024"), QString::number(ticket), QStringLiteral("Tickets de Venta"));
+        EXPECT_TRUE(abierto) << mensajes().toStdString();
+        EXPECT_EQ(venta(ticket, factura), guardada);
+        EXPECT_EQ(stock(), stock_vendido);
+    }
+
+    // Ventas > Facturas de Venta: invoice N deleted, its receipts with it.
+    ASSERT_TRUE(w->ejecuta_orden(QStringLiteral("mnuVenFacturas")));
+    editores::frmFacVentas* f = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            f = w->mdi->activeSubWindow() ? qobject_cast<editores::frmFacVentas*>(w->mdi->activeSubWindow()->widget())
+                                          : nullptr;
+            return f != nullptr;
+        },
+        3000));
+    ASSERT_TRUE(f->logica()->muestra_numero(factura));
+    env.windows().clear();
+    env.windows().answerMessage(MsgResult::Yes);
+    env.windows().answerMessage(MsgResult::Yes);
+    f->logica()->elimina_documento();
+    ASSERT_TRUE(filas(QStringLiteral("SELECT [Numero] FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?"), { factura })
+                    .isEmpty())
+        << mensajes().toStdString();
+    EXPECT_EQ(stock(), stock_vendido) << "the invoice gives no stock back: the ticket booked it";
+    w->mdi->closeAllSubWindows();
+
+    // Now the ticket deletes as any other: its stock back, once.
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        muestra_ultimo(t, ticket);
+        env.windows().clear();
+        env.windows().answerMessage(MsgResult::Yes);
+        pulsa_otros(t, "btnEliminar");
+    });
+    EXPECT_TRUE(filas(QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { ticket })
+                    .isEmpty())
+        << mensajes().toStdString();
+    EXPECT_EQ(stock(), stock_inicial);
+}
