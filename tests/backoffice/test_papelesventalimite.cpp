@@ -242,3 +242,37 @@ TEST_F(PapelesVentaLimite, LaFacturaDeLaVentaNombraASuCliente)
     EXPECT_TRUE(c.valido) << c.motivo.toStdString();
     EXPECT_TRUE(xml.contains("Restaurante El Puerto S.L.")) << xml.toStdString();
 }
+
+// "Comprobante" says what the ticket owes: paid on a sale charged at the
+// limit and on one charged below it, waiting to be paid on a parked one.
+TEST_F(PapelesVentaLimite, ElComprobanteDiceSiEstaCobrado)
+{
+    const auto pie = [this] {
+        const QStringList impreso = recibo();
+        const bool pendiente = impreso.contains(QStringLiteral("Pendiente de cobro"));
+        const bool cobrado = impreso.contains(QStringLiteral("Cobrado"));
+        return pendiente == cobrado ? QStringLiteral("?\n") + impreso.join(u'\n')
+                                    : (pendiente ? QStringLiteral("Pendiente de cobro") : QStringLiteral("Cobrado"));
+    };
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        cobra(t, { "8", "3" });
+        ASSERT_EQ(t->ticket().PanelTicket[4], u"Cerrado");
+        recibo();
+        pulsa(t, "btnComprobante");
+        EXPECT_EQ(pie(), u"Cobrado") << "at the limit " << mensajes().toStdString();
+
+        pulsa(t, "btnNuevo");
+        cobra(t, { "3" });
+        recibo();
+        pulsa(t, "btnComprobante");
+        EXPECT_EQ(pie(), u"Cobrado") << "below the limit " << mensajes().toStdString();
+
+        pulsa(t, "btnNuevo");
+        t->ticket().btnNumero_Click(3);
+        pulsa(t, "btnMesa");
+        t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+        recibo();
+        pulsa(t, "btnComprobante");
+        EXPECT_EQ(pie(), u"Pendiente de cobro") << "parked " << mensajes().toStdString();
+    });
+}

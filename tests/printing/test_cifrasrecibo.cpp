@@ -1,7 +1,8 @@
-// Large figures on the example company's receipt formats: a line of
-// 1.000,00 and more on "1 - Ticket" at the till and on "4 - Factura" on the
-// receipt printer, in euros and in pesetas, prints its price and its amount
-// whole, each apart from its neighbour, as the port file shows them.
+// The example company's receipt formats as the port file shows them: a line
+// of 1.000,00 and more on "1 - Ticket" at the till and on "4 - Factura" on
+// the receipt printer, in euros and in pesetas, prints its price and its
+// amount whole, each apart from its neighbour; "2 - Comprobante" says what
+// the ticket owes.
 #include "core/empresa.h"
 #include "core/estado.h"
 #include "platform/db/database.h"
@@ -134,5 +135,52 @@ TEST_F(CifrasRecibo, PrecioEImporteEnterosYSeparados)
                 EXPECT_TRUE(palabras.at(1).startsWith(QStringLiteral("Hamb"))) << l.toStdString();
             }
         }
+    }
+}
+
+// The bill's last line by what the ticket owes: parked, charged in cash,
+// on credit, charged in two methods one of them owed, and a sale whose
+// invoice has a receipt pending or every receipt paid.
+TEST_F(CifrasRecibo, ElComprobanteDiceLoQueDebeElTicket)
+{
+    db::Database& b = *estado().BaseDatosEmpresa;
+    const struct {
+        const char* que;
+        bool aplazado;
+        const char* forma;
+        const char* forma2;
+        double entrega, entrega2;
+        const char* recibo; // the receipt of its invoice; none: no invoice
+        const char* dice;
+    } casos[] = {
+        { "aplazado", true, "Efectivo", "", 0, 0, nullptr, "Pendiente de cobro" },
+        { "en efectivo", false, "Efectivo", "", 20, 0, nullptr, "Cobrado" },
+        { "con tarjeta", false, "Tarjeta", "", 0, 0, nullptr, "Cobrado" },
+        { "a credito", false, "Pendiente", "", 0, 0, nullptr, "Pendiente de cobro" },
+        { "parte a credito", false, "Efectivo", "Pendiente", 5, 5, nullptr, "Pendiente de cobro" },
+        { "factura pendiente", false, "Facturado", "", 0, 0, "Pendiente", "Pendiente de cobro" },
+        { "factura cobrada", false, "Efectivo", "", 10, 0, "Pagado", "Cobrado" },
+    };
+    int numero = 200;
+    for (const auto& k : casos) {
+        ++numero;
+        documentos(numero, 2, 1, 10, QStringLiteral("Hamburguesa"));
+        b.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET Aplazado = ?, [Forma de Pago] = ?, "
+                                 "FormaPago1 = ?, FormaPago2 = ?, Entrega = ?, Entrega1 = ?, Entrega2 = ?, "
+                                 "FacturaTicket = ? WHERE Numero = ?"),
+            { k.aplazado, QString::fromLatin1(k.forma), QString::fromLatin1(k.forma2).isEmpty() ? QString() : QString::fromLatin1(k.forma),
+                QString::fromLatin1(k.forma2), k.entrega + k.entrega2, k.entrega, k.entrega2, k.recibo ? numero : 0,
+                numero });
+        if (k.recibo)
+            b.execute(QStringLiteral("INSERT INTO [Recibos de Clientes] ([Numero Recibo], Factura, Orden, Cliente, "
+                                     "Importe, Estado, Moneda) VALUES (?, ?, 1, 2, 10, ?, 2)"),
+                { numero, numero, QString::fromLatin1(k.recibo) });
+        impreso();
+        ASSERT_TRUE(impresion::imprime_ticket_formato(2, numero, false, false, false, false, false, 1, false, false));
+        QStringList lineas = impreso();
+        lineas.removeAll(QString());
+        ASSERT_FALSE(lineas.isEmpty()) << k.que;
+        EXPECT_EQ(lineas.last().trimmed(), QString::fromUtf8(k.dice)) << k.que << "\n"
+                                                                     << lineas.join(u'\n').toStdString();
     }
 }
