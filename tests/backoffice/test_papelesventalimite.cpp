@@ -18,6 +18,7 @@
 #include "platform/textcodec.h"
 #include "pos/cobro/frmterminarticketso.h"
 #include "pos/dialogos/frmclientetickettacss.h"
+#include "pos/pantalla/frmpanelarticulos.h"
 #include "pos/pantalla/frmticket1024so.h"
 #include "pos/ticket/frminicioticket.h"
 #include "printing/documentopdf.h"
@@ -36,6 +37,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 
