@@ -2,8 +2,8 @@
 // program as it starts, on the example company: the till's ticket charged to
 // the restaurant (customer 2) becomes invoice N, which names the customer as
 // an invoice of the same customer made by hand does, prints its name, address
-// and payment method on the receipt invoice and on the A4 page, and makes a
-// valid Facturae file; the bill of a charged ticket says it is paid, that of
+// and payment method on the receipt invoice and on the A4 page, shows them
+// on its HTML page, and makes a valid Facturae file; the bill of a charged ticket says it is paid, that of
 // a parked one that it waits to be paid. Only the message boxes are answered
 // from a script.
 #include "backoffice/frmvenquor.h"
@@ -23,6 +23,7 @@
 #include "pos/ticket/frminicioticket.h"
 #include "printing/documentopdf.h"
 #include "printing/documentospapel.h"
+#include "printing/exportahtml.h"
 #include "printing/ticketformato.h"
 #include "schema/ficherosiniciales.h"
 #include "tests/backoffice/arranqueprograma.h"
@@ -232,6 +233,14 @@ TEST_F(PapelesVentaLimite, LaFacturaDeLaVentaNombraASuCliente)
     EXPECT_TRUE(pagina.contains(QRegularExpression(QStringLiteral("Forma de pago:\\s*30 días"))))
         << pagina.toStdString();
 #endif
+
+    // Its HTML page through both formats names the customer too (a receipt
+    // format's words each in its cells).
+    for (const int formato : { 4, 6 }) {
+        const QString pagina = impresion::pagina_documento_html(formato, factura).join(u'\n');
+        for (const char* t : { "Restaurante", "Puerto", "Mayor", "28013" })
+            EXPECT_TRUE(pagina.contains(QString::fromUtf8(t))) << formato << " " << t;
+    }
 
     // Its Facturae file: written, and valid against the official schema.
     QByteArray xml;
