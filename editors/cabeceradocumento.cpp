@@ -8,6 +8,7 @@
 #include "core/utilidades.h"
 #include "core/validaciones.h"
 #include "documents/camposcalculados.h"
+#include "documents/clientefactura.h"
 #include "documents/valores.h"
 #include "platform/db/database.h"
 #include "platform/settings.h"
@@ -62,14 +63,6 @@ namespace {
 
     // The percentage as the field shows it: with the discount decimals.
     QString texto_porcentaje_cabecera(double valor) { return formatea_valor(QVariant(valor), tipo_valor::Descuento); }
-
-    // A postal code column with five digits; empty, 0 or no number gives "00000".
-    QString texto_postal_cabecera(const QVariant& valor)
-    {
-        bool ok = false;
-        const qlonglong n = valor.isNull() ? 0 : valor.toString().trimmed().toLongLong(&ok);
-        return formatea_valor(QVariant(int32_t(ok ? n : 0)), tipo_valor::Codigo);
-    }
 
     // The code a code field holds: "" is 0.
     int32_t codigo_campo_cabecera(const QString& texto) { return texto_a_long(texto); }
@@ -150,24 +143,18 @@ namespace {
             }
         }
 
-        r.campos.append({ slotc::RazonSocial, texto_columna_cabecera(f, "Razon Social") });
-        // The shipping address, field by field, the main one where a shipping
-        // field is empty.
-        const std::pair<int, const char*> envio[] = { { slotc::Domicilio, "Domicilio" },
-            { slotc::Poblacion, "Poblacion" }, { slotc::Provincia, "Provincia" }, { slotc::Pais, "Pais" } };
-        QString codigo_postal = texto_postal_cabecera(f.value(QStringLiteral("Codigo Postal Envio")));
-        if (codigo_postal == u"00000")
-            codigo_postal = texto_postal_cabecera(f.value(QStringLiteral("Codigo Postal")));
-        for (const auto& [slot, columna] : envio) {
-            QString t = texto_columna_cabecera(f, (QByteArray(columna) + " Envio").constData());
-            if (t.isEmpty())
-                t = texto_columna_cabecera(f, columna);
-            if (slot == slotc::Poblacion)
-                r.campos.append({ slotc::CodigoPostal, codigo_postal });
-            r.campos.append({ slot, t });
-        }
-        r.campos.append({ slotc::Telefono, texto_columna_cabecera(f, "Telefono 1") });
-        r.tipo_portes = texto_columna_cabecera(f, "Portes") == u"P" ? kPortesPagados : kPortesDebidos;
+        // The party's data as every document of that party carries them.
+        const documentos::DatosClienteCabecera d
+            = documentos::datos_cliente_cabecera(base_empresa_abierta(), codigo_campo_cabecera(texto), ctx.tabla_parte)
+                  .value_or(documentos::DatosClienteCabecera {});
+        r.campos.append({ slotc::RazonSocial, d.razon_social });
+        r.campos.append({ slotc::Domicilio, d.domicilio });
+        r.campos.append({ slotc::CodigoPostal, d.codigo_postal });
+        r.campos.append({ slotc::Poblacion, d.poblacion });
+        r.campos.append({ slotc::Provincia, d.provincia });
+        r.campos.append({ slotc::Pais, d.pais });
+        r.campos.append({ slotc::Telefono, d.telefono });
+        r.tipo_portes = d.portes_pagados ? kPortesPagados : kPortesDebidos;
 
         ClienteLineas c;
         c.tabla_descuento = documentos::entero_de(f.value(QStringLiteral("Tabla Descuento")));
@@ -189,7 +176,7 @@ namespace {
         if (!agente.isEmpty())
             rellena_representante_cabecera(r, agente);
 
-        const QString forma = texto_columna_cabecera(f, "Forma de Pago");
+        const QString forma = d.forma_pago;
         r.campos.append({ slotc::FormaPago, forma });
         r.nombre_forma_pago
             = nombre_codigo_cabecera(QStringLiteral("Formas de Pago"), forma.isEmpty() ? QStringLiteral("0") : forma);

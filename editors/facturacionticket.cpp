@@ -6,6 +6,7 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "core/utilidades.h"
+#include "documents/clientefactura.h"
 #include "documents/documentos.h"
 #include "documents/valores.h"
 #include "platform/db/cursor.h"
@@ -269,19 +270,10 @@ std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicke
     }
 
     // The invoice, with the customer's data.
-    // The customer's data, read once.
-    QVariantMap cliente;
-    {
-        auto c = base.openCursor(QStringLiteral("SELECT [Forma de Pago], [Razon Social], [Domicilio], [Poblacion], "
-                                                "[Provincia], [Pais], [Codigo Postal], [Telefono 1] FROM [Clientes] "
-                                                "WHERE [Codigo]=?"),
-            { largo_ft(p.cliente) });
-        if (!c->eof())
-            for (int i = 0; i < c->fieldCount(); ++i)
-                cliente.insert(c->fieldName(i), c->value(i));
-    }
+    // The customer's data, read once, as every invoice of that customer
+    // carries them.
+    const std::optional<documentos::DatosClienteCabecera> cliente = documentos::datos_cliente_cabecera(base, p.cliente);
     const bool con_regla = base.fieldExists(kCabFacturasFt, documentos::kColumnaReglaTotales);
-    auto del_cliente = [&](const char* col) { return formatea_valor(cliente.value(QString::fromUtf8(col))); };
     const QVariant numero_factura = alta_con_siguiente_codigo(kCabFacturasFt, [&](db::Recordset& rs) {
         rs.setValue(QStringLiteral("Fecha"), hoy);
         rs.setValue(QStringLiteral("Moneda"), cab.value(QStringLiteral("Moneda")));
@@ -290,16 +282,11 @@ std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicke
         rs.setValue(QStringLiteral("Representante"), largo_ft(0));
         rs.setValue(QStringLiteral("Comision"), 0.0);
         rs.setValue(QStringLiteral("Aplicar Comision"), QStringLiteral("Total"));
-        rs.setValue(QStringLiteral("Forma de Pago"), largo_ft(texto_a_long(del_cliente("Forma de Pago"))));
         rs.setValue(QStringLiteral("Fecha Caducidad"), QVariant(QDate(1899, 12, 30)));
         rs.setValue(QStringLiteral("Realizado por"), QString());
-        for (const char* col : { "Razon Social", "Domicilio", "Poblacion", "Provincia", "Pais" })
-            rs.setValue(QString::fromUtf8(col), del_cliente(col));
-        rs.setValue(QStringLiteral("Codigo Postal"), largo_ft(texto_a_long(del_cliente("Codigo Postal"))));
-        rs.setValue(QStringLiteral("Telefono"), del_cliente("Telefono 1"));
+        documentos::pon_cliente_en_cabecera(rs, cliente);
         rs.setValue(QStringLiteral("Notas"), QString());
         rs.setValue(QStringLiteral("Transportista"), QString());
-        rs.setValue(QStringLiteral("Tipo Portes"), QStringLiteral("D"));
         rs.setValue(QStringLiteral("Descuento PP"), cab.value(QStringLiteral("Descuento PP")));
         rs.setValue(QStringLiteral("Gastos"), 0.0);
         rs.setValue(QStringLiteral("Portes"), 0.0);

@@ -3,6 +3,7 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "documents/camposcalculados.h"
+#include "documents/cobroticket.h"
 #include "documents/documentos.h"
 #include "platform/db/database.h"
 #include "printing/camposinternos.h"
@@ -150,6 +151,45 @@ namespace {
         }
     }
 
+    // What a ticket owes, in words: "Pendiente de cobro" while it is parked,
+    // while what it became an invoice of leaves a receipt unpaid, or while
+    // its own payment leaves something owing (on credit); "Cobrado" once
+    // charged in full. A document that is not a ticket prints nothing.
+    void estado_cobro(Peticion& p)
+    {
+        const auto columna = [&p](const char* c) {
+            const QString n = QString::fromUtf8(c);
+            return p.cabecera.tiene(n) ? p.cabecera.valor(n) : QVariant();
+        };
+        if (!p.cabecera.hay() || !p.cabecera.tiene(QStringLiteral("Aplazado")))
+            return;
+        const QString pendiente = QStringLiteral("Pendiente de cobro");
+        if (columna("Aplazado").toBool()) {
+            p.texto = pendiente;
+            return;
+        }
+        bool debe = false;
+        if (const int32_t factura = columna("FacturaTicket").toInt(); factura != 0) {
+            debe = lee_importe(documentos::dime_campo_calculado(QStringLiteral("Cabecera Facturas de Venta"), factura,
+                       QStringLiteral("Pendiente Cobro")))
+                > Currency();
+        } else {
+            documentos::PagoTicketCierre pago;
+            pago.cuenta = a_cuenta(p);
+            pago.forma = columna("Forma de Pago").toString();
+            pago.forma1 = columna("FormaPago1").toString();
+            pago.forma2 = columna("FormaPago2").toString();
+            pago.forma3 = columna("FormaPago3").toString();
+            pago.entrega = importe(columna("Entrega"));
+            pago.entrega2 = importe(columna("Entrega2"));
+            pago.entrega3 = importe(columna("Entrega3"));
+            const Currency total = total_impreso(p);
+            debe = documentos::cobro_ticket_cierre(pago, total, total).suma(documentos::ClaseCobroCierre::Pendiente)
+                > Currency();
+        }
+        p.texto = debe ? pendiente : QStringLiteral("Cobrado");
+    }
+
     void cambio_moneda2(Peticion& p)
     {
         cambio_en_tipo(p, moneda_cabecera(p));
@@ -227,6 +267,7 @@ void añade_campos_totales(TablaCampos& t)
         { QStringLiteral("Entrega Moneda 2"), entrega_moneda2 },
         { QStringLiteral("Cambio"), cambio },
         { QStringLiteral("Cambio Moneda 2"), cambio_moneda2 },
+        { QStringLiteral("Estado Cobro"), estado_cobro },
     };
     t.insert(t.end(), resto.begin(), resto.end());
 }

@@ -157,7 +157,7 @@ QStringList campos_seccion(const CatalogoCampos& c, const QString& fichero, int 
     } else {
         l = c.totales;
         if (tickets)
-            l << QStringLiteral("Total con Propina") << QStringLiteral("Propina");
+            l << QStringLiteral("Total con Propina") << QStringLiteral("Propina") << QStringLiteral("Estado Cobro");
         if (es_de(fichero,
                 { "Presupuestos de Venta", "Facturas ProForma", "Pedidos de Clientes", "Albaranes de Venta",
                     "Notas de Venta", "Facturas de Venta" }))

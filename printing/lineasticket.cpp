@@ -13,6 +13,7 @@
 #include "platform/settings.h"
 #include "platform/textcodec.h"
 #include "platform/windowservices.h"
+#include "printing/pasoformato.h"
 
 #include <cmath>
 
@@ -39,6 +40,7 @@ int dime_ultima_linea_formato(int32_t codigo, const QString& ubicacion)
 
 BufferLineasTicket::BufferLineasTicket(int n)
     : m_lineas(std::max(n, 1))
+    , m_tramos(std::max(n, 1))
 {
 }
 
@@ -48,20 +50,23 @@ void BufferLineasTicket::coloca(const ElementoLinea& e, const QString& texto)
     m_ultima = v;
     if (v < 1)
         return;
-    if (v > lineas())
+    if (v > lineas()) {
         m_lineas.resize(v);
+        m_tramos.resize(v);
+    }
     LineaTicket& l = linea(v);
+    QList<TramoLinea>& tramos = m_tramos[v - 1];
+    // A line already sent starts again.
+    if (l.texto.isEmpty())
+        tramos.clear();
     // Columns are whole numbers in the designer; a fraction goes to the nearest.
     const int h = redondea_par(e.horizontal);
     const int largo = static_cast<int>(l.texto.size());
-    if (h >= 1 && largo < h) {
-        if (e.alineacion == u"Derecha") {
-            const int blancos = h - largo - static_cast<int>(texto.size());
-            if (blancos >= 0)
-                l.texto += QString(blancos, u' ') + texto;
-        } else {
-            l.texto += QString(h - largo - 1, u' ') + texto;
-        }
+    if (h >= 1 && e.alineacion == u"Derecha") {
+        coloca_derecha_linea(l.texto, tramos, texto, h);
+    } else if (h >= 1 && largo < h) {
+        l.texto += QString(h - largo - 1, u' ') + texto;
+        anota_tramo_linea(tramos, l.texto, texto, false);
     }
     l.fuente = e.fuente;
     l.tamaño = redondea_par(e.tamaño);

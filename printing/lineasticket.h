@@ -43,14 +43,24 @@ struct ElementoLinea {
 // highest Vertical of its items, at least 1.
 int dime_ultima_linea_formato(int32_t codigo, const QString& ubicacion);
 
+// Where one item's text lies on a receipt line being composed: from
+// character inicio (0-based), largo characters; derecha for a right-aligned
+// item (a figure, never cut).
+struct TramoLinea {
+    int inicio = 0;
+    int largo = 0;
+    bool derecha = false;
+};
+
 class BufferLineasTicket {
 public:
     // Lines 1 to n (at least one).
     explicit BufferLineasTicket(int n);
     // Places the item's text on its line: a left-aligned text starts in its
-    // column, a right-aligned one ends there; a text that does not fit after
-    // what the line already holds is left out, never shifted or cut. The
-    // item's font, size and flags count for its line either way.
+    // column, and one that does not fit after what the line already holds is
+    // left out, never shifted or cut; a right-aligned one ends there, making
+    // room as coloca_derecha_linea does. The item's font, size and flags
+    // count for its line either way.
     void coloca(const ElementoLinea& e, const QString& texto);
     // Line i, 1-based.
     LineaTicket& linea(int i) { return m_lineas[i - 1]; }
@@ -60,6 +70,7 @@ public:
 
 private:
     QList<LineaTicket> m_lineas;
+    QList<QList<TramoLinea>> m_tramos; // the items placed on each line
     int m_ultima = 0;
 };
 

@@ -208,52 +208,118 @@ namespace {
 
     // Places an item into the detail line: column H counts the characters
     // before a left-aligned text; a right-aligned one ends on column H.
-    void coloca_detalle(QString& linea, const QString& texto_item, int h, bool derecha)
+    void coloca_detalle(QString& linea, QList<TramoLinea>& tramos, const QString& texto_item, int h, bool derecha)
     {
-        QString t = texto_item;
+        if (derecha) {
+            coloca_derecha_linea(linea, tramos, texto_item, h);
+            return;
+        }
+        const QString& t = texto_item;
         const int l = int(linea.size());
         int pad = h - l - int(t.size());
-        if (linea.isEmpty() && pad < 0)
-            pad = 0;
-        if (derecha && pad >= 0) {
-            t = QString(pad, u' ') + t;
-            pad = h - l - int(t.size());
-            if (linea.isEmpty() && pad < 0)
-                pad = 0;
-        }
         if (linea.isEmpty()) {
-            linea = QString(pad, u' ') + t;
-        } else if (derecha) {
-            if (pad >= 0)
-                linea += QString(pad, u' ') + t;
+            linea = QString(std::max(pad, 0), u' ') + t;
         } else if (l <= h) {
             linea += (pad >= 0 ? QString() : QStringLiteral(" ")) + QString(h - l, u' ') + t;
+        } else {
+            return;
         }
+        anota_tramo_linea(tramos, linea, t, false);
     }
 
 } // namespace
 
-// The document engine's placement: C the item's column, L the line's
-// length. A right-aligned text is first padded to end on C; a column the
-// line already reached leaves the item out; the first text of a line,
-// or a right-aligned one, ends on C; a later left text starts on C. A
-// text that does not fit before its column is left out whole.
-void coloca_texto_linea(QString& linea, const QString& texto_item, int c, bool derecha)
+void anota_tramo_linea(QList<TramoLinea>& tramos, const QString& linea, const QString& texto, bool derecha)
 {
-    QString t = texto_item;
-    const int l = int(linea.size());
-    if (derecha) {
-        const int pad = c - l - int(t.size());
-        if (pad < 0)
-            return;
-        t = QString(pad, u' ') + t;
+    if (texto.isEmpty())
+        return;
+    tramos.append({ int(linea.size() - texto.size()), int(texto.size()), derecha });
+}
+
+void coloca_derecha_linea(QString& linea, QList<TramoLinea>& tramos, const QString& texto, int c)
+{
+    if (texto.isEmpty()) {
+        // Its blanks still count on an empty text.
+        if (c > linea.size())
+            linea += QString(c - linea.size(), u' ');
+        return;
     }
+    const int largo = int(texto.size());
+    const int inicio = std::max(c - largo, 0);
+    // Room as it stands: an empty line, a line ending before the blank, or
+    // on a blank of its own.
+    const int l = int(linea.size());
+    const bool cabe = l == 0 || l < inicio || (l == inicio && linea.back().isSpace());
+    if (!cabe) {
+        // The items give way, nearest first, so that the line ends before
+        // the blank at inicio - 1.
+        QList<TramoLinea> nuevos = tramos;
+        int limite = inicio - 1;
+        bool hay_sitio = true;
+        for (qsizetype i = nuevos.size() - 1; i >= 0; --i) {
+            TramoLinea& t = nuevos[i];
+            if (t.inicio + t.largo <= limite)
+                break;
+            if (t.derecha) {
+                t.inicio = limite - t.largo;
+                if (t.inicio < 0) {
+                    hay_sitio = false;
+                    break;
+                }
+                limite = t.inicio - 1;
+            } else {
+                t.largo = std::max(0, limite - t.inicio);
+                if (t.largo > 0)
+                    break;
+            }
+        }
+        if (hay_sitio && limite >= 0) {
+            QString rehecha;
+            QList<TramoLinea> quedan;
+            for (qsizetype i = 0; i < nuevos.size(); ++i) {
+                const TramoLinea& t = nuevos[i];
+                if (t.largo == 0)
+                    continue;
+                if (rehecha.size() < t.inicio)
+                    rehecha += QString(t.inicio - rehecha.size(), u' ');
+                rehecha += linea.mid(tramos[i].inicio, t.largo);
+                quedan.append(t);
+            }
+            linea = rehecha;
+            tramos = quedan;
+        } else {
+            // No room before the column: the figure follows the line whole.
+            linea += u' ' + texto;
+            anota_tramo_linea(tramos, linea, texto, true);
+            return;
+        }
+    }
+    if (linea.size() < inicio)
+        linea += QString(inicio - linea.size(), u' ');
+    linea += texto;
+    anota_tramo_linea(tramos, linea, texto, true);
+}
+
+// The document engine's placement: C the item's column, L the line's
+// length. A right-aligned text ends on C by the one rule of figures; a
+// column the line already reached leaves a left one out; the first text of
+// a line ends on C; a later left text starts on C. A left text that does
+// not fit before its column is left out whole.
+void coloca_texto_linea(QString& linea, QList<TramoLinea>& tramos, const QString& texto_item, int c, bool derecha)
+{
+    if (derecha) {
+        coloca_derecha_linea(linea, tramos, texto_item, c);
+        return;
+    }
+    const QString& t = texto_item;
+    const int l = int(linea.size());
     if (l >= c)
         return;
-    const int blancos = linea.isEmpty() || derecha ? c - l - int(t.size()) : c - l - 1;
+    const int blancos = linea.isEmpty() ? c - l - int(t.size()) : c - l - 1;
     if (blancos < 0)
         return;
     linea += QString(blancos, u' ') + t;
+    anota_tramo_linea(tramos, linea, t, false);
 }
 
 namespace {
@@ -551,11 +617,12 @@ namespace {
         QList<LineaDetalle> r;
         if (!a.cabecera)
             return r;
-        auto coloca = [motor](QString& linea, const QString& t, const ElementoLinea& e) {
+        QList<TramoLinea> tramos;
+        auto coloca = [motor, &tramos](QString& linea, const QString& t, const ElementoLinea& e) {
             if (motor == Motor::Documento)
-                coloca_texto_linea(linea, t, int(std::lround(e.horizontal)), e.alineacion == u"Derecha");
+                coloca_texto_linea(linea, tramos, t, int(std::lround(e.horizontal)), e.alineacion == u"Derecha");
             else
-                coloca_detalle(linea, t, int(std::lround(e.horizontal)), e.alineacion == u"Derecha");
+                coloca_detalle(linea, tramos, t, int(std::lround(e.horizontal)), e.alineacion == u"Derecha");
         };
         QString linea;
         ElementoLinea ultimo;
@@ -592,6 +659,7 @@ namespace {
         for (const RegistroFormato& fila : filas.lineas) {
             reg.linea = fila;
             linea.clear();
+            tramos.clear();
             for (items.moveFirst(); !items.eof(); items.moveNext()) {
                 ultimo = elemento_de(items);
                 bool memo = false;
@@ -624,12 +692,14 @@ namespace {
         receptor.seccion = SeccionCampos::Detalle;
         receptor.cantidad_pendiente = pendiente;
         LineaDetalle r;
+        QList<TramoLinea> tramos;
         for (items.moveFirst(); !items.eof(); items.moveNext()) {
             r.ultimo = elemento_de(items);
             bool memo = false;
             const QString t = dime_valor_campo_formato(regs.formato, RegistroFormato(items), regs.cabecera,
                 RegistroFormato(l), {}, regs.numero, memo, false, &receptor);
-            coloca_texto_linea(r.texto, t, int(std::lround(r.ultimo.horizontal)), r.ultimo.alineacion == u"Derecha");
+            coloca_texto_linea(
+                r.texto, tramos, t, int(std::lround(r.ultimo.horizontal)), r.ultimo.alineacion == u"Derecha");
         }
         return r;
     }
@@ -1062,13 +1132,15 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
             if (solo_nuevos)
                 receptor.cantidad_pendiente = cantidad - impresa;
             QString detalle;
+            QList<TramoLinea> tramos;
             ElementoLinea ultimo;
             for (items->moveFirst(); !items->eof(); items->moveNext()) {
                 ultimo = elemento_de(*items);
                 bool memo = false;
                 const QString t = dime_valor_campo_formato(regs.formato, RegistroFormato(*items), regs.cabecera,
                     RegistroFormato(l), {}, NumeroDocumento, memo, false, &receptor);
-                coloca_detalle(detalle, t, int(std::lround(ultimo.horizontal)), ultimo.alineacion == u"Derecha");
+                coloca_detalle(
+                    detalle, tramos, t, int(std::lround(ultimo.horizontal)), ultimo.alineacion == u"Derecha");
             }
             ok = emite_detalle(detalle, ultimo, n, con_detalle) && ok;
             if (solo_nuevos && l.hasField(QStringLiteral("Linea")))

@@ -43,12 +43,26 @@ QList<LineaTicket> lineas_recibo_documento(int32_t codigo, int32_t numero, int* 
 // What the placement reads of a format item's row.
 ElementoLinea elemento_de(const db::Recordset& item);
 
+// The one rule of a right-aligned text (a figure) on a receipt line, for
+// the header and footer, the till's detail lines and the document engine's
+// alike: it ends on its column c (1-based) with at least one blank before
+// it, and none of its characters is ever cut. Where what the line holds
+// reaches that far, the items before it give way, from the nearest back:
+// a right-aligned one moves left whole, a left-aligned text loses its last
+// characters (all of them if need be). Only when even that leaves no room
+// (figures from the line's start on) does the text follow the line past its
+// column, after one blank. tramos: the items already on the line, kept up
+// to date with the new one.
+void coloca_derecha_linea(QString& linea, QList<TramoLinea>& tramos, const QString& texto, int c);
+// Notes the text just added at the end of the line as the line's last item.
+void anota_tramo_linea(QList<TramoLinea>& tramos, const QString& linea, const QString& texto, bool derecha);
+
 // The document engine's placement of a text on a receipt line: C the
-// item's column, L the line's length. A right-aligned text is first padded
-// to end on C; a column the line already reached leaves the item out; the
-// first text of a line, or a right-aligned one, ends on C; a later left text
-// starts on C. A text that does not fit before its column is left out whole.
-void coloca_texto_linea(QString& linea, const QString& texto_item, int c, bool derecha);
+// item's column, L the line's length. A right-aligned text ends on C by
+// coloca_derecha_linea; a column the line already reached leaves a left
+// one out; the first text of a line ends on C; a later left text starts on
+// C; a left text that does not fit before its column is left out whole.
+void coloca_texto_linea(QString& linea, QList<TramoLinea>& tramos, const QString& texto_item, int c, bool derecha);
 
 // The delivery note a reference line of an invoice or note names, as the
 // totals count it: its number ("ALBARA15", "ALBARAN15"), its kind by the

@@ -318,7 +318,7 @@ namespace {
         { "Total Base Imponible", "", 40, 6, true },
         { "Texto Fijo", "IVA incluido", 1, 7 },
         { "Total IVA", "", 40, 7, true },
-        { "Texto Fijo", "Pendiente de cobro", 12, 9 },
+        { "Estado Cobro", "", 12, 9 },
     };
 
     // The receipts, and the kitchen's order.
@@ -681,6 +681,15 @@ namespace {
         { "Texto Fijo", "Pendiente de cobro", 12, 7 },
     };
 
+    // The bill's foot as first starts wrote it until it said what the
+    // ticket owes: "Pendiente de cobro" on every bill, charged or not.
+    QList<Elemento> pie_comprobante_pendiente_fijo()
+    {
+        QList<Elemento> pie = kPieComprobante;
+        pie.last() = Elemento { "Texto Fijo", "Pendiente de cobro", 12, 9 };
+        return pie;
+    }
+
     bool hay_formatos(db::Database& base)
     {
         return base.tableExists(QStringLiteral("Campos Impresion Documentos"))
@@ -790,6 +799,16 @@ void completa_descuento_formatos_ejemplo(db::Database& base)
              std::pair { kFormatoNotaVentaA4Ejemplo, "Nota de Venta A4" } })
         cambia_pie_ejemplo(
             base, codigo, descripcion, pie_pagina_venta(true, false, false), pie_pagina_venta(), "Arial");
+    tx.commit();
+}
+
+void completa_estado_cobro_formatos_ejemplo(db::Database& base)
+{
+    if (!hay_formatos(base))
+        return;
+    db::Transaction tx(base);
+    cambia_pie_ejemplo(base, kFormatoComprobanteEjemplo, "Comprobante", pie_comprobante_pendiente_fijo(),
+        kPieComprobante, Hoja {}.fuente);
     tx.commit();
 }
 

@@ -54,4 +54,10 @@ void completa_recargo_formatos_ejemplo(db::Database& base);
 // whose foot was changed is left as it is. One transaction.
 void completa_descuento_formatos_ejemplo(db::Database& base);
 
+// The example bill of a company an earlier first start made said "Pendiente
+// de cobro" whatever the ticket owed: its foot, when it is still the one
+// written then, says what the ticket owes ("Estado Cobro"), as a first start
+// writes it now. A foot that was changed is left as it is. One transaction.
+void completa_estado_cobro_formatos_ejemplo(db::Database& base);
+
 } // namespace vq::schema

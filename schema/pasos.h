@@ -115,6 +115,11 @@ PasoActualizacion paso_venta_en_factura_tickets();
 inline const QString kPasoFacturaEnLimiteTickets = QStringLiteral("FacturaEnLimiteTickets");
 PasoActualizacion paso_factura_en_limite_tickets();
 
+// Own step: the example bill says what the ticket owes, not "Pendiente de
+// cobro" on a charged ticket.
+inline const QString kPasoEstadoCobroFormatosEjemplo = QStringLiteral("EstadoCobroFormatosEjemplo");
+PasoActualizacion paso_estado_cobro_formatos_ejemplo();
+
 // The treasury tables looked up by the document they settle, with the name
 // of the index on their column Factura.
 struct IndiceTesoreriaDocumento {

@@ -247,6 +247,12 @@ namespace {
     // invoices and notes their expenses and carriage.
     void actualiza_descuento_formatos_ejemplo(ContextoPaso& c) { completa_descuento_formatos_ejemplo(c.base()); }
 
+    // The example bill says what the ticket owes.
+    void actualiza_estado_cobro_formatos_ejemplo(ContextoPaso& c)
+    {
+        completa_estado_cobro_formatos_ejemplo(c.base());
+    }
+
     // How an invoice's (and a rectifying invoice's) amounts are reckoned.
     // The rows already stored were
     // totalled, printed and collected under the earlier rule (2) and keep
@@ -387,6 +393,12 @@ PasoActualizacion paso_factura_en_limite_tickets()
         actualiza_factura_en_limite_tickets);
 }
 
+PasoActualizacion paso_estado_cobro_formatos_ejemplo()
+{
+    return paso_propio(60, "actualiza_estado_cobro_formatos_ejemplo", kPasoEstadoCobroFormatosEjemplo,
+        actualiza_estado_cobro_formatos_ejemplo);
+}
+
 void registra_pasos_propios()
 {
     registra_paso(paso_si_no_sin_nulos());
@@ -404,6 +416,7 @@ void registra_pasos_propios()
     registra_paso(paso_fidelizacion_tickets());
     registra_paso(paso_venta_en_factura_tickets());
     registra_paso(paso_factura_en_limite_tickets());
+    registra_paso(paso_estado_cobro_formatos_ejemplo());
 }
 
 } // namespace vq::schema

@@ -10,6 +10,7 @@
 #include "core/codigos.h"
 #include "core/estado.h"
 #include "core/formato.h"
+#include "documents/clientefactura.h"
 #include "documents/cobroticket.h"
 #include "documents/documentos.h"
 #include "documents/totales.h"
@@ -26,6 +27,7 @@
 #include <QTime>
 #include <QVariant>
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -232,7 +234,11 @@ int32_t factura_venta_en_limite(db::Database& base, int32_t ticket)
     const int32_t cliente = int32_t(db::toLong(cab.value(QStringLiteral("Cliente"))));
     const int moneda = int(db::toLong(cab.value(QStringLiteral("Moneda"))));
     const QString forma = db::toText(cab.value(QStringLiteral("Forma de Pago")));
-    int32_t formaPago = 0;
+    // The customer's data as every invoice of that customer carries them;
+    // the payment method the sale was paid by where it is one on file.
+    const std::optional<documentos::DatosClienteCabecera> datos_cliente
+        = documentos::datos_cliente_cabecera(base, cliente);
+    std::optional<int32_t> formaPago;
     {
         auto c = base.openCursor(QStringLiteral("SELECT [Codigo] FROM [Formas de Pago] WHERE [Nombre] = ?"), { forma.trimmed() });
         if (!c->eof())
@@ -247,17 +253,15 @@ int32_t factura_venta_en_limite(db::Database& base, int32_t ticket)
         rs.setValue(QStringLiteral("Representante"), 0);
         rs.setValue(QStringLiteral("Comision"), 0);
         rs.setValue(QStringLiteral("Aplicar Comision"), QStringLiteral("Total"));
-        rs.setValue(QStringLiteral("Forma de Pago"), formaPago);
         rs.setValue(QStringLiteral("Fecha Caducidad"), vb::zeroDate());
         rs.setValue(QStringLiteral("Realizado por"), QString());
         rs.setValue(QStringLiteral("Facturado"), false);
         rs.setValue(QStringLiteral("Documento"), QString());
-        rs.setValue(QStringLiteral("Razon Social"), QString());
-        rs.setValue(QStringLiteral("Domicilio"), QString());
-        rs.setValue(QStringLiteral("Codigo Postal"), 0);
-        for (const char* c : { "Poblacion", "Provincia", "Pais", "Telefono", "Notas", "Transportista" })
+        documentos::pon_cliente_en_cabecera(rs, datos_cliente);
+        if (formaPago)
+            rs.setValue(QStringLiteral("Forma de Pago"), *formaPago);
+        for (const char* c : { "Notas", "Transportista" })
             rs.setValue(QString::fromUtf8(c), QString());
-        rs.setValue(QStringLiteral("Tipo Portes"), QStringLiteral("D"));
         // The ticket discount the sale took off what it charged.
         rs.setValue(QStringLiteral("Descuento PP"), cab.value(QStringLiteral("Descuento PP")));
         rs.setValue(QStringLiteral("Gastos"), 0);

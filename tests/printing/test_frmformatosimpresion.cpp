@@ -168,7 +168,7 @@ TEST_F(DisenadorFormatos, TheFieldListFollowsTheKindAndTheTab)
         { "Tickets de Venta", SeccionDetalle, 26, "Articulo", false, true },
         { "Facturas de Venta", SeccionDetalle, 23, "Articulo", true, false },
         { "Facturas de Compra", SeccionPie, 44, "Suma Bruto", false, false },
-        { "Tickets de Venta", SeccionPie, 46, "Suma Bruto", false, true },
+        { "Tickets de Venta", SeccionPie, 47, "Suma Bruto", false, true },
         { "Presupuestos de Venta", SeccionCabecera, 52, "Nombre Empresa", false, false },
         { "Facturas Rectificativas de Venta", SeccionPie, 44, "Suma Bruto", true, false },
     };

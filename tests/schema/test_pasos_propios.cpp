@@ -81,7 +81,7 @@ TEST_F(PasosPropios, YesNoNullsBecomeFalseOnAFileThatRecordedTheGuard)
     formato_antiguo();
     EXPECT_EQ(sin_facturar(*abre()), QList<int> {});
 
-    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoSiNoSinNulos, kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo, kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoDescuentoFormatosEjemplo, kPasoLimitesFacturaMoneda, kPasoFidelizacionTickets, kPasoVentaEnFacturaTickets, kPasoFacturaEnLimiteTickets }));
+    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoSiNoSinNulos, kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo, kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoDescuentoFormatosEjemplo, kPasoLimitesFacturaMoneda, kPasoFidelizacionTickets, kPasoVentaEnFacturaTickets, kPasoFacturaEnLimiteTickets, kPasoEstadoCobroFormatosEjemplo }));
     auto base = abre();
     EXPECT_EQ(nulos(*base), 0);
     EXPECT_EQ(sin_facturar(*base), (QList<int> { 1, 3 }));
@@ -114,7 +114,7 @@ TEST_F(PasosPropios, YesNoStepIsOneTransaction)
     // the step stays, the error shows, and the next opening tries again.
     abre()->connection().exec(
         QStringLiteral("CREATE TRIGGER prueba BEFORE UPDATE ON Articulos BEGIN SELECT RAISE(ABORT, 'no'); END"));
-    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo, kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoDescuentoFormatosEjemplo, kPasoLimitesFacturaMoneda, kPasoFidelizacionTickets, kPasoVentaEnFacturaTickets, kPasoFacturaEnLimiteTickets }));
+    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo, kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoDescuentoFormatosEjemplo, kPasoLimitesFacturaMoneda, kPasoFidelizacionTickets, kPasoVentaEnFacturaTickets, kPasoFacturaEnLimiteTickets, kPasoEstadoCobroFormatosEjemplo }));
     EXPECT_EQ(env.windows().shown().size(), 1);
     EXPECT_EQ(nulos(*abre()), 5);
     EXPECT_FALSE(abre()->upgradeTableStorage(QStringLiteral("Familias"))); // no Yes/No field: nothing to do
@@ -790,9 +790,16 @@ TEST_F(PasosFormatos, ExampleFormatsPrintTheDiscount)
     // Written then: the receipt without the discount, the bill with the
     // discount but without the tip (as the last first start wrote it), the
     // invoices and notes with neither the discount nor the charges.
+    // The bill then said "Pendiente de cobro" as a fixed text.
+    const auto pendiente_fijo = [](Pie p) {
+        p.last().campo = QStringLiteral("Texto Fijo");
+        p.last().texto = QStringLiteral("Pendiente de cobro");
+        return p;
+    };
     for (const int codigo : codigos)
         escribe(codigo,
-            codigo == 2 ? sin_propina(nuevos[codigo]) : sin_descuento(sin_cargos(sin_propina(nuevos[codigo]))));
+            codigo == 2 ? pendiente_fijo(sin_propina(nuevos[codigo]))
+                        : sin_descuento(sin_cargos(sin_propina(nuevos[codigo]))));
     Pie de_la_persona = sin_descuento(sin_cargos(nuevos[7]));
     de_la_persona.last().texto = QStringLiteral("Gracias");
     escribe(7, de_la_persona);
@@ -817,6 +824,48 @@ TEST_F(PasosFormatos, ExampleFormatsPrintTheDiscount)
     for (const int codigo : { 1, 2, 4, 5, 6 })
         EXPECT_EQ(pie(codigo), nuevos[codigo]) << codigo;
     EXPECT_EQ(pie(7), de_la_persona);
+}
+
+} // namespace
+
+namespace {
+
+// The example bill as earlier first starts wrote it, saying "Pendiente de
+// cobro" on every bill: it gets the foot a first start writes now, which says
+// what the ticket owes; a bill whose foot the person changed stays theirs; a
+// second run changes nothing.
+TEST_F(PasosFormatos, ExampleBillSaysWhatTheTicketOwes)
+{
+    {
+        auto base = abre();
+        rellena_empresa_ejemplo(*base);
+    }
+    const Pie nuevo = pie(2);
+    ASSERT_FALSE(nuevo.isEmpty());
+    EXPECT_EQ(nuevo.last().campo, QStringLiteral("Estado Cobro"));
+    EXPECT_EQ(nuevo.last().texto, QString());
+    Pie antes = nuevo;
+    antes.last().campo = QStringLiteral("Texto Fijo");
+    antes.last().texto = QStringLiteral("Pendiente de cobro");
+    escribe(2, antes);
+    EXPECT_TRUE(ejecuta_actualizaciones_bd(ruta).contains(kPasoEstadoCobroFormatosEjemplo));
+    EXPECT_EQ(pie(2), nuevo);
+
+    Pie de_la_persona = antes;
+    de_la_persona.last().texto = QStringLiteral("Gracias");
+    escribe(2, de_la_persona);
+    de_la_persona = pie(2);
+    auto base = abre();
+    ContextoPaso c(*base);
+    paso_estado_cobro_formatos_ejemplo().ejecuta(c);
+    base.reset();
+    EXPECT_EQ(pie(2), de_la_persona);
+    escribe(2, nuevo);
+    base = abre();
+    ContextoPaso otra(*base);
+    paso_estado_cobro_formatos_ejemplo().ejecuta(otra);
+    base.reset();
+    EXPECT_EQ(pie(2), nuevo);
 }
 
 } // namespace

@@ -1,0 +1,77 @@
+#include "documents/clientefactura.h"
+
+#include "core/formato.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+
+#include <QVariant>
+#include <QVariantMap>
+
+namespace vq::documentos {
+
+namespace {
+
+    // A column as a header shows it: Null and a missing column give "".
+    QString texto_cliente(const QVariantMap& fila, const QString& columna)
+    {
+        for (auto it = fila.constBegin(); it != fila.constEnd(); ++it)
+            if (it.key().compare(columna, Qt::CaseInsensitive) == 0)
+                return formatea_valor(it.value());
+        return {};
+    }
+
+    // A postal code with five digits; empty, 0 or no number gives "00000".
+    QString postal_cliente(const QString& texto)
+    {
+        bool ok = false;
+        const qlonglong n = texto.trimmed().toLongLong(&ok);
+        return formatea_valor(QVariant(int32_t(ok ? n : 0)), tipo_valor::Codigo);
+    }
+
+} // namespace
+
+std::optional<DatosClienteCabecera> datos_cliente_cabecera(db::Database& base, int32_t cliente, const QString& tabla)
+{
+    auto c = base.openCursor(QStringLiteral("SELECT * FROM [%1] WHERE [Codigo] = ?").arg(tabla), { cliente });
+    if (c->eof())
+        return std::nullopt;
+    QVariantMap f;
+    for (int i = 0; i < c->fieldCount(); ++i)
+        f.insert(c->fieldName(i), c->value(i));
+    // The delivery field, or the main one where it is empty.
+    const auto envio = [&](const char* columna) {
+        const QString nombre = QString::fromUtf8(columna);
+        const QString t = texto_cliente(f, nombre + QStringLiteral(" Envio"));
+        return t.isEmpty() ? texto_cliente(f, nombre) : t;
+    };
+    DatosClienteCabecera d;
+    d.razon_social = texto_cliente(f, QStringLiteral("Razon Social"));
+    d.domicilio = envio("Domicilio");
+    d.codigo_postal = postal_cliente(texto_cliente(f, QStringLiteral("Codigo Postal Envio")));
+    if (d.codigo_postal == u"00000")
+        d.codigo_postal = postal_cliente(texto_cliente(f, QStringLiteral("Codigo Postal")));
+    d.poblacion = envio("Poblacion");
+    d.provincia = envio("Provincia");
+    d.pais = envio("Pais");
+    d.telefono = texto_cliente(f, QStringLiteral("Telefono 1"));
+    d.forma_pago = texto_cliente(f, QStringLiteral("Forma de Pago"));
+    d.portes_pagados = texto_cliente(f, QStringLiteral("Portes")) == u"P";
+    return d;
+}
+
+void pon_cliente_en_cabecera(db::Recordset& rs, const std::optional<DatosClienteCabecera>& datos)
+{
+    const DatosClienteCabecera d = datos.value_or(DatosClienteCabecera {});
+    rs.setValue(QStringLiteral("Razon Social"), d.razon_social);
+    rs.setValue(QStringLiteral("Domicilio"), d.domicilio);
+    rs.setValue(QStringLiteral("Codigo Postal"), QVariant(qlonglong(texto_a_long(d.codigo_postal))));
+    rs.setValue(QStringLiteral("Poblacion"), d.poblacion);
+    rs.setValue(QStringLiteral("Provincia"), d.provincia);
+    rs.setValue(QStringLiteral("Pais"), d.pais);
+    rs.setValue(QStringLiteral("Telefono"), d.telefono);
+    rs.setValue(QStringLiteral("Forma de Pago"), QVariant(qlonglong(texto_a_long(d.forma_pago))));
+    rs.setValue(QStringLiteral("Tipo Portes"), d.portes_pagados ? QStringLiteral("P") : QStringLiteral("D"));
+}
+
+} // namespace vq::documentos

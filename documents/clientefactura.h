@@ -1,0 +1,46 @@
+#pragma once
+// The customer's data a sales document's header carries: the name, the
+// address (the delivery address field by field, the main one where a
+// delivery field is empty), the telephone, the payment method and the
+// carriage terms, read from the customer's record. Every route that makes a
+// sales invoice of a customer takes them from here: the document editor's
+// fill on choosing the customer, the invoice of a customer's tickets, the
+// invoice of one ticket and the invoice a sale at the limit becomes, so that
+// an invoice names its customer the same way whichever way it was made.
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace vq::db {
+class Database;
+class Recordset;
+} // namespace vq::db
+
+namespace vq::documentos {
+
+struct DatosClienteCabecera {
+    QString razon_social;
+    QString domicilio;
+    QString codigo_postal; // five digits, "00000" for none
+    QString poblacion;
+    QString provincia;
+    QString pais;
+    QString telefono;
+    QString forma_pago; // the payment method's code as the record keeps it ("" for none)
+    bool portes_pagados = false; // the customer's "Portes" is "P"
+};
+
+// The data of customer `cliente` of table `tabla` (a supplier's table gives
+// a supplier's), none when no row has that code. A database failure reaches
+// the caller.
+std::optional<DatosClienteCabecera> datos_cliente_cabecera(
+    db::Database& base, int32_t cliente, const QString& tabla = QStringLiteral("Clientes"));
+
+// Sets the header columns the customer's data go into on a row being
+// written: Razon Social, Domicilio, Codigo Postal (as a number), Poblacion,
+// Provincia, Pais, Telefono, Forma de Pago (as a number) and Tipo Portes
+// ("P" or "D"). No customer on file writes them empty, 0 and "D".
+void pon_cliente_en_cabecera(db::Recordset& rs, const std::optional<DatosClienteCabecera>& datos);
+
+} // namespace vq::documentos

@@ -1,0 +1,289 @@
+// The papers of a sale at the invoice limit, on the real windows of the
+// program as it starts, on the example company: the till's ticket charged to
+// the restaurant (customer 2) becomes invoice N, which names the customer as
+// an invoice of the same customer made by hand does, prints its name, address
+// and payment method on the receipt invoice and on the A4 page, shows them
+// on its HTML page, and makes a valid Facturae file; the bill of a charged ticket says it is paid, that of
+// a parked one that it waits to be paid. Only the message boxes are answered
+// from a script.
+#include "backoffice/frmvenquor.h"
+#include "core/actualizador.h"
+#include "core/estado.h"
+#include "editors/frmfacturarticket.h"
+#include "integrations/esquemafacturae.h"
+#include "integrations/facturae.h"
+#include "options/opcionesgenerales.h"
+#include "platform/db/database.h"
+#include "platform/settings.h"
+#include "platform/textcodec.h"
+#include "pos/cobro/frmterminarticketso.h"
+#include "pos/dialogos/frmclientetickettacss.h"
+#include "pos/pantalla/frmpanelarticulos.h"
+#include "pos/pantalla/frmticket1024so.h"
+#include "pos/ticket/frminicioticket.h"
+#include "printing/documentopdf.h"
+#include "printing/documentospapel.h"
+#include "printing/exportahtml.h"
+#include "printing/ticketformato.h"
+#include "schema/ficherosiniciales.h"
+#include "tests/backoffice/arranqueprograma.h"
+#include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/filasconsulta.h"
+#include "tests/support/testenv.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+
+#if __has_include(<QtPdf/QPdfDocument>)
+#include <QtPdf/QPdfDocument>
+#define VQ_LEE_PDF 1
+#endif
+
+using namespace vq;
+
+namespace {
+
+// The payment window: the amount typed in the cash row, then accept.
+void entrega_en_efectivo_limite(pos::frmTerminarTicketso* cobro, const QString& entregado)
+{
+    for (const QChar c : entregado)
+        cobro->btnNumero[size_t(c.digitValue())]->click();
+    cobro->btnAceptar->click();
+}
+
+class PapelesVentaLimite : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(puertos.isValid());
+        registra_actualizador([] { return QStringList(); });
+        schema::crea_ficheros_iniciales(carpeta.carpeta());
+        opciones::escribe_ajustes_iniciales();
+        test::abre_empresa_del_arranque(carpeta);
+        // A company whose invoice limit is 5 euros: a sandwich and a beer
+        // reach it.
+        estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Datos Empresa] SET [Importe minimo Fac] = 5"));
+        estado().ImporteMinimoFactura = 5;
+        estado().CarpetaTrabajo = env.path(QStringLiteral("trabajo"));
+        QDir().mkpath(estado().CarpetaTrabajo);
+        tpv("TerminalActivo", QStringLiteral("1 - Terminal Principal"));
+        tpv("TicketPuerto", puerto());
+        tpv("RetardoPuertoImpresion", QStringLiteral("0"));
+        // The questions of a charge are not asked, and a charged ticket
+        // stays on the screen.
+        tpv("NoPreguntarFinalizarTickets", QStringLiteral("Si"));
+        tpv("NoAñadirTicketNuevo", QStringLiteral("Si"));
+        tpv("NoMostrarMensajesAplazados", QStringLiteral("Si"));
+        test::registra_carpetas_del_arranque();
+        w = test::crea_ventana_principal();
+        w->show();
+    }
+    void TearDown() override { test::cierra_programa(w); }
+
+    void tpv(const char* clave, const QString& valor)
+    {
+        env.settingsStore().save(QStringLiteral("OpcionesTPV"), QString::fromUtf8(clave), valor);
+    }
+    QString puerto() const { return puertos.filePath(QStringLiteral("impresora.txt")); }
+    QString mensajes() { return env.windows().messages().join(QStringLiteral(" | ")); }
+    QStringList filas(const QString& sql, const QVariantList& p = {}) const
+    {
+        return test::filas_consulta(*estado().BaseDatosEmpresa, sql, p);
+    }
+    // What the receipt printer's port took since the last call, line by line.
+    QStringList recibo() const
+    {
+        QFile f(puerto());
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QString texto = fromWindows1252(f.readAll());
+        f.close();
+        f.remove();
+        texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QStringList lineas;
+        for (const QString& l : texto.split(u'\n'))
+            lineas << l.trimmed();
+        return lineas;
+    }
+    void abre_tpv(std::function<void(pos::frmTicket1024So*)> servicio)
+    {
+        test::abre_tpv_del_menu(
+            *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); }, std::move(servicio), [this] { return mensajes(); });
+    }
+    static void pulsa(pos::frmTicket1024So* t, const char* boton)
+    {
+        QPushButton* b = t->boton_comando(QString::fromLatin1(boton));
+        ASSERT_NE(b, nullptr) << boton;
+        b->click();
+    }
+    // "Cliente" on the screen, the code typed in the customer window.
+    static void elige_cliente(pos::frmTicket1024So* t, const char* codigo)
+    {
+        test::EnCadaModal<pos::frmClienteTicketTacSS> elige([codigo](pos::frmClienteTicketTacSS* f) {
+            f->clientes(0)->setFocus();
+            QTest::keyClicks(f->clientes(0), QString::fromLatin1(codigo));
+            QMetaObject::invokeMethod(f, [f] { f->btnAceptar_Click(); });
+            QCoreApplication::processEvents();
+            if (f->isVisible())
+                f->btnCancelar_Click();
+        });
+        pulsa(t, "btnCliente");
+    }
+    // The articles touched and the ticket charged with 20 euros in cash.
+    static int32_t cobra(pos::frmTicket1024So* t, std::initializer_list<const char*> articulos)
+    {
+        for (const char* a : articulos)
+            t->tabArticulos()->pulsar_articulo(QString::fromLatin1(a));
+        const int32_t numero = t->ticket().bdCampo[0].toInt();
+        test::EnCadaModal<pos::frmTerminarTicketso> cobro(
+            [](pos::frmTerminarTicketso* c) { entrega_en_efectivo_limite(c, QStringLiteral("20")); });
+        pulsa(t, "btnTerminar");
+        EXPECT_EQ(cobro.veces, 1);
+        return numero;
+    }
+    // The customer's columns of an invoice's header.
+    QStringList cliente_de(int32_t factura) const
+    {
+        return filas(QStringLiteral("SELECT [Cliente], [Razon Social], [Domicilio], [Codigo Postal], [Poblacion], "
+                                    "[Provincia], [Pais], [Telefono], [Forma de Pago], [Tipo Portes] FROM "
+                                    "[Cabecera Facturas de Venta] WHERE [Numero] = ?"),
+            { factura });
+    }
+
+    test::TestEnvironment env;
+    test::CarpetaEmpresa carpeta { env, schema::DatosEjemplo::Con };
+    QTemporaryDir puertos;
+    std::unique_ptr<backoffice::frmVenquor> w;
+};
+
+} // namespace
+
+// A sandwich and a beer charged to the restaurant at the limit: its invoice
+// carries the restaurant's name, address, telephone, payment method and
+// carriage as the invoice the till makes of another of its tickets by hand
+// ("Facturar Ticket"); both receipt and A4 invoices print them, and its
+// Facturae file is written and valid.
+TEST_F(PapelesVentaLimite, LaFacturaDeLaVentaNombraASuCliente)
+{
+    int32_t factura = 0, a_mano = 0;
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        elige_cliente(t, "2");
+        ASSERT_EQ(t->ticket().cliente_mostrado(), 2) << mensajes().toStdString();
+        const int32_t venta = cobra(t, { "8", "3" });
+        const QStringList enlace
+            = filas(QStringLiteral("SELECT [FacturaTicket] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { venta });
+        ASSERT_EQ(enlace.size(), 1);
+        factura = enlace.first().toInt();
+        ASSERT_GT(factura, 0) << mensajes().toStdString();
+
+        // Another ticket under the limit, invoiced to the same customer by hand.
+        pulsa(t, "btnNuevo");
+        const int32_t otro = cobra(t, { "3" });
+        env.windows().clear();
+        test::al_abrirse_modal<editores::frmFacturarTicket>([otro](editores::frmFacturarTicket* f) {
+            f->comOpcionesImpresion->setCurrentText(QStringLiteral("No"));
+            f->bdCampo1->setText(QString::number(otro));
+            f->bdCampo5->setText(QStringLiteral("2"));
+            f->btnAceptar_Click();
+            if (f->isVisible())
+                f->close();
+        });
+        pulsa(t, "btnFacturarTicket");
+        a_mano = filas(QStringLiteral("SELECT [FacturaTicket] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+            { otro })
+                     .value(0)
+                     .toInt();
+    });
+    ASSERT_GT(factura, 0);
+    ASSERT_GT(a_mano, 0) << mensajes().toStdString();
+    const QStringList esperado { "2|Restaurante El Puerto S.L.|Calle Mayor 1|28013|Madrid|Madrid|España|910 000 000|3|P" };
+    EXPECT_EQ(cliente_de(factura), esperado);
+    EXPECT_EQ(cliente_de(factura), cliente_de(a_mano));
+
+    // "4 - Factura" on the receipt printer.
+    recibo();
+    ASSERT_TRUE(impresion::imprime_documento_papel(4, factura, false, false, false, false));
+    const QStringList impreso = recibo();
+    const qsizetype i = impreso.indexOf(QStringLiteral("Cliente:"));
+    ASSERT_GE(i, 0) << impreso.join(u'\n').toStdString();
+    EXPECT_EQ(impreso.mid(i, 5),
+        (QStringList { "Cliente:", "Restaurante El Puerto S.L.", "NIF: B28123453", "Calle Mayor 1", "28013 Madrid" }))
+        << impreso.join(u'\n').toStdString();
+
+#ifdef VQ_LEE_PDF
+    // "6 - Factura A4" in the PDF: the customer's box and the payment method.
+    ASSERT_TRUE(impresion::escribe_documentos_pdf(6, factura, { factura }));
+    const QString ruta = QDir(estado().CarpetaTrabajo)
+                             .filePath(impresion::dime_fichero_pdf(QStringLiteral("Facturas de Venta"),
+                                 QString::number(factura)));
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(ruta), QPdfDocument::Error::None) << ruta.toStdString();
+    const QString pagina = pdf.getAllText(0).text();
+    for (const char* t : { "Restaurante El Puerto S.L.", "Calle Mayor 1", "28013", "Madrid", "Forma de pago:",
+             "30 días" })
+        EXPECT_TRUE(pagina.contains(QString::fromUtf8(t))) << t << "\n" << pagina.toStdString();
+    EXPECT_TRUE(pagina.contains(QRegularExpression(QStringLiteral("Forma de pago:\\s*30 días"))))
+        << pagina.toStdString();
+#endif
+
+    // Its HTML page through both formats names the customer too (a receipt
+    // format's words each in its cells).
+    for (const int formato : { 4, 6 }) {
+        const QString pagina = impresion::pagina_documento_html(formato, factura).join(u'\n');
+        for (const char* t : { "Restaurante", "Puerto", "Mayor", "28013" })
+            EXPECT_TRUE(pagina.contains(QString::fromUtf8(t))) << formato << " " << t;
+    }
+
+    // Its Facturae file: written, and valid against the official schema.
+    QByteArray xml;
+    try {
+        xml = integraciones::documento_facturae(factura);
+    } catch (const std::exception& e) {
+        FAIL() << e.what();
+    }
+    const integraciones::ComprobacionFacturae c = integraciones::comprueba_esquema_facturae(xml);
+    EXPECT_TRUE(c.valido) << c.motivo.toStdString();
+    EXPECT_TRUE(xml.contains("Restaurante El Puerto S.L.")) << xml.toStdString();
+}
+
+// "Comprobante" says what the ticket owes: paid on a sale charged at the
+// limit and on one charged below it, waiting to be paid on a parked one.
+TEST_F(PapelesVentaLimite, ElComprobanteDiceSiEstaCobrado)
+{
+    const auto pie = [this] {
+        const QStringList impreso = recibo();
+        const bool pendiente = impreso.contains(QStringLiteral("Pendiente de cobro"));
+        const bool cobrado = impreso.contains(QStringLiteral("Cobrado"));
+        return pendiente == cobrado ? QStringLiteral("?\n") + impreso.join(u'\n')
+                                    : (pendiente ? QStringLiteral("Pendiente de cobro") : QStringLiteral("Cobrado"));
+    };
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        cobra(t, { "8", "3" });
+        ASSERT_EQ(t->ticket().PanelTicket[4], u"Cerrado");
+        recibo();
+        pulsa(t, "btnComprobante");
+        EXPECT_EQ(pie(), u"Cobrado") << "at the limit " << mensajes().toStdString();
+
+        pulsa(t, "btnNuevo");
+        cobra(t, { "3" });
+        recibo();
+        pulsa(t, "btnComprobante");
+        EXPECT_EQ(pie(), u"Cobrado") << "below the limit " << mensajes().toStdString();
+
+        pulsa(t, "btnNuevo");
+        t->ticket().btnNumero_Click(3);
+        pulsa(t, "btnMesa");
+        t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+        recibo();
+        pulsa(t, "btnComprobante");
+        EXPECT_EQ(pie(), u"Pendiente de cobro") << "parked " << mensajes().toStdString();
+    });
+}
