@@ -109,6 +109,11 @@ PasoActualizacion paso_fidelizacion_tickets();
 inline const QString kPasoVentaEnFacturaTickets = QStringLiteral("VentaEnFacturaTickets");
 PasoActualizacion paso_venta_en_factura_tickets();
 
+// Own step: the kitchen's sends under way (table Envios Cocina), written
+// before a kitchen printer is asked and cleared with the sent marks.
+inline const QString kPasoEnviosCocina = QStringLiteral("EnviosCocina");
+PasoActualizacion paso_envios_cocina();
+
 // The treasury tables looked up by the document they settle, with the name
 // of the index on their column Factura.
 struct IndiceTesoreriaDocumento {
