@@ -140,10 +140,24 @@ void marca_lineas_impresas(int32_t NumTicket, int impresora, const QList<LineaCo
         escribe_marcas_cocina(NumTicket, lineas);
     } catch (const VqError& e) {
         c.fallo = e;
+        c.commit = db::unknownCommitOf(e);
     } catch (const std::exception& e) {
         c.fallo = VqError(err::Generic, QString::fromUtf8(e.what()));
     }
     context().part<ComandasImpresas>().lista << std::move(c);
+}
+
+bool marcas_en_fichero(int32_t NumTicket, const QList<LineaComandaImpresa>& lineas)
+{
+    const auto base = base_cocina();
+    for (const auto& l : lineas) {
+        auto c = base->openCursor(QStringLiteral("SELECT CantidadImpresa2 FROM [Lineas Tickets de Venta] "
+                                                 "WHERE Numero = ? AND Linea = ? AND Articulo = ?"),
+            db::Params { NumTicket, l.linea, l.articulo });
+        if (!c->eof() && l.cantidad - c->number(0) > kMargenCantidad)
+            return false;
+    }
+    return true;
 }
 
 QList<ComandaImpresa> toma_comandas_impresas() { return std::exchange(context().part<ComandasImpresas>().lista, {}); }

@@ -3,6 +3,7 @@
 // sent to the kitchen printers is kept in CantidadImpresa2 of its line, and
 // Impreso2 says the line went out at least once.
 
+#include "platform/db/dberrors.h"
 #include "platform/error.h"
 
 #include <QList>
@@ -38,6 +39,8 @@ struct ComandaImpresa {
     int impresora = 0;
     QList<LineaComandaImpresa> lineas;
     std::optional<VqError> fallo;
+    // The write of unknown end, when that was what it met (0: none).
+    db::UnknownCommit commit = 0;
 };
 
 // The terminal whose sends are recorded from now on (its number as the
@@ -65,6 +68,9 @@ void marca_lineas_impresas(int32_t NumTicket, int impresora, const QList<LineaCo
 // clearing of their record of the send; a line whose article is no longer
 // the one printed is left alone. Throws what the write met.
 void escribe_marcas_cocina(int32_t NumTicket, const QList<LineaComandaImpresa>& lineas);
+// True when the file marks every one of the lines as sent up to its quantity
+// (a line whose article changed counts as marked). Throws what the read met.
+bool marcas_en_fichero(int32_t NumTicket, const QList<LineaComandaImpresa>& lineas);
 // The printouts recorded since the last call, in order, and forgotten.
 QList<ComandaImpresa> toma_comandas_impresas();
 

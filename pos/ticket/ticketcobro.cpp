@@ -323,10 +323,14 @@ void TicketPantalla::muestra_comandas_impresas(int32_t numero)
         if (!c.fallo)
             continue;
         MarcasSinGuardar << c;
+        if (c.commit != 0)
+            MarcasInciertas[c.commit] = c;
         // Stored as soon as the server answers again.
         if (!ReceptorMarcas) {
             ReceptorMarcas = std::make_unique<QObject>();
             al_volver_conexion(ReceptorMarcas.get(), [this] { guarda_marcas_pendientes(); });
+            al_describir_guardado_incierto(ReceptorMarcas.get(),
+                [this](db::UnknownCommit commit, bool guardado) { return texto_desenlace_marcas(commit, guardado); });
         }
         const VqError& e = *c.fallo;
         // Where the sent marks are kept is what the screen shows now: the
@@ -343,6 +347,36 @@ void TicketPantalla::muestra_comandas_impresas(int32_t numero)
             texto_marcas_sin_guardar(e, QStringLiteral("la comanda de la impresora %1").arg(c.impresora)) + donde,
             e.detalle()));
     }
+}
+
+std::optional<QString> TicketPantalla::texto_desenlace_marcas(db::UnknownCommit commit, bool guardado)
+{
+    const auto it = MarcasInciertas.find(commit);
+    if (it == MarcasInciertas.end())
+        return std::nullopt;
+    const impresion::ComandaImpresa c = it->second;
+    MarcasInciertas.erase(it);
+    const QString que = QStringLiteral("que la comanda de la impresora %1 del ticket %2 salió a cocina")
+                            .arg(c.impresora)
+                            .arg(c.numero);
+    const QString inicio = QStringLiteral("Se ha comprobado con el servidor que lo que guardaba ") + que
+        + QStringLiteral(", que no se pudo confirmar al perderse la conexión, ");
+    if (guardado)
+        return inicio + QStringLiteral("sí se guardó.");
+    // Not by that write: what the file holds now says the rest.
+    std::optional<bool> enFichero;
+    try {
+        enFichero = impresion::marcas_en_fichero(c.numero, c.lineas);
+    } catch (const std::exception&) {
+    }
+    if (enFichero && *enFichero)
+        return inicio
+            + QStringLiteral("no se guardó entonces; este terminal lo guardó después, al volver la conexión: sus "
+                             "líneas ya constan en el fichero como enviadas.");
+    return inicio
+        + QStringLiteral("no se guardó. Este terminal sigue sabiendo que sus líneas salieron y lo guardará en cuanto "
+                         "se pueda (al volver la conexión, al salir de la pantalla o antes de enviar a cocina otra "
+                         "comanda de ese ticket).");
 }
 
 bool TicketPantalla::guarda_marcas_sin_guardar(int32_t numero)

@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -969,6 +970,10 @@ private:
     // The sent marks the screen shows are now the file's: no change to store.
     void marcas_en_el_fichero();
     std::unique_ptr<QObject> ReceptorMarcas;
+    // The printouts whose marks' commit was left unknown, by that commit:
+    // how it came out is told as the file then holds their marks.
+    std::map<db::UnknownCommit, impresion::ComandaImpresa> MarcasInciertas;
+    std::optional<QString> texto_desenlace_marcas(db::UnknownCommit commit, bool guardado);
     void pon_marcas_en_pantalla(const QList<impresion::LineaComandaImpresa>& lineas);
     // The lines changed since antes only by marks the file holds: no change
     // of the screen's to store.

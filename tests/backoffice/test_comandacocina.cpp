@@ -37,6 +37,7 @@
 #include "tests/backoffice/arranqueprograma.h"
 #include "tests/backoffice/discolleno.h"
 #include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/enlacecortable.h"
 #include "tests/support/filasconsulta.h"
 #include "tests/support/hijomatado.h"
 #include "tests/support/testenv.h"
@@ -51,6 +52,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -689,6 +691,10 @@ namespace {
 
 const char* const kCarpetaTerminalA = "VQ_COCINA_CARPETA_A";
 const char* const kPuertosTerminalA = "VQ_COCINA_PUERTOS_A";
+// On the server: the port of the cuttable link terminal A reaches it through.
+const char* const kEnlaceTerminalA = "VQ_COCINA_ENLACE_A";
+// What the write of the sent marks names, where the link is cut.
+const char* const kEscrituraMarcas = "\"Impreso2\" = $1";
 
 // The mark terminal A prints once its kitchen printer took the order.
 const QByteArray kComandaImpresa = "COMANDA IMPRESA";
@@ -697,14 +703,21 @@ const QByteArray kComandaImpresa = "COMANDA IMPRESA";
 
 // Terminal A, run as a child on the parent's company folder: the program
 // started as it starts, table 5 with a hamburger and "Cocina". The parent
-// refuses the marks' write beforehand, so they stay in this program's memory
-// only, with the ticket held; then the child waits to be killed.
+// makes the marks' write fail beforehand (on the server, the link this
+// terminal goes through is cut at it; on the folder, the file refuses it),
+// so they stay in this program's memory only, with the ticket held; then
+// the child waits to be killed.
 TEST(ComandaCocinaTerminalA, EnviaLaMesa5YSeApaga)
 {
     const QString carpeta = qEnvironmentVariable(kCarpetaTerminalA);
     if (carpeta.isEmpty())
         GTEST_SKIP() << "only as the child of a test";
     test::TestEnvironment env;
+    if (const int enlace = qEnvironmentVariableIntValue(kEnlaceTerminalA); enlace != 0) {
+        db::ServerSettings s = db::server();
+        s.port = enlace;
+        db::setServer(s);
+    }
     setProgramFolder(carpeta);
     QDir::setCurrent(carpeta);
     registra_actualizador([] { return QStringList(); });
@@ -740,8 +753,9 @@ TEST(ComandaCocinaTerminalA, EnviaLaMesa5YSeApaga)
         [&] { return env.windows().messages().join(u'|'); });
 }
 
-// Terminal A's kitchen printer took table 5's hamburger and the file refused
-// the marks, then A stopped for good (killed). On this terminal (B),
+// Terminal A's kitchen printer took table 5's hamburger and the marks' write
+// was lost (the link cut at it, or the file refusing it), then A stopped for
+// good (killed). On this terminal (B),
 // "Liberar Mesas de los Terminales" names the lines that may be in the
 // kitchen without their marks, and "Cocina" on table 5 asks before printing
 // them again: "No" takes them as sent and prints nothing, "Sí" prints them
@@ -767,7 +781,14 @@ TEST_F(ComandaCocina, LoQueImprimioUnTerminalQueSeApagoNoSeVuelveAEnviarSinPregu
         SCOPED_TRACE(c.nombre);
         estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
         estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
-        marcas_rechazadas(true);
+        std::optional<test::EnlaceCortable> enlace;
+        if (db::onServer()) {
+            enlace.emplace(db::server().port);
+            enlace->arma(test::EnlaceCortable::Commit::SePierde, kEscrituraMarcas);
+            qputenv(kEnlaceTerminalA, QByteArray::number(enlace->puerto()));
+        } else {
+            marcas_rechazadas(true);
+        }
         estado().BaseDatosEmpresa.reset();
         qputenv(kCarpetaTerminalA, carpeta.carpeta().toUtf8());
         qputenv(kPuertosTerminalA, puertos.path().toUtf8());
@@ -775,9 +796,14 @@ TEST_F(ComandaCocina, LoQueImprimioUnTerminalQueSeApagoNoSeVuelveAEnviarSinPregu
             QString::fromUtf8(kCarpetaTerminalA), carpeta.carpeta(), kComandaImpresa);
         qunsetenv(kCarpetaTerminalA);
         qunsetenv(kPuertosTerminalA);
+        qunsetenv(kEnlaceTerminalA);
         ASSERT_TRUE(matado);
+        if (enlace)
+            EXPECT_EQ(enlace->cortes(), 1);
+        enlace.reset();
         estado().BaseDatosEmpresa = abrir_base_datos(ruta);
-        marcas_rechazadas(false);
+        if (!db::onServer())
+            marcas_rechazadas(false);
         ASSERT_TRUE(toma_puerto(QStringLiteral("cocina.txt")).contains(QStringLiteral("Hamburguesa")));
         const QStringList tickets = filas(QStringLiteral("SELECT [Numero], [Mesa], [flag] FROM [Cabecera Tickets de Venta]"));
         ASSERT_EQ(tickets.size(), 1);
