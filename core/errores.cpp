@@ -70,6 +70,8 @@ namespace {
         std::vector<std::pair<QPointer<QObject>, std::function<void()>>> al_volver;
         // Who may hold on screen what a save left unknown did not store.
         std::vector<std::pair<QPointer<QObject>, std::function<bool(db::UnknownCommit, bool)>>> pantallas_inciertas;
+        std::vector<std::pair<QPointer<QObject>, std::function<std::optional<QString>(db::UnknownCommit, bool)>>>
+            descripciones;
         // The request under way, and the loss it was asked for: an answer
         // belongs to the loss that asked it, never to a later one.
         QThread* sondeo = nullptr;
@@ -191,6 +193,20 @@ namespace {
             a.vigia->start();
     }
 
+    // The words of how a commit of unknown end came out: the window's that
+    // knows what it wrote, or the general ones.
+    std::optional<QString> texto_propio_desenlace(db::UnknownCommit commit, bool guardado)
+    {
+        AvisosConexion& a = avisos_conexion();
+        std::erase_if(a.descripciones, [](const auto& p) { return p.first.isNull(); });
+        const auto descripciones = a.descripciones;
+        for (const auto& [receptor, f] : descripciones)
+            if (receptor)
+                if (std::optional<QString> t = f(commit, guardado))
+                    return t;
+        return std::nullopt;
+    }
+
     // What the listener heard and nobody told yet: the connection back,
     // then how a save left unknown came out, one box after the other (both
     // taken first, so that the second never shows over the first).
@@ -209,6 +225,10 @@ namespace {
             // Told by itself, it may meet a person about to save again (a
             // press lost under the box): the screen of that save that still
             // holds what is not stored says so.
+            if (const std::optional<QString> propio = texto_propio_desenlace(commit, g)) {
+                msgBox(*propio, MsgIcon::Information, MsgButtons::Ok, kAppTitle);
+                continue;
+            }
             QString texto = texto_guardado_incierto(g);
             std::erase_if(a.pantallas_inciertas, [](const auto& p) { return p.first.isNull(); });
             const auto pantallas = a.pantallas_inciertas;
@@ -258,6 +278,12 @@ void al_saberse_guardado_incierto(
     avisos_conexion().pantallas_inciertas.emplace_back(receptor, std::move(pantalla_sin_guardar));
 }
 
+void al_describir_guardado_incierto(
+    QObject* receptor, std::function<std::optional<QString>(db::UnknownCommit commit, bool guardado)> texto)
+{
+    avisos_conexion().descripciones.emplace_back(receptor, std::move(texto));
+}
+
 void avisa_guardado_incierto(db::UnknownCommit commit, bool guardado)
 {
     AvisosConexion& a = avisos_conexion();
@@ -270,7 +296,8 @@ void avisa_guardado_incierto(db::UnknownCommit commit, bool guardado)
     if (std::exchange(a.vuelta_por_avisar, false))
         msgBox(texto_conexion_recuperada(), MsgIcon::Information, MsgButtons::Ok, kAppTitle);
     if (!dicho)
-        msgBox(texto_guardado_incierto(guardado), MsgIcon::Information, MsgButtons::Ok, kAppTitle);
+        msgBox(texto_propio_desenlace(commit, guardado).value_or(texto_guardado_incierto(guardado)),
+            MsgIcon::Information, MsgButtons::Ok, kAppTitle);
 }
 
 std::optional<bool> desenlace_guardado_incierto(

@@ -94,6 +94,12 @@ void al_volver_conexion(QObject* receptor, std::function<void()> f);
 void al_saberse_guardado_incierto(
     QObject* receptor, std::function<bool(db::UnknownCommit commit, bool guardado)> pantalla_sin_guardar);
 QString texto_pantalla_sin_guardar(bool guardado);
+// A window that knows what a write of unknown end wrote (not a save of the
+// person's: the kitchen's sent marks) words how it came out itself, as the
+// file holds it by then: the box's text for that commit, or nothing to
+// leave it to texto_guardado_incierto. Asked for as long as receptor lives.
+void al_describir_guardado_incierto(
+    QObject* receptor, std::function<std::optional<QString>(db::UnknownCommit commit, bool guardado)> texto);
 
 // Appends one line to LOG / LOGELI in the working folder:
 // "Bd:" + company file + " " + dd-mm-yyyy + " " + time + " ;" + text, CRLF,

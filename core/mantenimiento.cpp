@@ -1,5 +1,6 @@
 #include "core/mantenimiento.h"
 
+#include "core/envioscocina.h"
 #include "core/estado.h"
 #include "platform/db/copydatabase.h"
 #include "platform/db/cursor.h"
@@ -95,6 +96,12 @@ std::vector<MesaRetenida> mesas_retenidas(db::Database& base)
         m.terminal = t == terminales.cend() ? m.marca : QStringLiteral("%1 - %2").arg(terminal).arg(*t);
         r.push_back(std::move(m));
     }
+    c.reset();
+    for (MesaRetenida& m : r) {
+        const std::vector<EnvioSinMarcas> envios = envios_sin_marcas(base, m.numero);
+        if (!envios.empty())
+            m.sin_marcas = texto_envios_sin_marcas(base, envios);
+    }
     return r;
 }
 
@@ -115,9 +122,20 @@ int64_t libera_mesas_retenidas(db::Database& base, const std::vector<MesaRetenid
 QString pregunta_liberar_mesas(const std::vector<MesaRetenida>& mesas)
 {
     QStringList lineas;
-    for (const MesaRetenida& m : mesas)
+    QStringList cocina;
+    for (const MesaRetenida& m : mesas) {
         lineas << QStringLiteral("Mesa %1 (ticket %2): %3").arg(m.mesa).arg(m.numero).arg(m.terminal);
-    return QStringLiteral("Estas mesas están retenidas por los terminales:\n\n") + lineas.join(u'\n')
+        if (!m.sin_marcas.isEmpty())
+            cocina << QStringLiteral("Mesa %1 (ticket %2):\n").arg(m.mesa).arg(m.numero) + m.sin_marcas;
+    }
+    QString aviso;
+    if (!cocina.isEmpty())
+        aviso = QStringLiteral("\n\nAtención: estas líneas pueden haber llegado ya a cocina sin quedar marcadas "
+                               "como enviadas (se imprimieron y el terminal no llegó a guardarlo):\n\n")
+            + cocina.join(QStringLiteral("\n\n"))
+            + QStringLiteral("\n\nCompruebe en cocina si las tienen. Cuando se vuelva a pulsar Cocina en esa mesa, "
+                             "el terminal preguntará antes de imprimirlas otra vez.");
+    return QStringLiteral("Estas mesas están retenidas por los terminales:\n\n") + lineas.join(u'\n') + aviso
         + QStringLiteral("\n\nUn terminal que aún trabaja con una de ellas la perderá: otro podrá abrirla y "
                          "cobrarla. ¿Desea liberarlas?");
 }

@@ -35,6 +35,9 @@ struct MesaRetenida {
     int32_t mesa = 0;
     QString marca;
     QString terminal;
+    // The lines a send of that terminal may have taken to the kitchen
+    // without their marks on file, in words; empty when none.
+    QString sin_marcas;
 };
 // The tickets held by a terminal, by number.
 std::vector<MesaRetenida> mesas_retenidas(db::Database& base);
@@ -42,7 +45,8 @@ std::vector<MesaRetenida> mesas_retenidas(db::Database& base);
 // still holds that ticket (one taken since the list was read stays). The
 // holds freed.
 int64_t libera_mesas_retenidas(db::Database& base, const std::vector<MesaRetenida>& mesas);
-// The question before freeing them: every table, ticket and terminal.
+// The question before freeing them: every table, ticket and terminal, and
+// the lines that may have reached the kitchen without their marks.
 QString pregunta_liberar_mesas(const std::vector<MesaRetenida>& mesas);
 
 // Repairs the company file `fichero` of the working folder: a stale work

@@ -1,11 +1,13 @@
 #include "printing/cocina.h"
 
+#include "core/envioscocina.h"
 #include "core/estado.h"
 #include "core/mdlglobal.h"
 #include "platform/context.h"
 #include "platform/db/database.h"
 #include "platform/error.h"
 
+#include <QDateTime>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -20,7 +22,17 @@ namespace {
     // The printouts that went out, until the caller takes them.
     struct ComandasImpresas {
         QList<ComandaImpresa> lista;
+        QString terminal;
+        std::optional<VqError> sin_anotar;
     };
+
+    // The rows of the record of those lines, inside the caller's transaction.
+    void borra_envio(db::Database& base, int32_t NumTicket, const QList<LineaComandaImpresa>& lineas)
+    {
+        for (const auto& l : lineas)
+            base.execute(QStringLiteral("DELETE FROM [Envios Cocina] WHERE [Numero] = ? AND [Linea] = ?"),
+                db::Params { NumTicket, l.linea });
+    }
 
     std::shared_ptr<db::Database> base_cocina()
     {
@@ -68,8 +80,56 @@ void escribe_marcas_cocina(int32_t NumTicket, const QList<LineaComandaImpresa>& 
                                      "WHERE Numero = ? AND Linea = ? AND Articulo = ?"),
             db::Params { true, l.cantidad, NumTicket, l.linea, l.articulo });
     }
+    if (base->tableExists(kTablaEnviosCocina))
+        borra_envio(*base, NumTicket, lineas);
     t.commit();
 }
+
+void pon_terminal_envios(const QString& terminal) { context().part<ComandasImpresas>().terminal = terminal; }
+
+void anota_envio_cocina(int32_t NumTicket, int impresora, const QList<LineaComandaImpresa>& lineas)
+{
+    auto& parte = context().part<ComandasImpresas>();
+    try {
+        const auto base = base_cocina();
+        if (lineas.isEmpty() || !base->tableExists(kTablaEnviosCocina))
+            return;
+        const QDateTime ahora = QDateTime::currentDateTime();
+        db::Transaction t(*base);
+        borra_envio(*base, NumTicket, lineas);
+        for (const auto& l : lineas)
+            base->execute(QStringLiteral("INSERT INTO [Envios Cocina] ([Numero], [Linea], [Articulo], [Cantidad], "
+                                         "[Impresora], [Terminal], [Fecha]) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                db::Params { NumTicket, l.linea, l.articulo, l.cantidad, impresora, parte.terminal, ahora });
+        t.commit();
+    } catch (const VqError& e) {
+        parte.sin_anotar = e;
+        throw;
+    } catch (const std::exception& e) {
+        parte.sin_anotar = VqError(err::Generic, QString::fromUtf8(e.what()));
+        throw *parte.sin_anotar;
+    }
+}
+
+void olvida_envio_cocina(int32_t NumTicket, const QList<LineaComandaImpresa>& lineas)
+{
+    const auto base = base_cocina();
+    if (lineas.isEmpty() || !base->tableExists(kTablaEnviosCocina))
+        return;
+    db::Transaction t(*base);
+    borra_envio(*base, NumTicket, lineas);
+    t.commit();
+}
+
+void olvida_envios_ticket(int32_t NumTicket)
+{
+    const auto base = base_cocina();
+    if (!base->tableExists(kTablaEnviosCocina))
+        return;
+    base->execute(QStringLiteral("DELETE FROM [Envios Cocina] WHERE [Numero] = ?"), db::Params { NumTicket });
+}
+
+std::optional<VqError> toma_envio_sin_anotar() { return std::exchange(context().part<ComandasImpresas>().sin_anotar, {}); }
 
 void marca_lineas_impresas(int32_t NumTicket, int impresora, const QList<LineaComandaImpresa>& lineas)
 {
@@ -80,10 +140,24 @@ void marca_lineas_impresas(int32_t NumTicket, int impresora, const QList<LineaCo
         escribe_marcas_cocina(NumTicket, lineas);
     } catch (const VqError& e) {
         c.fallo = e;
+        c.commit = db::unknownCommitOf(e);
     } catch (const std::exception& e) {
         c.fallo = VqError(err::Generic, QString::fromUtf8(e.what()));
     }
     context().part<ComandasImpresas>().lista << std::move(c);
+}
+
+bool marcas_en_fichero(int32_t NumTicket, const QList<LineaComandaImpresa>& lineas)
+{
+    const auto base = base_cocina();
+    for (const auto& l : lineas) {
+        auto c = base->openCursor(QStringLiteral("SELECT CantidadImpresa2 FROM [Lineas Tickets de Venta] "
+                                                 "WHERE Numero = ? AND Linea = ? AND Articulo = ?"),
+            db::Params { NumTicket, l.linea, l.articulo });
+        if (!c->eof() && l.cantidad - c->number(0) > kMargenCantidad)
+            return false;
+    }
+    return true;
 }
 
 QList<ComandaImpresa> toma_comandas_impresas() { return std::exchange(context().part<ComandasImpresas>().lista, {}); }

@@ -3,6 +3,7 @@
 // sent to the kitchen printers is kept in CantidadImpresa2 of its line, and
 // Impreso2 says the line went out at least once.
 
+#include "platform/db/dberrors.h"
 #include "platform/error.h"
 
 #include <QList>
@@ -38,17 +39,38 @@ struct ComandaImpresa {
     int impresora = 0;
     QList<LineaComandaImpresa> lineas;
     std::optional<VqError> fallo;
+    // The write of unknown end, when that was what it met (0: none).
+    db::UnknownCommit commit = 0;
 };
+
+// The terminal whose sends are recorded from now on (its number as the
+// ticket screen holds it).
+void pon_terminal_envios(const QString& terminal);
+// Written before the kitchen printer is asked: the lines this print is to
+// carry, each up to its quantity, by the terminal and the moment, all or
+// none (one transaction). Throws what the write met, and keeps it for
+// toma_envio_sin_anotar: nothing is to be printed then.
+void anota_envio_cocina(int32_t NumTicket, int impresora, const QList<LineaComandaImpresa>& lineas);
+// A print that failed took nothing: its record goes. Throws what the write met.
+void olvida_envio_cocina(int32_t NumTicket, const QList<LineaComandaImpresa>& lineas);
+// Every record of the ticket's sends, once a send is over with its marks stored.
+void olvida_envios_ticket(int32_t NumTicket);
+// What the last record before a print met, and forgotten; nothing when
+// every record was written.
+std::optional<VqError> toma_envio_sin_anotar();
 
 // Called once the printer took the whole job: records the printout and
 // writes its marks. What the printer took was sent, whatever became of that
 // write, so a write that fails is kept with the record and not thrown; the
 // caller shows the lines as sent and stores them later (escribe_marcas_cocina).
 void marca_lineas_impresas(int32_t NumTicket, int impresora, const QList<LineaComandaImpresa>& lineas);
-// The write of the marks alone, all of them or none (one transaction); a
-// line whose article is no longer the one printed is left alone. Throws what
-// the write met.
+// The write of the marks, all of them or none (one transaction) with the
+// clearing of their record of the send; a line whose article is no longer
+// the one printed is left alone. Throws what the write met.
 void escribe_marcas_cocina(int32_t NumTicket, const QList<LineaComandaImpresa>& lineas);
+// True when the file marks every one of the lines as sent up to its quantity
+// (a line whose article changed counts as marked). Throws what the read met.
+bool marcas_en_fichero(int32_t NumTicket, const QList<LineaComandaImpresa>& lineas);
 // The printouts recorded since the last call, in order, and forgotten.
 QList<ComandaImpresa> toma_comandas_impresas();
 

@@ -1048,6 +1048,85 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
     QList<LineaComandaImpresa> marcas;
     const bool cocina = documento ? NumeroImpresora == 2 : ImpresoraPropia && !estado().ImprimiendoComprobante;
     const bool solo_nuevos = cocina && ajuste_motor(QStringLiteral("SoloArticulosNuevos")) == u"Si";
+    const bool marca = MarcarImpreso || documento;
+    // A kitchen line this printout leaves out, by its article's route and
+    // what the kitchen had of it already.
+    const auto fuera_de_cocina = [&](const db::Recordset& l) {
+        if (!cocina)
+            return false;
+        const double cantidad = l.value(QStringLiteral("Cantidad")).toDouble();
+        const double impresa = l.hasField(QStringLiteral("CantidadImpresa2"))
+            ? l.value(QStringLiteral("CantidadImpresa2")).toDouble()
+            : 0;
+        if (documento) {
+            // Articles kept off the second printer, then what it printed
+            // already.
+            const QString fuera = dime_campo_tabla(QStringLiteral("Articulos"), l.value(QStringLiteral("Articulo")),
+                QStringLiteral("No Segunda Impresora"), false, false);
+            if (fuera == u"Si")
+                return true;
+        } else {
+            const int destino = n > 2 ? n : ruta;
+            const std::optional<int> cod = codigo_impresora(l.value(QStringLiteral("Articulo")));
+            if (!ImprimirTodo && cod && *cod != destino)
+                return true;
+        }
+        return solo_nuevos && si(l, QStringLiteral("Impreso2")) && std::abs(cantidad - impresa) < 0.00005;
+    };
+    // What the document engine prints of a line: pending at the ticket-quantity
+    // decimals, an empty mark counting 0.
+    const auto pendiente_documento = [](const db::Recordset& l, double impresa) {
+        return texto_a_single(formatea_valor(l.value(QStringLiteral("Cantidad")), tipo_valor::CantidadTicket))
+            - texto_a_single(formatea_valor(impresa, tipo_valor::CantidadTicket));
+    };
+    // The mark a printed line takes: up to the quantity it showed.
+    const auto marca_de = [&](const db::Recordset& l, int esta) -> std::optional<LineaComandaImpresa> {
+        if (!solo_nuevos || !l.hasField(QStringLiteral("Linea")))
+            return std::nullopt;
+        const double cantidad = l.value(QStringLiteral("Cantidad")).toDouble();
+        const double impresa = l.hasField(QStringLiteral("CantidadImpresa2"))
+            ? l.value(QStringLiteral("CantidadImpresa2")).toDouble()
+            : 0;
+        return LineaComandaImpresa { l.value(QStringLiteral("Linea")).toInt(),
+            documento ? impresa + pendiente_documento(l, impresa) : cantidad, esta,
+            l.value(QStringLiteral("Articulo")).toString() };
+    };
+    // Before a byte goes out, the file records which lines this printout is
+    // to carry: should this terminal stop before storing their marks, the
+    // next send on any terminal knows they may have reached the kitchen (a
+    // copy that marks nothing records them too: the marking one follows). A
+    // record that cannot be written prints nothing. A printout that fails
+    // took nothing and takes its record back.
+    QList<LineaComandaImpresa> anotadas;
+    if (solo_nuevos && ticket && !SoloPie && encontrada && !tipo.isEmpty()
+        && !abre_elementos(CodigoFormato, QStringLiteral("Detalle"))->eof()) {
+        int orden = 0;
+        for (auto l = abre_lineas(tipo, NumeroDocumento, ImpresoraPropia); !l->eof(); l->moveNext()) {
+            const int esta = orden++;
+            if (l->hasField(QStringLiteral("Articulo")) && es_linea_albaran(l->value(QStringLiteral("Articulo"))))
+                continue;
+            if (fuera_de_cocina(*l))
+                continue;
+            if (const auto m = marca_de(*l, esta))
+                anotadas << *m;
+        }
+        anota_envio_cocina(NumeroDocumento, n, anotadas);
+    }
+    struct OlvidaEnvio {
+        int32_t numero;
+        const QList<LineaComandaImpresa>& lineas;
+        bool tomado = false;
+        ~OlvidaEnvio()
+        {
+            if (tomado || lineas.isEmpty())
+                return;
+            try {
+                olvida_envio_cocina(numero, lineas);
+            } catch (const std::exception&) {
+                // Left on file: the next send asks about lines that did not go.
+            }
+        }
+    } olvida { NumeroDocumento, anotadas };
 
     if (!SoloPie) {
         if (documento)
@@ -1094,37 +1173,16 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
             const bool con_marcas = l.hasField(QStringLiteral("CantidadImpresa2"));
             const double cantidad = l.value(QStringLiteral("Cantidad")).toDouble();
             const double impresa = con_marcas ? l.value(QStringLiteral("CantidadImpresa2")).toDouble() : 0;
+            if (fuera_de_cocina(l))
+                continue;
             if (documento) {
-                if (cocina) {
-                    // Articles kept off the second printer, then what it
-                    // printed already.
-                    const QString fuera = dime_campo_tabla(QStringLiteral("Articulos"),
-                        l.value(QStringLiteral("Articulo")), QStringLiteral("No Segunda Impresora"), false, false);
-                    if (fuera == u"Si")
-                        continue;
-                    if (solo_nuevos && si(l, QStringLiteral("Impreso2")) && std::abs(cantidad - impresa) < 0.00005)
-                        continue;
-                }
-                // Pending at the ticket-quantity decimals, an empty mark
-                // counting 0.
-                const double pendiente = texto_a_single(formatea_valor(
-                                             l.value(QStringLiteral("Cantidad")), tipo_valor::CantidadTicket))
-                    - texto_a_single(formatea_valor(impresa, tipo_valor::CantidadTicket));
+                const double pendiente = pendiente_documento(l, impresa);
                 const LineaDetalle detalle
                     = detalle_documento(*items, regs, l, solo_nuevos ? std::optional(pendiente) : std::nullopt);
                 ok = emite_detalle(detalle.texto, detalle.ultimo, n, con_detalle) && ok;
-                if (solo_nuevos && l.hasField(QStringLiteral("Linea")))
-                    marcas << LineaComandaImpresa { l.value(QStringLiteral("Linea")).toInt(), impresa + pendiente, esta,
-                        l.value(QStringLiteral("Articulo")).toString() };
+                if (const auto m = marca_de(l, esta))
+                    marcas << *m;
                 continue;
-            }
-            if (cocina) {
-                const int destino = n > 2 ? n : ruta;
-                const std::optional<int> cod = codigo_impresora(l.value(QStringLiteral("Articulo")));
-                if (!ImprimirTodo && cod && *cod != destino)
-                    continue;
-                if (solo_nuevos && si(l, QStringLiteral("Impreso2")) && std::abs(cantidad - impresa) < 0.00005)
-                    continue;
             }
             ContextoFormato receptor;
             receptor.vocabulario = Vocabulario::ReciboTpv;
@@ -1143,9 +1201,8 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
                     detalle, tramos, t, int(std::lround(ultimo.horizontal)), ultimo.alineacion == u"Derecha");
             }
             ok = emite_detalle(detalle, ultimo, n, con_detalle) && ok;
-            if (solo_nuevos && l.hasField(QStringLiteral("Linea")))
-                marcas << LineaComandaImpresa { l.value(QStringLiteral("Linea")).toInt(), cantidad, esta,
-                    l.value(QStringLiteral("Articulo")).toString() };
+            if (const auto m = marca_de(l, esta))
+                marcas << *m;
         }
         ok = pagina.ok && ok;
     }
@@ -1175,7 +1232,8 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
     ok = termina() && ok;
     // The kitchen marks only once the printer took the whole job; a write of
     // them that fails makes no failed print of it (the caller keeps them).
-    if (ok && !marcas.isEmpty() && (MarcarImpreso || documento))
+    olvida.tomado = ok;
+    if (ok && !marcas.isEmpty() && marca)
         marca_lineas_impresas(NumeroDocumento, n, marcas);
     return ok;
 }

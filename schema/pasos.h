@@ -120,6 +120,11 @@ PasoActualizacion paso_factura_en_limite_tickets();
 inline const QString kPasoEstadoCobroFormatosEjemplo = QStringLiteral("EstadoCobroFormatosEjemplo");
 PasoActualizacion paso_estado_cobro_formatos_ejemplo();
 
+// Own step: the kitchen's sends under way (table Envios Cocina), written
+// before a kitchen printer is asked and cleared with the sent marks.
+inline const QString kPasoEnviosCocina = QStringLiteral("EnviosCocina");
+PasoActualizacion paso_envios_cocina();
+
 // The treasury tables looked up by the document they settle, with the name
 // of the index on their column Factura.
 struct IndiceTesoreriaDocumento {

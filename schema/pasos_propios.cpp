@@ -180,6 +180,40 @@ namespace {
         transaccion.commit();
     }
 
+    // The kitchen's sends under way: before a kitchen printer is asked, the
+    // lines it is to print (and up to what quantity) are written here with
+    // the terminal and the moment; once the printer took the job their sent
+    // marks are written and these rows go, in one transaction. A row left
+    // behind tells another terminal, or the release of a stopped one, that
+    // those lines may have reached the kitchen without their marks.
+    void actualiza_envios_cocina(ContextoPaso& c)
+    {
+        db::Database& base = c.base();
+        const QString tabla = QStringLiteral("Envios Cocina");
+        if (base.tableExists(tabla))
+            return;
+        db::TableDef t;
+        t.name = tabla;
+        db::FieldDef articulo(QStringLiteral("Articulo"), db::FieldType::Text, 25);
+        articulo.allowZeroLength = true;
+        db::FieldDef terminal(QStringLiteral("Terminal"), db::FieldType::Text, 10);
+        terminal.allowZeroLength = true;
+        t.fields = { db::FieldDef(QStringLiteral("Numero"), db::FieldType::Long),
+            db::FieldDef(QStringLiteral("Linea"), db::FieldType::Long), articulo,
+            db::FieldDef(QStringLiteral("Cantidad"), db::FieldType::Double),
+            db::FieldDef(QStringLiteral("Impresora"), db::FieldType::Long), terminal,
+            db::FieldDef(QStringLiteral("Fecha"), db::FieldType::Date) };
+        db::IndexDef clave;
+        clave.name = QStringLiteral("PrimaryKey");
+        clave.fields = { QStringLiteral("Numero"), QStringLiteral("Linea") };
+        clave.primary = true;
+        clave.unique = true;
+        t.indexes = { clave };
+        db::Transaction transaccion(base);
+        base.createTable(t);
+        transaccion.commit();
+    }
+
     // The payments to suppliers take the rectifying mark the customers'
     // receipts have: a purchase invoice and a rectifying purchase invoice may
     // share a number, and deleting one must not take the other's payments.
@@ -393,6 +427,11 @@ PasoActualizacion paso_factura_en_limite_tickets()
         actualiza_factura_en_limite_tickets);
 }
 
+PasoActualizacion paso_envios_cocina()
+{
+    return paso_propio(56, "actualiza_envios_cocina", kPasoEnviosCocina, actualiza_envios_cocina);
+}
+
 PasoActualizacion paso_estado_cobro_formatos_ejemplo()
 {
     return paso_propio(60, "actualiza_estado_cobro_formatos_ejemplo", kPasoEstadoCobroFormatosEjemplo,
@@ -416,6 +455,7 @@ void registra_pasos_propios()
     registra_paso(paso_fidelizacion_tickets());
     registra_paso(paso_venta_en_factura_tickets());
     registra_paso(paso_factura_en_limite_tickets());
+    registra_paso(paso_envios_cocina());
     registra_paso(paso_estado_cobro_formatos_ejemplo());
 }
 

@@ -17,6 +17,7 @@
 
 #include "core/formatosimpresora.h"
 #include "core/controllog.h"
+#include "core/envioscocina.h"
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
@@ -146,15 +147,28 @@ bool TicketPantalla::imprime_en_impresora2(const std::function<bool()>& trabajo)
     return impreso;
 }
 
-void TicketPantalla::aviso_impresion(int impresora)
+bool TicketPantalla::aviso_impresion(int impresora)
 {
     // The cause the printing noted (the port, the format, the printer), when
     // it noted one.
     const QString causa = toma_fallo_impresora();
+    if (const std::optional<VqError> e = impresion::toma_envio_sin_anotar()) {
+        muestra_error_guardado(VqError(e->numero(),
+            QStringLiteral("La comanda no se ha enviado a cocina: antes de imprimirla hay que anotar en el fichero "
+                           "qué líneas salen, y no se pudo (%1). No se ha impreso nada en la impresora %2 ni en las "
+                           "siguientes; las líneas siguen por enviar. Vuelva a pulsar Cocina cuando se pueda guardar.")
+                .arg(e->numero() == db::dberr::NetworkError || e->numero() == db::dberr::CommitUnknown
+                        ? QStringLiteral("se perdió la conexión con el servidor")
+                        : e->descripcion())
+                .arg(impresora),
+            e->detalle()));
+        return true;
+    }
     msgBox(QStringLiteral("No se ha podido imprimir en la impresora %1. ").arg(impresora)
             + (causa.isEmpty() ? QString() : causa + QStringLiteral("\r\n"))
             + QStringLiteral("Revise la impresora y vuelva a imprimir."),
         MsgIcon::Exclamation, MsgButtons::Ok, TituloFormulario);
+    return false;
 }
 
 void TicketPantalla::registra_impresion(int32_t numero, const QString& descripcion)
@@ -175,7 +189,13 @@ void TicketPantalla::envia_comandas(int32_t numero, bool copiasCompletas)
     // are written first, so that the file tells what the kitchen has.
     if (!guarda_marcas_sin_guardar(numero) || !retiene_para_cocina(numero))
         return;
+    if (!resuelve_envios_sin_marcas(numero)) {
+        suelta_retenido_por_cocina(numero);
+        return;
+    }
     impresion::toma_comandas_impresas();
+    impresion::toma_envio_sin_anotar();
+    impresion::pon_terminal_envios(TerminalActual);
     // Whatever went out, on every printer that took its order, is shown as
     // sent, however the sending ends.
     try {
@@ -188,7 +208,74 @@ void TicketPantalla::envia_comandas(int32_t numero, bool copiasCompletas)
         throw;
     }
     muestra_comandas_impresas(numero);
+    // Every mark on file: what the copies that mark nothing recorded goes too.
+    if (!retenido_por_marcas(numero)) {
+        try {
+            impresion::olvida_envios_ticket(numero);
+        } catch (const std::exception& e) {
+            escribe_causa_log(QStringLiteral("envia_comandas"), e);
+        }
+    }
     suelta_retenido_por_cocina(numero);
+}
+
+bool TicketPantalla::resuelve_envios_sin_marcas(int32_t numero)
+{
+    std::vector<EnvioSinMarcas> envios;
+    QString lista;
+    try {
+        db::Database& base = base_empresa_abierta();
+        envios = envios_sin_marcas(base, numero);
+        if (envios.empty())
+            return true;
+        lista = texto_envios_sin_marcas(base, envios);
+    } catch (const std::exception& ex) {
+        const auto* v = dynamic_cast<const VqError*>(&ex);
+        const VqError e = v ? *v : VqError(err::Generic, QString::fromUtf8(ex.what()));
+        muestra_error_guardado(VqError(e.numero(),
+            QStringLiteral("La comanda no se ha enviado a cocina: no se pudo comprobar en el fichero qué tenía ya "
+                           "la cocina (%1). Vuelva a pulsar Cocina.")
+                .arg(e.descripcion()),
+            e.detalle()));
+        return false;
+    }
+    const MsgResult r = msgBox(
+        QStringLiteral("Estas líneas del ticket %1 pueden haber llegado ya a cocina sin quedar marcadas como enviadas: "
+                       "se imprimieron, pero el terminal que las envió no llegó a guardar que salieron.\n\n")
+                .arg(numero)
+            + lista
+            + QStringLiteral("\n\n¿Imprimirlas otra vez en cocina?\n\nSí: se imprimen de nuevo con lo demás que "
+                             "quede por enviar.\nNo: se dan por enviadas sin imprimirlas y sale solo lo demás.\n"
+                             "Cancelar: no se envía nada."),
+        MsgIcon::Question, MsgButtons::YesNoCancel, TituloFormulario);
+    if (r != MsgResult::Yes && r != MsgResult::No)
+        return false;
+    try {
+        if (r == MsgResult::Yes) {
+            // Sent again: the new send records them anew.
+            impresion::olvida_envios_ticket(numero);
+            return true;
+        }
+        QList<impresion::LineaComandaImpresa> lineas;
+        for (const EnvioSinMarcas& e : envios)
+            lineas << impresion::LineaComandaImpresa { e.linea, e.cantidad, -1, e.articulo };
+        impresion::escribe_marcas_cocina(numero, lineas);
+    } catch (const std::exception& ex) {
+        const auto* v = dynamic_cast<const VqError*>(&ex);
+        const VqError e = v ? *v : VqError(err::Generic, QString::fromUtf8(ex.what()));
+        muestra_error_guardado(VqError(e.numero(),
+            QStringLiteral("La comanda no se ha enviado a cocina: no se pudo guardar la respuesta (%1). Vuelva a "
+                           "pulsar Cocina.")
+                .arg(e.descripcion()),
+            e.detalle()));
+        return false;
+    }
+    // The screen shows the marks as the file holds them now.
+    try {
+        muestra_marcas_cocina(numero);
+    } catch (const std::exception&) {
+    }
+    return true;
 }
 
 void TicketPantalla::pon_marcas_en_pantalla(const QList<impresion::LineaComandaImpresa>& lineas)
@@ -236,18 +323,60 @@ void TicketPantalla::muestra_comandas_impresas(int32_t numero)
         if (!c.fallo)
             continue;
         MarcasSinGuardar << c;
+        if (c.commit != 0)
+            MarcasInciertas[c.commit] = c;
         // Stored as soon as the server answers again.
         if (!ReceptorMarcas) {
             ReceptorMarcas = std::make_unique<QObject>();
             al_volver_conexion(ReceptorMarcas.get(), [this] { guarda_marcas_pendientes(); });
+            al_describir_guardado_incierto(ReceptorMarcas.get(),
+                [this](db::UnknownCommit commit, bool guardado) { return texto_desenlace_marcas(commit, guardado); });
         }
         const VqError& e = *c.fallo;
+        // Where the sent marks are kept is what the screen shows now: the
+        // ticket on it, or gone to another one while this terminal holds it.
+        const QString donde = enPantalla
+            ? QStringLiteral(". La comanda sí se imprimió: sus líneas quedan en pantalla como enviadas y se "
+                             "guardarán así con el ticket, o antes de enviar a cocina otra comanda suya.")
+            : QStringLiteral(". La comanda sí se imprimió. El ticket %1 ya no está en pantalla: este terminal "
+                             "recuerda que sus líneas salieron y lo guardará en cuanto se pueda (al volver la "
+                             "conexión, al salir de la pantalla o antes de enviar a cocina otra comanda suya); "
+                             "mientras, el ticket sigue retenido en este terminal.")
+                  .arg(numero);
         muestra_error_guardado(VqError(e.numero(),
-            texto_marcas_sin_guardar(e, QStringLiteral("la comanda de la impresora %1").arg(c.impresora))
-                + QStringLiteral(". La comanda sí se imprimió: sus líneas quedan en pantalla como enviadas y se "
-                                 "guardarán así con el ticket, o antes de enviar a cocina otra comanda suya."),
+            texto_marcas_sin_guardar(e, QStringLiteral("la comanda de la impresora %1").arg(c.impresora)) + donde,
             e.detalle()));
     }
+}
+
+std::optional<QString> TicketPantalla::texto_desenlace_marcas(db::UnknownCommit commit, bool guardado)
+{
+    const auto it = MarcasInciertas.find(commit);
+    if (it == MarcasInciertas.end())
+        return std::nullopt;
+    const impresion::ComandaImpresa c = it->second;
+    MarcasInciertas.erase(it);
+    const QString que = QStringLiteral("que la comanda de la impresora %1 del ticket %2 salió a cocina")
+                            .arg(c.impresora)
+                            .arg(c.numero);
+    const QString inicio = QStringLiteral("Se ha comprobado con el servidor que lo que guardaba ") + que
+        + QStringLiteral(", que no se pudo confirmar al perderse la conexión, ");
+    if (guardado)
+        return inicio + QStringLiteral("sí se guardó.");
+    // Not by that write: what the file holds now says the rest.
+    std::optional<bool> enFichero;
+    try {
+        enFichero = impresion::marcas_en_fichero(c.numero, c.lineas);
+    } catch (const std::exception&) {
+    }
+    if (enFichero && *enFichero)
+        return inicio
+            + QStringLiteral("no se guardó entonces; este terminal lo guardó después, al volver la conexión: sus "
+                             "líneas ya constan en el fichero como enviadas.");
+    return inicio
+        + QStringLiteral("no se guardó. Este terminal sigue sabiendo que sus líneas salieron y lo guardará en cuanto "
+                         "se pueda (al volver la conexión, al salir de la pantalla o antes de enviar a cocina otra "
+                         "comanda de ese ticket).");
 }
 
 bool TicketPantalla::guarda_marcas_sin_guardar(int32_t numero)
@@ -277,8 +406,8 @@ void TicketPantalla::envia_comandas_impresoras(int32_t numero, bool copiasComple
 {
     estado().ImprimiendoComprobante = false;
     if (pendiente_cocina(numero, 2, false) || pendiente_cocina(numero, 0, true)) {
-        if (!imprime(CodigoFormatoBarra, numero, true, true, 1, true, false))
-            aviso_impresion(1);
+        if (!imprime(CodigoFormatoBarra, numero, true, true, 1, true, false) && aviso_impresion(1))
+            return;
     }
     const QString textoCopias = ajuste_cobro(QStringLiteral("CopiasCocina"));
     bool esNumero = false;
@@ -291,8 +420,8 @@ void TicketPantalla::envia_comandas_impresoras(int32_t numero, bool copiasComple
     if (copiasCompletas && pendientes[1]) {
         for (int n = 3; n <= 5; ++n)
             if (ajuste_cobro_si(QStringLiteral("chkCopiaCocina%1").arg(n))
-                && !imprime(CodigoFormatoImpresora[2], numero, true, false, n, false, true))
-                aviso_impresion(n);
+                && !imprime(CodigoFormatoImpresora[2], numero, true, false, n, false, true) && aviso_impresion(n))
+                return;
     }
     if (pendientes[1]) {
         bool fallo = false;
@@ -301,15 +430,20 @@ void TicketPantalla::envia_comandas_impresoras(int32_t numero, bool copiasComple
             // Every copy of the kitchen order itself shows the same lines;
             // the full copies before it take every pending line.
             const bool todo = copiasCompletas && !ultima;
-            if (!imprime(CodigoFormatoImpresora[2], numero, true, false, 2, ultima, todo))
+            if (!imprime(CodigoFormatoImpresora[2], numero, true, false, 2, ultima, todo)) {
                 fallo = true;
+                // Not recorded: no further copy goes.
+                if (aviso_impresion(2))
+                    return;
+            }
         }
         if (fallo)
             aviso_impresion(2);
     }
     for (int n = 3; n <= 5; ++n)
-        if (pendientes[size_t(n)] && !imprime(CodigoFormatoImpresora[size_t(n)], numero, true, false, n, true, false))
-            aviso_impresion(n);
+        if (pendientes[size_t(n)] && !imprime(CodigoFormatoImpresora[size_t(n)], numero, true, false, n, true, false)
+            && aviso_impresion(n))
+            return;
 }
 
 // ---------------------------------------------------------------- the charge

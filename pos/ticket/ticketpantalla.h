@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -972,6 +973,11 @@ private:
     QList<impresion::ComandaImpresa> MarcasSinGuardar;
     void muestra_comandas_impresas(int32_t numero);
     bool guarda_marcas_sin_guardar(int32_t numero);
+    // A send of the ticket recorded on file whose marks the file lacks (its
+    // terminal stopped or lost the server after the printer took it): asked
+    // before anything is sent. Sí prints those lines again, No takes them as
+    // sent without printing them, Cancelar sends nothing (false).
+    bool resuelve_envios_sin_marcas(int32_t numero);
     // A kitchen order goes out with its ticket held by this terminal, from
     // before it is printed until its marks are on file: no other terminal
     // opens or sends it meanwhile, also after this screen left it. False
@@ -986,6 +992,10 @@ private:
     // The sent marks the screen shows are now the file's: no change to store.
     void marcas_en_el_fichero();
     std::unique_ptr<QObject> ReceptorMarcas;
+    // The printouts whose marks' commit was left unknown, by that commit:
+    // how it came out is told as the file then holds their marks.
+    std::map<db::UnknownCommit, impresion::ComandaImpresa> MarcasInciertas;
+    std::optional<QString> texto_desenlace_marcas(db::UnknownCommit commit, bool guardado);
     void pon_marcas_en_pantalla(const QList<impresion::LineaComandaImpresa>& lineas);
     // The lines changed since antes only by marks the file holds: no change
     // of the screen's to store.
@@ -996,7 +1006,10 @@ private:
     // happened. True when the job printed.
     bool imprime_en_impresora2(const std::function<bool()>& trabajo);
     bool pendiente_cocina(int32_t numero, int codigo, bool combinados);
-    void aviso_impresion(int impresora);
+    // True when the print failed because the file could not record first
+    // what it was to carry: nothing went out, and nothing more of the order
+    // is to go.
+    bool aviso_impresion(int impresora);
     void pasos_finales_cobro(bool identificar);
     // What follows a stored charge: the final tickets, the kitchen orders,
     // the next ticket and the change.

@@ -11,6 +11,7 @@
 #include "core/empresa.h"
 #include "core/estado.h"
 #include "core/login.h"
+#include "core/mdlglobal.h"
 #include "editors/registro.h"
 #include "masterfiles/registro.h"
 #include "options/opcionesgenerales.h"
@@ -19,6 +20,7 @@
 #include "platform/db/database.h"
 #include "platform/db/engine.h"
 #include "platform/db/server.h"
+#include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/textcodec.h"
 #include "pos/cobro/frmterminarticketso.h"
@@ -39,18 +41,23 @@
 #include "tests/backoffice/discolleno.h"
 #include "tests/backoffice/tecleotpv.h"
 #include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/enlacecortable.h"
 #include "tests/support/filasconsulta.h"
+#include "tests/support/hijomatado.h"
 #include "tests/support/testenv.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -427,31 +434,37 @@ TEST_F(ComandaCocina, LaComandaDelCobroQuedaEnviadaAunqueSusMarcasNoSeGuarden)
     });
 }
 
-// The file refusing the kitchen marks (a full disk), on the folder and on the
-// server alike: a trigger on the update that writes them.
+// The file refusing a write (a full disk), on the folder and on the server
+// alike: a trigger named nombre on that event of the table.
 namespace {
-void marcas_rechazadas(bool rechaza)
+void escritura_rechazada(const QString& nombre, const QString& suceso, const QString& tabla, bool rechaza)
 {
     const auto base = db::Database::open(estado().FicheroEmpresa);
     db::Connection& c = base->connection();
     if (c.dialect() == db::Dialect::Postgres) {
         const QString esquema = db::Connection::quote(db::schemaForFile(estado().FicheroEmpresa));
         if (!rechaza) {
-            c.exec(QStringLiteral("DROP TRIGGER IF EXISTS sin_marcas ON %1.\"Lineas Tickets de Venta\"").arg(esquema));
+            c.exec(QStringLiteral("DROP TRIGGER IF EXISTS %2 ON %1.\"%3\"").arg(esquema, nombre, tabla));
             return;
         }
-        c.exec(QStringLiteral("CREATE OR REPLACE FUNCTION %1.sin_marcas() RETURNS trigger LANGUAGE plpgsql AS $$ "
+        c.exec(QStringLiteral("CREATE OR REPLACE FUNCTION %1.%2() RETURNS trigger LANGUAGE plpgsql AS $$ "
                               "BEGIN RAISE EXCEPTION 'database or disk is full'; END $$")
-                   .arg(esquema));
-        c.exec(QStringLiteral("CREATE TRIGGER sin_marcas BEFORE UPDATE OF \"Impreso2\" ON %1.\"Lineas Tickets de "
-                              "Venta\" FOR EACH ROW EXECUTE FUNCTION %1.sin_marcas()")
-                   .arg(esquema));
+                   .arg(esquema, nombre));
+        c.exec(QStringLiteral("CREATE TRIGGER %2 BEFORE %3 ON %1.\"%4\" FOR EACH ROW EXECUTE FUNCTION %1.%2()")
+                   .arg(esquema, nombre, suceso, tabla));
     } else if (rechaza) {
-        c.exec(QStringLiteral("CREATE TRIGGER sin_marcas BEFORE UPDATE OF Impreso2 ON \"Lineas Tickets de Venta\" "
-                              "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+        c.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON \"%3\" BEGIN SELECT RAISE(ABORT, 'database or disk "
+                              "is full'); END")
+                   .arg(nombre, suceso, tabla));
     } else {
-        c.exec(QStringLiteral("DROP TRIGGER IF EXISTS sin_marcas"));
+        c.exec(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(nombre));
     }
+}
+// The kitchen marks refused.
+void marcas_rechazadas(bool rechaza)
+{
+    escritura_rechazada(QStringLiteral("sin_marcas"), QStringLiteral("UPDATE OF \"Impreso2\""),
+        QStringLiteral("Lineas Tickets de Venta"), rechaza);
 }
 } // namespace
 
@@ -499,6 +512,12 @@ TEST_F(ComandaCocina, LasMarcasQueNoSeGuardanRetienenElTicketHastaGuardarse)
             ASSERT_TRUE(comanda.contains(QStringLiteral("Bocadillo mixto"))) << mensajes().toStdString();
             ASSERT_TRUE(mensajes().contains(QStringLiteral("La comanda sí se imprimió"))) << mensajes().toStdString();
             ASSERT_EQ(marcas(numero), "8|1|false|0, 9|1|false|0");
+            // The box says where the sent lines are kept as the screen then is.
+            const bool enPantalla = k.bdCampo[0].toInt() == numero;
+            EXPECT_EQ(mensajes().contains(QStringLiteral("quedan en pantalla como enviadas")), enPantalla)
+                << mensajes().toStdString();
+            if (!enPantalla)
+                EXPECT_TRUE(mensajes().contains(QStringLiteral("ya no está en pantalla"))) << mensajes().toStdString();
 
             switch (c.deja) {
             case Deja::Nada:
@@ -884,5 +903,222 @@ TEST_F(ComandaCocina, ConElPagoEnPantallaCocinaEsperaAlCobro)
         EXPECT_EQ(
             filas(QStringLiteral("SELECT [Aplazado] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { numero }),
             QStringList { "false" });
+    });
+}
+
+// ---------------------------------------------------------------- a terminal that stops after the kitchen printed
+
+namespace {
+
+const char* const kCarpetaTerminalA = "VQ_COCINA_CARPETA_A";
+const char* const kPuertosTerminalA = "VQ_COCINA_PUERTOS_A";
+// On the server: the port of the cuttable link terminal A reaches it through.
+const char* const kEnlaceTerminalA = "VQ_COCINA_ENLACE_A";
+// What the write of the sent marks names, where the link is cut.
+const char* const kEscrituraMarcas = "\"Impreso2\" = $1";
+
+// The mark terminal A prints once its kitchen printer took the order.
+const QByteArray kComandaImpresa = "COMANDA IMPRESA";
+
+} // namespace
+
+// Terminal A, run as a child on the parent's company folder: the program
+// started as it starts, table 5 with a hamburger and "Cocina". The parent
+// makes the marks' write fail beforehand (on the server, the link this
+// terminal goes through is cut at it; on the folder, the file refuses it),
+// so they stay in this program's memory only, with the ticket held; then
+// the child waits to be killed.
+TEST(ComandaCocinaTerminalA, EnviaLaMesa5YSeApaga)
+{
+    const QString carpeta = qEnvironmentVariable(kCarpetaTerminalA);
+    if (carpeta.isEmpty())
+        GTEST_SKIP() << "only as the child of a test";
+    test::TestEnvironment env;
+    if (const int enlace = qEnvironmentVariableIntValue(kEnlaceTerminalA); enlace != 0) {
+        db::ServerSettings s = db::server();
+        s.port = enlace;
+        db::setServer(s);
+    }
+    setProgramFolder(carpeta);
+    QDir::setCurrent(carpeta);
+    registra_actualizador([] { return QStringList(); });
+    // This terminal's first start on the files the other one made.
+    schema::crea_ficheros_iniciales(carpeta);
+    opciones::escribe_ajustes_iniciales();
+    const QString puertos = qEnvironmentVariable(kPuertosTerminalA);
+    env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("TicketPuerto"),
+        QDir(puertos).filePath(QStringLiteral("recibos.txt")));
+    env.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("PuertoTicket2"), QDir(puertos).filePath(QStringLiteral("cocina.txt")));
+    estado().FicheroEmpresa = test::kEmpresa01;
+    estado().BaseDatosEmpresa = abrir_base_datos(QDir(carpeta).filePath(test::kEmpresa01));
+    estado().CapturaErrores = true;
+    estado().CierreConsultado = -1;
+    abre_empresa();
+    estado().UsuarioActual = QStringLiteral("Supervisor");
+    estado().NombreEmpresa = QStringLiteral("1");
+    test::registra_carpetas_del_arranque();
+    auto w = test::crea_ventana_principal();
+    w->show();
+    test::abre_tpv_del_menu(
+        *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+        [&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            test::elige_mesa_del_mapa(k, QStringLiteral("Mesa 5"));
+            k.pulsar_articulo(QStringLiteral("11"));
+            t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+            QTextStream(stdout) << kComandaImpresa << " " << env.windows().messages().join(u'|') << Qt::endl;
+            for (;;)
+                QThread::sleep(1);
+        },
+        [&] { return env.windows().messages().join(u'|'); });
+}
+
+// Terminal A's kitchen printer took table 5's hamburger and the marks' write
+// was lost (the link cut at it, or the file refusing it), then A stopped for
+// good (killed). On this terminal (B),
+// "Liberar Mesas de los Terminales" names the lines that may be in the
+// kitchen without their marks, and "Cocina" on table 5 asks before printing
+// them again: "No" takes them as sent and prints nothing, "Sí" prints them
+// once more, "Cancelar" sends nothing and asks again next time.
+TEST_F(ComandaCocina, LoQueImprimioUnTerminalQueSeApagoNoSeVuelveAEnviarSinPreguntar)
+{
+    struct Caso {
+        const char* nombre;
+        MsgResult respuesta;
+        bool imprime; // B's kitchen printer gets the hamburger
+        const char* marcas; // the line's marks on file after B's Cocina
+    };
+    const Caso casos[] = {
+        { "No: enviada sin imprimir", MsgResult::No, false, "11|1|true|1" },
+        { "Sí: se imprime otra vez", MsgResult::Yes, true, "11|1|true|1" },
+        { "Cancelar: nada", MsgResult::Cancel, false, "11|1|false|0" },
+    };
+    db::Database::open(estado().FicheroEmpresa)
+        ->execute(QStringLiteral("INSERT INTO [Terminales] ([idTerminales], [Descripcion]) VALUES (2, 'Barra B')"));
+    tpv("TerminalActivo", QStringLiteral("2 - Barra B"));
+    const QString ruta = carpeta.ruta(test::kEmpresa01);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+        std::optional<test::EnlaceCortable> enlace;
+        if (db::onServer()) {
+            enlace.emplace(db::server().port);
+            enlace->arma(test::EnlaceCortable::Commit::SePierde, kEscrituraMarcas);
+            qputenv(kEnlaceTerminalA, QByteArray::number(enlace->puerto()));
+        } else {
+            marcas_rechazadas(true);
+        }
+        estado().BaseDatosEmpresa.reset();
+        qputenv(kCarpetaTerminalA, carpeta.carpeta().toUtf8());
+        qputenv(kPuertosTerminalA, puertos.path().toUtf8());
+        const auto matado = test::mata_hijo_en_marca(QStringLiteral("ComandaCocinaTerminalA.*"),
+            QString::fromUtf8(kCarpetaTerminalA), carpeta.carpeta(), kComandaImpresa);
+        qunsetenv(kCarpetaTerminalA);
+        qunsetenv(kPuertosTerminalA);
+        qunsetenv(kEnlaceTerminalA);
+        ASSERT_TRUE(matado);
+        if (enlace)
+            EXPECT_EQ(enlace->cortes(), 1);
+        enlace.reset();
+        estado().BaseDatosEmpresa = abrir_base_datos(ruta);
+        if (!db::onServer())
+            marcas_rechazadas(false);
+        ASSERT_TRUE(toma_puerto(QStringLiteral("cocina.txt")).contains(QStringLiteral("Hamburguesa")));
+        const QStringList tickets = filas(QStringLiteral("SELECT [Numero], [Mesa], [flag] FROM [Cabecera Tickets de Venta]"));
+        ASSERT_EQ(tickets.size(), 1);
+        const int32_t numero = tickets.first().section(u'|', 0, 0).toInt();
+        ASSERT_EQ(tickets.first().section(u'|', 1), QStringLiteral("5|1"));
+        ASSERT_EQ(marcas(numero), "11|1|false|0");
+
+        // "Liberar Mesas" on B: the hamburger is named, and freed on "Sí".
+        env.windows().clear();
+        env.windows().answerMessage(MsgResult::Yes);
+        ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), "mnuResetearMesasBloqueadas_Click"));
+        const QString pregunta = env.windows().messages().value(0);
+        EXPECT_TRUE(pregunta.contains(QStringLiteral("pueden haber llegado ya a cocina sin quedar marcadas")))
+            << pregunta.toStdString();
+        EXPECT_TRUE(pregunta.contains(QStringLiteral("1 x Hamburguesa"))) << pregunta.toStdString();
+        EXPECT_TRUE(pregunta.contains(QStringLiteral("el terminal 1"))) << pregunta.toStdString();
+        EXPECT_EQ(filas(QStringLiteral("SELECT [flag] FROM [Cabecera Tickets de Venta]")), QStringList { "0" });
+
+        // B's "Cocina" on table 5.
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            test::elige_mesa_del_mapa(k, QStringLiteral("Mesa 5"));
+            ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            env.windows().clear();
+            env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
+            env.windows().answerMessage(c.respuesta);
+            t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+            const QStringList vistos = env.windows().messages().filter(QStringLiteral("a cocina"));
+            ASSERT_FALSE(vistos.isEmpty()) << mensajes().toStdString();
+            EXPECT_TRUE(vistos.first().contains(QStringLiteral("¿Imprimirlas otra vez en cocina?")))
+                << vistos.join(u'|').toStdString();
+            EXPECT_TRUE(vistos.first().contains(QStringLiteral("1 x Hamburguesa"))) << vistos.first().toStdString();
+            const QString comanda = toma_puerto(QStringLiteral("cocina.txt"));
+            EXPECT_EQ(comanda.count(QStringLiteral("Hamburguesa")), c.imprime ? 1 : 0) << comanda.toStdString();
+            EXPECT_EQ(marcas(numero), c.marcas) << mensajes().toStdString();
+            // Asked once: the next press knows what the kitchen has.
+            env.windows().clear();
+            env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
+            if (c.respuesta == MsgResult::Cancel)
+                env.windows().answerMessage(MsgResult::No);
+            t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+            EXPECT_EQ(toma_puerto(QStringLiteral("cocina.txt")).count(QStringLiteral("Hamburguesa")), 0)
+                << mensajes().toStdString();
+            EXPECT_EQ(env.windows().messages().filter(QStringLiteral("¿Imprimirlas otra vez")).size(),
+                c.respuesta == MsgResult::Cancel ? 1 : 0)
+                << mensajes().toStdString();
+        });
+    }
+}
+
+// One terminal: the record of what a send is to print cannot be written
+// (a full disk, a server that went): the kitchen gets nothing, the box says
+// so and why, the lines stay to send; once the file takes it, "Cocina" sends
+// them once. A printer that refuses the order takes its record back: no later
+// send asks about it.
+TEST_F(ComandaCocina, SinAnotarLoQueSaleNoSeImprimeNada)
+{
+    int32_t numero = 0;
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        pos::TicketPantalla& k = t->ticket();
+        QPushButton* cocina = t->boton_comando(QStringLiteral("btnImpresora2"));
+        mesa_3_del_mapa(k);
+        k.pulsar_articulo(QStringLiteral("11"));
+        numero = k.bdCampo[0].toInt();
+        escritura_rechazada(QStringLiteral("sin_envio"), QStringLiteral("INSERT"), QStringLiteral("Envios Cocina"), true);
+        env.windows().clear();
+        cocina->click();
+        EXPECT_EQ(toma_puerto(QStringLiteral("cocina.txt")).toStdString(), "") << mensajes().toStdString();
+        EXPECT_TRUE(mensajes().contains(QStringLiteral("La comanda no se ha enviado a cocina"))) << mensajes().toStdString();
+        EXPECT_TRUE(mensajes().contains(QStringLiteral("No se ha impreso nada"))) << mensajes().toStdString();
+        EXPECT_EQ(marcas(numero), "11|1|false|0");
+        escritura_rechazada(QStringLiteral("sin_envio"), QString(), QStringLiteral("Envios Cocina"), false);
+        // Table 3 shown again, as it was parked on the way, and sent.
+        const auto otra_vez = [&] {
+            mesa_3_del_mapa(k);
+            ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            env.windows().clear();
+            env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
+            cocina->click();
+        };
+
+        // The printer refuses it: nothing recorded stays behind.
+        tpv("PuertoTicket2", puerto(QStringLiteral("no-existe/cocina.txt")));
+        otra_vez();
+        ASSERT_TRUE(mensajes().contains(QStringLiteral("No se ha podido imprimir en la impresora 2")))
+            << mensajes().toStdString();
+        EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Envios Cocina]")), QStringList { "0" });
+        tpv("PuertoTicket2", puerto(QStringLiteral("cocina.txt")));
+
+        otra_vez();
+        EXPECT_EQ(toma_puerto(QStringLiteral("cocina.txt")).count(QStringLiteral("Hamburguesa")), 1)
+            << mensajes().toStdString();
+        EXPECT_FALSE(mensajes().contains(QStringLiteral("¿Imprimirlas otra vez"))) << mensajes().toStdString();
+        EXPECT_EQ(marcas(numero), "11|1|true|1");
+        EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Envios Cocina]")), QStringList { "0" });
     });
 }

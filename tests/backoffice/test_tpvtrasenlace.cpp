@@ -160,6 +160,10 @@ protected:
     std::unique_ptr<backoffice::frmVenquor> w;
 };
 
+// The commits of a kitchen send before its marks' own: the record, before
+// the print, of the lines it is to carry.
+constexpr int kCommitsAntesDeLasMarcas = 1;
+
 // What the write that lets a ticket go sends the server.
 const char* const kSueltaMarca = R"(WHERE "flag" = $1 AND "Numero" IN ()";
 
@@ -1192,7 +1196,7 @@ TEST_F(TpvTrasEnlace, UnaComandaImpresaQuedaEnviadaAunqueSusMarcasNoSeGuarden)
                 // "Cocina", its park declined: the order is printed and the
                 // marks' own commit is the one cut.
                 const int cortes = enlace().cortes();
-                enlace().arma(commit);
+                enlace().arma(commit, "COMMIT", kCommitsAntesDeLasMarcas);
                 env.windows().clear();
                 env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
                 cocina->click();
@@ -1268,7 +1272,7 @@ TEST_F(TpvTrasEnlace, LasMarcasDeUnaComandaSeGuardanCuandoVuelveLaConexion)
                 ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
 
                 const int cortes = enlace().cortes();
-                enlace().arma(test::EnlaceCortable::Commit::SePierde);
+                enlace().arma(test::EnlaceCortable::Commit::SePierde, "COMMIT", kCommitsAntesDeLasMarcas);
                 env.windows().clear();
                 env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
                 t->boton_comando(QStringLiteral("btnImpresora2"))->click();
@@ -1283,6 +1287,13 @@ TEST_F(TpvTrasEnlace, LasMarcasDeUnaComandaSeGuardanCuandoVuelveLaConexion)
                     ASSERT_TRUE(mensajes().contains(texto_conexion_recuperada())) << mensajes().toStdString();
                     QCoreApplication::processEvents();
                     EXPECT_EQ(marcas(numero), "8|true|1, 9|true|1") << mensajes().toStdString();
+                    // How the lost commit came out is told as the file now
+                    // holds the marks: stored by the till once it could.
+                    for (int i = 0; i < 100 && !mensajes().contains(QStringLiteral("comprobado")); ++i)
+                        QTest::qWait(100);
+                    EXPECT_FALSE(mensajes().contains(texto_guardado_incierto(false))) << mensajes().toStdString();
+                    EXPECT_TRUE(mensajes().contains(QStringLiteral("este terminal lo guardó después")))
+                        << mensajes().toStdString();
                 } else {
                     env.windows().clear();
                     env.windows().answerMessage(MsgResult::No);

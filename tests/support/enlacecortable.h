@@ -70,11 +70,14 @@ public:
     // The next commit breaks the link, as the kind says; or the next
     // message that names texto (a statement of its own, outside any
     // transaction: Llega, the server makes it and its answer is lost).
-    void arma(Commit c, const std::string& texto = "COMMIT")
+    // With saltos, that many such messages go through first (the commits of
+    // earlier transactions of the same action).
+    void arma(Commit c, const std::string& texto = "COMMIT", int saltos = 0)
     {
         {
             std::lock_guard<std::mutex> l(m_mutex);
             m_textoArmado = texto;
+            m_saltos = saltos;
         }
         m_pasa = c == Commit::Llega;
         m_armado = true;
@@ -213,6 +216,10 @@ private:
                 if (m_armado) {
                     std::lock_guard<std::mutex> l(m_mutex);
                     nombra = std::string_view(buf.data(), size_t(n)).find(m_textoArmado) != std::string_view::npos;
+                    if (nombra && m_saltos > 0) {
+                        --m_saltos;
+                        nombra = false;
+                    }
                 }
                 if (m_armado && nombra) {
                     if (!m_pasa) {
@@ -258,6 +265,7 @@ private:
     std::atomic<int> m_cortes { 0 }, m_generacion { 0 }, m_serie { 0 }, m_congelaHasta { 0 }, m_deshielos { 0 };
     std::string m_marca;
     std::string m_textoArmado = "COMMIT";
+    int m_saltos = 0;
     std::vector<int> m_retenidas;
     std::mutex m_mutex;
     std::set<int> m_abiertos;
