@@ -238,7 +238,12 @@ public:
     // it in its currency. Nothing: a text that is no figure, or a fraction
     // of a currency without decimals.
     std::optional<Currency> importe_campo(int i) const;
-    void sale_campo(int i); // a box lost the focus
+    // A box lost the focus: false when its figure was refused (the box is
+    // back to what it held), and the member's own leave checks are not run.
+    bool sale_campo(int i);
+    // An amount refused is being told: the focus moves the message box
+    // makes are no leaving of a box.
+    bool rechazando() const { return m_rechazando; }
     void marca_cambio(); // the begin-edit step
     void selecciona_fila(int fila); // a list row was clicked
     virtual void btnTeclado_Click();
@@ -385,6 +390,10 @@ private:
     QStringList m_textos;
     QStringList m_cargados; // the texts as shown, to tell edited boxes
     QStringList m_alEntrar; // the texts when each box took the focus
+    // The change mark and the count of changes before each box's text left
+    // what it held then: a figure refused gives them back.
+    std::vector<char> m_marcadoAlEntrar;
+    std::vector<uint64_t> m_cambiosAlEntrar;
     QStringList m_escritos; // the texts the form itself wrote in each box
     QVector<bool> m_habilitados;
     bool m_controles = true;
@@ -400,6 +409,7 @@ private:
     bool m_rellenando = false;
     bool m_cerrando = false;
     bool m_duplicando = false;
+    bool m_rechazando = false;
     int m_campoActivo = 99;
     int m_orden = 0; // the position of the table's active index
     bool m_tecladoAbierto = false; // a touch keyboard is on screen for a box

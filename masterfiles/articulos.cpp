@@ -1143,8 +1143,8 @@ void LogicaArticulos::btnTeclado_Click()
         if (!eleccion)
             return;
         cambia_texto(i, resultado);
-        FichaRegistro::sale_campo(i);
-        sale_caja(i);
+        if (FichaRegistro::sale_campo(i))
+            sale_caja(i);
         pide_foco_campo(i);
         // The focus goes on to the next entry.
         envia_teclas(QStringLiteral("{TAB}"));
