@@ -305,8 +305,8 @@ bool FichaRegistro::comprueba_importe(int i)
         antes = m_cargados[i];
     // The box goes back before the message shows: the box's leave checks
     // that the message's own focus change runs find its figure, and nothing
-    // is refused twice. The change mark goes back to what it was when the
-    // box took the focus: nothing was taken.
+    // is refused twice. The change mark goes back to what it was before the
+    // box was edited: nothing was taken.
     if (m_añadiendo || (m_modificado && m_marcadoAlEntrar[size_t(i)])) {
         m_textos[i] = rechazado;
         cambia_texto(i, antes);
