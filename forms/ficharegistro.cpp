@@ -288,7 +288,7 @@ std::optional<Currency> FichaRegistro::importe_campo(int i) const
 void FichaRegistro::pon_importe_calculado(int i, const QString& texto)
 {
     m_escritos[i] = texto;
-    cambia_texto(i, texto);
+    reescribe_cifra(i, texto);
 }
 
 bool FichaRegistro::comprueba_importe(int i)
@@ -350,7 +350,12 @@ void FichaRegistro::reescribe_importe(int i)
     } catch (const std::exception&) {
         return;
     }
-    if (nuevo == t)
+    reescribe_cifra(i, nuevo);
+}
+
+void FichaRegistro::reescribe_cifra(int i, const QString& nuevo)
+{
+    if (nuevo == m_textos[i])
         return;
     if (m_modificado || m_añadiendo) {
         cambia_texto(i, nuevo);

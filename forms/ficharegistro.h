@@ -337,7 +337,8 @@ protected:
 
     void pon_texto(int i, const QString& texto); // from code: no begin-edit step
     // A figure the form works out into box i (a price from another): an
-    // edit like the person's, read back as written.
+    // edit like the person's, read back as written; on a record shown
+    // unchanged it only shows what the stored figures give.
     void pon_importe_calculado(int i, const QString& texto);
     // Box i, if it is an amount box, holds a figure; else the refusal in
     // words, the box back to what it held when it took the focus and the
@@ -349,6 +350,9 @@ protected:
     // Leaving an amount box: its text rewritten with the main currency's
     // decimals (a shown record is not taken as edited for it).
     void reescribe_importe(int i);
+    // A box's figure written anew by the form (its format on leaving): a
+    // record shown unchanged is not taken as edited for it.
+    void reescribe_cifra(int i, const QString& nuevo);
     void habilita_campo(int i, bool habilitado);
     // Every toolbar button and box on or off (with the member's own controls).
     void habilita_controles(bool habilitado);

@@ -380,4 +380,23 @@ TEST_F(ImportesFichas, UnaCifraRechazadaSeDiceUnaVezYNoMarcaCambios)
     }
 }
 
+// Passing through an amount box of a record shown unchanged, in either
+// currency, rewrites its figure as the record shows it and leaves the record
+// unchanged: nothing to save or ask about.
+TEST_F(ImportesFichas, PasarPorUnaCajaDeImporteNoCambiaElRegistro)
+{
+    for (const FichaImporte& f : fichas_importe()) {
+        for (const int moneda : { 1, 2 }) {
+            SCOPED_TRACE(std::string(f.nombre) + (moneda == 1 ? " pesetas" : " euros"));
+            frmFichaRegistro* v = abre(f, moneda, 7);
+            QLineEdit* caja = v->bdCampo[size_t(f.caja)];
+            caja->setFocus();
+            const QString antes = caja->text();
+            v->bdCampo[size_t(f.otra)]->setFocus();
+            EXPECT_FALSE(v->logica().modificado()) << antes.toStdString() << " -> " << caja->text().toStdString();
+            EXPECT_FALSE(v->accion(QStringLiteral("guardar"))->isEnabled());
+        }
+    }
+}
+
 } // namespace
