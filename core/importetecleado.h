@@ -12,6 +12,7 @@
 // words, never rounded to 2 nor taken as a fraction.
 
 #include "platform/currency.h"
+#include "platform/db/schema.h"
 
 #include <QString>
 #include <optional>
@@ -39,5 +40,16 @@ QString texto_importe_rechazado(const QString& texto, int moneda);
 // The refusal in a box: the words above, then what became of the text
 // (despues), titled titulo.
 void dice_importe_rechazado(const QString& texto, int moneda, const QString& despues, const QString& titulo = {});
+
+// Whether a stored column holds an amount of money (a price, a cost, an
+// amount, a risk), so that a figure typed for it (a new value, a bound of a
+// range, a sought value) follows the rule above; a rate, a quantity or a
+// measure keeps its decimal point. A column of the Currency type is one
+// whatever its name.
+bool es_columna_importe(const QString& columna, db::FieldType tipo);
+
+// A box that holds either kind of figure: its key filter (an amount of
+// moneda, or a rate or quantity with the decimal comma).
+int filtra_tecla_cifra(int tecla, bool importe, const QString& texto_activo, int moneda);
 
 } // namespace vq

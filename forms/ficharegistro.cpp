@@ -62,6 +62,8 @@ FichaRegistro::FichaRegistro(DescripcionFicha descripcion, QObject* parent)
         m_escritos << QString();
         m_habilitados << true;
     }
+    m_marcadoAlEntrar.assign(size_t(n), true);
+    m_cambiosAlEntrar.assign(size_t(n), 0);
     for (const QString& b : botones())
         m_botones[b] = true;
     // The server may tell by itself how a save left unknown came out: the
@@ -275,13 +277,18 @@ std::optional<Currency> FichaRegistro::importe_campo(int i) const
     if (t == m_escritos[i])
         if (const std::optional<Currency> escrito = lee_importe(t))
             return escrito;
-    return lee_importe_tecleado(t, moneda_importe(i));
+    // A typed figure is the one the box shows once left: rounded to its
+    // currency's decimals.
+    const std::optional<Currency> tecleado = lee_importe_tecleado(t, moneda_importe(i));
+    if (!tecleado)
+        return std::nullopt;
+    return tecleado->roundHalfUp(decimales_de_moneda(moneda_importe(i)));
 }
 
 void FichaRegistro::pon_importe_calculado(int i, const QString& texto)
 {
     m_escritos[i] = texto;
-    cambia_texto(i, texto);
+    reescribe_cifra(i, texto);
 }
 
 bool FichaRegistro::comprueba_importe(int i)
@@ -296,14 +303,29 @@ bool FichaRegistro::comprueba_importe(int i)
     m_textos[i] = antes;
     if (!importe_campo(i))
         antes = m_cargados[i];
-    m_textos[i] = rechazado;
-    msgBox(texto_importe_rechazado(rechazado, moneda_importe(i)) + QStringLiteral(" La casilla vuelve a «%1».").arg(antes),
-        MsgIcon::Exclamation, MsgButtons::Ok, m_desc.titulo);
-    if (m_modificado || m_añadiendo)
+    // The box goes back before the message shows: the box's leave checks
+    // that the message's own focus change runs find its figure, and nothing
+    // is refused twice. The change mark goes back to what it was before the
+    // box was edited: nothing was taken.
+    if (m_añadiendo || (m_modificado && m_marcadoAlEntrar[size_t(i)])) {
+        m_textos[i] = rechazado;
         cambia_texto(i, antes);
-    else
+    } else {
         pon_texto(i, antes);
+        if (m_modificado) {
+            m_modificado = false;
+            m_cambios = m_cambiosAlEntrar[size_t(i)];
+            grupo(2, false);
+        }
+    }
     m_alEntrar[i] = antes;
+    emit cambiado();
+    {
+        m_rechazando = true;
+        const auto dicho = qScopeGuard([this] { m_rechazando = false; });
+        msgBox(texto_importe_rechazado(rechazado, moneda_importe(i)) + QStringLiteral(" La casilla vuelve a «%1».").arg(antes),
+            MsgIcon::Exclamation, MsgButtons::Ok, m_desc.titulo);
+    }
     emit pide_foco(i);
     emit cambiado();
     return false;
@@ -328,7 +350,12 @@ void FichaRegistro::reescribe_importe(int i)
     } catch (const std::exception&) {
         return;
     }
-    if (nuevo == t)
+    reescribe_cifra(i, nuevo);
+}
+
+void FichaRegistro::reescribe_cifra(int i, const QString& nuevo)
+{
+    if (nuevo == m_textos[i])
         return;
     if (m_modificado || m_añadiendo) {
         cambia_texto(i, nuevo);
@@ -351,6 +378,11 @@ void FichaRegistro::cambia_texto(int i, const QString& texto)
 {
     if (m_textos[i] == texto)
         return;
+    // The change mark before the box's text left what it held on entry.
+    if (m_textos[i] == m_alEntrar[i]) {
+        m_marcadoAlEntrar[size_t(i)] = m_modificado || m_añadiendo;
+        m_cambiosAlEntrar[size_t(i)] = m_cambios;
+    }
     m_textos[i] = texto;
     reacciona_cambio(i);
     marca_cambio();
@@ -434,13 +466,13 @@ void FichaRegistro::btnTeclado_Click()
     });
 }
 
-void FichaRegistro::sale_campo(int i)
+bool FichaRegistro::sale_campo(int i)
 {
     if (!comprueba_importe(i))
-        return;
+        return false;
     // A member that stores new records its own way has no row to find.
     if (i != 0 || !m_añadiendo || alta_propia())
-        return;
+        return true;
     pasa_por_alto([&] {
         const QString codigo = m_textos[0];
         if (codigo.isEmpty())
@@ -458,6 +490,7 @@ void FichaRegistro::sale_campo(int i)
             muestra_registro();
     });
     emit cambiado();
+    return true;
 }
 
 void FichaRegistro::grupo(int g, bool habilitado)

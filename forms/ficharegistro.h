@@ -238,7 +238,12 @@ public:
     // it in its currency. Nothing: a text that is no figure, or a fraction
     // of a currency without decimals.
     std::optional<Currency> importe_campo(int i) const;
-    void sale_campo(int i); // a box lost the focus
+    // A box lost the focus: false when its figure was refused (the box is
+    // back to what it held), and the member's own leave checks are not run.
+    bool sale_campo(int i);
+    // An amount refused is being told: the focus moves the message box
+    // makes are no leaving of a box.
+    bool rechazando() const { return m_rechazando; }
     void marca_cambio(); // the begin-edit step
     void selecciona_fila(int fila); // a list row was clicked
     virtual void btnTeclado_Click();
@@ -332,7 +337,8 @@ protected:
 
     void pon_texto(int i, const QString& texto); // from code: no begin-edit step
     // A figure the form works out into box i (a price from another): an
-    // edit like the person's, read back as written.
+    // edit like the person's, read back as written; on a record shown
+    // unchanged it only shows what the stored figures give.
     void pon_importe_calculado(int i, const QString& texto);
     // Box i, if it is an amount box, holds a figure; else the refusal in
     // words, the box back to what it held when it took the focus and the
@@ -344,6 +350,9 @@ protected:
     // Leaving an amount box: its text rewritten with the main currency's
     // decimals (a shown record is not taken as edited for it).
     void reescribe_importe(int i);
+    // A box's figure written anew by the form (its format on leaving): a
+    // record shown unchanged is not taken as edited for it.
+    void reescribe_cifra(int i, const QString& nuevo);
     void habilita_campo(int i, bool habilitado);
     // Every toolbar button and box on or off (with the member's own controls).
     void habilita_controles(bool habilitado);
@@ -385,6 +394,10 @@ private:
     QStringList m_textos;
     QStringList m_cargados; // the texts as shown, to tell edited boxes
     QStringList m_alEntrar; // the texts when each box took the focus
+    // The change mark and the count of changes before each box's text left
+    // what it held then: a figure refused gives them back.
+    std::vector<char> m_marcadoAlEntrar;
+    std::vector<uint64_t> m_cambiosAlEntrar;
     QStringList m_escritos; // the texts the form itself wrote in each box
     QVector<bool> m_habilitados;
     bool m_controles = true;
@@ -400,6 +413,7 @@ private:
     bool m_rellenando = false;
     bool m_cerrando = false;
     bool m_duplicando = false;
+    bool m_rechazando = false;
     int m_campoActivo = 99;
     int m_orden = 0; // the position of the table's active index
     bool m_tecladoAbierto = false; // a touch keyboard is on screen for a box

@@ -312,10 +312,8 @@ bool frmFichaRegistro::eventFilter(QObject* o, QEvent* e)
         }
         break;
     case QEvent::FocusOut:
-        if (i >= 0) {
-            m_logica->sale_campo(i);
+        if (i >= 0 && !m_logica->rechazando() && m_logica->sale_campo(i))
             al_salir_campo(i);
-        }
         break;
     case QEvent::MouseButtonPress:
         if (i >= 0)

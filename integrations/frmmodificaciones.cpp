@@ -2,9 +2,11 @@
 #include "core/monedas.h"
 
 #include "controls/briskobutton.h"
+#include "core/cifrarechazada.h"
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
+#include "core/importetecleado.h"
 #include "core/utilidades.h"
 #include "forms/controlescompartidos.h"
 #include "forms/formularios.h"
@@ -281,11 +283,7 @@ void frmModificar::conecta()
         connect(txtHasta[size_t(i)], &QLineEdit::editingFinished, this, [this, i] { sale_limite(txtHasta[size_t(i)], i); });
     }
     for (int k = 0; k < 2; ++k)
-        connect(texAjuste[size_t(k)], &QLineEdit::editingFinished, this, [this, k] {
-            QLineEdit* c = texAjuste[size_t(k)];
-            if (!c->text().isEmpty())
-                c->setText(formatea_valor(texto_a_single(c->text()), estado().MonedaPrincipal));
-        });
+        connect(texAjuste[size_t(k)], &QLineEdit::editingFinished, this, [this, k] { sale_importe(texAjuste[size_t(k)]); });
     connect(chk3valores, &QCheckBox::clicked, this, [this] {
         // The user switches between unchecked and checked only.
         if (chk3valores->checkState() == Qt::PartiallyChecked)
@@ -538,13 +536,74 @@ void frmModificar::sale_limite(QLineEdit* caja, int i)
     if (!m_logica)
         return;
     const db::FieldType t = m_logica->tipo_campo(comSeleccion[size_t(i)]->currentText());
-    if ((t == db::FieldType::Single || t == db::FieldType::Double) && !caja->text().isEmpty()) {
+    if (caja_importe(caja)) {
+        sale_importe(caja);
+    } else if ((t == db::FieldType::Single || t == db::FieldType::Double) && !caja->text().isEmpty()) {
         try {
             caja->setText(formatea_valor(texto_a_single(caja->text())));
         } catch (const std::exception&) {
         }
     } else if (t == db::FieldType::Date)
         valida_fecha_control(caja);
+}
+
+namespace {
+    int moneda_principal() { return estado().MonedaPrincipal == 1 ? 1 : 2; }
+} // namespace
+
+bool frmModificar::caja_importe(const QLineEdit* caja) const
+{
+    if (!m_logica)
+        return false;
+    for (int i = 0; i < 6; ++i)
+        if (caja == bdCampo[size_t(i)])
+            return valor_es_importe(eleccion(), i);
+    if (std::find(texAjuste.begin(), texAjuste.end(), caja) != texAjuste.end())
+        return true;
+    for (size_t i = 0; i < 2; ++i)
+        if (caja == txtDesde[i] || caja == txtHasta[i])
+            return m_logica->campo_importe(comSeleccion[i]->currentText());
+    return false;
+}
+
+void frmModificar::sale_importe(QLineEdit* caja)
+{
+    const QString t = caja->text();
+    if (t.trimmed().isEmpty())
+        return;
+    const int moneda = moneda_principal();
+    if (const std::optional<Currency> c = lee_importe_tecleado(t, moneda)) {
+        caja->setText(formatea_valor(QVariant::fromValue(*c), moneda));
+        return;
+    }
+    // A text the box held before is left for the pass to refuse.
+    const QString antes = m_alEntrar.value(caja);
+    if (t == antes)
+        return;
+    caja->setText(antes);
+    dice_importe_rechazado(t, moneda, QStringLiteral("La casilla vuelve a «%1».").arg(antes), windowTitle());
+    caja->setFocus();
+}
+
+bool frmModificar::comprueba_valor()
+{
+    const EleccionModificacion e = eleccion();
+    if (!e.opciones_visibles || e.tres_estados_visible || e.cambio == CambioValor::Ninguno)
+        return true;
+    const int i = int(e.cambio) - int(CambioValor::AumentaPorcentaje);
+    // A mode that prices by its own rule keeps the boxes out of use.
+    if (i < 0 || i > 5 || !bdCampo[size_t(i)]->isEnabled())
+        return true;
+    const QString t = bdCampo[size_t(i)]->text();
+    const int moneda = moneda_principal();
+    const bool importe = valor_es_importe(e, i);
+    if (importe ? lee_importe_tecleado(t, moneda).has_value() : lee_importe(t).has_value())
+        return true;
+    msgBox((importe ? texto_importe_rechazado(t, moneda) : texto_cifra_rechazada(t, CifraRechazada::NoNumerica))
+            + QStringLiteral(" No se ha modificado ningún registro."),
+        MsgIcon::Exclamation, MsgButtons::Ok, windowTitle());
+    bdCampo[size_t(i)]->setFocus();
+    return false;
 }
 
 bool frmModificar::eventFilter(QObject* o, QEvent* e)
@@ -569,16 +628,18 @@ bool frmModificar::eventFilter(QObject* o, QEvent* e)
         const int codigo = texto.size() == 1 ? caracter_tecleado(texto) : 0;
         if (caja && codigo != 0) {
             int filtrado = codigo;
+            // An amount follows the main currency; a rate or a quantity
+            // takes the decimal comma.
             const bool decimal = std::find(bdCampo.begin(), bdCampo.end(), caja) != bdCampo.end()
                 || std::find(texAjuste.begin(), texAjuste.end(), caja) != texAjuste.end();
             if (decimal)
-                filtrado = filtra_tecla_decimal(codigo, true);
+                filtrado = filtra_tecla_cifra(codigo, caja_importe(caja), caja->text(), moneda_principal());
             for (int i = 0; i < 2 && !decimal; ++i)
                 if (caja == txtDesde[size_t(i)] || caja == txtHasta[size_t(i)]) {
                     const db::FieldType t = m_logica ? m_logica->tipo_campo(comSeleccion[size_t(i)]->currentText())
                                                      : db::FieldType::Text;
-                    if (t == db::FieldType::Single || t == db::FieldType::Double)
-                        filtrado = filtra_tecla_decimal(codigo, true);
+                    if (caja_importe(caja) || t == db::FieldType::Single || t == db::FieldType::Double)
+                        filtrado = filtra_tecla_cifra(codigo, caja_importe(caja), caja->text(), moneda_principal());
                     else if (t == db::FieldType::Integer || t == db::FieldType::Long)
                         filtrado = filtra_tecla_numerica(codigo);
                 }
@@ -590,8 +651,10 @@ bool frmModificar::eventFilter(QObject* o, QEvent* e)
             }
         }
     } else if (e->type() == QEvent::FocusIn) {
-        if (auto* caja = qobject_cast<QLineEdit*>(o))
+        if (auto* caja = qobject_cast<QLineEdit*>(o)) {
+            m_alEntrar.insert(caja, caja->text());
             QTimer::singleShot(0, caja, [caja] { caja->selectAll(); });
+        }
     }
     return QWidget::eventFilter(o, e);
 }
@@ -621,6 +684,7 @@ EleccionModificacion frmModificar::eleccion() const
     e.alza = optAjusteAlza->isChecked();
     e.tramo = texAjuste[0]->text();
     e.terminacion = texAjuste[1]->text();
+    e.destino_importe = m_logica && m_logica->campo_importe(e.campo);
     return e;
 }
 
@@ -671,6 +735,8 @@ void frmModificar::aplica_modificacion_tabla(bool simular)
             return;
         }
     }
+    if (!comprueba_valor())
+        return;
     if (!simular
         && msgBox(QStringLiteral("¿Confirma el inicio del proceso?"), MsgIcon::Question, MsgButtons::YesNo, windowTitle())
             != MsgResult::Yes)

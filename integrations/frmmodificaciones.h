@@ -8,6 +8,7 @@
 #include "integrations/modificaciones.h"
 #include "platform/db/dberrors.h"
 
+#include <QHash>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -122,6 +123,15 @@ private:
     void elige_registros(QRadioButton* elegida);
     void chkSeleccion_Click(int i);
     void sale_limite(QLineEdit* caja, int i);
+    // A box of an amount left: its figure written as the main currency
+    // writes it, or, for a text that is no figure, the refusal in words and
+    // the box back to what it held when it took the focus.
+    void sale_importe(QLineEdit* caja);
+    // Whether a box the window filters holds an amount of the main currency.
+    bool caja_importe(const QLineEdit* caja) const;
+    // The figure in the box of the chosen change, before a pass: false
+    // (after the refusal in words) when it is no figure.
+    bool comprueba_valor();
     void pon_columnas(const QList<ColumnaResultado>& columnas);
     void ensancha(int columna, const QString& texto);
     ReglasPaso reglas(bool simular) const;
@@ -133,6 +143,7 @@ private:
     bool m_intento = false;
     bool m_cargado = false;
     std::unique_ptr<Modificacion> m_logica;
+    QHash<const QLineEdit*, QString> m_alEntrar; // the texts when the boxes took the focus
     // The last real pass lost the server while committing: the next one
     // asks how it came out before it writes anything.
     db::UnknownCommit m_pasoIncierto = 0; // the commit of a pass of unknown end

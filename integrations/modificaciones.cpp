@@ -2,7 +2,9 @@
 
 #include "core/consultas.h"
 #include "core/estado.h"
+#include "core/cifrarechazada.h"
 #include "core/formato.h"
+#include "core/importetecleado.h"
 #include "core/utilidades.h"
 #include "forms/formularios.h"
 #include "platform/db/recordset.h"
@@ -27,16 +29,38 @@ namespace {
 
     const QString kConIva = QStringLiteral("con IVA");
 
-    [[noreturn]] void falla_tipos() { throw VqError(err::TypeMismatch, QStringLiteral("No coinciden los tipos")); }
+    int moneda_principal() { return estado().MonedaPrincipal == 1 ? 1 : 2; }
 
-    // A number typed in a value box, as the program writes figures ("1.500"
-    // is fifteen hundred, "2,5" carries its decimals): empty or no number is
-    // an error.
-    Currency numero_tecleado(const QString& texto)
+    // A figure typed in a box, as the box shows it: an amount of the main
+    // currency as that currency writes it ("1.500" pesetas is fifteen
+    // hundred, and they hold no fraction), a rate or quantity with its
+    // decimal comma. Empty or no figure is an error that says so.
+    std::optional<Currency> lee_tecleado(const QString& texto, bool importe)
     {
-        const std::optional<Currency> c = lee_importe(texto);
+        return importe ? lee_importe_tecleado(texto, moneda_principal()) : lee_importe(texto);
+    }
+
+    [[noreturn]] void rechaza(const QString& texto, bool importe)
+    {
+        throw VqError(err::TypeMismatch,
+            importe ? texto_importe_rechazado(texto, moneda_principal())
+                    : texto_cifra_rechazada(texto, CifraRechazada::NoNumerica));
+    }
+
+    // The commercial price's step or ending, amounts of the main currency
+    // as it writes them; any other text as the number it reads as.
+    Currency ajuste_tecleado(const QString& texto)
+    {
+        if (const std::optional<Currency> c = lee_importe(texto))
+            return *c;
+        return Currency::fromDouble(texto_a_single(texto));
+    }
+
+    Currency numero_tecleado(const QString& texto, bool importe)
+    {
+        const std::optional<Currency> c = lee_tecleado(texto, importe);
         if (!c)
-            falla_tipos();
+            rechaza(texto, importe);
         return *c;
     }
 
@@ -95,6 +119,15 @@ QString dime_texto_campo_si_no(const QString& campo)
     if (campo == QStringLiteral("No Avisar Stock"))
         return QStringLiteral("No avisar stock bajo mínimo");
     return {};
+}
+
+bool valor_es_importe(const EleccionModificacion& e, int caja)
+{
+    if (!e.destino_importe)
+        return false;
+    if (caja == 5)
+        return e.operador == QStringLiteral("+") || e.operador == QStringLiteral("-");
+    return caja == 1 || caja == 3 || caja == 4;
 }
 
 bool es_campo_con_iva(const QString& campo) { return campo.size() > 7 && campo.endsWith(kConIva); }
@@ -208,7 +241,7 @@ ResultadoRegla aplica_reglas(
     if (opcion) {
         switch (e.cambio) {
         case CambioValor::AumentaPorcentaje: {
-            const Currency p = numero_tecleado(e.valores[0]);
+            const Currency p = numero_tecleado(e.valores[0], false);
             if (con_iva) {
                 const Currency nb = b + porcentaje_de(b, p);
                 numero(nb + porcentaje_de(nb, rc));
@@ -217,10 +250,10 @@ ResultadoRegla aplica_reglas(
             break;
         }
         case CambioValor::AumentaFijo:
-            numero((con_iva ? con_tasa : b) + numero_tecleado(e.valores[1]));
+            numero((con_iva ? con_tasa : b) + numero_tecleado(e.valores[1], valor_es_importe(e, 1)));
             break;
         case CambioValor::DisminuyePorcentaje: {
-            const Currency p = numero_tecleado(e.valores[2]);
+            const Currency p = numero_tecleado(e.valores[2], false);
             if (con_iva) {
                 const Currency nb = b - porcentaje_de(b, p);
                 numero(nb + porcentaje_de(nb, rc));
@@ -229,10 +262,10 @@ ResultadoRegla aplica_reglas(
             break;
         }
         case CambioValor::DisminuyeFijo:
-            numero((con_iva ? con_tasa : b) - numero_tecleado(e.valores[3]));
+            numero((con_iva ? con_tasa : b) - numero_tecleado(e.valores[3], valor_es_importe(e, 3)));
             break;
         case CambioValor::EstableceFijo: {
-            if (const std::optional<Currency> c = lee_importe(e.valores[4]))
+            if (const std::optional<Currency> c = lee_tecleado(e.valores[4], valor_es_importe(e, 4)))
                 numero(*c);
             else
                 fijo_invalido = true;
@@ -240,7 +273,7 @@ ResultadoRegla aplica_reglas(
         }
         case CambioValor::Funcion: {
             const Currency s = numero_guardado(lee(campo, e.campo_funcion));
-            const Currency t = numero_tecleado(e.valores[5]);
+            const Currency t = numero_tecleado(e.valores[5], valor_es_importe(e, 5));
             if (e.operador == QStringLiteral("+"))
                 numero(s + t);
             else if (e.operador == QStringLiteral("-"))
@@ -272,7 +305,7 @@ ResultadoRegla aplica_reglas(
     }
 
     if (fijo_invalido)
-        falla_tipos();
+        rechaza(e.valores[4], valor_es_importe(e, 4));
 
     // The before value.
     r.antes = formatea_valor(con_iva ? QVariant::fromValue(con_tasa) : guardado);
@@ -283,8 +316,8 @@ ResultadoRegla aplica_reglas(
         else if (e.modelo == modo_modificacion::Euros || e.modelo == modo_modificacion::EurosComponentes)
             n.numero = n.numero.roundHalfUp(paso.decimales_euros);
         if (e.comercial) {
-            const Currency tramo = de_doble(texto_a_single(e.tramo));
-            const Currency fin = de_doble(texto_a_single(e.terminacion));
+            const Currency tramo = ajuste_tecleado(e.tramo);
+            const Currency fin = ajuste_tecleado(e.terminacion);
             n.numero = precio_comercial(n.numero, tramo, fin, e.alza, paso.decimales_moneda);
         }
     }
@@ -513,9 +546,16 @@ QVariant Modificacion::limite(const QString& campo, const QString& texto) const
         return texto;
     if (t == FieldType::Date)
         return texto_a_fecha(texto);
-    if (t == FieldType::Currency)
-        return QVariant::fromValue(numero_tecleado(texto));
+    // A bound of an amount is read as the main currency writes it.
+    if (campo_importe(campo))
+        return QVariant::fromValue(numero_tecleado(texto, true));
     return texto_a_double(texto);
+}
+
+bool Modificacion::campo_importe(const QString& campo) const
+{
+    const QString base = es_campo_con_iva(campo) ? quita_sufijo_con_iva(campo) : campo;
+    return es_columna_importe(base, tipo_campo(base));
 }
 
 // The columns a pass reads: the first two (the list shows them), the key,

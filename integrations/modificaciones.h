@@ -61,7 +61,17 @@ struct EleccionModificacion {
     bool alza = false; // commercial adjustment upwards (else downwards)
     QString tramo = QStringLiteral("1,00");
     QString terminacion = QStringLiteral("0,99");
+    // The target holds an amount (a price, a cost): the amounts typed for
+    // it are read as the main currency writes them.
+    bool destino_importe = false;
 };
+
+// Whether value box `caja` (0 to 5) holds an amount of the main currency
+// for this choice: the amounts added, taken away or set on a target that
+// holds amounts, and the operand a function adds or takes away there. The
+// percentages and the factor of "*" and "/" are rates, with the decimal
+// comma.
+bool valor_es_importe(const EleccionModificacion& e, int caja);
 
 // How a pass applies the rules: the table pass, or the document-list pass
 // (a chosen option counts even when hidden, no three-state step, and mode
@@ -188,6 +198,9 @@ public:
     const QStringList& campos_funcion() const { return m_funcion; }
     const QStringList& campos_todos() const { return m_todos; }
     db::FieldType tipo_campo(const QString& campo) const; // Text for an unknown name
+    // Whether a field (a target as listed, "PVP 1 con IVA" included, or a
+    // range's field) holds amounts.
+    bool campo_importe(const QString& campo) const;
     // The yes/no state over every article: 0 none set, 1 all, 2 some.
     int estado_si_no(const QString& campo) const { return m_estados.value(campo, 0); }
 

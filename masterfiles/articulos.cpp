@@ -716,19 +716,19 @@ void LogicaArticulos::sale_caja(int i)
         // form's own.
         if (es_precio_sin(i)) {
             if (!texto(i).isEmpty())
-                cambia_texto(i, forma_moneda(importe(i)));
+                reescribe_cifra(i, forma_moneda(importe(i)));
             pon_importe_calculado(con_iva_de(i), forma_moneda(aplica_iva(importe(i), dime_iva_tipo_elegido())));
         } else if (es_precio_con(i)) {
             if (!texto(i).isEmpty())
-                cambia_texto(i, forma_moneda(importe(i)));
+                reescribe_cifra(i, forma_moneda(importe(i)));
             pon_importe_calculado(
                 sin_iva_de(i), forma_simple(quita_iva(importe(i), dime_iva_tipo_elegido()).toDouble()));
         } else if ((i >= 8 && i <= 13) && !texto(i).isEmpty()) {
-            cambia_texto(i, forma_cantidad(texto_a_single(texto(i))));
+            reescribe_cifra(i, forma_cantidad(texto_a_single(texto(i))));
         } else if (i >= 52 && i <= 54 && !texto(i).isEmpty()) {
-            cambia_texto(i, forma_moneda(importe(i)));
+            reescribe_cifra(i, forma_moneda(importe(i)));
         } else if ((i == 27 || i == 29 || (i >= 38 && i <= 46)) && !texto(i).isEmpty()) {
-            cambia_texto(i, forma_simple(texto_a_single(texto(i))));
+            reescribe_cifra(i, forma_simple(texto_a_single(texto(i))));
         } else if ((i == 33 || i == 34) && !texto(i).isEmpty()) {
             const QString t = texto(i);
             QDateTime f;
@@ -1143,8 +1143,8 @@ void LogicaArticulos::btnTeclado_Click()
         if (!eleccion)
             return;
         cambia_texto(i, resultado);
-        FichaRegistro::sale_campo(i);
-        sale_caja(i);
+        if (FichaRegistro::sale_campo(i))
+            sale_caja(i);
         pide_foco_campo(i);
         // The focus goes on to the next entry.
         envia_teclas(QStringLiteral("{TAB}"));

@@ -605,14 +605,15 @@ void frmArticulos::celda_editada(QTableWidget* rejilla, int fila, int columna)
             c.cantidad = texto_a_double(texto);
             break;
         case 3: {
-            // The price as the cell shows it in the main currency; a text
-            // that is no figure (or a peseta fraction) is refused in words
-            // and the line keeps its price, shown again below.
+            // The price as the cell shows it in the main currency, to its
+            // decimals; a text that is no figure (or a peseta fraction) is
+            // refused in words and the line keeps its price, shown again
+            // below.
             const int moneda = estado().MonedaPrincipal == 1 ? 1 : 2;
             if (texto.trimmed().isEmpty())
                 c.precio = Currency();
             else if (const std::optional<Currency> precio = lee_importe_tecleado(texto, moneda))
-                c.precio = *precio;
+                c.precio = precio->roundHalfUp(decimales_de_moneda(moneda));
             else
                 dice_importe_rechazado(texto, moneda,
                     QStringLiteral("La celda vuelve a «%1».").arg(forma_moneda(c.precio)), l.descripcion().titulo);

@@ -108,9 +108,7 @@ void frmOfertas::al_salir_campo(int i)
     if (i == LogicaOfertas::CajaImporte) {
         // The amount as the form read it (a text it refused is back to what
         // the box held).
-        const std::optional<Currency> importe = logica().importe_campo(i);
-        if (!caja->text().isEmpty() && importe)
-            caja->setText(formatea_valor(QVariant(importe->toDouble())));
+        ofertas().sale_importe();
     } else if (i > LogicaOfertas::CajaImporte && i <= LogicaOfertas::CajaCantidad2) {
         if (!caja->text().isEmpty())
             caja->setText(formatea_valor(texto_a_single(caja->text())));

@@ -27,6 +27,9 @@ public:
 
     // The user's clicks on the options, the check boxes and the weekday list.
     void elige_tipo(int tipo);
+    // The Importe box left: its figure in its currency's format, as a
+    // stored offer shows it.
+    void sale_importe() { reescribe_importe(CajaImporte); }
     void chkValidez_Click(bool marcado);
     void chkDiaSemana_Click(bool marcado);
     void comDiaSemana_Click(int dia);

@@ -5,6 +5,7 @@
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
+#include "core/importetecleado.h"
 #include "core/mdlglobal.h"
 #include "core/sistema.h"
 #include "core/utilidades.h"
@@ -393,6 +394,8 @@ void frmListados::comSeleccion_Click(int n)
         muestra_fila(n, chkSeleccion[n]->isChecked());
 }
 
+bool frmListados::fila_importe(int fila) const { return criterio_importe(m_def, fila, comSeleccion[fila]->currentText()); }
+
 QString frmListados::tipo_fila(int fila) const
 {
     const QString campo = comSeleccion[fila]->currentText();
@@ -430,7 +433,9 @@ bool frmListados::tecla_caja(int fila, QKeyEvent* e, QLineEdit* caja)
         return false;
     const QString tipo = tipo_fila(fila);
     int r = codigo;
-    if (tipo == QLatin1String("entero"))
+    if (fila_importe(fila))
+        r = filtra_tecla_importe(codigo, true, caja->text(), estado().MonedaPrincipal == 1 ? 1 : 2);
+    else if (tipo == QLatin1String("entero"))
         r = filtra_tecla_numerica(codigo);
     else if (tipo == QLatin1String("decimal"))
         r = filtra_tecla_decimal(codigo, true, caja->text());
@@ -452,7 +457,20 @@ void frmListados::sale_caja(QLineEdit* caja, int fila)
             valida_fecha_control(caja);
         else if (tipo == QLatin1String("hora"))
             valida_hora_control(caja);
-        else if ((tipo == QLatin1String("decimal") || tipo == QLatin1String("numero")) && !caja->text().isEmpty())
+        else if (fila_importe(fila) && !caja->text().trimmed().isEmpty()) {
+            // An amount as the main currency writes it; a text that is no
+            // figure is refused in words and the box goes back.
+            const int moneda = estado().MonedaPrincipal == 1 ? 1 : 2;
+            const QString t = caja->text();
+            if (const std::optional<Currency> c = lee_importe_tecleado(t, moneda))
+                caja->setText(formatea_valor(QVariant::fromValue(*c), moneda));
+            else {
+                const QString antes = m_alEntrar.value(caja);
+                caja->setText(antes);
+                dice_importe_rechazado(t, moneda, QStringLiteral("La casilla vuelve a «%1».").arg(antes), windowTitle());
+                caja->setFocus();
+            }
+        } else if ((tipo == QLatin1String("decimal") || tipo == QLatin1String("numero")) && !caja->text().isEmpty())
             caja->setText(formatea_valor(texto_a_single(caja->text())));
     } catch (const std::exception& e) {
         muestra_error(e);
@@ -497,8 +515,10 @@ bool frmListados::eventFilter(QObject* o, QEvent* e)
             if (o == txtDesde[n] || o == txtHasta[n])
                 sale_caja(static_cast<QLineEdit*>(o), n);
     } else if (e->type() == QEvent::FocusIn) {
-        if (auto* caja = qobject_cast<QLineEdit*>(o))
+        if (auto* caja = qobject_cast<QLineEdit*>(o)) {
+            m_alEntrar.insert(caja, caja->text());
             QMetaObject::invokeMethod(caja, &QLineEdit::selectAll, Qt::QueuedConnection);
+        }
     }
     return QWidget::eventFilter(o, e);
 }

@@ -7,6 +7,8 @@
 #include "reports/listados.h"
 #include "reports/ventanalistado.h"
 
+#include <QHash>
+#include <QString>
 #include <QWidget>
 #include <array>
 
@@ -94,6 +96,9 @@ private:
     void sale_caja(QLineEdit* caja, int fila);
     bool tecla_caja(int fila, QKeyEvent* e, QLineEdit* caja);
     QString tipo_fila(int fila) const; // "fecha", "hora", "numero", "decimal", "entero", "sino", ""
+    // The texts of the range boxes when they took the focus.
+    QHash<const QLineEdit*, QString> m_alEntrar;
+    bool fila_importe(int fila) const; // the row's field holds amounts
     void aplica_preset(const PresetListado& p);
     void aplica_personalizado();
     void muestra_fila(int n, bool visible);

@@ -4,6 +4,7 @@
 #include "core/consultas.h"
 #include "core/estado.h"
 #include "core/formato.h"
+#include "core/importetecleado.h"
 #include "core/ini.h"
 #include "documents/camposcalculados.h"
 #include "documents/documentos.h"
@@ -234,6 +235,14 @@ bool admite_filtro_hora(int modelo)
     }
 }
 
+bool criterio_importe(const db::TableDef& def, int fila, const QString& campo)
+{
+    if (fila == 3)
+        return dime_tipo_campo_calculado(campo) == QLatin1String("importe") || es_total_documento(campo);
+    const db::FieldDef* f = def.field(campo);
+    return f && es_columna_importe(f->name, f->type);
+}
+
 int longitud_criterio(const db::TableDef& def, int fila, const QString& campo)
 {
     if (fila == 3)
@@ -319,6 +328,12 @@ namespace {
         return ok ? std::optional<double>(v) : std::nullopt;
     }
 
+    // A bound of an amount, as the main currency writes it.
+    std::optional<Currency> limite_importe(const QString& texto)
+    {
+        return lee_importe_tecleado(texto, estado().MonedaPrincipal == 1 ? 1 : 2);
+    }
+
     // A bound as a value of the field's type.
     QVariant valor_limite(const db::FieldDef& f, int fila, bool desde, const QString& texto)
     {
@@ -349,6 +364,14 @@ namespace {
             bound_malo(f.name, fila, desde, texto);
         }
         default: {
+            if (es_columna_importe(f.name, f.type)) {
+                const std::optional<Currency> c = limite_importe(texto);
+                if (!c)
+                    bound_malo(f.name, fila, desde, texto);
+                if (f.type == db::FieldType::Currency)
+                    return QVariant::fromValue(*c);
+                return c->toDouble();
+            }
             const auto v = lee_numero(texto);
             if (!v)
                 bound_malo(f.name, fila, desde, texto);
@@ -778,6 +801,12 @@ ResultadoListado ejecuta_listado(db::Database& bd, const PeticionListado& p, con
                 bound_malo(K, 3, desde, texto);
             return double(d->toJulianDay());
         }
+        if (tipo == QLatin1String("importe")) {
+            const std::optional<Currency> c = limite_importe(texto);
+            if (!c)
+                bound_malo(K, 3, desde, texto);
+            return c->toDouble();
+        }
         const auto v = lee_numero(texto);
         if (!v)
             bound_malo(K, 3, desde, texto);
@@ -907,8 +936,9 @@ ResultadoListado ejecuta_listado(db::Database& bd, const PeticionListado& p, con
                 const double valor = texto_a_double(texto);
                 const Importe im = importe_de(valor, p.dual);
                 if (nombre == K) {
-                    const double lo = limite(k.desde, true, {});
-                    const double hi = limite(k.hasta, false, {});
+                    // A document's total is an amount.
+                    const double lo = limite(k.desde, true, QStringLiteral("importe"));
+                    const double hi = limite(k.hasta, false, QStringLiteral("importe"));
                     if (valor < lo || valor > hi)
                         fuera = true;
                 }

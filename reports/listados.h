@@ -76,6 +76,11 @@ std::optional<PresetListado> preset_listado(int modelo, const QString& tabla2, c
 // to 2 from the table definition, row 3 from the computed kind.
 int longitud_criterio(const db::TableDef& def, int fila, const QString& campo);
 
+// Whether a range row's field holds amounts: its bounds are typed and read
+// as the main currency writes amounts ("1.000" pesetas is a thousand), the
+// rest with the decimal comma.
+bool criterio_importe(const db::TableDef& def, int fila, const QString& campo);
+
 // ---- The run ---------------------------------------------------------------
 
 // What the window holds when a run starts.

@@ -5,6 +5,7 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "core/funcionesvarias.h"
+#include "core/importetecleado.h"
 #include "core/mdlglobal.h"
 #include "core/utilidades.h"
 #include "documents/documentos.h"
@@ -20,6 +21,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <optional>
 
 namespace vq::pos {
@@ -160,9 +162,9 @@ namespace {
 
     // A typed bound of a range in the type of its field; false when the text
     // is no value of that type.
-    bool valor_de_tipo(db::FieldType tipo, const QString& texto, QVariant& valor)
+    bool valor_de_tipo(const db::FieldDef& f, const QString& texto, QVariant& valor)
     {
-        switch (tipo) {
+        switch (f.type) {
         case db::FieldType::Text:
         case db::FieldType::Memo:
             valor = texto;
@@ -178,8 +180,11 @@ namespace {
         }
         default: {
             // A figure as the program writes it: "1.500" is fifteen hundred,
-            // "1,25" carries its decimals.
-            const std::optional<Currency> n = lee_importe(texto);
+            // "1,25" carries its decimals; an amount as the main currency
+            // writes it (pesetas hold no fraction).
+            const std::optional<Currency> n = es_columna_importe(f.name, f.type)
+                ? lee_importe_tecleado(texto, estado().MonedaPrincipal == 1 ? 1 : 2)
+                : lee_importe(texto);
             if (!n)
                 return false;
             valor = n->toDouble();
@@ -385,8 +390,14 @@ QList<QStringList> Buscador::busca() const
             if (!f)
                 return {};
             QVariant d, h;
-            if (!valor_de_tipo(f->type, desde, d) || !valor_de_tipo(f->type, hasta, h))
-                return {};
+            // A bound that is no value of its field finds nothing: it is
+            // refused in words rather than shown as an empty search.
+            for (const auto& [texto_limite, valor] : { std::pair { &desde, &d }, std::pair { &hasta, &h } })
+                if (!valor_de_tipo(*f, *texto_limite, *valor))
+                    throw VqError(err::TypeMismatch,
+                        es_columna_importe(f->name, f->type)
+                            ? texto_importe_rechazado(*texto_limite, estado().MonedaPrincipal == 1 ? 1 : 2)
+                            : QStringLiteral("El valor «%1» no es válido para %2.").arg(*texto_limite, f->name));
             condiciones << corchetes(f->name) + QStringLiteral(" BETWEEN ? AND ?");
             params.positional << d << h;
         } else if (opcion == OpcionBusqueda::Busqueda) {

@@ -7,6 +7,7 @@
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
+#include "core/importetecleado.h"
 #include "core/referencias.h"
 #include "core/utilidades.h"
 #include "documents/documentos.h"
@@ -1401,7 +1402,10 @@ void TicketPantalla::gridArticulos_KeyPress(int caracter)
     try {
         const int c = gridArticulos.Col;
         auto numerica = [&] {
-            int k = filtra_tecla_decimal(caracter, true, gridArticulos.Text());
+            // A price follows its currency (under pesetas the point is the
+            // thousands mark), as the editor's own keys do.
+            int k = c == Precio ? filtra_tecla_importe(caracter, true, gridArticulos.Text(), moneda_ticket() == 1 ? 1 : 2)
+                                : filtra_tecla_decimal(caracter, true, gridArticulos.Text());
             txtEdit.MaxLength = 14;
             edita_celda_rejilla(k);
         };

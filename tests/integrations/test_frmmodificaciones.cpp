@@ -199,6 +199,126 @@ namespace {
         EXPECT_TRUE(p.isNull() || !p->isVisible());
     }
 
+    // The figures typed for the new value and for a range, with the keys a
+    // person types, under pesetas and under euros: an amount (a price, the
+    // amount added or set, the operand added) as the main currency writes
+    // it, a percentage, a quantity or a factor with its decimal comma; a text
+    // that is no figure, or a peseta fraction, is refused in words and no
+    // record is changed.
+    TEST_F(VentanaModificar, LasCifrasTecleadasSeTomanComoSeVen)
+    {
+        struct Caso {
+            int moneda;
+            const char* campo;
+            QRadioButton* frmModificar::*opcion;
+            int caja;
+            const char* teclas; // "@text": pasted
+            const char* en_caja;
+            const char* columna; // the column checked on article A (PVP 1 10, rate 10)
+            std::optional<double> nuevo; // none: refused, nothing written
+            const char* operador = "+";
+        };
+        const Caso casos[] = {
+            { 1, "PVP 1", &frmModificar::optEstableceFijo, 4, "1.500", "1.500", "PVP 1", 1500 },
+            { 1, "PVP 1", &frmModificar::optAumentaFijo, 1, "1.000", "1.000", "PVP 1", 1010 },
+            { 1, "PVP 1", &frmModificar::optDisminuyeFijo, 3, "2", "2", "PVP 1", 8 },
+            { 1, "PVP 1 con IVA", &frmModificar::optEstableceFijo, 4, "1.100", "1.100", "PVP 1", 1000 },
+            { 1, "PVP 1", &frmModificar::optFuncion, 5, "1.000", "1.000", "PVP 1", 1010 },
+            { 1, "PVP 1", &frmModificar::optFuncion, 5, "1.5", "1,5", "PVP 1", 15, "*" },
+            { 1, "PVP 1", &frmModificar::optAumentaPorcentaje, 0, "1.5", "1,5", "PVP 1", 10.15 },
+            { 1, "Stock", &frmModificar::optEstableceFijo, 4, "1.5", "1,5", "Stock", 1.5 },
+            { 1, "PVP 1", &frmModificar::optEstableceFijo, 4, "1,5", "1,5", "PVP 1", std::nullopt },
+            { 1, "PVP 1", &frmModificar::optAumentaFijo, 1, "@abc", "abc", "PVP 1", std::nullopt },
+            { 2, "PVP 1", &frmModificar::optEstableceFijo, 4, "1.5", "1,5", "PVP 1", 1.5 },
+            { 2, "PVP 1", &frmModificar::optEstableceFijo, 4, "@1.234,5", "1.234,5", "PVP 1", 1234.5 },
+            { 2, "PVP 1", &frmModificar::optEstableceFijo, 4, "@abc", "abc", "PVP 1", std::nullopt },
+            { 2, "PVP 1", &frmModificar::optAumentaPorcentaje, 0, "@abc", "abc", "PVP 1", std::nullopt },
+        };
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.campo) + ' ' + c.teclas + (c.moneda == 1 ? " pesetas" : " euros"));
+            estado().MonedaPrincipal = int16_t(c.moneda);
+            estado().DecimalesPesetas = 0;
+            estado().BaseDatosEmpresa->execute(
+                QStringLiteral("UPDATE Articulos SET [PVP 1] = ?, Stock = 0 WHERE Referencia = 'A'"), { 10 });
+            frmModificar* w = abre(QStringLiteral("Articulos"), 0);
+            elige_campo(w, QString::fromUtf8(c.campo));
+            (w->*c.opcion)->click();
+            w->comFuncion->setCurrentText(QStringLiteral("PVP 1"));
+            w->comOperador->setCurrentText(QString::fromUtf8(c.operador));
+            w->optBusqueda->setChecked(true);
+            w->comBusqueda->setCurrentText(QStringLiteral("Referencia"));
+            w->texBusqueda->setText(QStringLiteral("A"));
+            w->optBusEmpieza->setChecked(true);
+            QLineEdit* caja = w->bdCampo[size_t(c.caja)];
+            caja->setFocus();
+            caja->selectAll();
+            const QString teclas = QString::fromUtf8(c.teclas);
+            if (teclas.startsWith(u'@'))
+                caja->insert(teclas.mid(1)); // as a paste puts it, past the keys' filter
+            else
+                QTest::keyClicks(caja, teclas);
+            EXPECT_EQ(caja->text(), QString::fromUtf8(c.en_caja));
+            env.windows().clear();
+            env.windows().answerMessage(MsgResult::Yes);
+            w->btnComando[0]->Click();
+            auto rs = estado().BaseDatosEmpresa->openRecordset(
+                QStringLiteral("SELECT [%1] FROM Articulos WHERE Referencia = 'A'").arg(QString::fromUtf8(c.columna)),
+                db::RecordsetType::Snapshot);
+            const QStringList m = env.windows().messages();
+            if (c.nuevo) {
+                EXPECT_NEAR(rs->value(0).toDouble(), *c.nuevo, 1e-4);
+                EXPECT_EQ(m, QStringList { QStringLiteral("¿Confirma el inicio del proceso?") });
+            } else {
+                EXPECT_NEAR(rs->value(0).toDouble(), std::string(c.columna) == "Stock" ? 0 : 10, 1e-9);
+                ASSERT_EQ(m.size(), 1) << m.join(u'|').toStdString();
+                EXPECT_TRUE(m[0].startsWith(QStringLiteral("La cifra «"))) << m[0].toStdString();
+                EXPECT_TRUE(m[0].endsWith(QStringLiteral("No se ha modificado ningún registro."))) << m[0].toStdString();
+                EXPECT_EQ(w->lvModificar->topLevelItemCount(), 0);
+            }
+            delete w;
+        }
+    }
+
+    // A range on a price, typed as a person types it: under pesetas "1.000"
+    // to "2.000" is a thousand to two thousand; a bound that is no figure is
+    // refused in words when the box is left and the box goes back.
+    TEST_F(VentanaModificar, LosLimitesDeUnPrecioSeLeenComoLosEscribeLaMoneda)
+    {
+        estado().MonedaPrincipal = 1;
+        estado().DecimalesPesetas = 0;
+        carpeta.añade_filas(QStringLiteral("Articulos"),
+            { fila_ventana({ { "Referencia", QStringLiteral("C") }, { "Descripcion", QStringLiteral("Menú") },
+                { "PVP 1", 1500 }, { "Tipo Impuesto", 91 } }) });
+        frmModificar* w = abre(QStringLiteral("Articulos"), 0);
+        elige_campo(w, QStringLiteral("PVP 1"));
+        w->bdCampo[4]->setText(QStringLiteral("5"));
+        w->optSeleccion->setChecked(true);
+        w->chkSeleccion[0]->setChecked(true);
+        w->comSeleccion[0]->setCurrentText(QStringLiteral("PVP 1"));
+        for (auto [caja, teclas] : { std::pair { w->txtDesde[0], "1.000" }, std::pair { w->txtHasta[0], "2.000" } }) {
+            caja->setFocus();
+            QTest::keyClicks(caja, QString::fromUtf8(teclas));
+            EXPECT_EQ(caja->text(), QString::fromUtf8(teclas));
+        }
+        w->bdCampo[4]->setFocus();
+        EXPECT_EQ(w->txtHasta[0]->text(), QStringLiteral("2.000"));
+        env.windows().answerMessage(MsgResult::Yes);
+        w->btnComando[0]->Click();
+        EXPECT_DOUBLE_EQ(pvp(QStringLiteral("C")), 5);
+        EXPECT_DOUBLE_EQ(pvp(QStringLiteral("A")), 10);
+        EXPECT_DOUBLE_EQ(pvp(QStringLiteral("B")), 4);
+        // A fraction of a peseta typed as a bound.
+        env.windows().clear();
+        w->txtDesde[0]->setFocus();
+        w->txtDesde[0]->selectAll();
+        QTest::keyClicks(w->txtDesde[0], QStringLiteral("1,5"));
+        w->bdCampo[4]->setFocus();
+        ASSERT_EQ(env.windows().messages().size(), 1);
+        EXPECT_EQ(env.windows().messages()[0],
+            QStringLiteral("La cifra «1,5» lleva decimales, y un importe en Pesetas no los tiene. La casilla vuelve a «1.000»."));
+        EXPECT_EQ(w->txtDesde[0]->text(), QStringLiteral("1.000"));
+    }
+
     TEST_F(VentanaModificar, ConfirmedPassAndSimulation)
     {
         frmModificar* w = abre(QStringLiteral("Articulos"), 0);

@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <cmath>
@@ -196,6 +197,8 @@ TEST_F(ImportesFichas, CadaCajaDeImporteTomaLaCifraComoSeVeOLaRechaza)
         { 2, 1500.5, "~@1.500,50@^>><", "1500,50", true, 1500.5, "" },
         { 2, 1500.5, "~@1.500,5@", "1.500,5", true, 1500.5, "" },
         { 2, 1500.5, "~@2,5x@", "2,5x", true, std::nullopt, "La cifra «2,5x» no es un número." },
+        { 2, 1500.5, "~1.555", "1,555", true, 1.56, "" },
+        { 2, 1500.5, "~1.555", "1,555", false, 1.56, "" },
     };
     for (const FichaImporte& f : fichas_importe()) {
         for (const Caso& c : casos) {
@@ -316,6 +319,84 @@ TEST_F(ImportesFichas, CadaImporteTecleadoSeGuardaComoSeVe)
     // Both ways were met.
     EXPECT_GT(tomadas, 40);
     EXPECT_GT(rechazadas, 10);
+}
+
+// A message box on screen takes the focus from the box, as a real one does:
+// the refusal is said once, whether the box was left or the save was given
+// from it, and a figure refused leaves the form's change mark as it was
+// (a record shown unchanged stays unchanged; another box's edit stays).
+TEST_F(ImportesFichas, UnaCifraRechazadaSeDiceUnaVezYNoMarcaCambios)
+{
+    struct Caso {
+        int moneda;
+        const char* teclas;
+        bool otro_cambio; // another box was edited before
+    };
+    const Caso casos[] = {
+        { 2, "~@abc@", false },
+        { 1, "~1,5", false },
+        { 2, "~@abc@", true },
+    };
+    for (const FichaImporte& f : fichas_importe()) {
+        for (const Caso& c : casos) {
+            for (const bool sale : { true, false }) {
+                SCOPED_TRACE(std::string(f.nombre) + ' ' + c.teclas + (c.otro_cambio ? " after another edit" : "")
+                    + (sale ? " leaving" : " saving"));
+                frmFichaRegistro* v = abre(f, c.moneda, 7);
+                QLineEdit* otra = v->bdCampo[size_t(f.otra)];
+                // A text box (an expense's box to leave is its date).
+                QLineEdit* editada = v->bdCampo[size_t(f.documento ? LogicaIngresosGastos::Descripcion : f.otra)];
+                if (c.otro_cambio) {
+                    editada->setFocus();
+                    teclea(editada, QStringLiteral("1"));
+                }
+                const QString editada_antes = editada->text();
+                QLineEdit* caja = v->bdCampo[size_t(f.caja)];
+                caja->setFocus();
+                const QString al_entrar = caja->text();
+                teclea(caja, QString::fromUtf8(c.teclas));
+                env.windows().clear();
+                env.windows().onMessage = [&](const QString&) {
+                    QDialog caja_mensaje(m_ventana.get());
+                    caja_mensaje.show();
+                    caja_mensaje.activateWindow();
+                    EXPECT_TRUE(QTest::qWaitForWindowActive(&caja_mensaje));
+                    caja_mensaje.close();
+                    QApplication::processEvents();
+                };
+                if (sale)
+                    otra->setFocus();
+                else
+                    v->accion(QStringLiteral("guardar"))->trigger();
+                env.windows().onMessage = nullptr;
+                EXPECT_EQ(mensajes().size(), 1) << mensajes().join(u'|').toStdString();
+                EXPECT_EQ(caja->text(), al_entrar);
+                EXPECT_EQ(raw(guardado(f)), Currency::fromInt(7).raw());
+                EXPECT_EQ(v->logica().modificado(), c.otro_cambio);
+                EXPECT_EQ(v->accion(QStringLiteral("guardar"))->isEnabled(), c.otro_cambio);
+                EXPECT_EQ(editada->text(), editada_antes);
+            }
+        }
+    }
+}
+
+// Passing through an amount box of a record shown unchanged, in either
+// currency, rewrites its figure as the record shows it and leaves the record
+// unchanged: nothing to save or ask about.
+TEST_F(ImportesFichas, PasarPorUnaCajaDeImporteNoCambiaElRegistro)
+{
+    for (const FichaImporte& f : fichas_importe()) {
+        for (const int moneda : { 1, 2 }) {
+            SCOPED_TRACE(std::string(f.nombre) + (moneda == 1 ? " pesetas" : " euros"));
+            frmFichaRegistro* v = abre(f, moneda, 7);
+            QLineEdit* caja = v->bdCampo[size_t(f.caja)];
+            caja->setFocus();
+            const QString antes = caja->text();
+            v->bdCampo[size_t(f.otra)]->setFocus();
+            EXPECT_FALSE(v->logica().modificado()) << antes.toStdString() << " -> " << caja->text().toStdString();
+            EXPECT_FALSE(v->accion(QStringLiteral("guardar"))->isEnabled());
+        }
+    }
 }
 
 } // namespace

@@ -356,6 +356,8 @@ TEST_F(SubtablasArticulo, ElPrecioDeUnComponenteSeTomaComoSeVeOSeRechaza)
         { 1, "1.5", std::nullopt },
         { 2, "2,5", 2.5 },
         { 2, "1.500,50", 1500.5 },
+        // Stored as the cell shows it, to the cent.
+        { 2, "1,555", 1.56 },
         { 2, "1.5", std::nullopt },
         { 2, "x2", std::nullopt },
     };

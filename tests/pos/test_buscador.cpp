@@ -8,6 +8,7 @@
 #include "forms/formularios.h"
 #include "modal.h"
 #include "platform/db/database.h"
+#include "platform/error.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/ui/screenarea.h"
@@ -141,22 +142,31 @@ TEST_F(Buscar, RangesCompareByTheFieldsType)
         const char* desde;
         const char* hasta;
         QStringList esperado;
+        const char* rechazo = nullptr; // the words of a bound refused
+        int moneda = 2;
     };
     const Caso casos[] = {
         // Both ends of a text range are included.
         { "Articulos", "Referencia", "Descripcion", "Descripcion", "GORRA", "MENU CAFE", { "COMBO", "O'NEIL" } },
         { "Articulos", "Referencia", "Descripcion", "Referencia", "O'NEIL", "O'NEIL", { "O'NEIL" } },
-        // A number field with no number in a box gives no rows.
-        { "Articulos", "Referencia", "Descripcion", "PVP 1", "uno", "5", {} },
+        // A bound that is no value of its field is refused in words.
+        { "Articulos", "Referencia", "Descripcion", "PVP 1", "uno", "5", {}, "La cifra «uno» no es un número." },
         // Figures read as the program writes them: "." groups the
         // thousands, "," marks the decimals; "1.25" is no such figure.
         { "Articulos", "Referencia", "Descripcion", "PVP 1", "1,25", "1,25", { "CAM", "COMBO", "O'NEIL", "PROMO" } },
         { "Articulos", "Referencia", "Descripcion", "PVP 1", "1.000", "1.500", { "STAR" } },
         { "Articulos", "Referencia", "Descripcion", "PVP 1", "1.499,99", "1.500,00 €", { "STAR" } },
-        { "Articulos", "Referencia", "Descripcion", "PVP 1", "1", "1.25", {} },
+        { "Articulos", "Referencia", "Descripcion", "PVP 1", "1", "1.25", {}, "La cifra «1.25» no es un número." },
+        // Under pesetas a price holds no fraction.
+        { "Articulos", "Referencia", "Descripcion", "PVP 1", "1.000", "1.500", { "STAR" }, nullptr, 1 },
+        { "Articulos", "Referencia", "Descripcion", "PVP 1", "1,5", "1.500", {},
+            "La cifra «1,5» lleva decimales, y un importe en Pesetas no los tiene.", 1 },
+        // A quantity keeps its decimal comma.
+        { "Articulos", "Referencia", "Descripcion", "Stock", "1.5", "2", {}, "El valor «1.5» no es válido para Stock." },
         // Dates typed day-month-year.
         { "Cabecera Tickets de Venta", "Numero", "Fecha", "Fecha", "5-3-2026", "31-03-2026", { "100002" } },
-        { "Cabecera Tickets de Venta", "Numero", "Fecha", "Fecha", "2026-03-04", "31-03-2026", {} },
+        { "Cabecera Tickets de Venta", "Numero", "Fecha", "Fecha", "2026-03-04", "31-03-2026", {},
+            "El valor «2026-03-04» no es válido para Fecha." },
         // A field the table lacks.
         { "Articulos", "Referencia", "Descripcion", "NoHay", "1", "2", {} },
     };
@@ -169,8 +179,18 @@ TEST_F(Buscar, RangesCompareByTheFieldsType)
         b.campo_seleccion = QString::fromUtf8(c.campo);
         b.desde = QString::fromUtf8(c.desde);
         b.hasta = QString::fromUtf8(c.hasta);
-        EXPECT_EQ(codigos(b.busca()), c.esperado) << c.campo << " " << c.desde;
+        estado().MonedaPrincipal = int16_t(c.moneda);
+        if (c.rechazo) {
+            try {
+                b.busca();
+                ADD_FAILURE() << "not refused: " << c.campo << " " << c.desde;
+            } catch (const VqError& e) {
+                EXPECT_EQ(e.descripcion(), QString::fromUtf8(c.rechazo));
+            }
+        } else
+            EXPECT_EQ(codigos(b.busca()), c.esperado) << c.campo << " " << c.desde;
     }
+    estado().MonedaPrincipal = 2;
 }
 
 TEST_F(Buscar, OccupiedTablesKeepToParkedTicketsOfTheTill)

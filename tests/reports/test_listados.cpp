@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -497,6 +498,75 @@ TEST_F(Listados, AnEmptyListingIsNotPutIntoExcel)
     ASSERT_FALSE(env.windows().shown().isEmpty());
     EXPECT_EQ(env.windows().shown().last().kind, QStringLiteral("document"));
     EXPECT_TRUE(QFileInfo::exists(libro));
+}
+
+// A range typed as a person types it, in the listing window: a price's
+// bounds as the main currency writes them (under pesetas "1.000" is a
+// thousand), a quantity's with the decimal comma; a bound that is no figure
+// of its currency is refused in words as the box is left, the box goes back
+// and nothing is listed for it.
+TEST_F(Listados, LosLimitesTecleadosSeLeenComoSeVen)
+{
+    carpeta.añade_filas(QStringLiteral("Articulos"),
+        { registro({ { "Referencia", QStringLiteral("A") }, { "PVP 1", 1000 }, { "Stock", 1.5 } }),
+            registro({ { "Referencia", QStringLiteral("B") }, { "PVP 1", 1500 }, { "Stock", 3 } }),
+            registro({ { "Referencia", QStringLiteral("C") }, { "PVP 1", 2500 }, { "Stock", 1 } }),
+            registro({ { "Referencia", QStringLiteral("D") }, { "PVP 1", 1.5 }, { "Stock", 0 } }) });
+    struct Caso {
+        int moneda;
+        const char* campo;
+        const char* desde; // the keys typed in each box
+        const char* hasta;
+        const char* desde_visto; // the box once left
+        const char* hasta_visto;
+        const char* listados; // the references listed; empty after a refusal
+        const char* palabras = ""; // the refusal
+    };
+    const Caso casos[] = {
+        { 1, "PVP 1", "1.000", "2.000", "1.000", "2.000", "AB" },
+        { 1, "PVP 1", "1000", "1500", "1.000", "1.500", "AB" },
+        { 1, "PVP 1", "1,5", "2.000", "", "2.000", "",
+            "La cifra «1,5» lleva decimales, y un importe en Pesetas no los tiene. La casilla vuelve a «»." },
+        { 2, "PVP 1", "1.5", "1000", "1,50", "1.000,00", "DA" },
+        { 2, "PVP 1", "1.000", "2.000", "1,00", "2,00", "D" },
+        { 1, "Stock", "1.5", "3", "1,5", "3", "AB" },
+        { 2, "Stock", "1.5", "3", "1,5", "3", "AB" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + ' ' + c.desde + ' ' + c.hasta + (c.moneda == 1 ? " pesetas" : " euros"));
+        estado().MonedaPrincipal = int16_t(c.moneda);
+        estado().DecimalesPesetas = 0;
+        frmListados w;
+        w.setTabla(QStringLiteral("Articulos"));
+        ASSERT_TRUE(w.configura_listado());
+        for (int i = 0; i < w.listaCampos->count(); ++i)
+            w.listaCampos->item(i)->setSelected(w.listaCampos->item(i)->text() == QLatin1String("Referencia"));
+        w.comOrden->setCurrentText(QStringLiteral("PVP 1"));
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.chkSeleccion[0]->click();
+        w.comSeleccion[0]->setCurrentText(QString::fromUtf8(c.campo));
+        ASSERT_TRUE(w.txtDesde[0]->isVisible());
+        env.windows().clear();
+        w.txtDesde[0]->setFocus();
+        QTest::keyClicks(w.txtDesde[0], QString::fromUtf8(c.desde));
+        w.txtHasta[0]->setFocus();
+        QTest::keyClicks(w.txtHasta[0], QString::fromUtf8(c.hasta));
+        w.listaCampos->setFocus();
+        EXPECT_EQ(w.txtDesde[0]->text(), QString::fromUtf8(c.desde_visto));
+        EXPECT_EQ(w.txtHasta[0]->text(), QString::fromUtf8(c.hasta_visto));
+        if (*c.palabras) {
+            EXPECT_EQ(env.windows().messages(), QStringList { QString::fromUtf8(c.palabras) });
+            continue;
+        }
+        EXPECT_TRUE(env.windows().messages().isEmpty()) << env.windows().messages().join(u'|').toStdString();
+        w.ejecuta_listado();
+        QString listados;
+        for (int i = 0; i < w.lvListados->topLevelItemCount(); ++i)
+            listados += w.lvListados->topLevelItem(i)->text(0);
+        EXPECT_EQ(listados, QString::fromUtf8(c.listados));
+    }
 }
 
 TEST_F(Listados, RiskFilterAndRanking)
