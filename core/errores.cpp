@@ -469,8 +469,13 @@ void escribe_linea_logeli(const QString& texto) { escribe(QStringLiteral("LOGELI
 
 QString motivo_fichero(const QFileDevice& f, const QString& ruta)
 {
+    return motivo_fichero(ruta, f.errorString(), f.error() == QFileDevice::WriteError || f.error() == QFileDevice::ResourceError);
+}
+
+QString motivo_fichero(const QString& ruta, const QString& texto_sistema, bool escritura)
+{
     try {
-        escribe_linea_log(QStringLiteral("Fichero %1: %2").arg(ruta, f.errorString()));
+        escribe_linea_log(QStringLiteral("Fichero %1: %2").arg(ruta, texto_sistema));
     } catch (const std::exception&) {
         // A log that cannot be written loses the line; the caller tells the person.
     }
@@ -482,9 +487,15 @@ QString motivo_fichero(const QFileDevice& f, const QString& ruta)
         return QStringLiteral("la carpeta %1 no existe").arg(carpeta);
     if (!QFileInfo(info.absolutePath()).isWritable())
         return QStringLiteral("no tiene permiso para escribir en la carpeta %1").arg(carpeta);
-    if (f.error() == QFileDevice::WriteError || f.error() == QFileDevice::ResourceError)
+    if (escritura)
         return QStringLiteral("no se pudo escribir en el disco (puede que esté lleno)");
     return QStringLiteral("el sistema no permite crear el fichero");
+}
+
+QString texto_fichero_no_escrito(const QFileDevice& f, const QString& ruta)
+{
+    return QStringLiteral("No se ha podido escribir el fichero «%1»: %2")
+        .arg(QDir::toNativeSeparators(ruta), motivo_fichero(f, ruta));
 }
 
 void escribe_causa_log(const QString& donde, const std::exception& e) noexcept

@@ -119,6 +119,12 @@ void escribe_causa_log(const QString& donde, const std::exception& e) noexcept;
 // (a name too long, a missing folder, no permission, a full disk); the
 // system's own text of f goes to LOG.
 QString motivo_fichero(const QFileDevice& f, const QString& ruta);
+// The same from the system's own text, for a file written by other means;
+// escritura tells a failure while writing (a full disk) from one at making it.
+QString motivo_fichero(const QString& ruta, const QString& texto_sistema, bool escritura);
+// "No se ha podido escribir el fichero «<ruta>»: <why>", the words every
+// file a person asked for says when it could not be written.
+QString texto_fichero_no_escrito(const QFileDevice& f, const QString& ruta);
 
 // Runs f; when atrapa is true a failure is dropped and the answer is false,
 // otherwise it goes on to the caller.

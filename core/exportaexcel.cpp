@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <filesystem>
+#include <system_error>
 #include <xlsxwriter.h>
 
 namespace vq {
@@ -58,7 +60,7 @@ namespace {
             opciones.constant_memory = LXW_TRUE;
             m_libro = workbook_new_opt(QFile::encodeName(m_temporal).constData(), &opciones);
             if (!m_libro)
-                throw VqError(err::FileIo, QStringLiteral("No se puede crear el libro %1").arg(m_destino));
+                throw VqError(err::FileIo, motivo_fichero(m_destino, QStringLiteral("workbook_new_opt"), false));
             m_fecha = workbook_add_format(m_libro);
             format_set_num_format(m_fecha, "dd-mm-yyyy");
         }
@@ -122,17 +124,28 @@ namespace {
             worksheet_write_string(h, f, c, texto_para_xml(texto).toUtf8().constData(), nullptr);
         }
 
-        // Saves the workbook and puts it in place of the target; false when
-        // it could not be saved.
-        bool guarda()
+        // Saves the workbook and puts it in place of the target in one step,
+        // so a workbook there before stays until the new one is whole; false
+        // with the reason in *motivo when it could not be saved.
+        bool guarda(QString* motivo)
         {
             const lxw_error r = workbook_close(m_libro);
             m_libro = nullptr;
-            if (r != LXW_NO_ERROR)
+            if (r != LXW_NO_ERROR) {
+                const bool escritura = r == LXW_ERROR_ZIP_FILE_OPERATION || r == LXW_ERROR_ZIP_FILE_ADD
+                    || r == LXW_ERROR_ZIP_CLOSE;
+                *motivo = motivo_fichero(m_destino, QString::fromUtf8(lxw_strerror(r)), escritura);
                 return false;
-            if (QFile::exists(m_destino) && !QFile::remove(m_destino))
+            }
+            std::error_code error;
+            std::filesystem::rename(
+                std::filesystem::path(QFile::encodeName(m_temporal).toStdString()),
+                std::filesystem::path(QFile::encodeName(m_destino).toStdString()), error);
+            if (error) {
+                *motivo = motivo_fichero(m_destino, QString::fromStdString(error.message()), false);
                 return false;
-            return QFile::rename(m_temporal, m_destino);
+            }
+            return true;
         }
 
     private:
@@ -157,6 +170,22 @@ namespace {
     {
         for (int c = 0; c < m.columnCount(); ++c)
             libro.escribe(h, 0, c, m.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+    }
+
+    // A workbook that could not be saved, said in words that name it.
+    bool libro_no_guardado(const QString& ruta, const QString& motivo)
+    {
+        services().setBusy(false);
+        msgBox(QStringLiteral("No se ha podido guardar el libro de Excel «%1»: %2.")
+                   .arg(QDir::toNativeSeparators(ruta_excel(ruta)), motivo),
+            MsgIcon::Critical);
+        return false;
+    }
+
+    QString motivo_de(const std::exception& e)
+    {
+        const auto* v = dynamic_cast<const VqError*>(&e);
+        return v ? v->descripcion() : QString::fromUtf8(e.what());
     }
 
 } // namespace
@@ -195,6 +224,7 @@ bool exporta_lista_excel(const QString& ruta, const QAbstractItemModel& lista, c
     if (progreso)
         progreso(0, filas, true);
     bool guardado = false;
+    QString motivo;
     try {
         LibroExcel libro(ruta);
         lxw_worksheet* h = libro.hoja(hoja);
@@ -205,13 +235,14 @@ bool exporta_lista_excel(const QString& ruta, const QAbstractItemModel& lista, c
             if (progreso)
                 progreso(r + 1, filas, true);
         }
-        guardado = libro.guarda();
+        guardado = libro.guarda(&motivo);
     } catch (const std::exception& e) {
         escribe_causa_log(QStringLiteral("exporta_lista_excel"), e);
+        motivo = motivo_de(e);
     }
     if (progreso)
         progreso(0, filas, false);
-    return guardado;
+    return guardado || libro_no_guardado(ruta, motivo);
 }
 
 bool exporta_rejilla_excel(const QString& ruta, const QAbstractItemModel& rejilla)
@@ -220,6 +251,7 @@ bool exporta_rejilla_excel(const QString& ruta, const QAbstractItemModel& rejill
         msgBox(QStringLiteral(" Falta la ruta del archivo de Excel."), MsgIcon::None, MsgButtons::Ok);
         return false;
     }
+    QString motivo;
     try {
         LibroExcel libro(ruta);
         lxw_worksheet* h = libro.hoja(1);
@@ -227,11 +259,13 @@ bool exporta_rejilla_excel(const QString& ruta, const QAbstractItemModel& rejill
         for (int r = 0; r < rejilla.rowCount(); ++r)
             for (int c = 0; c < rejilla.columnCount(); ++c)
                 libro.escribe(h, r + 1, c, dato_celda(rejilla, r, c));
-        return libro.guarda();
+        if (libro.guarda(&motivo))
+            return true;
     } catch (const std::exception& e) {
         escribe_causa_log(QStringLiteral("exporta_rejilla_excel"), e);
-        return false;
+        motivo = motivo_de(e);
     }
+    return libro_no_guardado(ruta, motivo);
 }
 
 } // namespace vq

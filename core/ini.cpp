@@ -1,10 +1,13 @@
 #include "core/ini.h"
 
+#include "core/errores.h"
 #include "core/sistema.h"
 
 #include "platform/textcodec.h"
 
+#include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -84,38 +87,67 @@ QString lee_valor_ini(const QString& fichero, const QString& seccion, const QStr
     return valor.isEmpty() ? defecto : valor;
 }
 
-void escribe_valor_ini(const QString& fichero, const QString& seccion, const QString& clave, const QString& valor)
-{
-    QStringList lineas = lee_lineas(fichero);
-    const QString nueva = clave.trimmed() + u'=' + valor;
-    qsizetype inicio = -1; // the section's line
-    for (qsizetype i = 0; i < lineas.size(); ++i)
-        if (es_seccion(lineas[i]) && nombre_seccion(lineas[i]).compare(seccion.trimmed(), Qt::CaseInsensitive) == 0) {
-            inicio = i;
-            break;
+namespace {
+
+    // The key put into the lines as the profile functions put it: in its
+    // section, after the section's last key, or in a new section at the end.
+    void pon_valor(QStringList& lineas, const QString& seccion, const QString& clave, const QString& valor)
+    {
+        const QString nueva = clave.trimmed() + u'=' + valor;
+        qsizetype inicio = -1; // the section's line
+        for (qsizetype i = 0; i < lineas.size(); ++i)
+            if (es_seccion(lineas[i]) && nombre_seccion(lineas[i]).compare(seccion.trimmed(), Qt::CaseInsensitive) == 0) {
+                inicio = i;
+                break;
+            }
+        if (inicio < 0) {
+            lineas << u'[' + seccion.trimmed() + u']' << nueva;
+            return;
         }
-    if (inicio < 0) {
-        lineas << u'[' + seccion.trimmed() + u']' << nueva;
-    } else {
         qsizetype ultima = inicio; // last line of the section that is not blank
-        bool escrita = false;
         for (qsizetype i = inicio + 1; i < lineas.size() && !es_seccion(lineas[i]); ++i) {
             if (es_clave(lineas[i], clave)) {
                 lineas[i] = nueva;
-                escrita = true;
-                break;
+                return;
             }
             if (!lineas[i].trimmed().isEmpty())
                 ultima = i;
         }
-        if (!escrita)
-            lineas.insert(ultima + 1, nueva);
+        lineas.insert(ultima + 1, nueva);
     }
+
+    QByteArray bytes_ini(const QStringList& lineas)
+    {
+        return toWindows1252(lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    }
+
+} // namespace
+
+void escribe_valor_ini(const QString& fichero, const QString& seccion, const QString& clave, const QString& valor)
+{
+    QStringList lineas = lee_lineas(fichero);
+    pon_valor(lineas, seccion, clave, valor);
     QSaveFile f(ruta_local(fichero));
     if (!f.open(QIODevice::WriteOnly))
         return;
-    f.write(toWindows1252(lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    f.write(bytes_ini(lineas));
     f.commit();
+}
+
+bool escribe_fichero_ini(const QString& fichero, const QList<ValorIni>& valores, QString* error)
+{
+    QStringList lineas;
+    for (const ValorIni& v : valores)
+        pon_valor(lineas, v.seccion, v.clave, v.valor);
+    const QByteArray datos = bytes_ini(lineas);
+    const QString ruta = ruta_local(fichero);
+    QSaveFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly) || f.write(datos) != datos.size() || !f.commit()) {
+        if (error)
+            *error = motivo_fichero(f, ruta);
+        return false;
+    }
+    return true;
 }
 
 } // namespace vq

@@ -38,10 +38,15 @@ bool escribe_lineas_windows1252(const QString& ruta, const QStringList& lineas, 
         datos += toWindows1252(l);
         datos += "\r\n";
     }
+    return escribe_fichero_entero(ruta, datos, error);
+}
+
+bool escribe_fichero_entero(const QString& ruta, const QByteArray& datos, QString* error)
+{
     QSaveFile f(ruta);
     if (!f.open(QIODevice::WriteOnly) || f.write(datos) != datos.size() || !f.commit()) {
         if (error)
-            *error = f.errorString();
+            *error = texto_fichero_no_escrito(f, ruta);
         return false;
     }
     return true;

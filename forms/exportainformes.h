@@ -5,6 +5,7 @@
 // ends, written whole to a temporary file that replaces the old one only
 // when complete, so a failure leaves the old file as it was.
 
+#include <QByteArray>
 #include <QString>
 
 class QAbstractItemModel;
@@ -42,7 +43,10 @@ bool exporta_rejilla_html(const QString& ruta, const QTableWidget& rejilla);
 bool hay_filas_que_exportar(const QAbstractItemModel& modelo, const QString& consejo = {});
 
 // Writes the lines (each ended by CR LF) in Windows-1252 through a temporary
-// file; false with the cause in *error.
+// file; false with the words that name the file and the cause in *error.
 bool escribe_lineas_windows1252(const QString& ruta, const QStringList& lineas, QString* error);
+// The bytes as the whole file, through a temporary file that replaces the
+// old one only when complete; false with those words in *error.
+bool escribe_fichero_entero(const QString& ruta, const QByteArray& datos, QString* error);
 
 } // namespace vq

@@ -816,7 +816,11 @@ void frmListados::guarda_listado_personalizado()
         l.asociados = chkAsociados->isChecked();
         l.sumas = chkSumas->isChecked();
         l.dual = chkDual->isChecked();
-        informes::guarda_listado_personalizado(elegido->files.first(), l);
+        QString error;
+        if (!informes::guarda_listado_personalizado(elegido->files.first(), l, &error))
+            msgBox(QStringLiteral("No se ha podido guardar el listado personalizado «%1»: %2.")
+                       .arg(QDir::toNativeSeparators(elegido->files.first()), error),
+                MsgIcon::Critical);
     }
     vuelve_carpeta_trabajo();
 }

@@ -28,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -265,8 +264,6 @@ void frmListados347::exporta_listado_347_excel()
     const QString ruta = fichero_salida(QStringLiteral(".xls"));
     if (exporta_rejilla_excel(ruta, gridListados))
         abre_con_shell(ruta_excel(ruta), QStringLiteral("open"));
-    else
-        msgBox(QStringLiteral("No se ha podido guardar el libro de Excel."), MsgIcon::Critical);
 }
 
 void frmListados347::exporta_listado_347_word()
@@ -379,13 +376,7 @@ bool escribe_rejilla_rtf(const QString& ruta, const QTableWidget& rejilla, QStri
         fila(t, false);
     }
     d += "\\pard\\par}\r\n";
-    QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly) || f.write(d) != d.size() || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    return escribe_fichero_entero(ruta, d, error);
 }
 
 } // namespace vq::informes

@@ -16,8 +16,10 @@
 
 #include <QFile>
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <algorithm>
+#include <utility>
 
 namespace vq::informes {
 
@@ -1054,32 +1056,32 @@ QString linea_seleccion(const CriterioListado& c)
 
 // ---- Custom listing file ---------------------------------------------------------
 
-void guarda_listado_personalizado(const QString& ruta, const ListadoPersonalizado& l)
+bool guarda_listado_personalizado(const QString& ruta, const ListadoPersonalizado& l, QString* error)
 {
-    QFile::remove(ruta);
     const QString si = QStringLiteral("SI");
-    escribe_valor_ini(ruta, QStringLiteral("Fichero"), QStringLiteral("Tabla"), l.tabla);
-    escribe_valor_ini(ruta, QStringLiteral("Fichero"), QStringLiteral("Tabla2"), l.tabla2);
+    const QString fichero = QStringLiteral("Fichero"), campos = QStringLiteral("Campos"),
+                  seleccion = QStringLiteral("Seleccion"), opciones = QStringLiteral("Opciones");
+    QList<ValorIni> v { { fichero, QStringLiteral("Tabla"), l.tabla }, { fichero, QStringLiteral("Tabla2"), l.tabla2 } };
     for (const QString& c : l.campos)
-        escribe_valor_ini(ruta, QStringLiteral("Campos"), c, si);
+        v.append({ campos, c, si });
     for (int n = 0; n < 4; ++n) {
         const CriterioListado& c = l.criterios[size_t(n)];
         if (!c.activo)
             continue;
         const QString s = QString::number(n);
-        escribe_valor_ini(ruta, QStringLiteral("Seleccion"), s + QStringLiteral("CampoSeleccion"), c.campo);
-        escribe_valor_ini(ruta, QStringLiteral("Seleccion"), s + QStringLiteral("Desde"), c.desde);
-        escribe_valor_ini(ruta, QStringLiteral("Seleccion"), s + QStringLiteral("Hasta"), c.hasta);
+        v.append({ seleccion, s + QStringLiteral("CampoSeleccion"), c.campo });
+        v.append({ seleccion, s + QStringLiteral("Desde"), c.desde });
+        v.append({ seleccion, s + QStringLiteral("Hasta"), c.hasta });
     }
-    escribe_valor_ini(ruta, QStringLiteral("Opciones"), QStringLiteral("Orden"), l.orden);
-    if (l.cabecera)
-        escribe_valor_ini(ruta, QStringLiteral("Opciones"), QStringLiteral("Cabecera"), si);
-    if (l.asociados)
-        escribe_valor_ini(ruta, QStringLiteral("Opciones"), QStringLiteral("Asociados"), si);
-    if (l.sumas)
-        escribe_valor_ini(ruta, QStringLiteral("Opciones"), QStringLiteral("Sumas"), si);
-    if (l.dual)
-        escribe_valor_ini(ruta, QStringLiteral("Opciones"), QStringLiteral("Dual"), si);
+    v.append({ opciones, QStringLiteral("Orden"), l.orden });
+    const std::pair<bool, const char*> marcas[] = { { l.cabecera, "Cabecera" }, { l.asociados, "Asociados" },
+        { l.sumas, "Sumas" }, { l.dual, "Dual" } };
+    for (const auto& [marcada, clave] : marcas)
+        if (marcada)
+            v.append({ opciones, QString::fromLatin1(clave), si });
+    // Only what is written now is in the file, which takes the old one's
+    // place once whole.
+    return escribe_fichero_ini(ruta, v, error);
 }
 
 void lee_tablas_listado_personalizado(const QString& ruta, QString& tabla, QString& tabla2)

@@ -238,8 +238,10 @@ struct ListadoPersonalizado {
     bool dual = false;
 };
 
-// Writes the file anew (old content dropped first).
-void guarda_listado_personalizado(const QString& ruta, const ListadoPersonalizado& l);
+// Writes the file anew: it holds only these choices, and a file that cannot
+// be written leaves the old one as it was and gives false, the reason in
+// *error.
+bool guarda_listado_personalizado(const QString& ruta, const ListadoPersonalizado& l, QString* error = nullptr);
 // "Tabla" and "Tabla2"; an empty value keeps what tabla / tabla2 held.
 void lee_tablas_listado_personalizado(const QString& ruta, QString& tabla, QString& tabla2);
 // The choices, for the given entries of the field list: campos holds the

@@ -870,8 +870,7 @@ bool Remesa::procesa(const QString& formato)
     // are marked; until then it is a temporary file beside it.
     QSaveFile fichero(ruta);
     if (!fichero.open(QIODevice::WriteOnly) || fichero.write(contenido) != contenido.size() || !fichero.flush()) {
-        msgBox(QStringLiteral("No se ha podido escribir el fichero «%1»: %2").arg(ruta, motivo_fichero(fichero, ruta)),
-            MsgIcon::Critical);
+        msgBox(texto_fichero_no_escrito(fichero, ruta), MsgIcon::Critical);
         fichero.cancelWriting();
         return false;
     }
@@ -880,8 +879,7 @@ bool Remesa::procesa(const QString& formato)
     // are its receipts marked, so no receipt is ever marked for a file that
     // is not there.
     if (!fichero.commit()) {
-        msgBox(QStringLiteral("No se ha podido escribir el fichero «%1»: %2").arg(ruta, motivo_fichero(fichero, ruta)),
-            MsgIcon::Critical);
+        msgBox(texto_fichero_no_escrito(fichero, ruta), MsgIcon::Critical);
         return false;
     }
     QString hecho = QStringLiteral("La generación del fichero fue completada correctamente.\n");

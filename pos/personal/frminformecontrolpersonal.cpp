@@ -4,6 +4,7 @@
 #include "core/dialogoimprimir.h"
 #include "core/errores.h"
 #include "core/exportaexcel.h"
+#include "forms/exportainformes.h"
 #include "core/sistema.h"
 #include "forms/impresioninformes.h"
 #include "forms/registroscontroles.h"
@@ -197,6 +198,8 @@ void FrmInformeControlPersonal::cmdImprimir_Click()
 
 void FrmInformeControlPersonal::cmdExcell_Click()
 {
+    if (!hay_filas_que_exportar(*m_msfInforme->model()))
+        return;
     const QString ruta = ruta_excel_informe_horas();
     if (QFileInfo::exists(ruta)
         && msgBox(QStringLiteral("El fichero ") + ruta + QStringLiteral(" ya existe. ¿Desea reemplazarlo?"),

@@ -13,6 +13,7 @@
 #include "forms/formularios.h"
 #include "forms/impresioninformes.h"
 #include "tests/cashclosing/empresa_historial.h"
+#include "tests/support/libroexcel.h"
 
 #include <QAbstractSeries>
 #include <QChart>
@@ -268,6 +269,42 @@ TEST_F(VentanasHistorial, ClosingHistoryListsPrintsExportsAndHandsBackAClosing)
     f->cmdVerHistorico_Click();
     EXPECT_EQ(estado().CierreConsultado, 2);
     EXPECT_FALSE(f->isVisible());
+}
+
+// A range without closings lists nothing and gives no workbook; a workbook
+// that cannot be written is said, naming it, opens nothing and leaves the
+// one saved before.
+TEST_F(VentanasHistorial, TheClosingHistorysWorkbookIsNeitherEmptyNorAFailureTakenForDone)
+{
+    std::unique_ptr<QWidget> w(crea_formulario(QStringLiteral("frmHistoricos")));
+    auto* f = static_cast<frmHistoricos*>(w.get());
+    pon_entrada(f, EntradaVentana::Caja, QStringLiteral("1"));
+    const QString libro = env.path(QStringLiteral("Históricos de Cierres de Caja.xlsx"));
+    f->txtFechaInicio->setDate(QDate(2020, 1, 1));
+    f->txtFechaFin->setDate(QDate(2020, 1, 31));
+    f->cmdMostrar_Click();
+    env.windows().clear();
+    f->cmdExcell_Click();
+    EXPECT_EQ(env.windows().messages(), QStringList({ "No hay datos" }));
+    EXPECT_FALSE(QFileInfo::exists(libro));
+
+    f->txtFechaInicio->setDate(QDate(2024, 12, 1));
+    f->txtFechaFin->setDate(QDate(2024, 12, 31));
+    f->cmdMostrar_Click();
+    f->cmdExcell_Click();
+    QFile l(libro);
+    ASSERT_TRUE(l.open(QIODevice::ReadOnly));
+    const QByteArray anterior = l.readAll();
+    l.close();
+    test::impide_libro_excel(libro);
+    env.windows().clear();
+    f->cmdExcell_Click();
+    ASSERT_EQ(env.windows().messages().size(), 1);
+    EXPECT_TRUE(env.windows().messages()[0].startsWith(QStringLiteral("No se ha podido guardar el libro de Excel")));
+    EXPECT_TRUE(env.windows().messages()[0].contains(QStringLiteral("Históricos de Cierres de Caja.xlsx")));
+    EXPECT_TRUE(test::documentos_abiertos(env.windows()).isEmpty());
+    ASSERT_TRUE(l.open(QIODevice::ReadOnly));
+    EXPECT_EQ(l.readAll(), anterior);
 }
 
 TEST_F(VentanasHistorial, ShiftsWindowByNameWithItsListsAndLabels)

@@ -2,7 +2,9 @@
 #include "tests/support/testenv.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QAbstractTableModel>
+#include <functional>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -129,4 +131,39 @@ TEST(ExportaExcel, ListaConProgreso)
     EXPECT_TRUE(x.contains("<c r=\"D4\" t=\"inlineStr\"><is><t>t23</t>"));
     EXPECT_FALSE(x.contains("r=\"A5\""));
     EXPECT_FALSE(exporta_lista_excel(QStringLiteral("/proc/no/lista.xlsx"), m));
+}
+
+// A workbook that cannot be saved is said, in words that name it, by the
+// grid and the list exports alike; a workbook saved before under that name
+// stays as it was.
+TEST(ExportaExcel, AWorkbookThatCannotBeSavedIsSaidAndTheOldOneKept)
+{
+    test::TestEnvironment env;
+    RejillaTextos m({ "A" }, { { "x" } });
+    // The longest name a folder takes: the new workbook cannot be written
+    // beside it under a longer working name.
+    const QString largo = env.path(QString(250, u'l') + QStringLiteral(".xlsx"));
+    {
+        QFile viejo(largo);
+        ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+        viejo.write("anterior");
+    }
+    const std::function<bool(const QString&)> exporta[] = {
+        [&](const QString& r) { return exporta_rejilla_excel(r, m); },
+        [&](const QString& r) { return exporta_lista_excel(r, m); },
+    };
+    for (const auto& f : exporta)
+        for (const QString& ruta : { largo, QStringLiteral("/proc/no/se/puede.xlsx") }) {
+            SCOPED_TRACE(ruta.toStdString());
+            env.windows().clear();
+            EXPECT_FALSE(f(ruta));
+            ASSERT_EQ(env.windows().messages().size(), 1);
+            const QString dicho = env.windows().messages()[0];
+            EXPECT_TRUE(dicho.startsWith(QStringLiteral("No se ha podido guardar el libro de Excel")))
+                << dicho.toStdString();
+            EXPECT_TRUE(dicho.contains(QFileInfo(ruta).fileName())) << dicho.toStdString();
+        }
+    QFile viejo(largo);
+    ASSERT_TRUE(viejo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(viejo.readAll(), QByteArray("anterior"));
 }

@@ -18,6 +18,7 @@
 #include "platform/ui/screenarea.h"
 #include "pos/registro.h"
 #include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/libroexcel.h"
 #include "tests/support/testenv.h"
 
 #include <QComboBox>
@@ -399,6 +400,44 @@ TEST_F(Presencia, VentanaDelInformeColoresYExcel)
 
     f.cmbEstado()->setCurrentText(QStringLiteral("Entrada"));
     EXPECT_EQ(g->rowCount(), 1);
+}
+
+// A report without events gives no workbook: the words say why. A workbook
+// that cannot be written is said, naming it, opens nothing and leaves the
+// one saved before.
+TEST_F(Presencia, TheReportsWorkbookIsNeitherEmptyNorAFailureTakenForDone)
+{
+    const QString ruta = ruta_excel_informe_horas();
+    {
+        FrmInformeControlPersonal f;
+        ASSERT_EQ(f.msfInforme()->rowCount(), 0);
+        env.windows().clear();
+        f.cmdExcell_Click();
+        EXPECT_EQ(env.windows().messages(),
+            QStringList { QStringLiteral("El listado no tiene ninguna fila: no se ha creado ningún fichero.") });
+        EXPECT_TRUE(test::documentos_abiertos(env.windows()).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(ruta));
+    }
+    camarero(1, QStringLiteral("Ana"));
+    evento(1, kEntrada, QDate::currentDate(), QTime(8, 0));
+    FrmInformeControlPersonal f;
+    f.cmdExcell_Click();
+    const QByteArray anterior = [&] {
+        QFile l(ruta);
+        return l.open(QIODevice::ReadOnly) ? l.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(anterior.isEmpty());
+    test::impide_libro_excel(ruta);
+    env.windows().clear();
+    env.windows().answerMessage(MsgResult::Yes); // replace the one there
+    f.cmdExcell_Click();
+    ASSERT_EQ(env.windows().messages().size(), 2);
+    EXPECT_TRUE(env.windows().messages()[1].startsWith(QStringLiteral("No se ha podido guardar el libro de Excel")));
+    EXPECT_TRUE(env.windows().messages()[1].contains(QStringLiteral("Informe Horas.xlsx")));
+    EXPECT_TRUE(test::documentos_abiertos(env.windows()).isEmpty());
+    QFile l(ruta);
+    ASSERT_TRUE(l.open(QIODevice::ReadOnly));
+    EXPECT_EQ(l.readAll(), anterior);
 }
 
 // Sign-in by staff card.

@@ -8,6 +8,7 @@
 #include "reports/frmlistados.h"
 #include "reports/listados.h"
 #include "reports/registro.h"
+#include "tests/support/libroexcel.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
 
@@ -567,6 +568,67 @@ TEST_F(Listados, LosLimitesTecleadosSeLeenComoSeVen)
             listados += w.lvListados->topLevelItem(i)->text(0);
         EXPECT_EQ(listados, QString::fromUtf8(c.listados));
     }
+}
+
+// Every file the listing writes says so, in words that name it, when it
+// cannot be written; nothing is opened, and the workbook or the custom
+// listing saved before stays as it was.
+TEST_F(Listados, AFileThatCannotBeWrittenIsSaidByNameAndTheOldOneKept)
+{
+    carpeta.añade_filas(QStringLiteral("Articulos"),
+        { registro({ { "Referencia", QStringLiteral("A") }, { "Descripcion", QStringLiteral("Agua") } }) });
+    frmListados w;
+    w.setTabla(QStringLiteral("Articulos"));
+    ASSERT_TRUE(w.configura_listado());
+    w.listaCampos->item(0)->setSelected(true);
+    w.ejecuta_listado();
+    ASSERT_EQ(w.lvListados->topLevelItemCount(), 1);
+    const auto contenido = [](const QString& ruta) {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto dicho = [this](const QString& inicio, const QString& nombre) {
+        ASSERT_EQ(env.windows().messages().size(), 1);
+        const QString m = env.windows().messages()[0];
+        EXPECT_TRUE(m.contains(inicio) && m.contains(nombre)) << m.toStdString();
+        EXPECT_TRUE(test::documentos_abiertos(env.windows()).isEmpty());
+    };
+
+    const QString libro = env.path(w.windowTitle() + QStringLiteral(".xlsx"));
+    w.toolListados_ButtonClick(QStringLiteral("Excel"));
+    const QByteArray anterior = contenido(libro);
+    ASSERT_FALSE(anterior.isEmpty());
+    test::impide_libro_excel(libro);
+    env.windows().clear();
+    w.toolListados_ButtonClick(QStringLiteral("Excel"));
+    dicho(QStringLiteral("No se ha podido guardar el libro de Excel"), QFileInfo(libro).fileName());
+    EXPECT_EQ(contenido(libro), anterior);
+
+    for (const QString clave : { QStringLiteral("archivo"), QStringLiteral("web") }) {
+        SCOPED_TRACE(clave.toStdString());
+        const QString ruta = env.path(QStringLiteral("no existe/l.txt"));
+        env.windows().clear();
+        env.windows().answerFile(FileDialogResult { { ruta }, 1 });
+        w.toolListados_ButtonClick(clave);
+        dicho(QStringLiteral("No se ha podido escribir el fichero"), QDir::toNativeSeparators(ruta));
+    }
+
+    // A name as long as a folder takes: the new file cannot be written
+    // beside it under a longer working name.
+    const QString ini = env.path(QString(251, u'p') + QStringLiteral(".ini"));
+    escribe_valor_ini(ini, QStringLiteral("Fichero"), QStringLiteral("Tabla"), QStringLiteral("Clientes"));
+    const QByteArray viejo = contenido(ini);
+    ASSERT_FALSE(viejo.isEmpty());
+    env.windows().clear();
+    env.windows().answerFile(FileDialogResult { { ini }, 1 });
+    w.toolListados_ButtonClick(QStringLiteral("guardar"));
+    dicho(QStringLiteral("No se ha podido guardar el listado personalizado"), QFileInfo(ini).fileName());
+    EXPECT_EQ(contenido(ini), viejo);
+    const QString falta = env.path(QStringLiteral("no existe/p.ini"));
+    env.windows().clear();
+    env.windows().answerFile(FileDialogResult { { falta }, 1 });
+    w.toolListados_ButtonClick(QStringLiteral("guardar"));
+    dicho(QStringLiteral("No se ha podido guardar el listado personalizado"), QDir::toNativeSeparators(falta));
 }
 
 TEST_F(Listados, RiskFilterAndRanking)

@@ -10,6 +10,7 @@
 #include "reports/frmlistadoventas.h"
 #include "reports/frmseleccionventas.h"
 #include "reports/seleccionventas.h"
+#include "tests/support/libroexcel.h"
 #include "reports/ventasperiodo.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/testenv.h"
@@ -31,6 +32,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -718,6 +720,57 @@ TEST_F(VentanasSeleccion, AnEmptyListIsNotPutIntoExcel)
     EXPECT_EQ(env.windows().messages(), QStringList { vacio });
     ningun_documento();
     EXPECT_FALSE(QFileInfo::exists(ruta_excel(QDir(programFolder()).filePath(a.windowTitle() + QStringLiteral(".xls")))));
+}
+
+// A workbook or a text file that cannot be written is said, in words that
+// name it; nothing is opened and a workbook saved before stays.
+TEST_F(VentanasSeleccion, AFileThatCannotBeWrittenIsSaidByName)
+{
+    const auto guarda_y_luego_impide = [this](const QString& libro, const std::function<void()>& exporta) {
+        exporta();
+        QFile l(libro);
+        ASSERT_TRUE(l.open(QIODevice::ReadOnly)) << libro.toStdString();
+        const QByteArray anterior = l.readAll();
+        l.close();
+        test::impide_libro_excel(libro);
+        env.windows().clear();
+        exporta();
+        ASSERT_EQ(env.windows().messages().size(), 1);
+        EXPECT_TRUE(env.windows().messages()[0].startsWith(QStringLiteral("No se ha podido guardar el libro de Excel")));
+        EXPECT_TRUE(env.windows().messages()[0].contains(QFileInfo(libro).fileName()))
+            << env.windows().messages()[0].toStdString();
+        EXPECT_TRUE(test::documentos_abiertos(env.windows()).isEmpty());
+        ASSERT_TRUE(l.open(QIODevice::ReadOnly));
+        EXPECT_EQ(l.readAll(), anterior);
+    };
+    frmSeleccionVentas w;
+    w.setTipo(QStringLiteral("Ventas"));
+    ASSERT_TRUE(w.prepara_seleccion_ventas());
+    w.chk_Albaranes->setChecked(true);
+    w.chkSeleccion[1]->setChecked(true);
+    w.txtDesde[1]->setText(QStringLiteral("1"));
+    w.txtHasta[1]->setText(QStringLiteral("1"));
+    w.ejecuta_seleccion_ventas();
+    ASSERT_EQ(w.lvListados->topLevelItemCount(), 3);
+    {
+        SCOPED_TRACE("selection");
+        guarda_y_luego_impide(env.path(w.windowTitle() + QStringLiteral(".xlsx")),
+            [&] { w.toolListados_ButtonClick(QStringLiteral("Excel")); });
+    }
+    listadoArticulos a;
+    ASSERT_EQ(a.gridListados->rowCount(), 2);
+    {
+        SCOPED_TRACE("period");
+        guarda_y_luego_impide(env.path(a.windowTitle() + QStringLiteral(".xlsx")), [&] { a.cmdExcel_Click(); });
+    }
+
+    const QString txt = env.path(QStringLiteral("no existe/sel.txt"));
+    env.windows().clear();
+    env.windows().answerFile(FileDialogResult { { txt } });
+    w.exporta_seleccion_texto();
+    ASSERT_EQ(env.windows().messages().size(), 1);
+    EXPECT_TRUE(env.windows().messages()[0].contains(QDir::toNativeSeparators(txt)))
+        << env.windows().messages()[0].toStdString();
 }
 
 // The window's keys reach it although the main window holds Ctrl+S (leave the
