@@ -182,6 +182,10 @@ void TicketPantalla::suelta_retenido_por_cocina(int32_t numero)
         RetenidosPorCocina.remove(numero);
         return;
     }
+    // Held a while longer while the server is known lost: leaving the
+    // screen frees it.
+    if (db::serverKnownLost())
+        return;
     try {
         suelta_marca_terminal(base_empresa_abierta(), { numero }, TerminalActual);
     } catch (const std::exception& e) {
