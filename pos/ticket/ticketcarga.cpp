@@ -663,9 +663,11 @@ void TicketPantalla::cargar_ticket()
                     TicketModificado = true;
             }
     } catch (const std::exception& e) {
-        muestra_error(e);
+        // A ticket shown in part is said so, also once the loss of the
+        // server was told: nothing shows it as if it were whole.
+        muestra_error_lectura(e);
         // A ticket shown in part still keeps its writes checked against the
-        // stored one.
+        // stored one, read when the server is not known lost.
         if (numero != 0 && NumeroHuella != numero && !db::serverKnownLost()) {
             try {
                 HuellaTicket = huella_ticket_guardado(base_empresa_abierta(), numero);

@@ -14,6 +14,7 @@
 #include "devices/segundaimpresora.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/server.h"
 #include "platform/db/values.h"
 #include "platform/error.h"
 #include "platform/settings.h"
