@@ -470,6 +470,7 @@ TEST_F(TpvTrasEnlace, TrasAvisarseLaPerdidaCadaPulsacionQueNoPuedeLeerLoDice)
         std::function<void(pos::frmTicket1024So*)> pulsa;
         bool conLinea = false; // a drink rung before the link goes
         const char* dice = nullptr; // what it says, when it is no read
+        bool aparcado = false; // the drink parked, the till on a new ticket
     };
     const Caso casos[] = {
         { "Incluir Ticket",
@@ -497,6 +498,13 @@ TEST_F(TpvTrasEnlace, TrasAvisarseLaPerdidaCadaPulsacionQueNoPuedeLeerLoDice)
                 t->ticket().btnNumero_Click(4);
                 t->boton_comando(QStringLiteral("btnMesa"))->click();
             } },
+        // The stored ticket it goes to cannot be shown: never shown in part
+        // without a word.
+        { "Primer ticket",
+            [](pos::frmTicket1024So* t) {
+                QTest::mouseClick(t->control_otros(QStringLiteral("btnPrimero")), Qt::LeftButton);
+            },
+            true, nullptr, true },
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -507,6 +515,11 @@ TEST_F(TpvTrasEnlace, TrasAvisarseLaPerdidaCadaPulsacionQueNoPuedeLeerLoDice)
                 // Something on the ticket to charge.
                 if (c.conLinea)
                     t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+                if (c.aparcado) {
+                    t->ticket().btnAplazarTicket_Click();
+                    ASSERT_TRUE(t->ticket().TicketNuevo) << mensajes().toStdString();
+                    ASSERT_TRUE(t->ticket().HayTickets);
+                }
                 env.windows().clear();
                 pierde_y_avisa();
                 {
