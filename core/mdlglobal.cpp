@@ -1,6 +1,9 @@
 #include "core/mdlglobal.h"
 
 #include "core/errores.h"
+#include "platform/db/database.h"
+#include "platform/db/dberrors.h"
+#include "platform/error.h"
 #include "platform/paths.h"
 
 #include <QDir>
@@ -24,6 +27,12 @@ std::shared_ptr<db::Database> abrir_base_datos(const QString& ruta, bool& exclus
         db::OpenOptions o;
         o.readOnly = solo_lectura;
         return std::shared_ptr<db::Database>(db::Database::open(ruta, o).release());
+    } catch (const VqError& e) {
+        // A server that cannot be reached is not asked a second time: the
+        // person would wait for the connection twice.
+        if (e.numero() == db::dberr::NetworkError)
+            throw;
+        return std::shared_ptr<db::Database>(db::Database::open(ruta, db::OpenOptions {}).release());
     } catch (const std::exception&) {
         return std::shared_ptr<db::Database>(db::Database::open(ruta, db::OpenOptions {}).release());
     }

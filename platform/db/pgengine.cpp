@@ -307,6 +307,7 @@ struct PgSession {
 
     [[noreturn]] void throwLost(const QString& detail, bool saving)
     {
+        noteServerLost();
         if (!down) {
             down = true;
             ++perdidasServidor();
@@ -458,9 +459,12 @@ struct PgSession {
             throw VqError(err::ObjectClosed,
                 QStringLiteral("El objeto no es válido o ya no está definido (base de datos cerrada)"));
         watch.reset();
+        const uint64_t lossesBefore = serverLossesMet();
+        noteConnectionAttempt();
         PQreset(conn);
         if (PQstatus(conn) != CONNECTION_OK)
             throwLost(QString::fromUtf8(PQerrorMessage(conn)), false);
+        noteServerAnswered(lossesBefore);
         watch = std::make_unique<detail::LinkWatch>(conn, conninfo);
         ++epoch;
         toDeallocate.clear();
@@ -741,6 +745,7 @@ struct PgSession {
             s->path = path;
             s->readOnly = readOnly;
             s->busyTimeoutMs = busyTimeoutMs;
+            noteConnectionAttempt();
             s->conn = PQconnectdb(conninfo.toUtf8().constData());
             if (!s->connected())
                 return {};
@@ -1752,12 +1757,20 @@ std::unique_ptr<PgConnection> PgConnection::open(
     s->readOnly = options.readOnly;
     s->exclusive = options.exclusive;
     s->busyTimeoutMs = options.busyTimeoutMs;
+    const uint64_t lossesBefore = serverLossesMet();
+    noteConnectionAttempt();
     s->conn = PQconnectdb(conninfo.toUtf8().constData());
     if (!s->conn || PQstatus(s->conn) != CONNECTION_OK) {
+        // What cannot be reached is the server and the database it keeps,
+        // never the file of that name in the program's folder; the path
+        // goes to the detail, for the log.
+        noteServerLost();
         const QString detail = QString::fromUtf8(s->conn ? PQerrorMessage(s->conn) : "").trimmed();
         throw VqError(dberr::NetworkError,
-            QStringLiteral("No se puede conectar con el servidor de datos para abrir '%1'").arg(path), detail);
+            QStringLiteral("No se puede conectar con el servidor de datos para abrir ") + serverDatabaseWords(path),
+            path + QStringLiteral(": ") + detail);
     }
+    noteServerAnswered(lossesBefore);
     s->watch = std::make_unique<detail::LinkWatch>(s->conn, conninfo);
     const auto waited = s->waiting();
     // Notices ("already exists, skipping"...) are no business of the program.
@@ -1898,6 +1911,7 @@ void PgConnection::exec(const QString& sql)
             const QString detail = QString::fromUtf8(PQerrorMessage(m_s->conn)).trimmed();
             const UnknownCommit commit = newUnknownCommit(m_s->conninfo, xid);
             m_s->catalog.clear();
+            noteServerLost();
             if (!m_s->down) {
                 m_s->down = true;
                 ++perdidasServidor();

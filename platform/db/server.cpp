@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <QRegularExpression>
 #include <libpq-fe.h>
 #include <poll.h>
@@ -89,7 +91,26 @@ QString ServerSettings::conninfoWithoutPassword() const { return conninfoOf(*thi
 
 QString ServerSettings::description() const { return conninfoOf(*this, false); }
 
-void setServer(const ServerSettings& settings) { current() = settings; }
+namespace {
+    // The losses met since the server was chosen, and how many of them a
+    // request that went through came after.
+    struct EstadoEnlace {
+        std::atomic<uint64_t> perdidas { 0 };
+        std::atomic<uint64_t> respondidas { 0 };
+    };
+    EstadoEnlace& estado_enlace()
+    {
+        static EstadoEnlace e;
+        return e;
+    }
+} // namespace
+
+void setServer(const ServerSettings& settings)
+{
+    current() = settings;
+    EstadoEnlace& e = estado_enlace();
+    e.respondidas = e.perdidas.load();
+}
 
 const ServerSettings& server() { return current(); }
 
@@ -110,33 +131,87 @@ void notifyServerEvent(ServerEvent event, uint64_t commit)
         l(event, commit);
 }
 
+namespace {
+    bool serverAnswersNow(const ServerSettings& settings);
+} // namespace
+
+bool serverKnownLost()
+{
+    const EstadoEnlace& e = estado_enlace();
+    return e.respondidas.load() < e.perdidas.load();
+}
+
+void noteServerLost() { ++estado_enlace().perdidas; }
+
+namespace {
+    thread_local uint64_t intentosConexion = 0;
+} // namespace
+
+uint64_t connectionAttemptsOnThisThread() { return intentosConexion; }
+
+void noteConnectionAttempt() { ++intentosConexion; }
+
+uint64_t serverLossesMet() { return estado_enlace().perdidas.load(); }
+
+void noteServerAnswered(uint64_t lossesBefore)
+{
+    std::atomic<uint64_t>& r = estado_enlace().respondidas;
+    uint64_t antes = r.load();
+    while (antes < lossesBefore && !r.compare_exchange_weak(antes, lossesBefore)) {
+    }
+}
+
 bool serverAnswers(const ServerSettings& settings)
 {
     if (!settings.isSet())
         return true;
-    // A request that goes through, not only a server that takes a
-    // connection: a link that lets a connection be made and then carries
-    // nothing is still down. Each step waits a few seconds at most.
-    constexpr int kEsperaMs = 3000;
-    const QByteArray info = (settings.conninfo() + QStringLiteral(" connect_timeout=3")).toUtf8();
-    PGconn* c = PQconnectdb(info.constData());
-    const auto cierra = qScopeGuard([c] { PQfinish(c); });
-    if (!c || PQstatus(c) != CONNECTION_OK || !PQsendQuery(c, "SELECT 1"))
-        return false;
-    QElapsedTimer reloj;
-    reloj.start();
-    while (PQisBusy(c)) {
-        const qint64 queda = kEsperaMs - reloj.elapsed();
-        pollfd p { PQsocket(c), POLLIN, 0 };
-        if (queda <= 0 || ::poll(&p, 1, int(queda)) <= 0 || !PQconsumeInput(c))
-            return false;
-    }
-    bool responde = false;
-    while (PGresult* r = PQgetResult(c)) {
-        responde = responde || PQresultStatus(r) == PGRES_TUPLES_OK;
-        PQclear(r);
-    }
+    const uint64_t perdidas = serverLossesMet();
+    const bool responde = serverAnswersNow(settings);
+    if (responde)
+        noteServerAnswered(perdidas);
     return responde;
+}
+
+namespace {
+    bool serverAnswersNow(const ServerSettings& settings)
+    {
+        // A request that goes through, not only a server that takes a
+        // connection: a link that lets a connection be made and then carries
+        // nothing is still down. Each step waits a few seconds at most.
+        constexpr int kEsperaMs = 3000;
+        const QByteArray info = (settings.conninfo() + QStringLiteral(" connect_timeout=3")).toUtf8();
+        PGconn* c = PQconnectdb(info.constData());
+        const auto cierra = qScopeGuard([c] { PQfinish(c); });
+        if (!c || PQstatus(c) != CONNECTION_OK || !PQsendQuery(c, "SELECT 1"))
+            return false;
+        QElapsedTimer reloj;
+        reloj.start();
+        while (PQisBusy(c)) {
+            const qint64 queda = kEsperaMs - reloj.elapsed();
+            pollfd p { PQsocket(c), POLLIN, 0 };
+            if (queda <= 0 || ::poll(&p, 1, int(queda)) <= 0 || !PQconsumeInput(c))
+                return false;
+        }
+        bool responde = false;
+        while (PGresult* r = PQgetResult(c)) {
+            responde = responde || PQresultStatus(r) == PGRES_TUPLES_OK;
+            PQclear(r);
+        }
+        return responde;
+    }
+} // namespace
+
+QString serverDatabaseWords(const QString& path)
+{
+    const QString schema = schemaForFile(path);
+    if (schema == u"usuarios")
+        return QStringLiteral("la base de datos de usuarios del servidor");
+    if (schema == u"agenda")
+        return QStringLiteral("la agenda del servidor");
+    static const QRegularExpression empresa(QStringLiteral("^empresa([0-9]+)$"));
+    if (const QRegularExpressionMatch m = empresa.match(schema); m.hasMatch())
+        return QStringLiteral("la base de datos de la empresa %1 del servidor").arg(m.captured(1));
+    return QStringLiteral("la base de datos «%1» del servidor").arg(schema);
 }
 
 QString schemaForFile(const QString& path)

@@ -54,6 +54,11 @@ inline bool onServer() { return server().isSet(); }
 // character outside [a-z0-9_] as "_".
 QString schemaForFile(const QString& path);
 
+// The database the server keeps for a company file, in the person's words:
+// "la base de datos de usuarios del servidor", "la agenda del servidor", "la
+// base de datos de la empresa 01 del servidor".
+QString serverDatabaseWords(const QString& path);
+
 // What the program hears of its connections to the server, on the thread of
 // the statement that learnt it: the connection was lost, it is back, and how
 // a commit that ended in dberr::CommitUnknown came out once the server could
@@ -63,6 +68,24 @@ enum class ServerEvent { Lost, Back, UnknownCommitStored, UnknownCommitNotStored
 using ServerEventListener = std::function<void(ServerEvent, uint64_t commit)>;
 void setServerEventListener(ServerEventListener listener);
 void notifyServerEvent(ServerEvent event, uint64_t commit = 0);
+
+// The one state of this run's link to the server that every path asks
+// before it goes back to the server as a consequence of a loss (the release
+// of the tickets a screen left, a fingerprint after a failed load, a log
+// row): lost from the moment a connection meets the loss until a request goes
+// through again (a connection made again, or serverAnswers asked after that
+// loss). Such a path keeps its work for the return instead of waiting on the
+// server again. Safe on any thread.
+bool serverKnownLost();
+// How many connections to the server this thread asked for (made, or made
+// again after a loss): each may wait the bound of making one on a dead link.
+uint64_t connectionAttemptsOnThisThread();
+void noteConnectionAttempt();
+// For the engine: a connection met the loss; a request asked when the losses
+// met numbered lossesBefore went through.
+void noteServerLost();
+uint64_t serverLossesMet();
+void noteServerAnswered(uint64_t lossesBefore);
 
 // Whether some commit of this run is still of unknown end.
 bool unknownCommitsPending();

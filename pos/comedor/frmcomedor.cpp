@@ -8,6 +8,7 @@
 #include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "forms/ventanas.h"
+#include "platform/db/server.h"
 #include "platform/db/dberrors.h"
 #include "platform/error.h"
 #include "platform/twips.h"
@@ -439,6 +440,10 @@ void frmComedor::refleja_cambios()
 
 void frmComedor::TmrRecarga_Timer()
 {
+    // A server known lost is not waited for at each reload: the map reads
+    // again as soon as it answers.
+    if (db::serverKnownLost())
+        return;
     try {
         if (!m_cargado) {
             carga_salones_y_mesas();

@@ -682,7 +682,7 @@ void TicketPantalla::cambiar_mesa()
             carga_ticket_numero(*n);
             anade_lineas_traidas(traidas);
             services().processEvents();
-        } else if (!TicketNuevo && m && marca_ticket_aplazado(base_empresa_abierta(), *m)) {
+        } else if (!TicketNuevo && m && !db::serverKnownLost() && marca_ticket_aplazado(base_empresa_abierta(), *m)) {
             carga_ticket_numero(*m);
         }
     } catch (const std::exception& e) {

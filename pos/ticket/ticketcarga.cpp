@@ -11,6 +11,7 @@
 #include "platform/db/cursor.h"
 #include "platform/context.h"
 #include "platform/db/database.h"
+#include "platform/db/server.h"
 #include "platform/db/storage.h"
 #include "platform/db/values.h"
 #include "platform/error.h"
@@ -314,22 +315,14 @@ void TicketPantalla::selecciona_combo(QString& combo, QStringList& items, const 
     combo = nuevo;
 }
 
-int TicketPantalla::nivel_precio_mesa(int nivel)
+int TicketPantalla::nivel_precio_mesa(int nivel, const DatosMesa& mesa)
 {
-    const auto mesa = codigo_item_carga(comMesa);
-    if (!mesa)
+    if (mesa.precios.isEmpty())
         return nivel;
-    const QVariantMap fila = fila_carga_ticket(base_empresa_abierta(),
-        QStringLiteral("SELECT [Precios] FROM [Mesas] WHERE [Codigo] = ?"), { *mesa });
-    const QString precios = db::toText(fila.value(QStringLiteral("Precios")));
-    if (precios == QStringLiteral("Precios Mesa"))
-        nivel = 2;
-    else if (precios == QStringLiteral("Precios Terraza"))
-        nivel = 3;
-    if (!precios.isEmpty()) {
-        NivelPrecio = int16_t(nivel);
-        muestra_nivel_precios();
-    }
+    if (mesa.nivel() != 1)
+        nivel = mesa.nivel();
+    NivelPrecio = int16_t(nivel);
+    muestra_nivel_precios();
     return nivel;
 }
 
@@ -381,13 +374,14 @@ void TicketPantalla::carga_cabecera(const QVariantMap& h, EventoTicket& evento)
     muestra_camarero();
     selecciona_combo(comMesa, comMesaItems, h.value(QStringLiteral("Mesa")));
     // The status bar names the table the loaded ticket is on, not the one
-    // the screen showed before.
-    muestra_mesa_ticket();
+    // the screen showed before; a table that cannot be read leaves the load
+    // incomplete, never the ticket on the bar's prices.
+    const DatosMesa mesa = muestra_mesa_ticket();
 
     // Price level of the table.
     NivelPrecio = 1;
     muestra_nivel_precios();
-    nivel_precio_mesa(1);
+    nivel_precio_mesa(1, mesa);
 
     // Status bar.
     PanelTicket[5] = QStringLiteral("Personas: ") + formatea_valor(h.value(QStringLiteral("Personas")));
@@ -672,10 +666,12 @@ void TicketPantalla::cargar_ticket()
                     TicketModificado = true;
             }
     } catch (const std::exception& e) {
-        muestra_error(e);
+        // A ticket shown in part is said so, also once the loss of the
+        // server was told: nothing shows it as if it were whole.
+        muestra_error_lectura(e);
         // A ticket shown in part still keeps its writes checked against the
-        // stored one.
-        if (numero != 0 && NumeroHuella != numero) {
+        // stored one, read when the server is not known lost.
+        if (numero != 0 && NumeroHuella != numero && !db::serverKnownLost()) {
             try {
                 HuellaTicket = huella_ticket_guardado(base_empresa_abierta(), numero);
                 NumeroHuella = numero;
@@ -1064,13 +1060,9 @@ void TicketPantalla::suelta_tickets(const QSet<int32_t>& numeros)
         return;
     std::vector<int32_t> lista(numeros.begin(), numeros.end());
     std::sort(lista.begin(), lista.end());
-    try {
-        // Without its number (another program took it) the screen holds
-        // nothing: the marks of that number are the other program's.
-        suelta_marca_terminal(base_empresa_abierta(), lista, TerminalActual);
-    } catch (const std::exception& e) {
-        // Not known to be let go: the statement may have been made, and
-        // making it again changes nothing then.
+    // Let go when the server answers again: the screen does not wait for a
+    // server it already knows lost.
+    const auto al_volver = [this, &numeros] {
         SueltasPendientes.unite(numeros);
         if (!ReceptorSueltas) {
             ReceptorSueltas = std::make_unique<QObject>();
@@ -1080,6 +1072,19 @@ void TicketPantalla::suelta_tickets(const QSet<int32_t>& numeros)
                 suelta_tickets(pendientes);
             });
         }
+    };
+    if (db::serverKnownLost()) {
+        al_volver();
+        return;
+    }
+    try {
+        // Without its number (another program took it) the screen holds
+        // nothing: the marks of that number are the other program's.
+        suelta_marca_terminal(base_empresa_abierta(), lista, TerminalActual);
+    } catch (const std::exception& e) {
+        // Not known to be let go: the statement may have been made, and
+        // making it again changes nothing then.
+        al_volver();
         muestra_error(e);
         return;
     }

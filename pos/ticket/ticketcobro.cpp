@@ -25,6 +25,7 @@
 #include "documents/documentos.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/server.h"
 #include "platform/db/dberrors.h"
 #include "platform/db/values.h"
 #include "platform/settings.h"
@@ -302,9 +303,11 @@ void TicketPantalla::muestra_comandas_impresas(int32_t numero)
 {
     const QList<impresion::ComandaImpresa> impresas = impresion::toma_comandas_impresas();
     // The marks as the file holds them, when it can be read (another
-    // terminal's too); what went out now is put over them.
+    // terminal's too); what went out now is put over them. A server known
+    // lost is not waited for again.
     try {
-        muestra_marcas_cocina(numero);
+        if (!db::serverKnownLost())
+            muestra_marcas_cocina(numero);
     } catch (const std::exception&) {
         // The printouts below say what went.
     }

@@ -983,7 +983,7 @@ void TicketPantalla::nuevo_ticket(bool guardarAntes)
         comMesaItems << ultimaMesa + QStringLiteral(" - ") + kNoExiste;
     comMesa = comMesaItems.first();
     // The status names the table the new ticket goes to, not the last one's.
-    muestra_mesa_ticket();
+    const DatosMesa mesa = muestra_mesa_ticket();
 
     NivelPrecio = 1;
     const QString tarifa = ajuste_guardado(QStringLiteral("OpcionesTPV"), QStringLiteral("TarifaPreciosDefecto"));
@@ -1000,7 +1000,7 @@ void TicketPantalla::nuevo_ticket(bool guardarAntes)
     if (PorcentajePropinaDefecto != 0)
         bdCampo[22] = QString::number(PorcentajePropinaDefecto);
     muestra_nivel_precios();
-    nivel_precio_mesa(NivelPrecio);
+    nivel_precio_mesa(NivelPrecio, mesa);
 
     QString personas;
     try {

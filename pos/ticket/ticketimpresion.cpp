@@ -14,6 +14,7 @@
 #include "devices/segundaimpresora.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/server.h"
 #include "platform/db/values.h"
 #include "platform/error.h"
 #include "platform/settings.h"
@@ -182,6 +183,10 @@ void TicketPantalla::suelta_retenido_por_cocina(int32_t numero)
         RetenidosPorCocina.remove(numero);
         return;
     }
+    // Held a while longer while the server is known lost: leaving the
+    // screen frees it.
+    if (db::serverKnownLost())
+        return;
     try {
         suelta_marca_terminal(base_empresa_abierta(), { numero }, TerminalActual);
     } catch (const std::exception& e) {

@@ -16,6 +16,8 @@
 #include "platform/windowservices.h"
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace vq::pos {
 
@@ -40,13 +42,19 @@ int32_t TicketPantalla::numero_de_panel(const QString& texto)
     return int32_t(std::llround(valor_texto((dos < 0 ? texto : texto.mid(dos + 1)).trimmed())));
 }
 
-bool TicketPantalla::selecciona_mesa(int32_t codigo)
+bool TicketPantalla::selecciona_mesa(int32_t codigo, const std::optional<DatosMesa>& leida)
 {
     for (const QString& item : comMesaItems) {
         if (extrae_codigo_texto(item) == codigo) {
-            comMesa = item;
-            comMesa_Click();
-            return true;
+            const QString antes = std::exchange(comMesa, item);
+            if (leida) {
+                aplica_mesa(*leida);
+                return true;
+            }
+            if (comMesa_Click())
+                return true;
+            comMesa = antes;
+            return false;
         }
     }
     return false;
@@ -67,6 +75,10 @@ std::optional<int32_t> TicketPantalla::aplazado_de_mesa(int32_t codigo)
 
 TicketPantalla::AperturaMesa TicketPantalla::abre_ticket_mesa(std::optional<int32_t> codigo)
 {
+    // The table is read before anything on the screen changes: a table that
+    // cannot be read refuses the route, and its ticket rings the prices of
+    // its room whatever the writes on the way meet afterwards.
+    const std::optional<DatosMesa> datos = codigo ? std::optional<DatosMesa>(lee_mesa(*codigo)) : std::nullopt;
     const std::optional<int32_t> aplazado = codigo ? aplazado_de_mesa(*codigo) : std::nullopt;
     services().processEvents();
     const std::vector<QStringList> traidas = lineas_ticket_nuevo();
@@ -88,7 +100,7 @@ TicketPantalla::AperturaMesa TicketPantalla::abre_ticket_mesa(std::optional<int3
     } else {
         nuevo_ticket(false);
     }
-    if (codigo && selecciona_mesa(*codigo))
+    if (codigo && selecciona_mesa(*codigo, datos))
         return AperturaMesa::Elegida;
     return aplazado ? AperturaMesa::SinMesa : AperturaMesa::NuevaSinMesa;
 }
@@ -148,33 +160,51 @@ void TicketPantalla::abrir_comedor()
     gridArticulos.Redraw = true;
 }
 
-void TicketPantalla::comMesa_Click()
+int16_t TicketPantalla::DatosMesa::nivel() const
+{
+    if (precios == QStringLiteral("Precios Mesa"))
+        return 2;
+    if (precios == QStringLiteral("Precios Terraza"))
+        return 3;
+    return 1;
+}
+
+TicketPantalla::DatosMesa TicketPantalla::lee_mesa(int32_t codigo)
+{
+    DatosMesa m;
+    auto cur = base_empresa_abierta().openCursor(
+        QStringLiteral("SELECT [Precios], [Salon], [Nombre], [alias] FROM [Mesas] WHERE [Codigo] = ?"), { codigo });
+    if (cur->eof())
+        return m;
+    m.precios = db::toText(cur->value(0));
+    m.salon = cur->value(1);
+    const QString alias = db::toText(cur->value(3));
+    m.nombre = alias.isEmpty() ? db::toText(cur->value(2)) : alias;
+    return m;
+}
+
+bool TicketPantalla::comMesa_Click()
+{
+    std::optional<DatosMesa> m;
+    try {
+        m = lee_mesa(extrae_codigo_texto(comMesa));
+    } catch (const std::exception& e) {
+        muestra_error_lectura(e);
+        return false;
+    }
+    aplica_mesa(*m);
+    return true;
+}
+
+void TicketPantalla::aplica_mesa(const DatosMesa& m)
 {
     if (!TicketModificado && !TicketNuevo)
         marca_ticket_modificado();
-    NivelPrecio = 1;
+    NivelPrecio = m.nivel();
     NivelPrecioFijado = true;
-    const int32_t c = extrae_codigo_texto(comMesa);
-    QVariant salon;
-    QString nombre;
-    try {
-        auto cur = base_empresa_abierta().openCursor(
-            QStringLiteral("SELECT [Precios], [Salon] FROM [Mesas] WHERE [Codigo] = ?"), { c });
-        if (!cur->eof()) {
-            const QString precios = db::toText(cur->value(0));
-            if (precios == QStringLiteral("Precios Mesa"))
-                NivelPrecio = 2;
-            else if (precios == QStringLiteral("Precios Terraza"))
-                NivelPrecio = 3;
-            salon = cur->value(1);
-        }
-        nombre = dime_nombre_mesa(QString::number(c));
-    } catch (const std::exception&) {
-        // A failed lookup leaves the bar price and the texts without the room.
-    }
     muestra_nivel_precios();
     PanelTicket[5] = QStringLiteral("Personas: ") + QString::number(numero_de_panel(PanelTicket[5]));
-    muestra_mesa_ticket(c, salon, nombre);
+    muestra_mesa_ticket(extrae_codigo_texto(comMesa), m.salon, m.nombre);
 }
 
 void TicketPantalla::muestra_mesa_ticket(int32_t codigo, const QVariant& salon, const QString& nombre)
@@ -184,20 +214,12 @@ void TicketPantalla::muestra_mesa_ticket(int32_t codigo, const QVariant& salon, 
     etiImportes[20] = (codigo == 0 ? QStringLiteral(" ") : QStringLiteral("Mesa: ")) + nombre;
 }
 
-void TicketPantalla::muestra_mesa_ticket()
+TicketPantalla::DatosMesa TicketPantalla::muestra_mesa_ticket()
 {
     const int32_t c = extrae_codigo_texto(comMesa);
-    QVariant salon;
-    QString nombre;
-    try {
-        auto cur = base_empresa_abierta().openCursor(QStringLiteral("SELECT [Salon] FROM [Mesas] WHERE [Codigo] = ?"), { c });
-        if (!cur->eof())
-            salon = cur->value(0);
-        nombre = dime_nombre_mesa(QString::number(c));
-    } catch (const std::exception&) {
-        // The texts without the room.
-    }
-    muestra_mesa_ticket(c, salon, nombre);
+    const DatosMesa m = lee_mesa(c);
+    muestra_mesa_ticket(c, m.salon, m.nombre);
+    return m;
 }
 
 } // namespace vq::pos

@@ -554,8 +554,22 @@ public:
     void mesa();
     void btnMesa_Click() { mesa(); }
     // A table chosen in comMesa: the ticket changes, the price level and the
-    // status texts follow the table.
-    void comMesa_Click();
+    // status texts follow the table. A table that cannot be read is refused
+    // in words, and the ticket keeps its level and texts (false).
+    bool comMesa_Click();
+    // What a table gives the ticket on it: its price list (its level: 2 for
+    // "Precios Mesa", 3 for "Precios Terraza", 1 for anything else), its room
+    // and its name as shown.
+    struct DatosMesa {
+        QString precios;
+        QVariant salon;
+        QString nombre;
+        int16_t nivel() const;
+    };
+    // Read from the file; a table that is not there gives the bar's level
+    // and no room. A failed read is an error to the caller, never the bar's
+    // prices in place of the table's.
+    DatosMesa lee_mesa(int32_t codigo);
 
     // ---- The ticket's waiter ----
     // The enabled state the screen gives its buttons, by control name (a name
@@ -744,8 +758,9 @@ public:
     void btnMuestraSala_Click() { abrir_comedor(); }
     // The table touched takes the screen as a table typed does (mesa).
     void abrir_comedor();
-    // The status texts of the table of comMesa (or of the one given).
-    void muestra_mesa_ticket();
+    // The status texts of the table of comMesa (read: a failed read is an
+    // error to the caller; what was read comes back), or of the one given.
+    DatosMesa muestra_mesa_ticket();
     void muestra_mesa_ticket(int32_t codigo, const QVariant& salon, const QString& nombre);
 
     // The terminal lock.
@@ -899,7 +914,9 @@ private:
     // A parked ticket loaded with a loyalty line has its balance applied.
     void saldo_de_lineas_cargadas();
     void selecciona_combo(QString& combo, QStringList& items, const QVariant& codigo);
-    int nivel_precio_mesa(int nivel);
+    // The price level of the table as read (its level when it has a price
+    // list set, otherwise nivel), shown on the price button.
+    int nivel_precio_mesa(int nivel, const DatosMesa& mesa);
     int32_t grabar_ticket(bool factura);
     // How the pending uncertain save ended, once the server can tell:
     // Ninguno, no save was left unknown; Pendiente, still unknown (said so);
@@ -942,9 +959,12 @@ private:
     // a new ticket for a table the list lacks.
     enum class AperturaMesa { Elegida, SinMesa, NuevaSinMesa, EnUso };
     AperturaMesa abre_ticket_mesa(std::optional<int32_t> codigo);
-    // Makes the comMesa entry of the table its text (running its click);
-    // false when the list has no such table.
-    bool selecciona_mesa(int32_t codigo);
+    // Makes the comMesa entry of the table its text (running its click,
+    // with the table as the route read it when given); false when the list
+    // has no such table, or the table could not be read (the list keeps its
+    // entry then).
+    bool selecciona_mesa(int32_t codigo, const std::optional<DatosMesa>& leida = std::nullopt);
+    void aplica_mesa(const DatosMesa& mesa);
     // Shows a stored ticket of any till, already taken by this terminal.
     void carga_ticket_numero(int32_t numero);
     // Tells why a write refused the ticket on the screen and follows up: a

@@ -13,6 +13,7 @@
 #include "editors/perfildocumento.h"
 #include "forms/frmficharegistro.h"
 #include "options/opcionesgenerales.h"
+#include "platform/db/server.h"
 #include "platform/settings.h"
 #include "platform/textcodec.h"
 #include "platform/windowservices.h"
@@ -52,7 +53,11 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <functional>
 #include <map>
+#include <optional>
+#include <string>
+#include <tuple>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -469,6 +474,7 @@ TEST_F(TpvTrasEnlace, TrasAvisarseLaPerdidaCadaPulsacionQueNoPuedeLeerLoDice)
         std::function<void(pos::frmTicket1024So*)> pulsa;
         bool conLinea = false; // a drink rung before the link goes
         const char* dice = nullptr; // what it says, when it is no read
+        bool aparcado = false; // the drink parked, the till on a new ticket
     };
     const Caso casos[] = {
         { "Incluir Ticket",
@@ -496,6 +502,13 @@ TEST_F(TpvTrasEnlace, TrasAvisarseLaPerdidaCadaPulsacionQueNoPuedeLeerLoDice)
                 t->ticket().btnNumero_Click(4);
                 t->boton_comando(QStringLiteral("btnMesa"))->click();
             } },
+        // The stored ticket it goes to cannot be shown: never shown in part
+        // without a word.
+        { "Primer ticket",
+            [](pos::frmTicket1024So* t) {
+                QTest::mouseClick(t->control_otros(QStringLiteral("btnPrimero")), Qt::LeftButton);
+            },
+            true, nullptr, true },
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -506,6 +519,11 @@ TEST_F(TpvTrasEnlace, TrasAvisarseLaPerdidaCadaPulsacionQueNoPuedeLeerLoDice)
                 // Something on the ticket to charge.
                 if (c.conLinea)
                     t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+                if (c.aparcado) {
+                    t->ticket().btnAplazarTicket_Click();
+                    ASSERT_TRUE(t->ticket().TicketNuevo) << mensajes().toStdString();
+                    ASSERT_TRUE(t->ticket().HayTickets);
+                }
                 env.windows().clear();
                 pierde_y_avisa();
                 {
@@ -1383,50 +1401,111 @@ TEST_F(TpvTrasEnlace, UnPlatoAnuladoEnUnAplazadoInciertoSeAnulaSiSeGuardo)
 }
 
 // This terminal shows table 3's parked ticket as the file holds it and goes
-// to table 5 while the link breaks in the write that lets table 3 go, made
-// by the server or not: the screen shows table 5 as asked and the loss is
-// told once; table 3 is let go when the server answers again, with nothing
-// pressed, and the other terminal then takes it. Each case on a connection
-// of its own, so that the write goes out whole.
-class TpvTrasEnlaceMesaDejada : public TpvTrasEnlace,
-                                public ::testing::WithParamInterface<test::EnlaceCortable::Commit> {};
+// to table 5 (its number typed and "Mesa", or the map) while the link breaks
+// in the write that lets table 3 go, made by the server or not: the screen
+// shows table 5 as asked, in its room and at its room's prices, and the loss
+// is told once; table 3 is let go when the server answers again, with nothing
+// pressed, and the other terminal then takes it; a soft drink rung then
+// takes the room's price. Each case on a connection of its own, so that the
+// write goes out whole.
+enum class RutaMesa { Tecleada, Mapa };
 
-TEST_P(TpvTrasEnlaceMesaDejada, SeSueltaCuandoVuelveElEnlace)
-{
-    const auto marca = [](int32_t numero) {
+class MesasTrasEnlace : public TpvTrasEnlace {
+protected:
+    static QString marca(int32_t numero)
+    {
         return test::filas_consulta(*estado().BaseDatosEmpresa,
             QStringLiteral("SELECT [flag] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { numero })
             .value(0);
-    };
+    }
+    static void mesa(pos::frmTicket1024So* t, int m)
+    {
+        t->ticket().btnNumero_Click(m);
+        t->boton_comando(QStringLiteral("btnMesa"))->click();
+        QCoreApplication::processEvents();
+    }
+    // The table typed and "Mesa", or touched on the map opened by the room
+    // button; antes runs just before the choice.
+    static void ve_a_mesa(pos::frmTicket1024So* t, int m, RutaMesa ruta, const std::function<void()>& antes)
+    {
+        if (ruta == RutaMesa::Tecleada) {
+            t->ticket().btnNumero_Click(m);
+            antes();
+            t->boton_comando(QStringLiteral("btnMesa"))->click();
+            QCoreApplication::processEvents();
+            return;
+        }
+        test::al_abrirse_modal<pos::frmComedor>([m, antes](pos::frmComedor* f) {
+            antes();
+            test::toca_mesa_del_mapa(f, QStringLiteral("Mesa %1").arg(m));
+        });
+        t->ticket().btnMuestraSala_Click();
+        QCoreApplication::processEvents();
+    }
+    // Table 5's water and table 3's sandwich, parked; then table 3's
+    // ticket, shown as it was parked. The parked tickets by table.
+    std::map<int, int32_t> aparca_mesas_3_y_5(pos::frmTicket1024So* t)
+    {
+        pos::TicketPantalla& k = t->ticket();
+        std::map<int, int32_t> aparcado;
+        for (const auto& [m, articulo] : { std::pair { 5, "5" }, { 3, "8" } }) {
+            mesa(t, m);
+            t->tabArticulos()->pulsar_articulo(QString::fromLatin1(articulo));
+            aparcado[m] = k.bdCampo[0].toInt();
+            k.btnAplazarTicket_Click();
+        }
+        mesa(t, 3);
+        EXPECT_EQ(k.bdCampo[0].toInt(), aparcado[3]) << mensajes().toStdString();
+        EXPECT_EQ(marca(aparcado[3]), k.TerminalActual);
+        return aparcado;
+    }
+    // Table 5 as the screen names it: its room and its room's prices.
+    static void es_mesa_5_del_comedor(const pos::TicketPantalla& k)
+    {
+        EXPECT_EQ(k.PanelTicket[8], QStringLiteral("Mesa: 5"));
+        EXPECT_EQ(k.PanelTicket[9], QStringLiteral("Salón: 0"));
+        EXPECT_EQ(k.etiImportes[20], QStringLiteral("Mesa: Mesa 5"));
+        EXPECT_EQ(k.NivelPrecio, 2);
+        EXPECT_EQ(k.btnPreciosCaption, QStringLiteral("PVP Mesa"));
+    }
+    // The article of each line the ticket holds.
+    static QStringList articulos_del_ticket(const pos::TicketPantalla& k)
+    {
+        QStringList r;
+        for (int f = 1; f < k.gridArticulos.Rows(); ++f)
+            if (const QString a = k.gridArticulos.TextMatrix(f, pos::col_ticket::Referencia); !a.isEmpty())
+                r << a;
+        return r;
+    }
+    // The price of the last line on the screen.
+    static QString precio_ultima_linea(const pos::TicketPantalla& k)
+    {
+        for (int f = k.gridArticulos.Rows() - 1; f >= 1; --f)
+            if (!k.gridArticulos.TextMatrix(f, pos::col_ticket::Referencia).isEmpty())
+                return k.gridArticulos.TextMatrix(f, pos::col_ticket::Precio);
+        return {};
+    }
+};
+
+class TpvTrasEnlaceMesaDejada
+    : public MesasTrasEnlace,
+      public ::testing::WithParamInterface<std::tuple<test::EnlaceCortable::Commit, RutaMesa>> {};
+
+TEST_P(TpvTrasEnlaceMesaDejada, SeSueltaCuandoVuelveElEnlace)
+{
+    const auto [corte, ruta] = GetParam();
     test::abre_tpv_del_menu(
         *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
-        [&](pos::frmTicket1024So* t) {
+        [&, corte = corte, ruta = ruta](pos::frmTicket1024So* t) {
             pos::TicketPantalla& k = t->ticket();
-            const auto mesa = [&](int m) {
-                k.btnNumero_Click(m);
-                t->boton_comando(QStringLiteral("btnMesa"))->click();
-                QCoreApplication::processEvents();
-            };
-            // Table 5's water and table 3's sandwich, parked; then table 3's
-            // ticket, shown as it was parked.
-            std::map<int, int32_t> aparcado;
-            for (const auto& [m, articulo] : { std::pair { 5, "5" }, { 3, "8" } }) {
-                mesa(m);
-                t->tabArticulos()->pulsar_articulo(QString::fromLatin1(articulo));
-                aparcado[m] = k.bdCampo[0].toInt();
-                k.btnAplazarTicket_Click();
-            }
-            mesa(3);
-            ASSERT_EQ(k.bdCampo[0].toInt(), aparcado[3]) << mensajes().toStdString();
-            ASSERT_EQ(marca(aparcado[3]), k.TerminalActual);
+            std::map<int, int32_t> aparcado = aparca_mesas_3_y_5(t);
 
-            enlace().arma(GetParam(), kSueltaMarca);
             env.windows().clear();
-            mesa(5);
+            ve_a_mesa(t, 5, ruta, [&, corte = corte] { enlace().arma(corte, kSueltaMarca); });
             ASSERT_EQ(enlace().cortes(), 1) << mensajes().toStdString();
             EXPECT_EQ(k.bdCampo[0].toInt(), aparcado[5]);
-            EXPECT_EQ(articulos_en_pantalla(t), QStringList { "5" });
-            EXPECT_EQ(k.PanelTicket[8], QStringLiteral("Mesa: 5"));
+            EXPECT_EQ(articulos_del_ticket(k), QStringList { "5" });
+            es_mesa_5_del_comedor(k);
             EXPECT_EQ(env.windows().messages(), QStringList { texto_conexion_perdida() });
 
             env.windows().clear();
@@ -1439,12 +1518,65 @@ TEST_P(TpvTrasEnlaceMesaDejada, SeSueltaCuandoVuelveElEnlace)
             EXPECT_EQ(pos::marca_terminal_ticket(
                           *db::Database::open(estado().FicheroEmpresa), aparcado[3], QStringLiteral("2"), true),
                 u"2");
+            es_mesa_5_del_comedor(k);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("2"));
+            EXPECT_EQ(articulos_del_ticket(k), (QStringList { "5", "2" })) << mensajes().toStdString();
+            EXPECT_EQ(precio_ultima_linea(k), QStringLiteral("2,75"));
+        },
+        [this] { return mensajes(); });
+}
+
+// The link breaks while table 5's ticket is read, its answer lost: once the
+// loss is known and told, the press asks the server for no connection again
+// (no fingerprint of what it showed, no release of table 3, no second read
+// of the table), so it ends with its box and not after more waits on a dead
+// link; table 5 still shows its room and prices, and table 3 is let go when
+// the server answers again.
+class TpvTrasEnlaceLecturaCortada : public MesasTrasEnlace, public ::testing::WithParamInterface<RutaMesa> {};
+
+TEST_P(TpvTrasEnlaceLecturaCortada, TrasSaberseLaPerdidaNoSeVuelveAlServidor)
+{
+    test::abre_tpv_del_menu(
+        *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+        [&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            std::map<int, int32_t> aparcado = aparca_mesas_3_y_5(t);
+
+            // The definitions changed by another connection: the load's
+            // statements go to the server spelt out again, with their text.
+            db::Database::open(estado().FicheroEmpresa)
+                ->execute(QStringLiteral("CREATE TABLE [Prueba Enlace] ([Codigo] LONG)"));
+            std::optional<uint64_t> intentos;
+            env.windows().onMessage = [&](const QString& texto) {
+                if (texto == texto_conexion_perdida() && !intentos)
+                    intentos = db::connectionAttemptsOnThisThread();
+            };
+            env.windows().clear();
+            ve_a_mesa(t, 5, GetParam(),
+                [&] { enlace().arma(test::EnlaceCortable::Commit::Llega, R"(FROM "Lineas Tickets de Venta")"); });
+            env.windows().onMessage = nullptr;
+            ASSERT_EQ(enlace().cortes(), 1) << mensajes().toStdString();
+            ASSERT_TRUE(intentos.has_value()) << mensajes().toStdString();
+            EXPECT_EQ(db::connectionAttemptsOnThisThread(), *intentos);
+            EXPECT_EQ(env.windows().messages(), QStringList { texto_conexion_perdida() });
+            EXPECT_EQ(k.bdCampo[0].toInt(), aparcado[5]);
+            es_mesa_5_del_comedor(k);
+
+            env.windows().clear();
+            enlace().repara();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return marca(aparcado[3]) == u"0"; }, 15000))
+                << mensajes().toStdString();
         },
         [this] { return mensajes(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Corte, TpvTrasEnlaceMesaDejada,
-    ::testing::Values(test::EnlaceCortable::Commit::SePierde, test::EnlaceCortable::Commit::Llega),
-    [](const ::testing::TestParamInfo<test::EnlaceCortable::Commit>& i) {
-        return i.param == test::EnlaceCortable::Commit::Llega ? "Hecha" : "NoHecha";
+    ::testing::Combine(::testing::Values(test::EnlaceCortable::Commit::SePierde, test::EnlaceCortable::Commit::Llega),
+        ::testing::Values(RutaMesa::Tecleada, RutaMesa::Mapa)),
+    [](const ::testing::TestParamInfo<std::tuple<test::EnlaceCortable::Commit, RutaMesa>>& i) {
+        return std::string(std::get<0>(i.param) == test::EnlaceCortable::Commit::Llega ? "Hecha" : "NoHecha")
+            + (std::get<1>(i.param) == RutaMesa::Mapa ? "Mapa" : "Tecleada");
     });
+
+INSTANTIATE_TEST_SUITE_P(Ruta, TpvTrasEnlaceLecturaCortada, ::testing::Values(RutaMesa::Tecleada, RutaMesa::Mapa),
+    [](const ::testing::TestParamInfo<RutaMesa>& i) { return i.param == RutaMesa::Mapa ? "Mapa" : "Tecleada"; });

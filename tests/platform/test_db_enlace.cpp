@@ -20,6 +20,7 @@
 #include <mutex>
 #include <poll.h>
 #include <thread>
+#include <utility>
 
 using namespace vq;
 using namespace vq::db;
@@ -448,3 +449,59 @@ TEST(EnlaceCongelado, ConnectingBehindALinkThatAnswersNothingIsBounded)
         EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".sql")));
     }
 }
+
+// What cannot be reached during an outage is the server and the database it
+// keeps for the file, never a file of that name in the program's folder.
+TEST(EnlaceRoto, OpeningAFileDuringAnOutageNamesTheServersDatabase)
+{
+    vq::test::ServidorTrasEnlace servidor;
+    if (!servidor.hay_servidor())
+        GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
+    vq::test::TestEnvironment env;
+    servidor.enlace().corta();
+    const std::pair<const char*, const char*> casos[] = {
+        { "USUARIOS.MDB", "la base de datos de usuarios del servidor" },
+        { "AGENDA.MDB", "la agenda del servidor" },
+        { "01.MDB", "la base de datos de la empresa 01 del servidor" },
+    };
+    for (const auto& [fichero, palabras] : casos) {
+        SCOPED_TRACE(fichero);
+        try {
+            Database::open(env.path(QString::fromLatin1(fichero)));
+            ADD_FAILURE() << "opened with the link cut";
+        } catch (const VqError& e) {
+            EXPECT_EQ(e.numero(), dberr::NetworkError);
+            EXPECT_EQ(e.descripcion(),
+                QStringLiteral("No se puede conectar con el servidor de datos para abrir ") + QString::fromUtf8(palabras));
+            EXPECT_FALSE(e.descripcion().contains(QStringLiteral(".MDB"), Qt::CaseInsensitive));
+        }
+    }
+    servidor.enlace().repara();
+}
+
+// The link known lost from the first loss met until a request goes through
+// again: a statement on a connection made again, or the server asked.
+TEST(EnlaceRoto, TheLinkIsKnownLostUntilARequestGoesThrough)
+{
+    vq::test::ServidorTrasEnlace servidor;
+    if (!servidor.hay_servidor())
+        GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
+    vq::test::TestEnvironment env;
+    auto db = abre_con_tabla(env);
+    EXPECT_FALSE(serverKnownLost());
+    for (const bool preguntado : { true, false }) {
+        SCOPED_TRACE(preguntado ? "server asked" : "statement");
+        servidor.enlace().corta();
+        EXPECT_VQERROR(filas(*db), dberr::NetworkError);
+        EXPECT_TRUE(serverKnownLost());
+        EXPECT_VQERROR(filas(*db), dberr::NetworkError);
+        servidor.enlace().repara();
+        EXPECT_TRUE(serverKnownLost()) << "nothing went through yet";
+        if (preguntado)
+            EXPECT_TRUE(serverAnswers(server()));
+        else
+            EXPECT_EQ(filas(*db), 0);
+        EXPECT_FALSE(serverKnownLost());
+    }
+}
+

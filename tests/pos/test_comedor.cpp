@@ -3,6 +3,7 @@
 #include "core/estado.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
+#include "platform/db/server.h"
 #include "platform/db/cursor.h"
 #include "platform/oledate.h"
 #include "platform/ui/screenarea.h"
@@ -593,7 +594,10 @@ TEST_F(ComedorTrasEnlace, SinServidorLoDiceConservaLasMesasYSeRellenaAlVolver)
     f->TmrRecarga_Timer();
     EXPECT_EQ(estados(*f), leidos);
     EXPECT_TRUE(f->aviso_lectura()->isVisible());
+    // Its reload, once the loss is known, does not wait on the server again.
+    const uint64_t intentos = db::connectionAttemptsOnThisThread();
     f->TmrRecarga_Timer();
+    EXPECT_EQ(db::connectionAttemptsOnThisThread(), intentos);
     EXPECT_EQ(env.windows().messages(), QStringList { texto_conexion_perdida() });
 
     // Meanwhile another terminal parks a ticket on table 4.
