@@ -598,7 +598,8 @@ namespace {
             SumasCrudas c;
             // Ticket lines are added to invoice lines here.
             const QString sin_factura
-                = tipo == kTickets ? y_ticket_sin_venta_en_factura(base_empresa_abierta(), QStringLiteral("C")) : QString();
+                = tipo == kTickets ? y_ticket_sin_venta_en_factura(base_empresa_abierta(), QStringLiteral("C"), QStringLiteral("M"))
+                                   : QString();
             const QString origen = desde(tipo);
             if (g_lote) {
                 auto it = g_lote->por_consulta.find(origen);
