@@ -10,6 +10,7 @@
 #include "editors/editordocumento.h"
 #include "editors/facturacionalbaranes.h"
 #include "editors/facturacionticket.h"
+#include "editors/perfildocumento.h"
 #include "platform/paths.h"
 #include "printing/documentospapel.h"
 #include "tests/editors/empresa_editor.h"
@@ -546,6 +547,116 @@ namespace {
         EXPECT_NEAR(campo("Clientes", 1, "Importe Total Tickets"), 0, 1e-6);
         EXPECT_NEAR(campo("Clientes", 1, "Importe Total Facturas"), 24.2, 1e-6);
         EXPECT_NEAR(campo("Clientes", 1, "Saldo Actual"), 24.2 - campo("Clientes", 1, "Importe Total Recibos"), 1e-6);
+    }
+
+    // An invoice of a customer's tickets, one block a ticket or one invoice
+    // an article, books no stock (the tickets moved it) and gives none back
+    // when deleted; deleting it leaves its tickets pending as they were, and
+    // every figure takes the sale once, before, with and after the invoice.
+    // By article, a ticket whose lines another invoice still holds stays
+    // invoiced, counted as that one, until that one goes too.
+    TEST_F(FacturaClienteTickets, DeletingTheInvoiceGivesNoStockBackAndTheTicketsArePendingAgain)
+    {
+        const auto campo = [](const char* tabla, const QVariant& codigo, const char* c) {
+            return texto_a_double(documentos::dime_campo_calculado(QString::fromUtf8(tabla), codigo, QString::fromUtf8(c)));
+        };
+        const auto venta = [&](int numero) {
+            return db::toLong(valor(QStringLiteral("SELECT VentaEnFactura FROM [Cabecera Tickets de Venta] WHERE Numero=?"),
+                { numero }));
+        };
+        const auto borra = [&](int32_t factura) {
+            auto e = editor();
+            ASSERT_TRUE(e->muestra_numero(factura));
+            ventanas().answerMessage(MsgResult::Yes);
+            ventanas().answerMessage(MsgResult::Yes);
+            e->elimina_documento();
+            ASSERT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Facturas de Venta] WHERE Numero=?"), { factura }), 0);
+        };
+        for (const bool por_articulo : { false, true }) {
+            SCOPED_TRACE(por_articulo ? "by article" : "one invoice");
+            base().execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+            base().execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+            pendiente(100001, 1, { { 1, "A", 1, 12.10, 21 }, { 2, "D", 1, 2, 0 } });
+            pendiente(100002, 1, { { 1, "A", 1, 12.10, 21 } });
+            const double a = stock(QStringLiteral("A"));
+            // What the customer owes and the article sold, as tickets.
+            const double saldo = campo("Clientes", 1, "Saldo Actual");
+            ASSERT_NEAR(campo("Clientes", 1, "Importe Total Tickets"), 26.2, 1e-6);
+            ASSERT_DOUBLE_EQ(campo("Articulos", "A", "Stock Vendido"), 2);
+            auto f = ventana_cliente();
+            f->agrega_todos();
+            f->por_articulo = por_articulo;
+            ASSERT_TRUE(f->crea_factura_seleccion());
+            const QList<int32_t> facturas = f->facturas_creadas();
+            ASSERT_EQ(facturas.size(), por_articulo ? 2 : 1);
+            EXPECT_EQ(stock(QStringLiteral("A")), a);
+            EXPECT_EQ(venta(100001), facturas[0]);
+            EXPECT_EQ(venta(100002), facturas[0]);
+            // Once, as the invoices.
+            EXPECT_NEAR(campo("Clientes", 1, "Importe Total Tickets"), 0, 1e-6);
+            EXPECT_NEAR(campo("Clientes", 1, "Saldo Actual") - saldo, 0, 1e-6);
+            EXPECT_DOUBLE_EQ(campo("Articulos", "A", "Stock Vendido"), 2);
+
+            borra(facturas[0]);
+            EXPECT_EQ(stock(QStringLiteral("A")), a) << "no stock given back";
+            EXPECT_EQ(forma(100002), QStringLiteral("Pendiente"));
+            EXPECT_EQ(venta(100002), 0);
+            if (por_articulo) {
+                // Its line of D is still invoiced.
+                EXPECT_EQ(forma(100001), QStringLiteral("Facturado"));
+                EXPECT_EQ(venta(100001), facturas[1]);
+                EXPECT_DOUBLE_EQ(campo("Articulos", "A", "Stock Vendido"), 2);
+                borra(facturas[1]);
+            }
+            EXPECT_EQ(forma(100001), QStringLiteral("Pendiente"));
+            EXPECT_EQ(venta(100001), 0);
+            EXPECT_EQ(stock(QStringLiteral("A")), a);
+            EXPECT_EQ(stock(QStringLiteral("D")), 50.0);
+            EXPECT_NEAR(campo("Clientes", 1, "Importe Total Tickets"), 26.2, 1e-6);
+            EXPECT_NEAR(campo("Clientes", 1, "Saldo Actual"), saldo, 1e-6);
+            EXPECT_DOUBLE_EQ(campo("Articulos", "A", "Stock Vendido"), 2);
+            // Pending again, they are invoiced again.
+            auto g = ventana_cliente();
+            EXPECT_EQ(g->disponibles().size(), 2u);
+            if (HasFailure())
+                return;
+            base().execute(QStringLiteral("DELETE FROM [Recibos de Clientes]"));
+        }
+    }
+
+    // The invoice of tickets edited and saved again, and its rectifying
+    // invoice, take no stock of their own either: the tickets moved it. An
+    // invoice of its own still does.
+    TEST_F(FacturaClienteTickets, EditingOrRectifyingAnInvoiceOfTicketsMovesNoStock)
+    {
+        pendiente(100001, 1, { { 1, "A", 2, 12.10, 21 }, { 2, "D", 3, 1, 0 } });
+        auto f = ventana_cliente();
+        f->agrega_todos();
+        ASSERT_TRUE(f->crea_factura_seleccion());
+        ASSERT_EQ(f->facturas_creadas(), QList<int32_t> { 1 });
+        const double a = stock(QStringLiteral("A")), d = stock(QStringLiteral("D"));
+        {
+            auto e = editor();
+            ASSERT_TRUE(e->muestra_numero(1));
+            // The heading line, A's and D's: D's quantity changed, A's line taken out.
+            e->cambia_celda(2, ColCantidad, QStringLiteral("5"));
+            e->elimina_linea(1);
+            ASSERT_TRUE(e->guarda_documento());
+        }
+        EXPECT_EQ(stock(QStringLiteral("A")), a);
+        EXPECT_EQ(stock(QStringLiteral("D")), d);
+        const int32_t r = documentos::escribe_conversion(
+            QStringLiteral("Facturas de Venta"), 1, QStringLiteral("Facturas Rectificativas de Venta"), 0)
+                              .numero;
+        ASSERT_NE(r, 0);
+        EXPECT_EQ(stock(QStringLiteral("D")), d);
+        // An invoice of its own moves its stock, saved and rectified.
+        documento(QStringLiteral("Facturas de Venta"), 5, {}, { { QStringLiteral("D"), 2, 1 } });
+        const int32_t r5 = documentos::escribe_conversion(
+            QStringLiteral("Facturas de Venta"), 5, QStringLiteral("Facturas Rectificativas de Venta"), 0)
+                               .numero;
+        ASSERT_NE(r5, 0);
+        EXPECT_NE(stock(QStringLiteral("D")), d);
     }
 
     TEST_F(FacturaClienteTickets, OneBlockPerTicketAtNetPricesAndMarksThem)
