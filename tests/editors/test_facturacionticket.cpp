@@ -596,6 +596,12 @@ namespace {
             EXPECT_NEAR(campo("Clientes", 1, "Importe Total Tickets"), 0, 1e-6);
             EXPECT_NEAR(campo("Clientes", 1, "Saldo Actual") - saldo, 0, 1e-6);
             EXPECT_DOUBLE_EQ(campo("Articulos", "A", "Stock Vendido"), 2);
+            EXPECT_NEAR(campo("Articulos", "A", "Importe Total Ventas"), 20, 1e-6); // 2 x 12,10 at 21 %, as invoiced
+            {
+                const documentos::LoteCamposCalculados lote; // as a listing reads them
+                EXPECT_DOUBLE_EQ(campo("Articulos", "A", "Stock Vendido"), 2);
+                EXPECT_NEAR(campo("Articulos", "A", "Importe Total Ventas"), 20, 1e-6);
+            }
 
             borra(facturas[0]);
             EXPECT_EQ(stock(QStringLiteral("A")), a) << "no stock given back";
@@ -615,6 +621,7 @@ namespace {
             EXPECT_NEAR(campo("Clientes", 1, "Importe Total Tickets"), 26.2, 1e-6);
             EXPECT_NEAR(campo("Clientes", 1, "Saldo Actual"), saldo, 1e-6);
             EXPECT_DOUBLE_EQ(campo("Articulos", "A", "Stock Vendido"), 2);
+            EXPECT_NEAR(campo("Articulos", "A", "Importe Total Ventas"), 24.2, 1e-6); // as tickets again
             // Pending again, they are invoiced again.
             auto g = ventana_cliente();
             EXPECT_EQ(g->disponibles().size(), 2u);
