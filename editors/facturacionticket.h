@@ -83,7 +83,7 @@ public:
     // ("0 - [Sin Seleccionar]" first). Failures go to the caller.
     void carga();
 
-    int32_t CajaActual = 999;
+    int32_t CajaActual = 999; // the till the window was opened from (999: the menu)
     QString terminal = QStringLiteral("0");
     QString ticket; // bdCampo(1) as typed
     QString cliente; // bdCampo(5) as typed
