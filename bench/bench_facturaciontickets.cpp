@@ -1,10 +1,10 @@
 // Invoicing tickets, against the same writes raw in one transaction:
 //  - a customer's 10,000 pending tickets of three lines each, all chosen,
 //    into one invoice (header, a heading line and three lines per ticket,
-//    the tickets marked, the receipts): the aim is a ratio of 2 or less;
-//  - one ticket of 50 lines (the cancelling ticket with its lines, the
-//    invoice with its lines, the paid receipt, the ticket's invoice link):
-//    the aim is a ratio of 2 or less.
+//    each ticket marked invoiced in one write, the receipts): the aim is a
+//    ratio of 2 or less;
+//  - one ticket of 50 lines (the invoice with its lines, the receipt, the
+//    ticket's invoice links): the aim is a ratio of 2 or less.
 // The two sides take turns, each round starting from a checkpointed file.
 
 #include "bench/crudo.h"
@@ -124,8 +124,8 @@ int main(int argc, char** argv)
         "INSERT INTO \"Lineas Facturas de Venta\" (Numero, Linea, Articulo, Descripcion, Coste, Cantidad, Precio, "
         "Descuento, IVA, RE) VALUES (?, ?, ?, 'Articulo', 0, 2, ?, 0, 21, 0)");
     sqlite3_stmt* marca = vq::bench::prepara_crudo(crudo,
-        "UPDATE \"Cabecera Tickets de Venta\" SET \"Forma de Pago\" = 'Facturado' WHERE Numero = ? AND "
-        "\"Forma de Pago\" = 'Pendiente'");
+        "UPDATE \"Cabecera Tickets de Venta\" SET \"Forma de Pago\" = 'Facturado', VentaEnFactura = ? WHERE Numero = ? "
+        "AND \"Forma de Pago\" = 'Pendiente'");
     sqlite3_stmt* rec = vq::bench::prepara_crudo(crudo,
         "INSERT INTO \"Recibos de Clientes\" (\"Numero Recibo\", Factura, Orden, Cliente, Importe, Moneda) "
         "VALUES ((SELECT Coalesce(Max(\"Numero Recibo\"), 0) + 1 FROM \"Recibos de Clientes\"), ?, 1, 1, 100, 2)");
@@ -164,7 +164,8 @@ int main(int argc, char** argv)
                     sqlite3_bind_double(lin, 4, c.precio);
                     vq::bench::paso_crudo(lin);
                 }
-                sqlite3_bind_int(marca, 1, kPrimerTicket + k);
+                sqlite3_bind_int(marca, 1, numero);
+                sqlite3_bind_int(marca, 2, kPrimerTicket + k);
                 vq::bench::paso_crudo(marca);
             }
             sqlite3_bind_int(rec, 1, numero);
@@ -184,15 +185,6 @@ int main(int argc, char** argv)
     vq::editores::PeticionFacturaTicket p;
     p.ticket = kTicketLargo;
     p.cliente = kCliente;
-    p.caja_recibo = QStringLiteral("8");
-    p.CajaActual = 8;
-    sqlite3_stmt* anula = vq::bench::prepara_crudo(crudo,
-        "INSERT INTO \"Cabecera Tickets de Venta\" (Numero, Fecha, Hora, Moneda, Cliente, Caja, Camarero, Cuenta, "
-        "\"Forma de Pago\", Entrega, \"Descuento PP\", Aplazado) "
-        "VALUES (?, 45474, 0.5, 2, 1, 8, 1, 0, 'Contado', -121, 0, 0)");
-    sqlite3_stmt* lin_ticket = vq::bench::prepara_crudo(crudo,
-        "INSERT INTO \"Lineas Tickets de Venta\" (Numero, Linea, Articulo, Descripcion, Coste, Talla, Color, Cantidad, "
-        "Precio, Descuento, IVA, RE) VALUES (?, ?, ?, 'Articulo', 0, NULL, NULL, -1, 2.42, 0, 21, 0)");
     sqlite3_stmt* cab_uno = vq::bench::prepara_crudo(crudo,
         "INSERT INTO \"Cabecera Facturas de Venta\" (Numero, Fecha, Moneda, Cliente, Representante, Comision, "
         "\"Aplicar Comision\", \"Forma de Pago\", \"Fecha Caducidad\", \"Realizado por\", \"Razon Social\", "
@@ -205,10 +197,13 @@ int main(int argc, char** argv)
     sqlite3_stmt* rec_uno = vq::bench::prepara_crudo(crudo,
         "INSERT INTO \"Recibos de Clientes\" (\"Numero Recibo\", Factura, Orden, Cliente, Caja, \"Lugar Libramiento\", "
         "\"Fecha Libramiento\", Vencimiento, Descripcion, Clausulas, Importe, Estado, Banco, \"Domicilio Banco\", "
-        "Entidad, Sucursal, DC, Cuenta, Moneda) VALUES (?, ?, 1, 1, 8, '', 45474, 45474, ?, ' ', 121, 'Pagado', '', '', "
+        "Entidad, Sucursal, DC, Cuenta, Moneda) VALUES (?, ?, 1, 1, 0, '', 45474, 45474, ?, ' ', 121, 'Pendiente', '', '', "
         "'', '', '', '', 2)");
-    sqlite3_stmt* enlace
-        = vq::bench::prepara_crudo(crudo, "UPDATE \"Cabecera Tickets de Venta\" SET FacturaTicket = ? WHERE Numero = ?");
+    sqlite3_stmt* enlace = vq::bench::prepara_crudo(
+        crudo, "UPDATE \"Cabecera Tickets de Venta\" SET FacturaTicket = ?, VentaEnFactura = ? WHERE Numero = ?");
+    sqlite3_stmt* facturado = vq::bench::prepara_crudo(crudo,
+        "UPDATE \"Cabecera Tickets de Venta\" SET \"Forma de Pago\" = 'Facturado' WHERE Numero = ? AND "
+        "\"Forma de Pago\" = 'Pendiente'");
     double uno = 1e9;
     double uno_crudo = 1e9;
     bool escrito = true;
@@ -220,21 +215,11 @@ int main(int argc, char** argv)
         vacia_registro_ft(crudo);
         // Numbers going down, below the ones the program takes next (the
         // highest plus one), so that the two sides never meet.
-        const int anulacion = 799999 - i;
         const int factura = 700000 - i;
         const int recibo = 800000 - i;
         const QByteArray descripcion = QStringLiteral("Cobro Factura nº %1 del 01-07-2024").arg(factura).toUtf8();
         uno_crudo = std::min(uno_crudo, vq::bench::segundos([&] {
             vq::bench::paso_crudo(empieza);
-            sqlite3_bind_int(anula, 1, anulacion);
-            vq::bench::paso_crudo(anula);
-            for (int l = 1; l <= kLineasLargo; ++l) {
-                const QByteArray art = QStringLiteral("A%1").arg(1 + l % 9).toUtf8();
-                sqlite3_bind_int(lin_ticket, 1, anulacion);
-                sqlite3_bind_int(lin_ticket, 2, l);
-                sqlite3_bind_text(lin_ticket, 3, art.constData(), -1, SQLITE_TRANSIENT);
-                vq::bench::paso_crudo(lin_ticket);
-            }
             sqlite3_bind_int(cab_uno, 1, factura);
             vq::bench::paso_crudo(cab_uno);
             for (int l = 1; l <= kLineasLargo; ++l) {
@@ -249,8 +234,11 @@ int main(int argc, char** argv)
             sqlite3_bind_text(rec_uno, 3, descripcion.constData(), -1, SQLITE_STATIC);
             vq::bench::paso_crudo(rec_uno);
             sqlite3_bind_int(enlace, 1, factura);
-            sqlite3_bind_int(enlace, 2, kTicketLargo);
+            sqlite3_bind_int(enlace, 2, factura);
+            sqlite3_bind_int(enlace, 3, kTicketLargo);
             vq::bench::paso_crudo(enlace);
+            sqlite3_bind_int(facturado, 1, kTicketLargo);
+            vq::bench::paso_crudo(facturado);
             vq::bench::paso_crudo(termina);
         }));
     }
@@ -258,8 +246,8 @@ int main(int argc, char** argv)
     std::printf("one ticket: ratio %.2f (aim 2 or less) %s\n", uno / uno_crudo,
         vq::bench::objetivo_maximo("one ticket (ratio)", uno / uno_crudo, 2) ? "ok" : "SLOW");
 
-    for (sqlite3_stmt* st : { empieza, termina, cab, encabezado, lin, marca, rec, anula, lin_ticket, cab_uno, lin_uno,
-             rec_uno, enlace })
+    for (sqlite3_stmt* st : { empieza, termina, cab, encabezado, lin, marca, rec, cab_uno, lin_uno, rec_uno,
+             enlace, facturado })
         sqlite3_finalize(st);
     sqlite3_close(crudo);
     const bool bien = creada && escrito && elegidos == size_t(kTickets);

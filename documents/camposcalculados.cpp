@@ -547,6 +547,12 @@ namespace {
 
     const QString kSumasLineas = QStringLiteral("SUM(M.[Cantidad]) AS SumaStock, "
                                                 "SUM(M.[Cantidad]*M.[Precio]*(1-(M.[Descuento]/100))) AS SumaImporte ");
+    // A ticket line whose sale an invoice took without naming its article
+    // (an invoice of a customer's tickets by article) is counted as that
+    // invoice counts it: at its price without the tax.
+    const QString kSumasLineasTicket = QStringLiteral(
+        "SUM(M.[Cantidad]) AS SumaStock, SUM(M.[Cantidad]*M.[Precio]*(1-(M.[Descuento]/100))/IIf(C.[VentaEnFactura] "
+        "IS NULL OR C.[VentaEnFactura]=0, 1, 1+(M.[IVA]/100))) AS SumaImporte ");
 
     struct SumaLineas {
         int32_t unidades = 0;
@@ -598,7 +604,9 @@ namespace {
             SumasCrudas c;
             // Ticket lines are added to invoice lines here.
             const QString sin_factura
-                = tipo == kTickets ? y_ticket_sin_venta_en_factura(base_empresa_abierta(), QStringLiteral("C")) : QString();
+                = tipo == kTickets ? y_ticket_sin_venta_en_factura(base_empresa_abierta(), QStringLiteral("C"), QStringLiteral("M"))
+                                   : QString();
+            const QString& sumas = sin_factura.isEmpty() ? kSumasLineas : kSumasLineasTicket;
             const QString origen = desde(tipo);
             if (g_lote) {
                 auto it = g_lote->por_consulta.find(origen);
@@ -606,7 +614,7 @@ namespace {
                     it = g_lote->por_consulta.insert(origen, {});
                     const QString donde
                         = sin_factura.isEmpty() ? QString() : QStringLiteral("WHERE ") + sin_factura.mid(5) + u' ';
-                    auto rs = lectura(QStringLiteral("SELECT ") + columna + QStringLiteral(", C.[Moneda], ") + kSumasLineas
+                    auto rs = lectura(QStringLiteral("SELECT ") + columna + QStringLiteral(", C.[Moneda], ") + sumas
                             + origen + donde + QStringLiteral("GROUP BY ") + columna + QStringLiteral(", C.[Moneda]"),
                         {});
                     for (; !rs->eof(); rs->moveNext()) {
@@ -617,7 +625,7 @@ namespace {
                 }
                 c = it->value(clave_lote(clave));
             } else {
-                auto rs = lectura(QStringLiteral("SELECT C.[Moneda], ") + kSumasLineas + origen + QStringLiteral("WHERE ")
+                auto rs = lectura(QStringLiteral("SELECT C.[Moneda], ") + sumas + origen + QStringLiteral("WHERE ")
                         + columna + QStringLiteral("=?") + sin_factura + QStringLiteral(" GROUP BY C.[Moneda]"),
                     { clave });
                 for (; !rs->eof(); rs->moveNext()) {

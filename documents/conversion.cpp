@@ -614,8 +614,14 @@ namespace {
             return;
         }
 
-        const bool venta_con_stock = destino == kTipoFacturasVenta || destino == kTipoNotasVenta
-            || destino == kTipoRectificativasVenta || destino == kTipoAlbaranesVenta || destino == kTipoPartes;
+        // The rectifying invoice of an invoice made of tickets gives back no
+        // stock: the invoice took none, its tickets did.
+        const bool rectifica_tickets = destino == kTipoRectificativasVenta && c.origen == kTipoFacturasVenta
+            && factura_de_tickets(base, c.numero_origen);
+        const bool venta_con_stock = (destino == kTipoFacturasVenta || destino == kTipoNotasVenta
+                                         || destino == kTipoRectificativasVenta || destino == kTipoAlbaranesVenta
+                                         || destino == kTipoPartes)
+            && !rectifica_tickets;
         const bool compra_con_stock = destino == kTipoFacturasCompra || destino == kTipoNotasCompra
             || destino == kTipoRectificativasCompra || destino == kTipoAlbaranesCompra;
         // Work-order lines become 1, 2, 3... in the order they are read,

@@ -56,12 +56,62 @@ namespace {
     // Whether stored tickets name the sales invoice as the one made of them.
     bool tickets_de_factura(db::Database& base, const QString& cabecera, int32_t factura)
     {
-        if (cabecera != u"Cabecera Facturas de Venta" || !base.fieldExists(kCabeceraTickets, QStringLiteral("FacturaTicket")))
-            return false;
-        auto c = base.openCursor(
-            QStringLiteral("SELECT COUNT(*) FROM [") + kCabeceraTickets + QStringLiteral("] WHERE [FacturaTicket]=?"),
-            db::Params { largo(factura) });
-        return !c->eof() && c->number(0) > 0;
+        return cabecera == u"Cabecera Facturas de Venta" && documentos::factura_de_tickets(base, factura);
+    }
+
+    // The tickets of a sales invoice being deleted are as before it: an
+    // invoice of a customer's tickets by article leaves a ticket whose lines
+    // another of its invoices still holds invoiced, counted as that one; every
+    // other ticket is pending again where the invoice made it "Facturado",
+    // and no longer names the invoice.
+    void libera_tickets_de_factura(db::Database& base, int32_t factura)
+    {
+        const bool con_venta = base.fieldExists(kCabeceraTickets, QStringLiteral("VentaEnFactura"));
+        if (con_venta) {
+            // A sale stored as this invoice at the limit gets its ticket's
+            // paper back.
+            if (base.fieldExists(kCabeceraTickets, QStringLiteral("FacturaEnLimite")))
+                base.execute(QStringLiteral("UPDATE [") + kCabeceraTickets
+                        + QStringLiteral("] SET [FacturaEnLimite]=? WHERE [VentaEnFactura]=?"),
+                    db::Params { false, largo(factura) });
+            // The tickets the invoice's lines name ("Alb. " and the number).
+            const QString prefijo = QStringLiteral("Alb. ");
+            QSet<QString> nombrados;
+            {
+                auto c = base.openCursor(QStringLiteral("SELECT [Articulo] FROM [Lineas Facturas de Venta] WHERE "
+                                                        "[Numero]=? AND [Articulo] LIKE 'Alb. *'"),
+                    db::Params { largo(factura) });
+                for (; !c->eof(); c->moveNext())
+                    nombrados.insert(db::toText(c->value(0)));
+            }
+            if (!nombrados.isEmpty()) {
+                auto c = base.openCursor(QStringLiteral("SELECT [Articulo], MIN([Numero]) FROM [Lineas Facturas de "
+                                                        "Venta] WHERE [Numero]<>? AND [Articulo] LIKE 'Alb. *' GROUP "
+                                                        "BY [Articulo]"),
+                    db::Params { largo(factura) });
+                std::vector<std::pair<int32_t, int32_t>> siguen;
+                for (; !c->eof(); c->moveNext()) {
+                    const QString articulo = db::toText(c->value(0));
+                    if (nombrados.contains(articulo))
+                        siguen.emplace_back(articulo.mid(prefijo.size()).toInt(), int32_t(db::toLong(c->value(1))));
+                }
+                c.reset();
+                for (const auto& [ticket, otra] : siguen)
+                    base.execute(QStringLiteral("UPDATE [") + kCabeceraTickets
+                            + QStringLiteral("] SET [VentaEnFactura]=? WHERE [Numero]=? AND [VentaEnFactura]=?"),
+                        db::Params { largo(otra), largo(ticket), largo(factura) });
+            }
+            base.execute(QStringLiteral("UPDATE [") + kCabeceraTickets
+                    + QStringLiteral("] SET [Forma de Pago]=? WHERE [VentaEnFactura]=? AND [Forma de Pago]=?"),
+                db::Params { QStringLiteral("Pendiente"), largo(factura), QStringLiteral("Facturado") });
+            base.execute(QStringLiteral("UPDATE [") + kCabeceraTickets
+                    + QStringLiteral("] SET [VentaEnFactura]=? WHERE [VentaEnFactura]=?"),
+                db::Params { largo(0), largo(factura) });
+        }
+        if (base.fieldExists(kCabeceraTickets, QStringLiteral("FacturaTicket")))
+            base.execute(QStringLiteral("UPDATE [") + kCabeceraTickets
+                    + QStringLiteral("] SET [FacturaTicket]=? WHERE [FacturaTicket]=?"),
+                db::Params { largo(0), largo(factura) });
     }
 
     QString texto_moneda(const Currency& c, int tipo) { return formatea_valor(QVariant::fromValue(c), tipo); }
@@ -2221,7 +2271,9 @@ void EditorDocumento::escribe_documento(db::Database& base)
     // shown take is taken: added up by article, each moves once by the difference.
     ArticulosStock stock(base);
     MovimientosStock mov;
-    const int sentido = m_perfil.sentido_stock;
+    // An invoice made of tickets takes no stock of its own, as stored or
+    // as edited: its tickets moved it.
+    const int sentido = !nuevo && tickets_de_factura(base, tx.TablaCabecera, n) ? 0 : m_perfil.sentido_stock;
     if (sentido != 0) {
         std::vector<Estado::LineaStock> guardadas;
         bool con_articulos = false;
@@ -2546,10 +2598,10 @@ void EditorDocumento::elimina_documento()
         } else {
             if (m_perfil.con_historico)
                 documentos::registra_historico_documento(n, m_perfil.NombreDocumento, QStringLiteral("Eliminada"));
-            // An invoice made of a ticket (at the till's invoice limit, or
-            // invoiced on its own) booked no stock: the ticket did, and it
-            // stays the sale, with its stock and its loyalty credit. It is
-            // no longer invoiced.
+            // An invoice made of tickets (at the till's invoice limit, on its
+            // own or with its customer's tickets) booked no stock: the
+            // tickets did, and they stay the sale, with their stock and
+            // their loyalty credit. They are no longer invoiced.
             const bool de_ticket = tickets_de_factura(base, tx.TablaCabecera, n);
             ArticulosStock stock(base);
             stock.precarga(m_perfil.tabla_lineas, n);
@@ -2576,22 +2628,10 @@ void EditorDocumento::elimina_documento()
             }
             lin->close();
             mov.aplica(base, stock);
-            if (de_ticket)
-                base.execute(QStringLiteral("UPDATE [") + kCabeceraTickets
-                        + QStringLiteral("] SET [FacturaTicket]=? WHERE [FacturaTicket]=?"),
-                    db::Params { largo(0), largo(n) });
-            // A ticket's sale the invoice took (at the limit, or invoiced to
-            // its customer) is its ticket's again, and so is its paper.
-            if (tx.TablaCabecera == u"Cabecera Facturas de Venta"
-                && base.fieldExists(kCabeceraTickets, QStringLiteral("FacturaEnLimite")))
-                base.execute(QStringLiteral("UPDATE [") + kCabeceraTickets
-                        + QStringLiteral("] SET [FacturaEnLimite]=? WHERE [VentaEnFactura]=?"),
-                    db::Params { false, largo(n) });
-            if (tx.TablaCabecera == u"Cabecera Facturas de Venta"
-                && base.fieldExists(kCabeceraTickets, QStringLiteral("VentaEnFactura")))
-                base.execute(QStringLiteral("UPDATE [") + kCabeceraTickets
-                        + QStringLiteral("] SET [VentaEnFactura]=? WHERE [VentaEnFactura]=?"),
-                    db::Params { largo(0), largo(n) });
+            // A ticket's sale the invoice took (at the limit, on its own or
+            // with its customer's tickets) is its ticket's again.
+            if (tx.TablaCabecera == u"Cabecera Facturas de Venta")
+                libera_tickets_de_factura(base, n);
             if (m_perfil.cierre_caja) {
                 auto tk = base.openRecordset(QStringLiteral("SELECT [Numero Ticket] FROM [") + kTablaTicketsFactura
                         + QStringLiteral("] WHERE [Numero Factura]=?"),

@@ -1213,22 +1213,30 @@ void FacturacionAlbaranes::escribe_cabecera(int32_t numero)
 }
 
 // Each chosen note is marked only while it is still pending: a note another
-// terminal invoiced meanwhile stops the whole write.
-void FacturacionAlbaranes::marca_albaranes(const QString& documento)
+// terminal invoiced meanwhile stops the whole write. A ticket also takes the
+// invoice its sale went into (factura_de), in the same write.
+void FacturacionAlbaranes::marca_albaranes(const QString& documento, const std::function<int32_t(int32_t)>& factura_de)
 {
     db::Database& base = base_empresa_abierta();
     QString marca = QStringLiteral("UPDATE [") + m_perfil.tabla_cabecera_origen
         + QStringLiteral("] SET [Facturado]=?, [Documento]=? WHERE [Numero]=? AND [Facturado]=?");
     QVariantList v { true, documento, QVariant(), false };
+    int pos_factura = -1;
     if (m_perfil.tickets) {
-        // A ticket leaves the pending ones either way; by article it also
-        // takes the invoiced mark and the document text.
-        const bool por_articulo = documento == m_perfil.texto_marca_articulo;
+        // A ticket leaves the pending ones, by either mode. Its [Facturado]
+        // and [Documento] are the cash closing's marks: a ticket that took
+        // them would leave the closing's figures, so neither mode writes them.
+        const bool con_venta = factura_de
+            && base.fieldExists(QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("VentaEnFactura"));
         marca = QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Forma de Pago]=?")
-            + (por_articulo ? QStringLiteral(", [Facturado]=?, [Documento]=?") : QString())
+            + (con_venta ? QStringLiteral(", [VentaEnFactura]=?") : QString())
             + QStringLiteral(" WHERE [Numero]=? AND [Forma de Pago]=?");
-        v = por_articulo ? QVariantList { kTicketFacturado, true, documento, QVariant(), kTicketPendiente }
-                         : QVariantList { kTicketFacturado, QVariant(), kTicketPendiente };
+        v = QVariantList { kTicketFacturado };
+        if (con_venta) {
+            pos_factura = int(v.size());
+            v << QVariant();
+        }
+        v << QVariant() << kTicketPendiente;
     }
     // Translated and prepared once for all the chosen documents; each run
     // binds what the list v holds, the number in its place.
@@ -1236,9 +1244,12 @@ void FacturacionAlbaranes::marca_albaranes(const QString& documento)
     const int pos_numero = int(v.size()) - 2;
     for (const AlbaranPendiente& a : m_seleccionados) {
         v[pos_numero] = largo_fac(a.numero);
+        if (pos_factura >= 0)
+            v[pos_factura] = largo_fac(factura_de(a.numero));
         const int64_t marcados = v.size() == 3 ? escribe->run({ v[0], v[1], v[2] })
             : v.size() == 4                    ? escribe->run({ v[0], v[1], v[2], v[3] })
-                                               : escribe->run({ v[0], v[1], v[2], v[3], v[4] });
+            : v.size() == 5                    ? escribe->run({ v[0], v[1], v[2], v[3], v[4] })
+                                               : escribe->run({ v[0], v[1], v[2], v[3], v[4], v[5] });
         if (marcados == 0) {
             auto c = base.openCursor(QStringLiteral("SELECT [Numero] FROM [") + m_perfil.tabla_cabecera_origen
                     + QStringLiteral("] WHERE [Numero]=?"),
@@ -1309,13 +1320,9 @@ FacturacionAlbaranes::FacturaEscrita FacturacionAlbaranes::escribe_factura_por_a
     if (m_perfil.tickets) {
         escribe_bloques_tickets(f.numero);
         lin.reset();
-        marca_albaranes(QString());
         // The tickets' sales are the invoice's now: where ticket sales are
         // added to invoice sales they count once, as the invoice.
-        if (base.fieldExists(QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("VentaEnFactura")))
-            for (const AlbaranPendiente& a : m_seleccionados)
-                base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [VentaEnFactura]=? WHERE [Numero]=?"),
-                    { largo_fac(f.numero), largo_fac(a.numero) });
+        marca_albaranes(QString(), [&f](int32_t) { return f.numero; });
         escribe_recibos(f.numero, f.texto_numero, m_recibos);
         return f;
     }
@@ -1369,7 +1376,9 @@ void FacturacionAlbaranes::escribe_bloques_tickets(int32_t numero)
 std::vector<FacturacionAlbaranes::FacturaEscrita> FacturacionAlbaranes::escribe_facturas_por_articulo()
 {
     db::Database& base = base_empresa_abierta();
-    marca_albaranes(m_perfil.texto_marca_articulo);
+    // Each ticket's sale is counted as the first of the invoices that holds
+    // its lines; they are marked once those are written.
+    QHash<int32_t, int32_t> primera_factura;
 
     std::vector<int32_t> numeros;
     for (const AlbaranPendiente& a : m_seleccionados)
@@ -1483,6 +1492,8 @@ std::vector<FacturacionAlbaranes::FacturaEscrita> FacturacionAlbaranes::escribe_
         lin->update();
         int linea = 1;
         for (const LineaOrigen& l : lineas) {
+            if (m_perfil.tickets && !primera_factura.contains(l.albaran))
+                primera_factura.insert(l.albaran, f.numero);
             lin->addNew();
             lin->setValue(QStringLiteral("Numero"), largo_fac(f.numero));
             lin->setValue(QStringLiteral("Linea"), largo_fac(++linea));
@@ -1513,6 +1524,9 @@ std::vector<FacturacionAlbaranes::FacturaEscrita> FacturacionAlbaranes::escribe_
         escribe_recibos(f.numero, f.texto_numero, recibos);
         escritas.push_back(f);
     }
+    marca_albaranes(m_perfil.texto_marca_articulo, [&primera_factura](int32_t ticket) {
+        return primera_factura.value(ticket);
+    });
     return escritas;
 }
 

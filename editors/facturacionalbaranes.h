@@ -274,7 +274,7 @@ private:
     bool comprueba_obligatorio(int slot);
     bool numero_tomado(int32_t numero) const;
     void escribe_cabecera(int32_t numero);
-    void marca_albaranes(const QString& documento);
+    void marca_albaranes(const QString& documento, const std::function<int32_t(int32_t)>& factura_de = {});
     void escribe_recibos(int32_t numero, const QString& texto_numero, const std::vector<ReciboPropuesto>& recibos);
     FacturaEscrita escribe_factura_por_albaran();
     void escribe_bloques_tickets(int32_t numero);

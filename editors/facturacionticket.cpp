@@ -34,6 +34,7 @@ namespace {
     const QString kLinFacturasFt = QStringLiteral("Lineas Facturas de Venta");
     const QString kRecibosFt = QStringLiteral("Recibos de Clientes");
     const QString kEnlaceFt = QStringLiteral("FacturaTicket");
+    const QString kVentaFt = QStringLiteral("VentaEnFactura");
 
     QVariant largo_ft(int64_t n) { return QVariant(qlonglong(n)); }
 
@@ -51,7 +52,6 @@ namespace {
         o.derecho = QStringLiteral("C72");
         o.consulta_no_imp_final = false;
         o.conserva_linea = true;
-        o.serie_del_ticket = true;
         o.queda_abierta = true;
         o.opcion_inicial = QStringLiteral("Preguntar");
         o.con_caja_y_fichero = false;
@@ -77,78 +77,6 @@ namespace {
         return r;
     }
 
-    // A line as the totals engine reads it back from the file.
-    documentos::LineaDocumento linea_totales_ft(const QVariant& articulo, const QVariant& cantidad, double precio,
-        const QVariant& descuento, const QVariant& iva, const QVariant& re)
-    {
-        documentos::LineaDocumento d;
-        d.articulo = articulo.toString();
-        d.cantidad = documentos::numero_de(cantidad);
-        d.precio = precio;
-        d.descuento = documentos::numero_de(descuento);
-        d.iva = documentos::numero_de(iva);
-        d.re = documentos::numero_de(re);
-        return d;
-    }
-
-    // The total of a document held in memory, as calcula_documento gives it
-    // for the same rows stored: a line that names a delivery note still reads
-    // that note from the file.
-    // The total of a document as the rows that carry it keep it: in its own
-    // currency (the cancelling ticket and the receipt take the ticket's).
-    Currency total_en_memoria_ft(const documentos::DocumentoEntrada& doc)
-    {
-        const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
-        const documentos::TotalesDocumento t = documentos::calcula_totales(doc, reglas,
-            [](const QString& tipo, int32_t numero) { return documentos::lee_documento(numero, tipo); });
-        const int moneda = doc.cabecera.moneda;
-        if ((moneda == 1 || moneda == 2) && moneda != estado().MonedaPrincipal)
-            return reglas.redondea(t.imp_total, moneda);
-        return documentos::importe_total(t);
-    }
-
-    QVariant columna_ft(const QVariantMap& fila, const QString& nombre, bool* hay = nullptr)
-    {
-        for (auto it = fila.constBegin(); it != fila.constEnd(); ++it)
-            if (it.key().compare(nombre, Qt::CaseInsensitive) == 0) {
-                if (hay)
-                    *hay = true;
-                return it.value();
-            }
-        if (hay)
-            *hay = false;
-        return QVariant();
-    }
-
-    // The ticket's header and lines as read, for its total.
-    documentos::DocumentoEntrada ticket_en_memoria_ft(
-        int32_t numero, const QVariantMap& cab, const std::vector<LineaTicketFt>& lineas)
-    {
-        documentos::DocumentoEntrada d;
-        d.tipo = documentos::kTickets;
-        d.cabecera.numero = numero;
-        d.cabecera.descuento_pp = documentos::numero_de(columna_ft(cab, QStringLiteral("Descuento PP")));
-        d.cabecera.moneda = documentos::entero_de(columna_ft(cab, QStringLiteral("Moneda")));
-        bool hay = false;
-        const QVariant gastos = columna_ft(cab, QStringLiteral("Gastos"), &hay);
-        if (hay)
-            d.cabecera.gastos = documentos::importe_de(gastos);
-        const QVariant portes = columna_ft(cab, QStringLiteral("Portes"), &hay);
-        if (hay)
-            d.cabecera.portes = documentos::importe_de(portes);
-        const QVariant aplicar = columna_ft(cab, QStringLiteral("Aplicar Comision"), &hay);
-        if (hay) {
-            d.cabecera.tiene_comision = true;
-            d.cabecera.aplicar_comision = aplicar.toString();
-            d.cabecera.comision = documentos::numero_de(columna_ft(cab, QStringLiteral("Comision")));
-        }
-        d.lineas.reserve(lineas.size());
-        for (const LineaTicketFt& l : lineas)
-            d.lineas.push_back(
-                linea_totales_ft(l.articulo, l.cantidad, documentos::numero_de(l.precio), l.descuento, l.iva, l.re));
-        return d;
-    }
-
 } // namespace
 
 const OpcionesFacturaTicket& opciones_factura_ticket_tactil()
@@ -171,20 +99,22 @@ double precio_neto_ticket(double precio, double iva, std::optional<int> moneda)
     return texto_a_single(formatea_valor(QVariant(neto), *moneda));
 }
 
-int32_t caja_anulacion(int32_t ticket, int32_t CajaActual, bool serie_del_ticket)
+int32_t factura_de_ticket(db::Database& base, int32_t ticket)
 {
-    if (serie_del_ticket || CajaActual == 999)
-        return ticket / 100000;
-    return CajaActual;
+    if (const int32_t f = pos::factura_del_ticket(base, ticket))
+        return f;
+    // Invoiced with its customer's other tickets.
+    if (!base.fieldExists(kCabTicketsFt, kVentaFt))
+        return 0;
+    auto c = base.openCursor(
+        QStringLiteral("SELECT [VentaEnFactura] FROM [Cabecera Tickets de Venta] WHERE [Numero]=?"), { largo_ft(ticket) });
+    return c->eof() ? 0 : int32_t(db::toLong(c->value(0)));
 }
-
-int32_t factura_de_ticket(db::Database& base, int32_t ticket) { return pos::factura_del_ticket(base, ticket); }
 
 std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicket& o, const PeticionFacturaTicket& p,
     const std::function<void(const QString& tabla)>& tras_fila)
 {
     db::Database& base = base_empresa_abierta();
-    const EstadoGlobal& g = estado();
     auto fila = [&](const QString& tabla) {
         if (tras_fila)
             tras_fila(tabla);
@@ -206,11 +136,9 @@ std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicke
     if (!marca.isEmpty() && marca != QStringLiteral("0") && marca != p.terminal)
         throw TicketNoFacturable { TicketNoFacturable::Motivo::EnUso, marca, 0 };
     const bool con_enlace = base.fieldExists(kCabTicketsFt, kEnlaceFt);
-    if (con_enlace) {
-        const int32_t ahora = int32_t(db::toLong(cab.value(kEnlaceFt)));
-        if (ahora != p.factura_vista)
-            throw TicketNoFacturable { TicketNoFacturable::Motivo::FacturadoEntretanto, QString(), ahora };
-    }
+    const bool con_venta = base.fieldExists(kCabTicketsFt, kVentaFt);
+    if (const int32_t ahora = factura_de_ticket(base, p.ticket); ahora != p.factura_vista)
+        throw TicketNoFacturable { TicketNoFacturable::Motivo::FacturadoEntretanto, QString(), ahora };
 
     std::vector<LineaTicketFt> lineas;
     {
@@ -223,51 +151,12 @@ std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicke
                 c->value(6), c->value(7), c->value(8), c->value(9), c->value(10) });
     }
     const QDate hoy = QDate::currentDate();
-    const QDateTime hora = texto_a_fecha(vb::format(QVariant(QTime::currentTime()), QStringLiteral("Long Time")));
 
     FacturaDeTicket r;
-    // The cancelling ticket, numbered in its till's series, of the ticket's
-    // total as the rows just read give it.
-    const Currency total_ticket = total_en_memoria_ft(ticket_en_memoria_ft(p.ticket, cab, lineas));
-    const int32_t caja = caja_anulacion(p.ticket, p.CajaActual, o.serie_del_ticket);
-    r.anulacion = alta_ticket_con_siguiente_numero(QString::number(caja), [&](db::Recordset& rs) {
-        rs.setValue(QStringLiteral("Fecha"), hoy);
-        rs.setValue(QStringLiteral("Hora"), hora);
-        for (const char* col : { "Moneda", "Cliente", "Caja", "Camarero", "Cuenta", "Forma de Pago", "Observaciones",
-                 "Descuento PP" }) {
-            const QString n = QString::fromUtf8(col);
-            if (cab.contains(n))
-                rs.setValue(n, cab.value(n));
-        }
-        rs.setValue(QStringLiteral("Entrega"), QVariant::fromValue(-total_ticket));
-        if (cab.contains(QStringLiteral("Aplazado")))
-            rs.setValue(QStringLiteral("Aplazado"), false);
-    });
-    fila(kCabTicketsFt);
     // Each line through the same bound INSERT.
     const QString columnas_ft = QStringLiteral(" ([Numero], [Linea], [Articulo], [Descripcion], [Coste], [Talla], "
                                                "[Color], [Cantidad], [Precio], [Descuento], [IVA], [RE]) VALUES "
                                                "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    {
-        const QString inserta = QStringLiteral("INSERT INTO [Lineas Tickets de Venta]") + columnas_ft;
-        // The quantity as its text shows it; lines mostly repeat a few.
-        QHash<double, double> como_texto;
-        auto cantidad_mostrada = [&](double c) {
-            auto it = como_texto.constFind(c);
-            if (it == como_texto.constEnd())
-                it = como_texto.insert(c, texto_a_single(formatea_valor(QVariant(c), tipo_valor::Cantidades)));
-            return it.value();
-        };
-        int32_t i = 0;
-        for (const LineaTicketFt& l : lineas) {
-            ++i;
-            base.execute(inserta,
-                { largo_ft(r.anulacion), o.conserva_linea ? l.linea : largo_ft(i), l.articulo, l.descripcion, l.coste,
-                    l.talla, l.color, -cantidad_mostrada(db::toDouble(l.cantidad)), l.precio, l.descuento, l.iva,
-                    l.re });
-            fila(kLinTicketsFt);
-        }
-    }
 
     // The invoice, with the customer's data.
     // The customer's data, read once, as every invoice of that customer
@@ -297,20 +186,6 @@ std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicke
     fila(kCabFacturasFt);
     // Lines an earlier document left under the number go.
     base.execute(QStringLiteral("DELETE FROM [Lineas Facturas de Venta] WHERE [Numero]=?"), { largo_ft(r.factura) });
-    // The invoice as written, for its total.
-    documentos::DocumentoEntrada factura_escrita;
-    factura_escrita.tipo = QStringLiteral("Facturas de Venta");
-    factura_escrita.cabecera.numero = r.factura;
-    factura_escrita.cabecera.descuento_pp = documentos::numero_de(cab.value(QStringLiteral("Descuento PP")));
-    factura_escrita.cabecera.moneda = documentos::entero_de(cab.value(QStringLiteral("Moneda")));
-    factura_escrita.cabecera.gastos = Currency();
-    factura_escrita.cabecera.portes = Currency();
-    factura_escrita.cabecera.tiene_comision = true;
-    factura_escrita.cabecera.aplicar_comision = QStringLiteral("Total");
-    factura_escrita.cabecera.comision = 0;
-    // Reckoned as the ticket is, so it states and collects the ticket's amount.
-    if (con_regla)
-        factura_escrita.cabecera.regla = documentos::ReglaTotales::ImpuestosIncluidos;
     if (!lineas.empty()) {
         const QSet<QString> sin_final = o.consulta_no_imp_final ? sin_impresion_final(base, p.ticket) : QSet<QString>();
         const QString inserta = QStringLiteral("INSERT INTO [Lineas Facturas de Venta]") + columnas_ft;
@@ -325,45 +200,29 @@ std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicke
             base.execute(inserta,
                 { largo_ft(r.factura), o.conserva_linea ? l.linea : largo_ft(escritas), l.articulo, l.descripcion,
                     l.coste, l.talla, l.color, l.cantidad, neto, l.descuento, l.iva, l.re });
-            factura_escrita.lineas.push_back(linea_totales_ft(l.articulo, l.cantidad, neto, l.descuento, l.iva, l.re));
             fila(kLinFacturasFt);
         }
     }
 
-    // The receipt, already paid, of the invoice's own total.
-    QString lugar;
-    {
-        auto de = base.openCursor(QStringLiteral("SELECT [Poblacion] FROM [Datos Empresa]"));
-        if (!de->eof())
-            lugar = formatea_valor(de->value(0));
-    }
-    const Currency total_factura = total_en_memoria_ft(factura_escrita);
-    const QString caja_recibo = o.serie_del_ticket ? db::toText(cab.value(QStringLiteral("Caja"))) : p.caja_recibo;
-    const QVariant numero_recibo = alta_con_siguiente_codigo(kRecibosFt, [&](db::Recordset& rs) {
-        rs.setValue(QStringLiteral("Factura"), largo_ft(r.factura));
-        rs.setValue(QStringLiteral("Orden"), 1);
-        rs.setValue(QStringLiteral("Cliente"), largo_ft(p.cliente));
-        rs.setValue(QStringLiteral("Caja"), largo_ft(texto_a_long(caja_recibo)));
-        rs.setValue(QStringLiteral("Lugar Libramiento"), lugar);
-        rs.setValue(QStringLiteral("Fecha Libramiento"), hoy);
-        rs.setValue(QStringLiteral("Vencimiento"), hoy);
-        rs.setValue(QStringLiteral("Descripcion"),
-            QStringLiteral("Cobro Factura nº ") + QString::number(r.factura) + QStringLiteral(" del ")
-                + hoy.toString(QStringLiteral("dd-MM-yyyy")));
-        rs.setValue(QStringLiteral("Clausulas"), QStringLiteral(" "));
-        rs.setValue(QStringLiteral("Importe"), QVariant::fromValue(total_factura));
-        rs.setValue(QStringLiteral("Estado"), QStringLiteral("Pagado"));
-        for (const char* col : { "Banco", "Domicilio Banco", "Entidad", "Sucursal", "DC", "Cuenta" })
-            rs.setValue(QString::fromUtf8(col), QString());
-        rs.setValue(QStringLiteral("Moneda"), cab.value(QStringLiteral("Moneda")));
-    });
-    r.recibo = int32_t(numero_recibo.toLongLong());
+    // The sale stays the ticket as it was charged: its rows are what the
+    // closing counts, by how it was paid. The invoice's receipts are those
+    // rows, collected on no till, what was not handed pending.
+    pos::cobra_factura_limite(base, r.factura, p.cliente, documentos::entero_de(cab.value(QStringLiteral("Moneda"))),
+        hoy, pos::pago_ticket_guardado(cab));
     fila(kRecibosFt);
+    // Invoiced: a second invoice asks first, the sale counts once as the
+    // invoice, and a sale on credit owes the invoice's receipt, no longer
+    // among the customer's pending tickets.
     if (con_enlace)
-        base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [FacturaTicket]=? WHERE [Numero]=?"),
-            { largo_ft(r.factura), largo_ft(p.ticket) });
+        base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [FacturaTicket]=?")
+                + (con_venta ? QStringLiteral(", [VentaEnFactura]=?") : QString()) + QStringLiteral(" WHERE [Numero]=?"),
+            con_venta ? db::Params { largo_ft(r.factura), largo_ft(r.factura), largo_ft(p.ticket) }
+                      : db::Params { largo_ft(r.factura), largo_ft(p.ticket) });
+    base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Forma de Pago]=? WHERE [Numero]=? AND "
+                                "[Forma de Pago]=?"),
+        { QStringLiteral("Facturado"), largo_ft(p.ticket), QStringLiteral("Pendiente") });
+    fila(kCabTicketsFt);
     t.commit();
-    (void)g;
     return r;
 }
 
@@ -465,8 +324,6 @@ FacturacionTicket::Fin FacturacionTicket::acepta()
         PeticionFacturaTicket p;
         p.ticket = texto_a_long(ticket);
         p.cliente = texto_a_long(cliente);
-        p.caja_recibo = caja;
-        p.CajaActual = CajaActual;
         p.terminal = terminal;
         {
             auto c = base.openCursor(

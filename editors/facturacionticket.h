@@ -1,9 +1,10 @@
 #pragma once
-// Invoicing one stored ticket: a cancelling ticket that negates it, a sales
-// invoice for the customer with the ticket's lines at prices net of tax, and
-// one paid receipt, all in one transaction; then the notice and the printing.
-// The ticket keeps the number of the invoice made of it (FacturaTicket), so a
-// second invoice of the same ticket asks first.
+// Invoicing one stored ticket: a sales invoice for the customer with the
+// ticket's lines at prices net of tax (the ticket moved their stock), and
+// receipts of what the ticket's payment collected, the rest pending, all in
+// one transaction; then the notice and the printing. The ticket stays the
+// sale the closing counts by how it was paid, linked to the invoice
+// (FacturaTicket, VentaEnFactura), so a second invoice of it asks first.
 //
 // Window-less: the windows frmFacturarTicket2 (touch screen and menu) and
 // frmFacturarTicket (back office) hand in the typed fields and run acepta();
@@ -28,10 +29,10 @@ struct OpcionesFacturaTicket {
     QString derecho; // the right Accept asks for; empty: none
     bool consulta_no_imp_final = true; // leave out the lines of articles marked noImpFinal
     bool conserva_linea = false; // each line keeps the ticket line's number
-    bool serie_del_ticket = false; // the cancelling ticket always in the ticket's till series
     bool queda_abierta = false; // the window stays open for the next ticket
-    // The window offers the till list (the receipt's till) and the customers
-    // file; without them the receipt takes the ticket's own till.
+    // The window shows the till the ticket was charged at (where its money
+    // is counted; the invoice's receipts belong to no till) and offers the
+    // customers file.
     bool con_caja_y_fichero = true;
     QString opcion_inicial = QStringLiteral("No");
 };
@@ -41,18 +42,13 @@ const OpcionesFacturaTicket& opciones_factura_ticket_oficina(); // frmFacturarTi
 // The ticket price without the tax of its rate; rounded to the decimals of
 // the currency (1 pesetas, 2 euros) when one is given.
 double precio_neto_ticket(double precio, double iva, std::optional<int> moneda);
-// The till whose series numbers the cancelling ticket: the till the window
-// was opened from, or the ticket's own till (its number's digits above the
-// last five) when opened from the menu (999) or when the options say so.
-int32_t caja_anulacion(int32_t ticket, int32_t CajaActual, bool serie_del_ticket);
-// The invoice the ticket was last invoiced in one by one; 0 when none.
+// The invoice the ticket was last invoiced in (on its own, at the limit or
+// with its customer's tickets); 0 when none.
 int32_t factura_de_ticket(db::Database& base, int32_t ticket);
 
 struct PeticionFacturaTicket {
     int32_t ticket = 0;
     int32_t cliente = 0;
-    QString caja_recibo; // the receipt's till as chosen ("0" when none)
-    int32_t CajaActual = 999;
     QString terminal = QStringLiteral("0"); // this terminal's lock mark
     // The ticket's invoice link as seen before asking: another terminal
     // invoicing it meanwhile stops the write.
@@ -60,9 +56,7 @@ struct PeticionFacturaTicket {
 };
 
 struct FacturaDeTicket {
-    int32_t anulacion = 0; // the cancelling ticket
     int32_t factura = 0;
-    int32_t recibo = 0;
 };
 
 // Why a write was refused; nothing of it was stored.
@@ -72,8 +66,8 @@ struct TicketNoFacturable {
     int32_t factura = 0; // the invoice another terminal made (FacturadoEntretanto)
 };
 
-// Writes the cancelling ticket, the invoice, its lines, the paid receipt and
-// the ticket's link in one transaction. nullopt when the ticket is not on
+// Writes the invoice, its lines, its receipts and the ticket's links in one
+// transaction. nullopt when the ticket is not on
 // file. Throws TicketNoFacturable, or the database error; either way the
 // file is left as it was. tras_fila runs after each row is stored (tests).
 std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicket& opciones,
@@ -89,11 +83,11 @@ public:
     // ("0 - [Sin Seleccionar]" first). Failures go to the caller.
     void carga();
 
-    int32_t CajaActual = 999;
+    int32_t CajaActual = 999; // the till the window was opened from (999: the menu)
     QString terminal = QStringLiteral("0");
     QString ticket; // bdCampo(1) as typed
     QString cliente; // bdCampo(5) as typed
-    QString caja = QStringLiteral("0"); // txtCaja
+    QString caja = QStringLiteral("0"); // txtCaja: the till the ticket was charged at
     QString opcion_impresion = QStringLiteral("No");
     QStringList formatos;
     QString formato;
@@ -102,8 +96,8 @@ public:
     // The four-line summary of a ticket, or " ¡¡ NO EXISTE !! " (an empty or
     // non-numeric number is ticket 0).
     static QString resumen_ticket(const QString& numero);
-    // Leaving the ticket number: its summary; a ticket found also makes its
-    // till the receipt's (caja), one not found leaves caja alone.
+    // Leaving the ticket number: its summary; a ticket found also shows its
+    // till (caja), one not found leaves caja alone.
     QString sale_ticket(const QString& numero);
 
     enum class Fin {

@@ -155,11 +155,11 @@ frmFacturarTicket::frmFacturarTicket(const OpcionesFacturaTicket& opciones, QWid
     connect(btnCancelar, &controls::BriskoButton::Click, this, &QWidget::close);
     connect(btnTeclado, &controls::BriskoButton::Click, this, &frmFacturarTicket::teclado);
     connect(btnClientes, &controls::BriskoButton::Click, this, &frmFacturarTicket::btnFicheroClientes_Click);
-    // Choosing a till makes it the receipt's; typing into the list's text
-    // does not.
-    connect(cmbCaja, &QComboBox::activated, this, &frmFacturarTicket::cmbCaja_Click);
-    // The back office takes the receipt's till from the ticket and adds no
-    // customer of its own.
+    // The till shown is the one the ticket was charged at, where its money
+    // is counted by how it was paid; the invoice's receipts belong to no
+    // till, so there is none to choose.
+    cmbCaja->setEnabled(false);
+    // The back office adds no customer of its own.
     if (!opciones.con_caja_y_fichero) {
         for (QWidget* w : { static_cast<QWidget*>(etiCaja), static_cast<QWidget*>(cmbCaja), btnFicheroClientes })
             w->hide();
@@ -243,17 +243,6 @@ void frmFacturarTicket::sale_ticket()
     } catch (const std::exception& e) {
         muestra_error_lectura(e);
     }
-}
-
-void frmFacturarTicket::cmbCaja_Click(int indice)
-{
-    const QString texto = cmbCaja->itemText(indice);
-    int32_t codigo = 0;
-    try {
-        codigo = extrae_codigo_texto(texto, QStringLiteral("-"));
-    } catch (const std::exception&) {
-    }
-    m_logica->caja = QString::number(codigo);
 }
 
 // The first entry of the till's code; none leaves the list where it was.

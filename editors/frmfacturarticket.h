@@ -67,7 +67,6 @@ private:
     void busca(int campo);
     void teclado();
     void limpia_campos_ticket();
-    void cmbCaja_Click(int indice);
     void selecciona_caja(const QString& codigo);
 
     std::unique_ptr<FacturacionTicket> m_logica;

@@ -190,7 +190,7 @@ namespace {
         QString donde = l.donde;
         // Ticket lines are added to invoice lines here.
         if (t.tipo == kCfTickets)
-            donde += documentos::y_ticket_sin_venta_en_factura(base, QStringLiteral("C"));
+            donde += documentos::y_ticket_sin_venta_en_factura(base, QStringLiteral("C"), QStringLiteral("M"));
         db::Params valores { l.clave };
         if (rango.activo) {
             donde += QStringLiteral(" AND C.[Fecha] BETWEEN ? AND ?");
@@ -606,7 +606,7 @@ DocumentosCifras carga_documentos_cifras(const PeticionCifras& p, const QStringL
                 + QStringLiteral("] FROM [Lineas ") + tipo + QStringLiteral("] AS M LEFT JOIN [Cabecera ") + tipo
                 + QStringLiteral("] AS C ON M.[Numero] = C.[Numero] WHERE M.[Articulo]=?");
             if (ticket)
-                sql += documentos::y_ticket_sin_venta_en_factura(base, QStringLiteral("C"));
+                sql += documentos::y_ticket_sin_venta_en_factura(base, QStringLiteral("C"), QStringLiteral("M"));
             db::Params valores { p.codigo };
             if (rango.activo) {
                 sql += QStringLiteral(" AND C.[Fecha] BETWEEN ? AND ?");

@@ -378,7 +378,7 @@ ResultadoSeleccion ejecuta_seleccion(db::Database& bd, const PeticionSeleccion& 
         // Ticket lines are listed and summed with invoice lines: a sale at
         // the invoice limit is there once, as its invoice's.
         if (ticket && p.facturas)
-            sql += documentos::y_ticket_sin_venta_en_factura(bd, QStringLiteral("C"));
+            sql += documentos::y_ticket_sin_venta_en_factura(bd, QStringLiteral("C"), QStringLiteral("M"));
         sql += QStringLiteral(" ORDER BY M.[Numero] DESC, M.[Linea]");
         std::vector<LineaSel>& destino = combinado ? combinadas : lineas[size_t(clase)];
         auto c = bd.openCursor(sql, par);

@@ -42,74 +42,95 @@ namespace {
     const QString kRecibosLimite = QStringLiteral("Recibos de Clientes");
     const QString kColumnaFacturaEnLimite = QStringLiteral("FacturaEnLimite");
 
-    // The receipts: what the payment took, method by method, collected; what
-    // is left owing (on credit, closed without a charge) one receipt pending.
-    // They add up to the invoice's total, in its currency. The money is in the
-    // till's drawer through the ticket's rows: the receipts belong to no till,
-    // so no closing counts them a second time.
-    void cobra_factura_limite(db::Database& base, int32_t factura, int32_t cliente, int moneda, const QDate& fecha,
-        documentos::PagoTicketCierre pago)
-    {
-        const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
-        const Currency total = documentos::importe_total_propio(
-            documentos::calcula_documento(factura, QStringLiteral("Facturas de Venta")));
-        for (Currency* e : { &pago.entrega, &pago.entrega2, &pago.entrega3 })
-            *e = reglas.redondea(*e, moneda);
-        const documentos::CobroTicketCierre cobro = documentos::cobro_ticket_cierre(pago, total, total);
-        struct Recibo {
-            Currency importe;
-            bool pagado = false;
-            QString forma;
-        };
-        std::vector<Recibo> recibos;
-        Currency cobrado;
-        for (const documentos::FilaCobroCierre& f : cobro.filas) {
-            if (f.clase == documentos::ClaseCobroCierre::Pendiente)
-                continue;
-            const Currency importe = std::min(f.importe, total - cobrado);
-            if (importe <= Currency())
-                continue;
-            cobrado += importe;
-            recibos.push_back({ importe, true, f.forma });
-        }
-        if (cobrado < total || recibos.empty())
-            recibos.push_back({ total - cobrado, false, QString() });
-        QString lugar;
-        {
-            auto c = base.openCursor(QStringLiteral("SELECT [Poblacion] FROM [Datos Empresa]"));
-            if (!c->eof())
-                lugar = formatea_valor(c->value(0));
-        }
-        const QString descripcion = QStringLiteral("Cobro Factura nº ") + QString::number(factura)
-            + QStringLiteral(" del ") + fecha.toString(QStringLiteral("dd-MM-yyyy"));
-        QStringList vacias;
-        for (const char* col : { "Banco", "Domicilio Banco", "Entidad", "Sucursal", "DC", "Cuenta" })
-            if (base.fieldExists(kRecibosLimite, QString::fromUtf8(col)))
-                vacias << QString::fromUtf8(col);
-        int orden = 0;
-        for (const Recibo& r : recibos) {
-            ++orden;
-            alta_con_siguiente_codigo(kRecibosLimite, [&](db::Recordset& rs) {
-                rs.setValue(QStringLiteral("Factura"), factura);
-                rs.setValue(QStringLiteral("Orden"), orden);
-                rs.setValue(QStringLiteral("Cliente"), cliente);
-                rs.setValue(QStringLiteral("Caja"), 0);
-                rs.setValue(QStringLiteral("Lugar Libramiento"), lugar);
-                rs.setValue(QStringLiteral("Fecha Libramiento"), fecha);
-                rs.setValue(QStringLiteral("Vencimiento"), fecha);
-                rs.setValue(QStringLiteral("Descripcion"),
-                    r.forma.isEmpty() ? descripcion : descripcion + QStringLiteral(" (") + r.forma + u')');
-                rs.setValue(QStringLiteral("Clausulas"), QStringLiteral(" "));
-                rs.setValue(QStringLiteral("Importe"), QVariant::fromValue(r.importe));
-                rs.setValue(QStringLiteral("Estado"), r.pagado ? QStringLiteral("Pagado") : QStringLiteral("Pendiente"));
-                for (const QString& col : vacias)
-                    rs.setValue(col, QString());
-                rs.setValue(QStringLiteral("Moneda"), moneda);
-            });
-        }
-    }
-
 } // namespace
+
+// The receipts: what the payment took, method by method, collected; what
+// is left owing (on credit, closed without a charge) one receipt pending.
+// They add up to the invoice's total, in its currency. The money is in the
+// till's drawer through the ticket's rows: the receipts belong to no till,
+// so no closing counts them a second time.
+void cobra_factura_limite(db::Database& base, int32_t factura, int32_t cliente, int moneda, const QDate& fecha,
+    documentos::PagoTicketCierre pago)
+{
+    const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
+    const Currency total = documentos::importe_total_propio(
+        documentos::calcula_documento(factura, QStringLiteral("Facturas de Venta")));
+    for (Currency* e : { &pago.entrega, &pago.entrega2, &pago.entrega3 })
+        *e = reglas.redondea(*e, moneda);
+    const documentos::CobroTicketCierre cobro = documentos::cobro_ticket_cierre(pago, total, total);
+    struct Recibo {
+        Currency importe;
+        bool pagado = false;
+        QString forma;
+    };
+    std::vector<Recibo> recibos;
+    Currency cobrado;
+    for (const documentos::FilaCobroCierre& f : cobro.filas) {
+        if (f.clase == documentos::ClaseCobroCierre::Pendiente)
+            continue;
+        const Currency importe = std::min(f.importe, total - cobrado);
+        if (importe <= Currency())
+            continue;
+        cobrado += importe;
+        recibos.push_back({ importe, true, f.forma });
+    }
+    if (cobrado < total || recibos.empty())
+        recibos.push_back({ total - cobrado, false, QString() });
+    QString lugar;
+    {
+        auto c = base.openCursor(QStringLiteral("SELECT [Poblacion] FROM [Datos Empresa]"));
+        if (!c->eof())
+            lugar = formatea_valor(c->value(0));
+    }
+    const QString descripcion = QStringLiteral("Cobro Factura nº ") + QString::number(factura)
+        + QStringLiteral(" del ") + fecha.toString(QStringLiteral("dd-MM-yyyy"));
+    QStringList vacias;
+    for (const char* col : { "Banco", "Domicilio Banco", "Entidad", "Sucursal", "DC", "Cuenta" })
+        if (base.fieldExists(kRecibosLimite, QString::fromUtf8(col)))
+            vacias << QString::fromUtf8(col);
+    int orden = 0;
+    for (const Recibo& r : recibos) {
+        ++orden;
+        alta_con_siguiente_codigo(kRecibosLimite, [&](db::Recordset& rs) {
+            rs.setValue(QStringLiteral("Factura"), factura);
+            rs.setValue(QStringLiteral("Orden"), orden);
+            rs.setValue(QStringLiteral("Cliente"), cliente);
+            rs.setValue(QStringLiteral("Caja"), 0);
+            rs.setValue(QStringLiteral("Lugar Libramiento"), lugar);
+            rs.setValue(QStringLiteral("Fecha Libramiento"), fecha);
+            rs.setValue(QStringLiteral("Vencimiento"), fecha);
+            rs.setValue(QStringLiteral("Descripcion"),
+                r.forma.isEmpty() ? descripcion : descripcion + QStringLiteral(" (") + r.forma + u')');
+            rs.setValue(QStringLiteral("Clausulas"), QStringLiteral(" "));
+            rs.setValue(QStringLiteral("Importe"), QVariant::fromValue(r.importe));
+            rs.setValue(QStringLiteral("Estado"), r.pagado ? QStringLiteral("Pagado") : QStringLiteral("Pendiente"));
+            for (const QString& col : vacias)
+                rs.setValue(col, QString());
+            rs.setValue(QStringLiteral("Moneda"), moneda);
+        });
+    }
+}
+
+documentos::PagoTicketCierre pago_ticket_guardado(const QVariantMap& cabecera)
+{
+    const auto columna = [&cabecera](const char* nombre) {
+        const QString n = QString::fromUtf8(nombre);
+        for (auto it = cabecera.constBegin(); it != cabecera.constEnd(); ++it)
+            if (it.key().compare(n, Qt::CaseInsensitive) == 0)
+                return it.value();
+        return QVariant();
+    };
+    documentos::PagoTicketCierre pago;
+    pago.cuenta = db::toBool(columna("Cuenta"));
+    pago.forma = db::toText(columna("Forma de Pago"));
+    pago.forma1 = db::toText(columna("FormaPago1"));
+    pago.forma2 = db::toText(columna("FormaPago2"));
+    pago.forma3 = db::toText(columna("FormaPago3"));
+    pago.entrega = Currency::fromDouble(db::toDouble(columna("Entrega")));
+    pago.entrega2 = Currency::fromDouble(db::toDouble(columna("Entrega2")));
+    pago.entrega3 = Currency::fromDouble(db::toDouble(columna("Entrega3")));
+    return pago;
+}
 
 int32_t factura_del_ticket(db::Database& base, int32_t ticket)
 {
@@ -314,16 +335,7 @@ int32_t factura_venta_en_limite(db::Database& base, int32_t ticket)
             base.execute(inserta, fila);
     }
 
-    documentos::PagoTicketCierre pago;
-    pago.cuenta = db::toBool(cab.value(QStringLiteral("Cuenta")));
-    pago.forma = forma;
-    pago.forma1 = db::toText(cab.value(QStringLiteral("FormaPago1")));
-    pago.forma2 = db::toText(cab.value(QStringLiteral("FormaPago2")));
-    pago.forma3 = db::toText(cab.value(QStringLiteral("FormaPago3")));
-    pago.entrega = Currency::fromDouble(db::toDouble(cab.value(QStringLiteral("Entrega"))));
-    pago.entrega2 = Currency::fromDouble(db::toDouble(cab.value(QStringLiteral("Entrega2"))));
-    pago.entrega3 = Currency::fromDouble(db::toDouble(cab.value(QStringLiteral("Entrega3"))));
-    cobra_factura_limite(base, factura, cliente, moneda, hoy, pago);
+    cobra_factura_limite(base, factura, cliente, moneda, hoy, pago_ticket_guardado(cab));
 
     // The ticket is invoiced: a second invoice of it asks first, and a sale
     // on credit owes the invoice's receipt, no longer among the customer's

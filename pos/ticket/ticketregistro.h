@@ -5,11 +5,13 @@
 // calculator button. The ticket logic that loads, saves, locks, deletes and
 // browses tickets is part of TicketPantalla.
 
+#include "documents/cobroticket.h"
 #include "platform/currency.h"
 #include "platform/db/database.h"
 #include "platform/db/engine.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -68,6 +70,15 @@ bool venta_en_limite_factura(Currency total, int moneda);
 // ([FacturaEnLimite]); on credit it is "Facturado", no longer pending for the
 // customer's invoicing. Gives the invoice's number.
 int32_t factura_venta_en_limite(db::Database& base, int32_t ticket);
+// The payment of a stored ticket as the cash closing reads it, from its
+// header's columns (names compared without regard to case).
+documentos::PagoTicketCierre pago_ticket_guardado(const QVariantMap& cabecera);
+// The receipts of a sales invoice made of a charged ticket, inside the
+// caller's write: what the ticket's payment rows collected, method by
+// method, "Pagado" up to the invoice's total, the rest one "Pendiente"; on
+// no till (Caja 0), as the money is the till's through the ticket's rows.
+void cobra_factura_limite(db::Database& base, int32_t factura, int32_t cliente, int moneda, const QDate& fecha,
+    documentos::PagoTicketCierre pago);
 // The invoice made of a stored ticket (at the limit, or invoiced on its
 // own); 0 when none.
 int32_t factura_del_ticket(db::Database& base, int32_t ticket);

@@ -14,6 +14,7 @@
 #include "controls/briskobutton.h"
 #include "core/estado.h"
 #include "core/formato.h"
+#include "editors/frmfacturarticket.h"
 #include "options/opcionesgenerales.h"
 #include "platform/currency.h"
 #include "platform/db/database.h"
@@ -558,6 +559,9 @@ struct CierreVisto {
     QStringList filas;
     QString pendientes;
     QString efectivo;
+    QString tarjeta;
+    QString recibos; // "Suma Recibos Clientes"
+    QString total; // what should be in the drawer
 };
 
 CierreVisto cierre_visto(pos::frmTicket1024So* t)
@@ -574,6 +578,9 @@ CierreVisto cierre_visto(pos::frmTicket1024So* t)
                                .join(u'|');
             r.pendientes = c->etiNombre.value(14)->text();
             r.efectivo = c->etiNombre.value(2)->text();
+            r.tarjeta = c->etiNombre.value(3)->text();
+            r.recibos = c->etiNombre.value(4)->text();
+            r.total = c->etiNombre.value(11)->text();
             visto = true;
             c->btnCierre_Click(2);
         });
@@ -669,6 +676,80 @@ TEST_F(TicketMostrado, UnaVentaAFiadoQuedaPendienteEnElCierre)
         EXPECT_EQ(importe_de(v.pendientes), pendientes) << v.pendientes.toStdString();
         EXPECT_GE(pendientes, Currency::fromRaw(108500)) << "4,95 and twice 2,95 owed";
         EXPECT_EQ(importe_de(v.efectivo), efectivo) << v.efectivo.toStdString();
+    });
+}
+
+// A ticket charged by card and one on credit, then invoiced by hand from
+// the till's "Facturar Ticket": each stays the sale the closing counts by
+// how it was paid, the card once as card, the credit as owed; no receipt
+// enters the drawer, whose total is what was handed in cash. The invoice's
+// receipts are what was handed, on no till, and the rest owed.
+TEST_F(TicketMostrado, UnTicketFacturadoAManoQuedaEnElCierreComoSeCobro)
+{
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        const CierreVisto antes = cierre_visto(t);
+        struct Caso {
+            const char* nombre;
+            int fila; // of the payment window: 1 card, 2 on credit
+            const char* teclas;
+            const char* estado; // of the invoice's receipt
+            const char* forma; // of the ticket afterwards
+        } casos[] = { { "tarjeta", 1, "4,95", "Pagado", "Tarjeta" }, { "a fiado", 2, "", "Pendiente", "Facturado" } };
+        std::vector<int32_t> numeros;
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            mesa(t, 3);
+            toca(t, "8");
+            ASSERT_EQ(t->ticket().etiImportes[8].toStdString(), "4,95");
+            const int32_t numero = t->ticket().bdCampo[0].toInt();
+            cambia_cliente(t, "puerto");
+            test::EnCadaModal<pos::frmTerminarTicketso> cobro(
+                [&c](pos::frmTerminarTicketso* v) { cobra_en_fila(v, c.fila, QString::fromUtf8(c.teclas)); });
+            pulsa(t, "btnTerminar");
+            ASSERT_EQ(cobro.veces, 1) << mensajes().toStdString();
+            numeros.push_back(numero);
+            t->ticket().nuevo_ticket(false);
+
+            env.windows().clear();
+            bool abierta = false;
+            test::al_abrirse_modal<editores::frmFacturarTicket>([&](editores::frmFacturarTicket* f) {
+                abierta = true;
+                f->comOpcionesImpresion->setCurrentText(QStringLiteral("No"));
+                f->bdCampo1->setText(QString::number(numero));
+                f->bdCampo5->setText(QStringLiteral("2"));
+                f->btnAceptar_Click();
+                if (f->isVisible())
+                    f->close();
+            });
+            pulsa(t, "btnFacturarTicket");
+            ASSERT_TRUE(abierta) << mensajes().toStdString();
+            const QStringList factura = filas(
+                QStringLiteral("SELECT [FacturaTicket] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { numero });
+            ASSERT_EQ(factura.size(), 1);
+            ASSERT_NE(factura[0], QStringLiteral("0")) << mensajes().toStdString();
+            EXPECT_EQ(filas(QStringLiteral("SELECT [Estado], [Caja], [Importe] FROM [Recibos de Clientes] WHERE [Factura] = ?"),
+                          { factura[0].toInt() }),
+                QStringList { QString::fromUtf8(c.estado) + QStringLiteral("|0|4.95") });
+            EXPECT_EQ(filas(QStringLiteral("SELECT [Forma de Pago] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                          { numero }),
+                QStringList { QString::fromUtf8(c.forma) });
+        }
+        EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta] WHERE [Entrega] < 0")),
+            QStringList { "0" })
+            << "no cancelling ticket";
+
+        const CierreVisto v = cierre_visto(t);
+        QStringList delTicket;
+        for (const QString& f : v.filas)
+            for (const int32_t n : numeros)
+                if (f.section(u'|', 1, 1).toInt() == n)
+                    delTicket << f.section(u'|', 0, 0) + u'|' + f.section(u'|', 2);
+        EXPECT_EQ(delTicket.join(u' ').toStdString(), "Tarjeta|4,95 Pendiente|4,95") << v.filas.join(u' ').toStdString();
+        EXPECT_EQ(importe_de(v.tarjeta) - importe_de(antes.tarjeta), Currency::fromDouble(4.95)) << v.tarjeta.toStdString();
+        EXPECT_EQ(importe_de(v.pendientes) - importe_de(antes.pendientes), Currency::fromDouble(4.95));
+        EXPECT_EQ(importe_de(v.efectivo), importe_de(antes.efectivo)) << v.efectivo.toStdString();
+        EXPECT_EQ(importe_de(v.recibos), importe_de(antes.recibos)) << v.recibos.toStdString();
+        EXPECT_EQ(importe_de(v.total), importe_de(antes.total)) << "the drawer holds only the cash handed";
     });
 }
 

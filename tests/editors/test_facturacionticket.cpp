@@ -1,5 +1,4 @@
-// Invoicing one ticket: net prices and the cancelling ticket's till, the
-// rows each window's writer stores, a ticket held elsewhere, a second invoice
+// Invoicing one ticket: net prices, the rows each window's writer stores, a ticket held elsewhere, a second invoice
 // of one ticket, a write killed half way, and the printing.
 
 #include "core/estado.h"
@@ -11,6 +10,7 @@
 #include "editors/editordocumento.h"
 #include "editors/facturacionalbaranes.h"
 #include "editors/facturacionticket.h"
+#include "editors/perfildocumento.h"
 #include "platform/paths.h"
 #include "printing/documentospapel.h"
 #include "tests/editors/empresa_editor.h"
@@ -115,33 +115,20 @@ namespace {
             EXPECT_NEAR(precio_neto_ticket(c.precio, c.iva, c.moneda), c.esperado, 1e-5) << c.precio << " " << c.iva;
     }
 
-    TEST(FacturaTicketSerie, CancellingTicketTill)
-    {
-        struct Caso {
-            int32_t ticket, caja_actual;
-            bool del_ticket;
-            int32_t caja;
-        } casos[] = {
-            { 100023, 3, false, 3 }, // the touch screen's till
-            { 100023, 999, false, 1 }, // from the menu: the ticket's own series
-            { 1200005, 3, true, 12 }, // back office
-            { 500, 999, false, 0 },
-        };
-        for (const Caso& c : casos)
-            EXPECT_EQ(caja_anulacion(c.ticket, c.caja_actual, c.del_ticket), c.caja) << c.ticket;
-    }
-
-    TEST_F(FacturaTicket, TouchWriterStoresCancellingTicketInvoiceAndPaidReceipt)
+    // The ticket stays the sale; the invoice takes its lines at net prices
+    // (the noImpFinal ones left out) and collects what the ticket's payment
+    // handed, on no till.
+    TEST_F(FacturaTicket, TouchWriterStoresTheInvoiceAndTheReceiptOfWhatWasHanded)
     {
         ticket(100023, 1, { { 1, "A", 2, 12.10, 21 }, { 2, "B", 1, 5, 21 }, { 5, "ZZ", 1, 7.5, 0 } });
+        base().execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Forma de Pago]='Tarjeta', Entrega=36.7 "
+                                      "WHERE Numero=100023"));
         ticket(300001, 3, {});
-        ticket(300002, 3, {});
         carpeta.añade_fila(QStringLiteral("Recibos de Clientes"), test::fila_editor({ { "Numero Recibo", 40 } }));
         auto f = ventana();
         f->CajaActual = 3;
         f->ticket = QStringLiteral("100023");
         f->cliente = QStringLiteral("1");
-        f->caja = QStringLiteral("4");
         EXPECT_TRUE(f->resumen_ticket(f->ticket).startsWith(QStringLiteral("Fecha: 05-03-2024  Hora: ")));
         ASSERT_EQ(f->acepta(), FacturacionTicket::Fin::Cierra);
         EXPECT_EQ(ventanas().messages(),
@@ -149,15 +136,10 @@ namespace {
                 QStringLiteral("Proceso completado correctamente. Si desea imprimir la factura, salga del TPV táctil "
                                "y acceda a Facturas de Ventas") }));
         ASSERT_TRUE(f->ultima());
-        EXPECT_EQ(f->ultima()->anulacion, 300003);
-        EXPECT_EQ(f->ultima()->recibo, 41);
+        EXPECT_EQ(f->ultima()->factura, 1);
+        EXPECT_EQ(n("Cabecera Tickets de Venta"), 2); // no ticket of its own
+        EXPECT_EQ(n("Lineas Tickets de Venta"), 3);
 
-        EXPECT_EQ(filas(QStringLiteral("SELECT Linea, Articulo, Cantidad FROM [Lineas Tickets de Venta] WHERE "
-                                       "Numero=300003 ORDER BY Linea")),
-            (QList<QVariantList> { { 1, QStringLiteral("A"), -2.0 }, { 2, QStringLiteral("B"), -1.0 },
-                { 3, QStringLiteral("ZZ"), -1.0 } }));
-        EXPECT_NEAR(db::toDouble(valor(QStringLiteral("SELECT Entrega FROM [Cabecera Tickets de Venta] WHERE Numero=300003"))),
-            -(24.2 + 5 + 7.5), 0.005);
         auto lin = filas(
             QStringLiteral("SELECT Linea, Articulo, Precio FROM [Lineas Facturas de Venta] WHERE Numero=1 ORDER BY Linea"));
         ASSERT_EQ(lin.size(), 2); // the line of B (noImpFinal) is left out
@@ -167,13 +149,17 @@ namespace {
         EXPECT_EQ(lin[1][1].toString(), QStringLiteral("ZZ"));
         EXPECT_EQ(db::toText(valor(QStringLiteral("SELECT [Razon Social] FROM [Cabecera Facturas de Venta] WHERE Numero=1"))),
             QStringLiteral("Bar Pepe"));
-        auto rec = filas(QStringLiteral("SELECT Factura, Caja, Estado, Importe FROM [Recibos de Clientes] WHERE [Numero Recibo]=41"));
+        auto rec = filas(QStringLiteral("SELECT [Numero Recibo], Factura, Caja, Estado, Importe FROM [Recibos de Clientes] "
+                                        "WHERE Factura=1"));
         ASSERT_EQ(rec.size(), 1);
-        EXPECT_EQ(rec[0][0].toInt(), 1);
-        EXPECT_EQ(rec[0][1].toInt(), 4);
-        EXPECT_EQ(rec[0][2].toString(), QStringLiteral("Pagado"));
-        EXPECT_NEAR(db::toDouble(rec[0][3]), 24.2 + 7.5, 0.005); // the invoice's total, not the ticket's
+        EXPECT_EQ(rec[0][0].toInt(), 41);
+        EXPECT_EQ(rec[0][2].toInt(), 0);
+        EXPECT_EQ(rec[0][3].toString(), QStringLiteral("Pagado"));
+        EXPECT_NEAR(db::toDouble(rec[0][4]), 24.2 + 7.5, 0.005); // the invoice's total, not the ticket's
         EXPECT_EQ(factura_de_ticket(base(), 100023), 1);
+        EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT VentaEnFactura FROM [Cabecera Tickets de Venta] WHERE Numero=100023"))), 1);
+        EXPECT_EQ(db::toText(valor(QStringLiteral("SELECT [Forma de Pago] FROM [Cabecera Tickets de Venta] WHERE Numero=100023"))),
+            QStringLiteral("Tarjeta"));
     }
 
     TEST_F(FacturaTicket, BackOfficeKeepsLineNumbersAndStaysOpen)
@@ -187,14 +173,12 @@ namespace {
         ASSERT_EQ(f->acepta(), FacturacionTicket::Fin::Limpia);
         EXPECT_TRUE(f->ticket.isEmpty());
         EXPECT_EQ(ventanas().messages(), QStringList { QStringLiteral("Factura nº 1 creada correctamente.") });
-        EXPECT_EQ(f->ultima()->anulacion, 1200006); // the highest of till 12 plus one
-        EXPECT_EQ(filas(QStringLiteral("SELECT Linea FROM [Lineas Tickets de Venta] WHERE Numero=1200006 ORDER BY Linea")),
-            (QList<QVariantList> { { 1 }, { 2 }, { 5 } }));
+        EXPECT_EQ(n("Cabecera Tickets de Venta"), 1);
         auto lin = filas(QStringLiteral("SELECT Linea, Precio FROM [Lineas Facturas de Venta] ORDER BY Linea"));
         ASSERT_EQ(lin.size(), 3); // noImpFinal is not consulted
         EXPECT_EQ(lin[2][0].toInt(), 5);
         EXPECT_NEAR(lin[0][1].toDouble(), 10.0 / 1.21, 1e-9); // kept whole, as the touch window keeps it
-        EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT Caja FROM [Recibos de Clientes]"))), 12);
+        EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT Caja FROM [Recibos de Clientes]"))), 0); // on no till
 
         // A user without the right is refused and the fields stay.
         estado().UsuarioActual = QStringLiteral("Nadie");
@@ -206,8 +190,8 @@ namespace {
         EXPECT_EQ(n("Cabecera Facturas de Venta"), 1);
     }
 
-    // The cancelling ticket's amount and the receipt's are the totals of the
-    // rows as stored, whatever the window's rules: awkward prices, line and
+    // The receipts' amount is the total of the invoice's rows as stored,
+    // whatever the window's rules: awkward prices, line and
     // prompt-payment discounts, surcharge, lines left out (their code in
     // another case too).
     TEST_F(FacturaTicket, AmountsAreTheTotalsOfTheStoredRows)
@@ -230,7 +214,6 @@ namespace {
             PeticionFacturaTicket p;
             p.ticket = numero;
             p.cliente = 1;
-            p.caja_recibo = QStringLiteral("0");
             const std::optional<FacturaDeTicket> r = escribe_factura_ticket(*o, p);
             ASSERT_TRUE(r) << o->nombre_ventana.toStdString();
             EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Lineas Facturas de Venta] WHERE Numero=?"),
@@ -241,15 +224,9 @@ namespace {
                 = documentos::importe_total(documentos::calcula_documento(numero, QStringLiteral("Tickets de Venta")));
             const Currency factura_total = documentos::importe_total(
                 documentos::calcula_documento(r->factura, QStringLiteral("Facturas de Venta")));
-            EXPECT_EQ(
-                db::toCurrency(valor(QStringLiteral("SELECT Entrega FROM [Cabecera Tickets de Venta] WHERE Numero=?"),
-                                   { r->anulacion }))
-                    .toDouble(),
-                (-ticket_total).toDouble())
-                << o->nombre_ventana.toStdString();
-            EXPECT_EQ(db::toCurrency(
-                          valor(QStringLiteral("SELECT Importe FROM [Recibos de Clientes] WHERE [Numero Recibo]=?"),
-                              { r->recibo }))
+            EXPECT_GE(ticket_total, factura_total) << o->nombre_ventana.toStdString();
+            EXPECT_EQ(db::toCurrency(valor(QStringLiteral("SELECT Sum(Importe) FROM [Recibos de Clientes] WHERE Factura=?"),
+                                         QVariantList { r->factura }))
                           .toDouble(),
                 factura_total.toDouble())
                 << o->nombre_ventana.toStdString();
@@ -258,8 +235,8 @@ namespace {
     }
 
     // The invoice of a ticket states and collects exactly what the ticket
-    // charged, by both windows: the ticket's total, its cancelling ticket,
-    // the invoice's total, its paid receipt and the invoice's rows (base and
+    // charged, by both windows: the ticket's total, the invoice's total, its
+    // receipts and the invoice's rows (base and
     // tax per rate) against the amount worked out here in whole cents. The
     // issue's small tickets first, then seeded bar tickets of 1 to 15 lines
     // at 10 % and one line in ten at 21 %, one in three with a discount.
@@ -312,14 +289,10 @@ namespace {
                 PeticionFacturaTicket p;
                 p.ticket = numero;
                 p.cliente = 1;
-                p.caja_recibo = QStringLiteral("0");
-                const std::optional<FacturaDeTicket> r = escribe_factura_ticket(*o, p);
+                    const std::optional<FacturaDeTicket> r = escribe_factura_ticket(*o, p);
                 ASSERT_TRUE(r);
                 EXPECT_EQ(documentos::importe_total(documentos::calcula_documento(numero, QStringLiteral("Tickets de Venta"))),
                     cobrado);
-                EXPECT_EQ(db::toCurrency(valor(
-                              QStringLiteral("SELECT Entrega FROM [Cabecera Tickets de Venta] WHERE Numero=?"), { r->anulacion })),
-                    -cobrado);
                 const documentos::TotalesDocumento t
                     = documentos::calcula_documento(r->factura, QStringLiteral("Facturas de Venta"));
                 EXPECT_EQ(documentos::importe_total(t), cobrado);
@@ -327,7 +300,7 @@ namespace {
                               r->factura, QStringLiteral("Facturas de Venta"), QString(), QStringLiteral("Total")),
                     formatea_valor(QVariant::fromValue(cobrado), 5));
                 EXPECT_EQ(db::toCurrency(valor(
-                              QStringLiteral("SELECT Importe FROM [Recibos de Clientes] WHERE [Numero Recibo]=?"), { r->recibo })),
+                              QStringLiteral("SELECT Sum(Importe) FROM [Recibos de Clientes] WHERE Factura=?"), { r->factura })),
                     cobrado);
                 // The rows it prints: each rate's base and tax, adding up to the total.
                 Currency filas;
@@ -340,7 +313,7 @@ namespace {
                 EXPECT_EQ(t.imp_neto, t.imp_baseim);
                 if (HasFailure())
                     return;
-                numero = r->anulacion + 1;
+                ++numero;
             }
         }
     }
@@ -354,7 +327,6 @@ namespace {
         PeticionFacturaTicket p;
         p.ticket = 100001;
         p.cliente = 1;
-        p.caja_recibo = QStringLiteral("0");
         const std::optional<FacturaDeTicket> r = escribe_factura_ticket(opciones_factura_ticket_oficina(), p);
         ASSERT_TRUE(r);
         const Currency cobrado = Currency::fromDouble(13.68); // 15,20 less 1,52
@@ -416,24 +388,17 @@ namespace {
     }
 
     // A ticket kept in pesetas while the euro is the main currency: the
-    // cancelling ticket and the receipt carry its currency, so their amounts
-    // are in pesetas too.
+    // receipt carries its currency, so its amount is in pesetas too.
     TEST_F(FacturaTicket, ATicketOfTheOtherCurrencyKeepsItsAmountsInIt)
     {
         ticket(100001, 1, { { 1, "A", 1, 1664, 21 } }, 1);
         PeticionFacturaTicket p;
         p.ticket = 100001;
         p.cliente = 1;
-        p.caja_recibo = QStringLiteral("0");
         const std::optional<FacturaDeTicket> r = escribe_factura_ticket(opciones_factura_ticket_tactil(), p);
         ASSERT_TRUE(r);
-        const auto anulacion = filas(QStringLiteral("SELECT Entrega, Moneda FROM [Cabecera Tickets de Venta] WHERE Numero=")
-            + QString::number(r->anulacion));
-        ASSERT_EQ(anulacion.size(), 1);
-        EXPECT_EQ(db::toCurrency(anulacion[0][0]), Currency::fromInt(-1664));
-        EXPECT_EQ(anulacion[0][1].toInt(), 1);
-        const auto recibo = filas(QStringLiteral("SELECT Importe, Moneda FROM [Recibos de Clientes] WHERE [Numero Recibo]=")
-            + QString::number(r->recibo));
+        const auto recibo = filas(QStringLiteral("SELECT Importe, Moneda FROM [Recibos de Clientes] WHERE Factura=")
+            + QString::number(r->factura));
         ASSERT_EQ(recibo.size(), 1);
         EXPECT_EQ(db::toCurrency(recibo[0][0]), Currency::fromInt(1664));
         EXPECT_EQ(recibo[0][1].toInt(), 1);
@@ -484,7 +449,7 @@ namespace {
         ventanas().answerMessage(MsgResult::Yes);
         EXPECT_EQ(f->acepta(), FacturacionTicket::Fin::Cierra);
         EXPECT_EQ(n("Cabecera Facturas de Venta"), 2);
-        EXPECT_EQ(n("Cabecera Tickets de Venta"), 3);
+        EXPECT_EQ(n("Cabecera Tickets de Venta"), 1);
         EXPECT_EQ(n("Recibos de Clientes"), 2);
         EXPECT_EQ(factura_de_ticket(base(), 100001), 2);
 
@@ -495,7 +460,7 @@ namespace {
         p.factura_vista = 1;
         EXPECT_THROW(escribe_factura_ticket(opciones_factura_ticket_tactil(), p), TicketNoFacturable);
         EXPECT_EQ(n("Cabecera Facturas de Venta"), 2);
-        EXPECT_EQ(n("Cabecera Tickets de Venta"), 3);
+        EXPECT_EQ(n("Cabecera Tickets de Venta"), 1);
     }
 
     TEST_F(FacturaTicket, PrintsAfterCommitAsChosenWithTheCustomersCopies)
@@ -584,6 +549,123 @@ namespace {
         EXPECT_NEAR(campo("Clientes", 1, "Saldo Actual"), 24.2 - campo("Clientes", 1, "Importe Total Recibos"), 1e-6);
     }
 
+    // An invoice of a customer's tickets, one block a ticket or one invoice
+    // an article, books no stock (the tickets moved it) and gives none back
+    // when deleted; deleting it leaves its tickets pending as they were, and
+    // every figure takes the sale once, before, with and after the invoice.
+    // By article, a ticket whose lines another invoice still holds stays
+    // invoiced, counted as that one, until that one goes too.
+    TEST_F(FacturaClienteTickets, DeletingTheInvoiceGivesNoStockBackAndTheTicketsArePendingAgain)
+    {
+        const auto campo = [](const char* tabla, const QVariant& codigo, const char* c) {
+            return texto_a_double(documentos::dime_campo_calculado(QString::fromUtf8(tabla), codigo, QString::fromUtf8(c)));
+        };
+        const auto venta = [&](int numero) {
+            return db::toLong(valor(QStringLiteral("SELECT VentaEnFactura FROM [Cabecera Tickets de Venta] WHERE Numero=?"),
+                { numero }));
+        };
+        const auto borra = [&](int32_t factura) {
+            auto e = editor();
+            ASSERT_TRUE(e->muestra_numero(factura));
+            ventanas().answerMessage(MsgResult::Yes);
+            ventanas().answerMessage(MsgResult::Yes);
+            e->elimina_documento();
+            ASSERT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Facturas de Venta] WHERE Numero=?"), { factura }), 0);
+        };
+        for (const bool por_articulo : { false, true }) {
+            SCOPED_TRACE(por_articulo ? "by article" : "one invoice");
+            base().execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+            base().execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+            pendiente(100001, 1, { { 1, "A", 1, 12.10, 21 }, { 2, "D", 1, 2, 0 } });
+            pendiente(100002, 1, { { 1, "A", 1, 12.10, 21 } });
+            const double a = stock(QStringLiteral("A"));
+            // What the customer owes and the article sold, as tickets.
+            const double saldo = campo("Clientes", 1, "Saldo Actual");
+            ASSERT_NEAR(campo("Clientes", 1, "Importe Total Tickets"), 26.2, 1e-6);
+            ASSERT_DOUBLE_EQ(campo("Articulos", "A", "Stock Vendido"), 2);
+            auto f = ventana_cliente();
+            f->agrega_todos();
+            f->por_articulo = por_articulo;
+            ASSERT_TRUE(f->crea_factura_seleccion());
+            const QList<int32_t> facturas = f->facturas_creadas();
+            ASSERT_EQ(facturas.size(), por_articulo ? 2 : 1);
+            EXPECT_EQ(stock(QStringLiteral("A")), a);
+            EXPECT_EQ(venta(100001), facturas[0]);
+            EXPECT_EQ(venta(100002), facturas[0]);
+            // Once, as the invoices.
+            EXPECT_NEAR(campo("Clientes", 1, "Importe Total Tickets"), 0, 1e-6);
+            EXPECT_NEAR(campo("Clientes", 1, "Saldo Actual") - saldo, 0, 1e-6);
+            EXPECT_DOUBLE_EQ(campo("Articulos", "A", "Stock Vendido"), 2);
+            EXPECT_NEAR(campo("Articulos", "A", "Importe Total Ventas"), 20, 1e-6); // 2 x 12,10 at 21 %, as invoiced
+            {
+                const documentos::LoteCamposCalculados lote; // as a listing reads them
+                EXPECT_DOUBLE_EQ(campo("Articulos", "A", "Stock Vendido"), 2);
+                EXPECT_NEAR(campo("Articulos", "A", "Importe Total Ventas"), 20, 1e-6);
+            }
+
+            borra(facturas[0]);
+            EXPECT_EQ(stock(QStringLiteral("A")), a) << "no stock given back";
+            EXPECT_EQ(forma(100002), QStringLiteral("Pendiente"));
+            EXPECT_EQ(venta(100002), 0);
+            if (por_articulo) {
+                // Its line of D is still invoiced.
+                EXPECT_EQ(forma(100001), QStringLiteral("Facturado"));
+                EXPECT_EQ(venta(100001), facturas[1]);
+                EXPECT_DOUBLE_EQ(campo("Articulos", "A", "Stock Vendido"), 2);
+                borra(facturas[1]);
+            }
+            EXPECT_EQ(forma(100001), QStringLiteral("Pendiente"));
+            EXPECT_EQ(venta(100001), 0);
+            EXPECT_EQ(stock(QStringLiteral("A")), a);
+            EXPECT_EQ(stock(QStringLiteral("D")), 50.0);
+            EXPECT_NEAR(campo("Clientes", 1, "Importe Total Tickets"), 26.2, 1e-6);
+            EXPECT_NEAR(campo("Clientes", 1, "Saldo Actual"), saldo, 1e-6);
+            EXPECT_DOUBLE_EQ(campo("Articulos", "A", "Stock Vendido"), 2);
+            EXPECT_NEAR(campo("Articulos", "A", "Importe Total Ventas"), 24.2, 1e-6); // as tickets again
+            // Pending again, they are invoiced again.
+            auto g = ventana_cliente();
+            EXPECT_EQ(g->disponibles().size(), 2u);
+            if (HasFailure())
+                return;
+            base().execute(QStringLiteral("DELETE FROM [Recibos de Clientes]"));
+        }
+    }
+
+    // The invoice of tickets edited and saved again, and its rectifying
+    // invoice, take no stock of their own either: the tickets moved it. An
+    // invoice of its own still does.
+    TEST_F(FacturaClienteTickets, EditingOrRectifyingAnInvoiceOfTicketsMovesNoStock)
+    {
+        pendiente(100001, 1, { { 1, "A", 2, 12.10, 21 }, { 2, "D", 3, 1, 0 } });
+        auto f = ventana_cliente();
+        f->agrega_todos();
+        ASSERT_TRUE(f->crea_factura_seleccion());
+        ASSERT_EQ(f->facturas_creadas(), QList<int32_t> { 1 });
+        const double a = stock(QStringLiteral("A")), d = stock(QStringLiteral("D"));
+        {
+            auto e = editor();
+            ASSERT_TRUE(e->muestra_numero(1));
+            // The heading line, A's and D's: D's quantity changed, A's line taken out.
+            e->cambia_celda(2, ColCantidad, QStringLiteral("5"));
+            e->elimina_linea(1);
+            ASSERT_TRUE(e->guarda_documento());
+        }
+        EXPECT_EQ(stock(QStringLiteral("A")), a);
+        EXPECT_EQ(stock(QStringLiteral("D")), d);
+        const int32_t r = documentos::escribe_conversion(
+            QStringLiteral("Facturas de Venta"), 1, QStringLiteral("Facturas Rectificativas de Venta"), 0)
+                              .numero;
+        ASSERT_NE(r, 0);
+        EXPECT_EQ(stock(QStringLiteral("D")), d);
+        // An invoice of its own moves its stock, saved and rectified.
+        documento(QStringLiteral("Facturas de Venta"), 5, {}, { { QStringLiteral("D"), 2, 1 } });
+        const int32_t r5 = documentos::escribe_conversion(
+            QStringLiteral("Facturas de Venta"), 5, QStringLiteral("Facturas Rectificativas de Venta"), 0)
+                               .numero;
+        ASSERT_NE(r5, 0);
+        EXPECT_NE(stock(QStringLiteral("D")), d);
+    }
+
     TEST_F(FacturaClienteTickets, OneBlockPerTicketAtNetPricesAndMarksThem)
     {
         pendiente(100001, 1, { { 1, "A", 2, 12.10, 21 }, { 2, "D", 1, 5, 0 } });
@@ -643,8 +725,13 @@ namespace {
         EXPECT_EQ(lin[0][3].toString(), QStringLiteral("Referencia: A"));
         EXPECT_EQ(lin[1][2].toString(), QStringLiteral("Alb. 100001"));
         EXPECT_NEAR(lin[1][4].toDouble(), 10.0, 1e-5);
+        // The ticket is invoiced, counted as the first invoice of its lines;
+        // the cash closing's own marks stay as they were.
+        EXPECT_EQ(forma(100001), QStringLiteral("Facturado"));
+        EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT VentaEnFactura FROM [Cabecera Tickets de Venta] WHERE Numero=100001"))), 1);
+        EXPECT_FALSE(db::toBool(valor(QStringLiteral("SELECT Facturado FROM [Cabecera Tickets de Venta] WHERE Numero=100001"))));
         EXPECT_EQ(db::toText(valor(QStringLiteral("SELECT Documento FROM [Cabecera Tickets de Venta] WHERE Numero=100001"))),
-            QStringLiteral("FACTURADO"));
+            QString());
         EXPECT_EQ(forma(100002), QStringLiteral("Pendiente"));
         EXPECT_FALSE(db::toBool(valor(QStringLiteral("SELECT Facturado FROM [Cabecera Tickets de Venta] WHERE Numero=100002"))));
     }

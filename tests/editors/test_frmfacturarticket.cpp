@@ -99,7 +99,12 @@ namespace {
                 QTest::keyClicks(campo, texto);
             siguiente->setFocus();
         }
-        int caja_recibo() { return cuenta(QStringLiteral("SELECT Caja FROM [Recibos de Clientes] WHERE Factura = 1")); }
+        // The receipts of invoice 1 on no till, and all of them.
+        std::pair<int, int> recibos_sin_caja()
+        {
+            return { cuenta(QStringLiteral("SELECT COUNT(*) FROM [Recibos de Clientes] WHERE Factura = 1 AND Caja = 0")),
+                cuenta(QStringLiteral("SELECT COUNT(*) FROM [Recibos de Clientes] WHERE Factura = 1")) };
+        }
 
         QMainWindow principal;
         QLabel* panel = nullptr;
@@ -136,18 +141,14 @@ namespace {
             EXPECT_EQ(f->cmbCaja->currentText(), QString::fromLatin1(c.lista));
         }
         EXPECT_EQ(f->logica()->caja, QStringLiteral("9"));
-        // Choosing a till makes it the receipt's; typing into the list does not.
-        f->cmbCaja->setCurrentIndex(f->cmbCaja->findText(QStringLiteral("4 - Terraza")));
-        emit f->cmbCaja->activated(f->cmbCaja->currentIndex());
-        EXPECT_EQ(f->logica()->caja, QStringLiteral("4"));
-        f->cmbCaja->setEditText(QStringLiteral("3 - Barra"));
-        EXPECT_EQ(f->logica()->caja, QStringLiteral("4"));
+        // The till is the one the ticket was charged at: none to choose.
+        EXPECT_FALSE(f->cmbCaja->isEnabled());
 
-        // Accept books the paid receipt to the ticket's till.
+        // Accept books the receipt on no till: the money is the ticket's till's.
         teclea(f->bdCampo1, QStringLiteral("300001"), f->bdCampo5);
         teclea(f->bdCampo5, QStringLiteral("1"), f->bdCampo1);
         f->btnAceptar_Click();
-        EXPECT_EQ(caja_recibo(), 3);
+        EXPECT_EQ(recibos_sin_caja(), (std::pair { 1, 1 }));
     }
 
     TEST_F(VentanaFacturarTicket, TheCustomersFileAddsACustomerModallyAndBringsItBack)
@@ -195,12 +196,12 @@ namespace {
         EXPECT_FALSE(f->etiCaja->isVisible());
         EXPECT_FALSE(f->findChild<QWidget*>(QStringLiteral("btnFicheroClientes"))->isVisible());
         EXPECT_TRUE(f->findChild<QWidget*>(QStringLiteral("btnTeclado"))->isVisible());
-        // The receipt goes to the ticket's own till.
+        // The receipt goes to no till, as the touch window's does.
         f->comOpcionesImpresion->setCurrentText(QStringLiteral("No"));
         teclea(f->bdCampo1, QStringLiteral("300001"), f->bdCampo5);
         teclea(f->bdCampo5, QStringLiteral("1"), f->bdCampo1);
         f->btnAceptar_Click();
-        EXPECT_EQ(caja_recibo(), 3);
+        EXPECT_EQ(recibos_sin_caja(), (std::pair { 1, 1 }));
         EXPECT_TRUE(f->bdCampo1->text().isEmpty()); // emptied for the next ticket
     }
 
@@ -232,7 +233,7 @@ namespace {
         f->bdCampo5->setFocus();
         EXPECT_EQ(panel->text(), QStringLiteral("  F4 Buscar Cliente "));
         // Leaving both fields stops the hints for good.
-        f->cmbCaja->setFocus();
+        f->comOpcionesImpresion->setFocus();
         EXPECT_TRUE(panel->text().isEmpty());
         QTest::qWait(300);
         EXPECT_TRUE(panel->text().isEmpty());

@@ -36,9 +36,9 @@
 #include <QDate>
 #include <QDialog>
 #include <QDir>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <map>
 #include <random>
 #include <set>
@@ -618,7 +618,6 @@ TEST_F(TicketCobro, UnaVentaEnElLimiteCuentaUnaVezEnLasCifras)
     editores::PeticionFacturaTicket p;
     p.ticket = ticket;
     p.cliente = 20;
-    p.caja_recibo = QStringLiteral("1");
     ASSERT_TRUE(editores::escribe_factura_ticket(editores::opciones_factura_ticket_oficina(), p));
     EXPECT_EQ(stock(), s1) << "the invoice books no stock";
     const auto c1 = cifras();
@@ -720,7 +719,6 @@ TEST_F(TicketCobro, UnTicketCuyaVentaEsUnaFacturaNoSeEliminaSolo)
              editores::PeticionFacturaTicket p;
              p.ticket = ticket;
              p.cliente = 20;
-             p.caja_recibo = QStringLiteral("1");
              const auto r = editores::escribe_factura_ticket(editores::opciones_factura_ticket_oficina(), p);
              return std::pair { ticket, r ? r->factura : 0 };
          }, true },
@@ -860,7 +858,6 @@ TEST_F(TicketCobro, UnTicketFacturadoAManoSeImprimeComoAntes)
     editores::PeticionFacturaTicket p;
     p.ticket = ticket;
     p.cliente = 20;
-    p.caja_recibo = QStringLiteral("1");
     ASSERT_TRUE(editores::escribe_factura_ticket(editores::opciones_factura_ticket_oficina(), p));
     ASSERT_NE(cabecera(ticket)["FacturaTicket"].toInt(), 0);
 
@@ -910,6 +907,205 @@ TEST_F(TicketCobro, UnTicketFacturadoAManoSeImprimeComoAntes)
     entorno.windows().clear();
     t->btnImprimir_Click();
     EXPECT_EQ(impresoras.trabajos.size(), 1) << textos().join(u'|').toStdString();
+}
+
+// A sale charged at the till and then invoiced, by any route (at the
+// limit, by hand from the touch screen or the back office, with the
+// customer's other tickets one block a ticket or one invoice an article),
+// is the sale that was charged: the closing counts what was handed, by
+// cash and by card, once, whatever the route; the invoice's receipts are
+// what was handed, on no till, the rest owed; stock, loyalty and the
+// figures take the sale once. Deleting the invoice gives no stock back and
+// leaves the ticket as it was before it was invoiced. Every figure against
+// the exact sum of the rung lines.
+TEST_F(TicketCobro, UnaVentaFacturadaPorCualquierViaCuentaUnaVez)
+{
+    tpv("fidelizacion", QStringLiteral("5"));
+    std::mt19937 azar(307);
+    const auto entre = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+    const auto centimos = [](int64_t c) { return Currency::fromRaw(c * 100); };
+    const auto cent = [&](int64_t c) { return formatea_valor(QVariant::fromValue(centimos(c)), 2); };
+    const auto cierre = [] {
+        caja::EntradaVistaCierre e;
+        e.caja = 1;
+        e.con_filas = false;
+        return caja::muestra_cierre_caja(e).figuras;
+    };
+    const auto campo = [](const char* tabla, const QVariant& codigo, const char* c) {
+        return texto_a_double(documentos::dime_campo_calculado(QString::fromUtf8(tabla), codigo, QString::fromUtf8(c)));
+    };
+    const auto stock = [&](const char* art) {
+        return base->openCursor(QStringLiteral("SELECT [Stock] FROM [Articulos] WHERE [Referencia] = ?"),
+                       { QString::fromUtf8(art) })
+            ->number(0);
+    };
+    enum class Via { Efectivo, Tarjeta, Mixto, Credito };
+    enum class Ruta { Limite, Tactil, Oficina, PorTicket, PorArticulo };
+    const char* const nombres_ruta[] = { "limite", "tactil", "oficina", "por ticket", "por articulo" };
+    struct Caso {
+        Ruta ruta;
+        Via via;
+    };
+    std::vector<Caso> casos;
+    for (const Ruta r : { Ruta::Limite, Ruta::Tactil, Ruta::Oficina })
+        for (const Via v : { Via::Efectivo, Via::Tarjeta, Via::Mixto, Via::Credito })
+            casos.push_back({ r, v });
+    // A customer's tickets to invoice are the ones on credit.
+    casos.push_back({ Ruta::PorTicket, Via::Credito });
+    casos.push_back({ Ruta::PorArticulo, Via::Credito });
+    for (size_t n = 0; n < casos.size() * 2; ++n) {
+        const auto [ruta, via] = casos[n % casos.size()];
+        SCOPED_TRACE(testing::Message() << "caso " << n << " " << nombres_ruta[int(ruta)] << " via " << int(via));
+        // Lines of whole cents, taxes included; at the limit the sale reaches 3.000.
+        QList<std::tuple<QString, QString, QString>> lineas;
+        int64_t exacto = 0;
+        double cafe = 0, agua = 0;
+        const int cuantas = entre(1, 4);
+        for (int i = 0; i < cuantas || (ruta == Ruta::Limite && exacto < 300000); ++i) {
+            const int cantidad = entre(1, ruta == Ruta::Limite ? 400 : 5);
+            const int64_t precio = entre(50, 2500);
+            exacto += cantidad * precio;
+            (i % 2 ? agua : cafe) += cantidad;
+            lineas.push_back({ i % 2 ? QStringLiteral("AGUA") : QStringLiteral("CAFE"), QString::number(cantidad),
+                cent(precio) });
+        }
+        estado().ImporteMinimoFactura = ruta == Ruta::Limite ? 3000 : 100000000;
+        const int64_t efectivo = via == Via::Efectivo ? exacto : via == Via::Mixto ? exacto / 2 : 0;
+        const int64_t tarjeta = via == Via::Tarjeta ? exacto : via == Via::Mixto ? exacto - exacto / 2 : 0;
+        const int64_t entregado = via == Via::Efectivo ? exacto + entre(0, 5000) : efectivo + tarjeta;
+        const QString forma = via == Via::Tarjeta ? QStringLiteral("Tarjeta")
+            : via == Via::Credito                 ? QStringLiteral("Pendiente")
+                                                  : QStringLiteral("Efectivo");
+        guion.resultados["Resultado1"] = QStringLiteral("20");
+        guion.resultados["FormaPago"] = forma;
+        guion.resultados["ImporteEntrega"] = cent(entregado) + QStringLiteral(" €");
+        guion.resultados["Cambio"] = cent(entregado - efectivo - tarjeta) + QStringLiteral(" €");
+        guion.resultados["NombreFP1"] = forma;
+        guion.resultados["ImporteFP1"] = via == Via::Mixto ? cent(efectivo) : cent(efectivo + tarjeta);
+        guion.resultados["NombreFP2"] = via == Via::Mixto ? QStringLiteral("Tarjeta") : QString();
+        guion.resultados["ImporteFP2"] = via == Via::Mixto ? cent(tarjeta) : QString();
+        const caja::FigurasCierre antes = cierre();
+        const double stock_cafe = stock("CAFE"), stock_agua = stock("AGUA");
+        const double vendido = campo("Articulos", "CAFE", "Stock Vendido");
+        const double saldo_cliente = campo("Clientes", 20, "Saldo Actual");
+        const int32_t facturas = int32_t(numeros(QStringLiteral("Cabecera Facturas de Venta")).size());
+        const int32_t tickets_antes = int32_t(numeros().size());
+
+        auto t = ticket_nuevo(lineas);
+        ASSERT_EQ(t->etiImportes[8], cent(exacto));
+        t->btnTerminar_Click();
+        const int32_t ticket = numeros().last().toInt();
+        const double saldo_fidelizacion = saldo(20);
+        ASSERT_EQ(stock("CAFE"), stock_cafe - cafe);
+        ASSERT_EQ(stock("AGUA"), stock_agua - agua);
+        const caja::FigurasCierre cobrada = cierre();
+        const QString forma_cobrada = cabecera(ticket)["Forma de Pago"].toString();
+
+        // Invoiced by the route, by a user with the right to.
+        entorno.windows().clear();
+        const QString cajero = std::exchange(estado().UsuarioActual, QStringLiteral("Supervisor"));
+        const auto vuelve = qScopeGuard([&cajero] { estado().UsuarioActual = cajero; });
+        if (ruta == Ruta::Tactil || ruta == Ruta::Oficina) {
+            editores::FacturacionTicket f(ruta == Ruta::Tactil ? editores::opciones_factura_ticket_tactil()
+                                                               : editores::opciones_factura_ticket_oficina());
+            f.carga();
+            f.CajaActual = 1;
+            f.opcion_impresion = QStringLiteral("No");
+            f.ticket = QString::number(ticket);
+            f.cliente = QStringLiteral("20");
+            f.sale_ticket(f.ticket);
+            EXPECT_EQ(f.caja, QStringLiteral("1")) << "the till it was charged at";
+            f.acepta();
+        } else if (ruta == Ruta::PorTicket || ruta == Ruta::PorArticulo) {
+            editores::FacturacionAlbaranes f(editores::perfil_facturar_cliente_ticket());
+            f.carga();
+            f.opcion_impresion = QStringLiteral("No");
+            f.cambia_campo(4, QStringLiteral("20"));
+            f.sale_campo(4);
+            // This sale alone; the customer's earlier ones wait.
+            for (size_t i = 0; i < f.disponibles().size(); ++i)
+                if (f.disponibles()[i].numero == ticket) {
+                    f.pon_fila_disponibles(int(i));
+                    f.agrega();
+                }
+            ASSERT_EQ(f.seleccionados().size(), 1u);
+            f.por_articulo = ruta == Ruta::PorArticulo;
+            ASSERT_TRUE(f.crea_factura_seleccion()) << entorno.windows().messages().join(u'|').toStdString();
+        }
+        const QStringList todas = numeros(QStringLiteral("Cabecera Facturas de Venta"));
+        ASSERT_GT(todas.size(), facturas) << entorno.windows().messages().join(u'|').toStdString();
+        const int32_t factura = todas[facturas].toInt();
+        EXPECT_EQ(numeros().size(), tickets_antes + 1) << "the sale is the one ticket charged";
+        EXPECT_EQ(cabecera(ticket)["VentaEnFactura"].toInt(), factura);
+        if (ruta != Ruta::PorTicket && ruta != Ruta::PorArticulo)
+            EXPECT_EQ(cabecera(ticket)["FacturaTicket"].toInt(), factura);
+        EXPECT_EQ(cabecera(ticket)["Forma de Pago"].toString(), via == Via::Credito ? QStringLiteral("Facturado") : forma);
+        // The invoice books no stock; the loyalty credit stays the ticket's.
+        EXPECT_EQ(stock("CAFE"), stock_cafe - cafe);
+        EXPECT_EQ(stock("AGUA"), stock_agua - agua);
+        EXPECT_EQ(saldo(20), saldo_fidelizacion);
+        // The closing as charged: what was handed, by cash and by card, once.
+        const caja::FigurasCierre facturada = cierre();
+        EXPECT_EQ(cobrada.suma_efectivo - antes.suma_efectivo, centimos(efectivo));
+        EXPECT_EQ(cobrada.suma_tarjeta - antes.suma_tarjeta, centimos(tarjeta));
+        EXPECT_EQ(cobrada.suma_pendientes - antes.suma_pendientes, centimos(via == Via::Credito ? exacto : 0));
+        EXPECT_EQ(facturada.suma_efectivo, cobrada.suma_efectivo);
+        EXPECT_EQ(facturada.suma_tarjeta, cobrada.suma_tarjeta);
+        EXPECT_EQ(facturada.suma_pendientes, cobrada.suma_pendientes);
+        EXPECT_EQ(facturada.sumas_movimientos, cobrada.sumas_movimientos) << "no receipt in the drawer";
+        EXPECT_EQ(facturada.total, cobrada.total) << "the drawer holds what was handed";
+        // Its receipts: what was handed, on no till, the rest owed.
+        const Currency total_factura
+            = documentos::importe_total(documentos::calcula_documento(factura, QStringLiteral("Facturas de Venta")));
+        if (ruta != Ruta::PorTicket && ruta != Ruta::PorArticulo) {
+            EXPECT_EQ(total_factura, centimos(exacto));
+            Currency pagado, pendiente;
+            auto r = base->openCursor(
+                QStringLiteral("SELECT [Importe], [Estado], [Caja] FROM [Recibos de Clientes] WHERE [Factura] = ?"),
+                { factura });
+            for (; !r->eof(); r->moveNext()) {
+                (r->text(1) == u"Pagado" ? pagado : pendiente) += db::toCurrency(r->value(0));
+                EXPECT_EQ(r->number(2), 0);
+            }
+            EXPECT_EQ(pagado, centimos(efectivo + tarjeta));
+            EXPECT_EQ(pendiente, centimos(exacto - efectivo - tarjeta));
+        }
+        // The figures: the sale once.
+        EXPECT_DOUBLE_EQ(campo("Articulos", "CAFE", "Stock Vendido") - vendido, cafe);
+        EXPECT_NEAR(campo("Clientes", 20, "Saldo Actual") - saldo_cliente,
+            ruta == Ruta::PorTicket || ruta == Ruta::PorArticulo || via == Via::Credito ? double(exacto) / 100 : 0,
+            0.005);
+
+        // The invoice deleted, with its receipts: the sale is its ticket's again.
+        {
+            editores::EditorDocumento e(*editores::perfil_documento(QStringLiteral("Facturas de Venta")));
+            e.carga();
+            ASSERT_TRUE(e.muestra_numero(factura));
+            entorno.windows().answerMessage(MsgResult::Yes);
+            entorno.windows().answerMessage(MsgResult::Yes);
+            e.elimina_documento();
+        }
+        ASSERT_EQ(numeros(QStringLiteral("Cabecera Facturas de Venta")).size(), todas.size() - 1)
+            << entorno.windows().messages().join(u'|').toStdString();
+        EXPECT_EQ(stock("CAFE"), stock_cafe - cafe) << "no stock given back";
+        EXPECT_EQ(stock("AGUA"), stock_agua - agua);
+        EXPECT_EQ(saldo(20), saldo_fidelizacion);
+        const QVariantMap tras = cabecera(ticket);
+        EXPECT_EQ(tras["VentaEnFactura"].toInt(), 0);
+        EXPECT_EQ(tras["FacturaTicket"].toInt(), 0);
+        EXPECT_EQ(tras["Forma de Pago"].toString(), via == Via::Credito ? QStringLiteral("Pendiente") : forma_cobrada);
+        EXPECT_FALSE(tras["Facturado"].toBool());
+        const caja::FigurasCierre borrada = cierre();
+        EXPECT_EQ(borrada.suma_efectivo, cobrada.suma_efectivo);
+        EXPECT_EQ(borrada.suma_tarjeta, cobrada.suma_tarjeta);
+        EXPECT_EQ(borrada.suma_pendientes, cobrada.suma_pendientes);
+        EXPECT_EQ(borrada.total, cobrada.total);
+        EXPECT_DOUBLE_EQ(campo("Articulos", "CAFE", "Stock Vendido") - vendido, cafe);
+        EXPECT_NEAR(campo("Clientes", 20, "Saldo Actual") - saldo_cliente, via == Via::Credito ? double(exacto) / 100 : 0,
+            0.005);
+        if (HasFailure())
+            return;
+    }
 }
 
 TEST_F(TicketCobro, TicketYaCobradoOtraVez)
