@@ -433,15 +433,14 @@ void TicketPantalla::envia_comandas_impresoras(int32_t numero, bool copiasComple
             // Every copy of the kitchen order itself shows the same lines;
             // the full copies before it take every pending line.
             const bool todo = copiasCompletas && !ultima;
-            if (!imprime(CodigoFormatoImpresora[2], numero, true, false, 2, ultima, todo)) {
+            if (!imprime(CodigoFormatoImpresora[2], numero, true, false, 2, ultima, todo) && !fallo) {
+                // Said once for the press. A send that could not be noted
+                // on file lets no further copy go.
                 fallo = true;
-                // Not recorded: no further copy goes.
                 if (aviso_impresion(2))
                     return;
             }
         }
-        if (fallo)
-            aviso_impresion(2);
     }
     for (int n = 3; n <= 5; ++n)
         if (pendientes[size_t(n)] && !imprime(CodigoFormatoImpresora[size_t(n)], numero, true, false, n, true, false)

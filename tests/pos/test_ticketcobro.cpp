@@ -1579,9 +1579,13 @@ TEST_F(TicketCobro, ComandaDeCocinaConCopiasYReenvio)
     pon_linea(*t, 3, QStringLiteral("COCIDO"), QStringLiteral("1"), QStringLiteral("9"));
     t->calcula_totales();
     impresoras.fallan = { 2 };
+    const qsizetype antes = textos().size();
     t->btnImpresora2_Click();
     EXPECT_EQ(cantidades_impresas(100001), (QStringList { "COCIDO/2", "POSTRE/1", "COCIDO/0" }));
     EXPECT_TRUE(textos().last().startsWith(QStringLiteral("No se ha podido imprimir en la impresora 2")));
+    // Said once for the press, not once more after the copies.
+    EXPECT_EQ(textos().mid(antes).filter(QStringLiteral("No se ha podido imprimir en la impresora 2")).size(), 1)
+        << textos().mid(antes).join(u'|').toStdString();
     impresoras.fallan.clear();
     impresoras.trabajos.clear();
     t->btnImpresora2_Click();
