@@ -547,10 +547,6 @@ void frmModificar::sale_limite(QLineEdit* caja, int i)
         valida_fecha_control(caja);
 }
 
-namespace {
-    int moneda_principal() { return estado().MonedaPrincipal == 1 ? 1 : 2; }
-} // namespace
-
 bool frmModificar::caja_importe(const QLineEdit* caja) const
 {
     if (!m_logica)
