@@ -23,12 +23,13 @@ QString ruta_excel(const QString& ruta);
 using ProgresoExcel = std::function<void(int valor, int maximo, bool visible)>;
 
 // A list: headers, then the rows, into sheet hoja (1 for the first). True
-// when the workbook was saved; a failure gives false (its cause goes to LOG).
+// when the workbook was saved; a failure says so in a box that names the
+// workbook and why, and gives false (its cause goes to LOG too).
 bool exporta_lista_excel(const QString& ruta, const QAbstractItemModel& lista, const ProgresoExcel& progreso = {},
     int hoja = 1);
 // A grid: headers, then every cell. An empty path shows " Falta la ruta del
-// archivo de Excel." and gives false; a workbook that cannot be saved gives
-// false.
+// archivo de Excel." and gives false; a workbook that cannot be saved is
+// said as for a list, and gives false.
 bool exporta_rejilla_excel(const QString& ruta, const QAbstractItemModel& rejilla);
 
 } // namespace vq

@@ -1,6 +1,7 @@
 #include "core/importetecleado.h"
 
 #include "core/cifrarechazada.h"
+#include "core/estado.h"
 #include "core/formato.h"
 #include "core/monedas.h"
 #include "core/utilidades.h"
@@ -11,6 +12,8 @@
 namespace vq {
 
 int decimales_de_moneda(int moneda) { return decimales_importe(moneda == 1 ? tipo_valor::Pesetas : tipo_valor::Euros); }
+
+int moneda_principal() { return estado().MonedaPrincipal == 1 ? 1 : 2; }
 
 int filtra_tecla_importe(int tecla, bool negativos, const QString& texto_activo, int moneda)
 {

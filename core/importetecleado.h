@@ -21,6 +21,8 @@ namespace vq {
 
 // The decimals of currency 1 (pesetas) or 2 (euros) as the company sets them.
 int decimales_de_moneda(int moneda);
+// The main currency as such a box takes it: 1 (pesetas) or 2 (euros).
+int moneda_principal();
 
 // The key code to let into an amount box of that currency (0 drops it):
 // digits, control keys, "-" where negatives go and one comma; the point as

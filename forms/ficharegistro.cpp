@@ -267,7 +267,7 @@ void FichaRegistro::pon_texto(int i, const QString& texto)
     m_escritos[i] = texto;
 }
 
-int FichaRegistro::moneda_importe(int) const { return estado().MonedaPrincipal == 1 ? 1 : 2; }
+int FichaRegistro::moneda_importe(int) const { return moneda_principal(); }
 
 std::optional<Currency> FichaRegistro::importe_campo(int i) const
 {

@@ -12,6 +12,7 @@
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
+#include "core/importetecleado.h"
 #include "core/utilidades.h"
 
 #include <QAction>
@@ -379,6 +380,21 @@ bool comprueba_campo_obligatorio(QWidget* campo, QLabel* etiqueta, const QString
         titulo);
     campo->setFocus();
     return true;
+}
+
+bool valida_importe_control(QLineEdit* caja, const QString& antes, int moneda, const QString& titulo)
+{
+    const QString t = caja->text();
+    if (t.trimmed().isEmpty())
+        return true;
+    if (const std::optional<Currency> c = lee_importe_tecleado(t, moneda)) {
+        caja->setText(formatea_valor(QVariant::fromValue(*c), moneda));
+        return true;
+    }
+    caja->setText(antes);
+    dice_importe_rechazado(t, moneda, QStringLiteral("La casilla vuelve a «%1».").arg(antes), titulo);
+    caja->setFocus();
+    return false;
 }
 
 void valida_fecha_control(QLineEdit* caja)

@@ -72,6 +72,11 @@ bool comprueba_campo_obligatorio(QWidget* campo, QLabel* etiqueta, const QString
 void valida_fecha_control(QLineEdit* caja);
 void valida_hora_control(QLineEdit* caja);
 void valida_hora_corta_control(QLineEdit* caja);
+// Lost-focus check of a box of an amount of moneda: a figure is written back
+// as that currency writes it; a text that is no figure is refused in words
+// (titled titulo), the box back to antes and the focus on it, and false.
+// An empty box stays empty.
+bool valida_importe_control(QLineEdit* caja, const QString& antes, int moneda, const QString& titulo);
 
 // The question dialog "frmPreguntaContraseña": the answer, or "".
 QString pide_respuesta(const QString& pregunta, const QString& titulo, const QString& defecto);

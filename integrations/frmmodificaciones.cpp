@@ -547,10 +547,6 @@ void frmModificar::sale_limite(QLineEdit* caja, int i)
         valida_fecha_control(caja);
 }
 
-namespace {
-    int moneda_principal() { return estado().MonedaPrincipal == 1 ? 1 : 2; }
-} // namespace
-
 bool frmModificar::caja_importe(const QLineEdit* caja) const
 {
     if (!m_logica)
@@ -568,21 +564,13 @@ bool frmModificar::caja_importe(const QLineEdit* caja) const
 
 void frmModificar::sale_importe(QLineEdit* caja)
 {
-    const QString t = caja->text();
-    if (t.trimmed().isEmpty())
-        return;
     const int moneda = moneda_principal();
-    if (const std::optional<Currency> c = lee_importe_tecleado(t, moneda)) {
-        caja->setText(formatea_valor(QVariant::fromValue(*c), moneda));
-        return;
-    }
-    // A text the box held before is left for the pass to refuse.
     const QString antes = m_alEntrar.value(caja);
-    if (t == antes)
+    // A text the box held before that is no figure is left for the pass to
+    // refuse.
+    if (caja->text() == antes && !lee_importe_tecleado(antes, moneda))
         return;
-    caja->setText(antes);
-    dice_importe_rechazado(t, moneda, QStringLiteral("La casilla vuelve a «%1».").arg(antes), windowTitle());
-    caja->setFocus();
+    valida_importe_control(caja, antes, moneda, windowTitle());
 }
 
 bool frmModificar::comprueba_valor()

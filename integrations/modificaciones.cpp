@@ -29,8 +29,6 @@ namespace {
 
     const QString kConIva = QStringLiteral("con IVA");
 
-    int moneda_principal() { return estado().MonedaPrincipal == 1 ? 1 : 2; }
-
     // A figure typed in a box, as the box shows it: an amount of the main
     // currency as that currency writes it ("1.500" pesetas is fifteen
     // hundred, and they hold no fraction), a rate or quantity with its

@@ -609,7 +609,7 @@ void frmArticulos::celda_editada(QTableWidget* rejilla, int fila, int columna)
             // decimals; a text that is no figure (or a peseta fraction) is
             // refused in words and the line keeps its price, shown again
             // below.
-            const int moneda = estado().MonedaPrincipal == 1 ? 1 : 2;
+            const int moneda = moneda_principal();
             if (texto.trimmed().isEmpty())
                 c.precio = Currency();
             else if (const std::optional<Currency> precio = lee_importe_tecleado(texto, moneda))

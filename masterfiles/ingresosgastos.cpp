@@ -124,15 +124,7 @@ void LogicaIngresosGastos::sale_importe()
     if (t.isEmpty())
         return;
     const std::optional<Currency> v = importe_campo(Importe);
-    const QString nuevo = texto_importe(*v, m_moneda);
-    if (nuevo == t)
-        return;
-    if (modificado() || añadiendo())
-        cambia_texto(Importe, nuevo);
-    else {
-        pon_texto(Importe, nuevo);
-        emit cambiado();
-    }
+    reescribe_cifra(Importe, texto_importe(*v, m_moneda));
 }
 
 void LogicaIngresosGastos::limpia_extras() { m_nombreCaja.clear(); }

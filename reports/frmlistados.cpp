@@ -434,7 +434,7 @@ bool frmListados::tecla_caja(int fila, QKeyEvent* e, QLineEdit* caja)
     const QString tipo = tipo_fila(fila);
     int r = codigo;
     if (fila_importe(fila))
-        r = filtra_tecla_importe(codigo, true, caja->text(), estado().MonedaPrincipal == 1 ? 1 : 2);
+        r = filtra_tecla_importe(codigo, true, caja->text(), moneda_principal());
     else if (tipo == QLatin1String("entero"))
         r = filtra_tecla_numerica(codigo);
     else if (tipo == QLatin1String("decimal"))
@@ -457,20 +457,11 @@ void frmListados::sale_caja(QLineEdit* caja, int fila)
             valida_fecha_control(caja);
         else if (tipo == QLatin1String("hora"))
             valida_hora_control(caja);
-        else if (fila_importe(fila) && !caja->text().trimmed().isEmpty()) {
+        else if (fila_importe(fila) && !caja->text().trimmed().isEmpty())
             // An amount as the main currency writes it; a text that is no
             // figure is refused in words and the box goes back.
-            const int moneda = estado().MonedaPrincipal == 1 ? 1 : 2;
-            const QString t = caja->text();
-            if (const std::optional<Currency> c = lee_importe_tecleado(t, moneda))
-                caja->setText(formatea_valor(QVariant::fromValue(*c), moneda));
-            else {
-                const QString antes = m_alEntrar.value(caja);
-                caja->setText(antes);
-                dice_importe_rechazado(t, moneda, QStringLiteral("La casilla vuelve a «%1».").arg(antes), windowTitle());
-                caja->setFocus();
-            }
-        } else if ((tipo == QLatin1String("decimal") || tipo == QLatin1String("numero")) && !caja->text().isEmpty())
+            valida_importe_control(caja, m_alEntrar.value(caja), moneda_principal(), windowTitle());
+        else if ((tipo == QLatin1String("decimal") || tipo == QLatin1String("numero")) && !caja->text().isEmpty())
             caja->setText(formatea_valor(texto_a_single(caja->text())));
     } catch (const std::exception& e) {
         muestra_error(e);

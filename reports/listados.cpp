@@ -333,7 +333,7 @@ namespace {
     // A bound of an amount, as the main currency writes it.
     std::optional<Currency> limite_importe(const QString& texto)
     {
-        return lee_importe_tecleado(texto, estado().MonedaPrincipal == 1 ? 1 : 2);
+        return lee_importe_tecleado(texto, moneda_principal());
     }
 
     // A bound as a value of the field's type.
