@@ -41,6 +41,7 @@
 
 #include <QScopeGuard>
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -148,7 +149,7 @@ bool TicketPantalla::imprime_en_impresora2(const std::function<bool()>& trabajo)
     return impreso;
 }
 
-bool TicketPantalla::aviso_impresion(int impresora)
+bool TicketPantalla::aviso_impresion(int impresora, bool dicho)
 {
     // The cause the printing noted (the port, the format, the printer), when
     // it noted one.
@@ -165,6 +166,8 @@ bool TicketPantalla::aviso_impresion(int impresora)
             e->detalle()));
         return true;
     }
+    if (dicho)
+        return false;
     msgBox(QStringLiteral("No se ha podido imprimir en la impresora %1. ").arg(impresora)
             + (causa.isEmpty() ? QString() : causa + QStringLiteral("\r\n"))
             + QStringLiteral("Revise la impresora y vuelva a imprimir."),
@@ -408,8 +411,13 @@ bool TicketPantalla::guarda_marcas_sin_guardar(int32_t numero)
 void TicketPantalla::envia_comandas_impresoras(int32_t numero, bool copiasCompletas)
 {
     estado().ImprimiendoComprobante = false;
+    // A printer that refuses is said once for the press, whatever it was
+    // asked for (a copy of the kitchen order, its own order). A send that
+    // could not be noted on file lets nothing further go.
+    std::array<bool, 6> dichas {};
+    const auto falla = [&](int n) { return aviso_impresion(n, std::exchange(dichas[size_t(n)], true)); };
     if (pendiente_cocina(numero, 2, false) || pendiente_cocina(numero, 0, true)) {
-        if (!imprime(CodigoFormatoBarra, numero, true, true, 1, true, false) && aviso_impresion(1))
+        if (!imprime(CodigoFormatoBarra, numero, true, true, 1, true, false) && falla(1))
             return;
     }
     const QString textoCopias = ajuste_cobro(QStringLiteral("CopiasCocina"));
@@ -423,28 +431,22 @@ void TicketPantalla::envia_comandas_impresoras(int32_t numero, bool copiasComple
     if (copiasCompletas && pendientes[1]) {
         for (int n = 3; n <= 5; ++n)
             if (ajuste_cobro_si(QStringLiteral("chkCopiaCocina%1").arg(n))
-                && !imprime(CodigoFormatoImpresora[2], numero, true, false, n, false, true) && aviso_impresion(n))
+                && !imprime(CodigoFormatoImpresora[2], numero, true, false, n, false, true) && falla(n))
                 return;
     }
     if (pendientes[1]) {
-        bool fallo = false;
         for (int i = 1; i <= copias; ++i) {
             const bool ultima = i == copias;
             // Every copy of the kitchen order itself shows the same lines;
             // the full copies before it take every pending line.
             const bool todo = copiasCompletas && !ultima;
-            if (!imprime(CodigoFormatoImpresora[2], numero, true, false, 2, ultima, todo) && !fallo) {
-                // Said once for the press. A send that could not be noted
-                // on file lets no further copy go.
-                fallo = true;
-                if (aviso_impresion(2))
-                    return;
-            }
+            if (!imprime(CodigoFormatoImpresora[2], numero, true, false, 2, ultima, todo) && falla(2))
+                return;
         }
     }
     for (int n = 3; n <= 5; ++n)
         if (pendientes[size_t(n)] && !imprime(CodigoFormatoImpresora[size_t(n)], numero, true, false, n, true, false)
-            && aviso_impresion(n))
+            && falla(n))
             return;
 }
 

@@ -1028,8 +1028,9 @@ private:
     bool pendiente_cocina(int32_t numero, int codigo, bool combinados);
     // True when the print failed because the file could not record first
     // what it was to carry: nothing went out, and nothing more of the order
-    // is to go.
-    bool aviso_impresion(int impresora);
+    // is to go. A printer whose failure was `dicho` already is not said
+    // again; its cause is dropped.
+    bool aviso_impresion(int impresora, bool dicho = false);
     void pasos_finales_cobro(bool identificar);
     // What follows a stored charge: the final tickets, the kitchen orders,
     // the next ticket and the change.

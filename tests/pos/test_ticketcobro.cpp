@@ -1592,6 +1592,18 @@ TEST_F(TicketCobro, ComandaDeCocinaConCopiasYReenvio)
     EXPECT_EQ(impresoras.trabajos.last(), u"6|100001|2|1|0|1|0");
     EXPECT_EQ(cantidades_impresas(100001), (QStringList { "COCIDO/2", "POSTRE/1", "COCIDO/1" }));
     EXPECT_TRUE(registro().isEmpty());
+
+    // A printer that refuses both the copy of the kitchen order and its own
+    // order is said once for the press too.
+    pon_linea(*t, 4, QStringLiteral("COCIDO"), QStringLiteral("1"), QStringLiteral("9"));
+    pon_linea(*t, 5, QStringLiteral("POSTRE"), QStringLiteral("1"), QStringLiteral("4"));
+    t->calcula_totales();
+    impresoras.fallan = { 3 };
+    const qsizetype antes3 = textos().size();
+    t->btnImpresora2_Click();
+    EXPECT_EQ(textos().mid(antes3).filter(QStringLiteral("No se ha podido imprimir en la impresora 3")).size(), 1)
+        << textos().mid(antes3).join(u'|').toStdString();
+    EXPECT_EQ(cantidades_impresas(100001), (QStringList { "COCIDO/2", "POSTRE/1", "COCIDO/1", "COCIDO/1", "POSTRE/0" }));
 }
 
 TEST_F(TicketCobro, CuentaDeUnTicketAplazado)
