@@ -81,6 +81,13 @@ namespace {
         return ok ? n : 0;
     }
 
+    // What a write met, as the error it is, or a general one.
+    VqError error_de(const std::exception& ex)
+    {
+        const auto* v = dynamic_cast<const VqError*>(&ex);
+        return v ? *v : VqError(err::Generic, QString::fromUtf8(ex.what()));
+    }
+
     // Why the marks of a kitchen order that went out are not surely on file.
     QString texto_marcas_sin_guardar(const VqError& e, const QString& comanda)
     {
@@ -234,8 +241,7 @@ bool TicketPantalla::resuelve_envios_sin_marcas(int32_t numero)
             return true;
         lista = texto_envios_sin_marcas(base, envios);
     } catch (const std::exception& ex) {
-        const auto* v = dynamic_cast<const VqError*>(&ex);
-        const VqError e = v ? *v : VqError(err::Generic, QString::fromUtf8(ex.what()));
+        const VqError e = error_de(ex);
         muestra_error_guardado(VqError(e.numero(),
             QStringLiteral("La comanda no se ha enviado a cocina: no se pudo comprobar en el fichero qué tenía ya "
                            "la cocina (%1). Vuelva a pulsar Cocina.")
@@ -265,8 +271,7 @@ bool TicketPantalla::resuelve_envios_sin_marcas(int32_t numero)
             lineas << impresion::LineaComandaImpresa { e.linea, e.cantidad, -1, e.articulo };
         impresion::escribe_marcas_cocina(numero, lineas);
     } catch (const std::exception& ex) {
-        const auto* v = dynamic_cast<const VqError*>(&ex);
-        const VqError e = v ? *v : VqError(err::Generic, QString::fromUtf8(ex.what()));
+        const VqError e = error_de(ex);
         muestra_error_guardado(VqError(e.numero(),
             QStringLiteral("La comanda no se ha enviado a cocina: no se pudo guardar la respuesta (%1). Vuelva a "
                            "pulsar Cocina.")
@@ -395,8 +400,7 @@ bool TicketPantalla::guarda_marcas_sin_guardar(int32_t numero)
         try {
             impresion::escribe_marcas_cocina(numero, it->lineas);
         } catch (const std::exception& ex) {
-            const auto* v = dynamic_cast<const VqError*>(&ex);
-            const VqError e = v ? *v : VqError(err::Generic, QString::fromUtf8(ex.what()));
+            const VqError e = error_de(ex);
             muestra_error_guardado(VqError(e.numero(),
                 texto_marcas_sin_guardar(e, QStringLiteral("la comanda anterior de la impresora %1").arg(it->impresora))
                     + QStringLiteral(". No se envía nada más a cocina de este ticket hasta guardarlo: vuelva a "
