@@ -144,15 +144,20 @@ bool TicketPantalla::imprime_en_impresora2(const std::function<bool()>& trabajo)
         vq::selecciona_impresora2();
     }
     bool impreso = false;
+    bool dicho = false;
     try {
         impreso = trabajo();
     } catch (const std::exception& e) {
+        // The error says the failure: the printer's box does not follow it.
         muestra_error(e);
+        dicho = true;
     }
     if (impresion)
         impresion->restaura_impresora();
     else
         vq::restaura_impresora();
+    if (!impreso)
+        aviso_impresion(2, dicho);
     return impreso;
 }
 
@@ -928,14 +933,12 @@ void TicketPantalla::imprime_tickets_finales(const ResultadoCobro& r, int32_t nu
         guarda_ajuste_cobro(QStringLiteral("Impresora2Modelo"), r.ImprimirModelo2);
         const int impresora = es_modelo_de_sistema(r.ImprimirModelo2) ? 1 : 2;
         CodigoFormatoImpresora[1] = extrae_codigo_texto(r.ImprimirFormato2);
-        const bool impreso = imprime_en_impresora2([&] {
+        imprime_en_impresora2([&] {
             const bool hecho = imprime(CodigoFormatoImpresora[1], numero, false, false, impresora, true, false);
             if (hecho)
                 registra_impresion(numero, QStringLiteral("Tickets Final Impresora 2"));
             return hecho;
         });
-        if (!impreso)
-            aviso_impresion(2);
         services().processEvents();
     }
 }

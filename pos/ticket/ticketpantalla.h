@@ -1023,7 +1023,8 @@ private:
     bool imprime(int32_t formato, int32_t numero, bool propia, bool barra, int impresora, bool marcar, bool todo);
     // A job on the second ticket printer: it is made the system printer for
     // the job, and the one before it comes back afterwards, whatever
-    // happened. True when the job printed.
+    // happened. A job that did not print is said once (what it threw, or
+    // the printer's refusal). True when the job printed.
     bool imprime_en_impresora2(const std::function<bool()>& trabajo);
     bool pendiente_cocina(int32_t numero, int codigo, bool combinados);
     // True when the print failed because the file could not record first

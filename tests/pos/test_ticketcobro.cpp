@@ -1712,6 +1712,21 @@ TEST_F(TicketCobro, AtajoDeReimpresionConLaSegundaImpresora)
     EXPECT_EQ(impresoras.trabajos.last(), u"restaura");
     EXPECT_TRUE(textos().value(0).startsWith(QStringLiteral("No se ha podido imprimir en la impresora 1")));
     EXPECT_TRUE(textos().value(1).startsWith(QStringLiteral("No se ha podido imprimir en la impresora 2")));
+
+    // A second printer whose job stops on an error says it once.
+    impresoras.fallan.clear();
+    impresoras.al_imprimir = [&] {
+        if (impresoras.trabajos.contains(QStringLiteral("impresora2")))
+            throw VqError(err::Generic, QStringLiteral("Impresora fuera de línea"));
+    };
+    impresoras.trabajos.clear();
+    const qsizetype antes = textos().size();
+    t->reimprimir_ticket();
+    impresoras.al_imprimir = nullptr;
+    EXPECT_EQ(impresoras.trabajos.last(), u"restaura");
+    const QStringList dichos = textos().mid(antes);
+    ASSERT_EQ(dichos.filter(QStringLiteral("Impresora fuera de línea")).size(), 1) << dichos.join(u'|').toStdString();
+    EXPECT_EQ(dichos.size(), 1) << dichos.join(u'|').toStdString();
 }
 
 // ---------------------------------------------------------------- the drawer button
