@@ -28,6 +28,7 @@
 #include "printing/lineasticket.h"
 #include "printing/paginaformato.h"
 
+#include <QHash>
 #include <cmath>
 #include <memory>
 
@@ -363,17 +364,6 @@ namespace {
         if (marco)
             pintor.secuencia(dime_codigos_control(c.fin));
         return pintor.termina();
-    }
-
-    // The article's printer code; nullopt when it cannot be told (no such
-    // article, empty or not a number): such a line goes to every printer.
-    std::optional<int> codigo_impresora(const QVariant& articulo)
-    {
-        const QString t = dime_campo_tabla(QStringLiteral("Articulos"), articulo, QStringLiteral("impresora"),
-            false, false).trimmed();
-        bool ok = false;
-        const int v = t.toInt(&ok);
-        return ok ? std::optional<int>(v) : std::nullopt;
     }
 
     // A Windows connection names its printer from the 12th character on
@@ -1049,6 +1039,20 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
     const bool cocina = documento ? NumeroImpresora == 2 : ImpresoraPropia && !estado().ImprimiendoComprobante;
     const bool solo_nuevos = cocina && ajuste_motor(QStringLiteral("SoloArticulosNuevos")) == u"Si";
     const bool marca = MarcarImpreso || documento;
+    // What routes an article (its kitchen printer; on the document engine,
+    // whether it is kept off the second printer), read once a printout: the
+    // record of the send and the print itself ask it of the same lines.
+    QHash<QString, QString> rutas;
+    const auto ruta_de = [&](const QVariant& articulo) {
+        const QString clave = articulo.toString();
+        if (const auto it = rutas.constFind(clave); it != rutas.cend())
+            return it.value();
+        const QString t = documento
+            ? dime_campo_tabla(QStringLiteral("Articulos"), articulo, QStringLiteral("No Segunda Impresora"), false, false)
+            : dime_campo_tabla(QStringLiteral("Articulos"), articulo, QStringLiteral("impresora"), false, false).trimmed();
+        rutas.insert(clave, t);
+        return t;
+    };
     // A kitchen line this printout leaves out, by its article's route and
     // what the kitchen had of it already.
     const auto fuera_de_cocina = [&](const db::Recordset& l) {
@@ -1061,14 +1065,15 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
         if (documento) {
             // Articles kept off the second printer, then what it printed
             // already.
-            const QString fuera = dime_campo_tabla(QStringLiteral("Articulos"), l.value(QStringLiteral("Articulo")),
-                QStringLiteral("No Segunda Impresora"), false, false);
-            if (fuera == u"Si")
+            if (ruta_de(l.value(QStringLiteral("Articulo"))) == u"Si")
                 return true;
         } else {
             const int destino = n > 2 ? n : ruta;
-            const std::optional<int> cod = codigo_impresora(l.value(QStringLiteral("Articulo")));
-            if (!ImprimirTodo && cod && *cod != destino)
+            // An article whose printer cannot be told (no such article,
+            // empty or not a number) goes to every printer.
+            bool es_codigo = false;
+            const int cod = ruta_de(l.value(QStringLiteral("Articulo"))).toInt(&es_codigo);
+            if (!ImprimirTodo && es_codigo && cod != destino)
                 return true;
         }
         return solo_nuevos && si(l, QStringLiteral("Impreso2")) && std::abs(cantidad - impresa) < 0.00005;

@@ -41,6 +41,7 @@
 
 #include <QScopeGuard>
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -78,6 +79,13 @@ namespace {
         bool ok = false;
         const int32_t n = (i < 0 ? texto : texto.left(i)).trimmed().toInt(&ok);
         return ok ? n : 0;
+    }
+
+    // What a write met, as the error it is, or a general one.
+    VqError error_de(const std::exception& ex)
+    {
+        const auto* v = dynamic_cast<const VqError*>(&ex);
+        return v ? *v : VqError(err::Generic, QString::fromUtf8(ex.what()));
     }
 
     // Why the marks of a kitchen order that went out are not surely on file.
@@ -136,19 +144,24 @@ bool TicketPantalla::imprime_en_impresora2(const std::function<bool()>& trabajo)
         vq::selecciona_impresora2();
     }
     bool impreso = false;
+    bool dicho = false;
     try {
         impreso = trabajo();
     } catch (const std::exception& e) {
+        // The error says the failure: the printer's box does not follow it.
         muestra_error(e);
+        dicho = true;
     }
     if (impresion)
         impresion->restaura_impresora();
     else
         vq::restaura_impresora();
+    if (!impreso)
+        aviso_impresion(2, dicho);
     return impreso;
 }
 
-bool TicketPantalla::aviso_impresion(int impresora)
+bool TicketPantalla::aviso_impresion(int impresora, bool dicho)
 {
     // The cause the printing noted (the port, the format, the printer), when
     // it noted one.
@@ -165,6 +178,8 @@ bool TicketPantalla::aviso_impresion(int impresora)
             e->detalle()));
         return true;
     }
+    if (dicho)
+        return false;
     msgBox(QStringLiteral("No se ha podido imprimir en la impresora %1. ").arg(impresora)
             + (causa.isEmpty() ? QString() : causa + QStringLiteral("\r\n"))
             + QStringLiteral("Revise la impresora y vuelva a imprimir."),
@@ -231,8 +246,7 @@ bool TicketPantalla::resuelve_envios_sin_marcas(int32_t numero)
             return true;
         lista = texto_envios_sin_marcas(base, envios);
     } catch (const std::exception& ex) {
-        const auto* v = dynamic_cast<const VqError*>(&ex);
-        const VqError e = v ? *v : VqError(err::Generic, QString::fromUtf8(ex.what()));
+        const VqError e = error_de(ex);
         muestra_error_guardado(VqError(e.numero(),
             QStringLiteral("La comanda no se ha enviado a cocina: no se pudo comprobar en el fichero qué tenía ya "
                            "la cocina (%1). Vuelva a pulsar Cocina.")
@@ -262,8 +276,7 @@ bool TicketPantalla::resuelve_envios_sin_marcas(int32_t numero)
             lineas << impresion::LineaComandaImpresa { e.linea, e.cantidad, -1, e.articulo };
         impresion::escribe_marcas_cocina(numero, lineas);
     } catch (const std::exception& ex) {
-        const auto* v = dynamic_cast<const VqError*>(&ex);
-        const VqError e = v ? *v : VqError(err::Generic, QString::fromUtf8(ex.what()));
+        const VqError e = error_de(ex);
         muestra_error_guardado(VqError(e.numero(),
             QStringLiteral("La comanda no se ha enviado a cocina: no se pudo guardar la respuesta (%1). Vuelva a "
                            "pulsar Cocina.")
@@ -392,8 +405,7 @@ bool TicketPantalla::guarda_marcas_sin_guardar(int32_t numero)
         try {
             impresion::escribe_marcas_cocina(numero, it->lineas);
         } catch (const std::exception& ex) {
-            const auto* v = dynamic_cast<const VqError*>(&ex);
-            const VqError e = v ? *v : VqError(err::Generic, QString::fromUtf8(ex.what()));
+            const VqError e = error_de(ex);
             muestra_error_guardado(VqError(e.numero(),
                 texto_marcas_sin_guardar(e, QStringLiteral("la comanda anterior de la impresora %1").arg(it->impresora))
                     + QStringLiteral(". No se envía nada más a cocina de este ticket hasta guardarlo: vuelva a "
@@ -408,8 +420,13 @@ bool TicketPantalla::guarda_marcas_sin_guardar(int32_t numero)
 void TicketPantalla::envia_comandas_impresoras(int32_t numero, bool copiasCompletas)
 {
     estado().ImprimiendoComprobante = false;
+    // A printer that refuses is said once for the press, whatever it was
+    // asked for (a copy of the kitchen order, its own order). A send that
+    // could not be noted on file lets nothing further go.
+    std::array<bool, 6> dichas {};
+    const auto falla = [&](int n) { return aviso_impresion(n, std::exchange(dichas[size_t(n)], true)); };
     if (pendiente_cocina(numero, 2, false) || pendiente_cocina(numero, 0, true)) {
-        if (!imprime(CodigoFormatoBarra, numero, true, true, 1, true, false) && aviso_impresion(1))
+        if (!imprime(CodigoFormatoBarra, numero, true, true, 1, true, false) && falla(1))
             return;
     }
     const QString textoCopias = ajuste_cobro(QStringLiteral("CopiasCocina"));
@@ -423,28 +440,22 @@ void TicketPantalla::envia_comandas_impresoras(int32_t numero, bool copiasComple
     if (copiasCompletas && pendientes[1]) {
         for (int n = 3; n <= 5; ++n)
             if (ajuste_cobro_si(QStringLiteral("chkCopiaCocina%1").arg(n))
-                && !imprime(CodigoFormatoImpresora[2], numero, true, false, n, false, true) && aviso_impresion(n))
+                && !imprime(CodigoFormatoImpresora[2], numero, true, false, n, false, true) && falla(n))
                 return;
     }
     if (pendientes[1]) {
-        bool fallo = false;
         for (int i = 1; i <= copias; ++i) {
             const bool ultima = i == copias;
             // Every copy of the kitchen order itself shows the same lines;
             // the full copies before it take every pending line.
             const bool todo = copiasCompletas && !ultima;
-            if (!imprime(CodigoFormatoImpresora[2], numero, true, false, 2, ultima, todo) && !fallo) {
-                // Said once for the press. A send that could not be noted
-                // on file lets no further copy go.
-                fallo = true;
-                if (aviso_impresion(2))
-                    return;
-            }
+            if (!imprime(CodigoFormatoImpresora[2], numero, true, false, 2, ultima, todo) && falla(2))
+                return;
         }
     }
     for (int n = 3; n <= 5; ++n)
         if (pendientes[size_t(n)] && !imprime(CodigoFormatoImpresora[size_t(n)], numero, true, false, n, true, false)
-            && aviso_impresion(n))
+            && falla(n))
             return;
 }
 
@@ -922,14 +933,12 @@ void TicketPantalla::imprime_tickets_finales(const ResultadoCobro& r, int32_t nu
         guarda_ajuste_cobro(QStringLiteral("Impresora2Modelo"), r.ImprimirModelo2);
         const int impresora = es_modelo_de_sistema(r.ImprimirModelo2) ? 1 : 2;
         CodigoFormatoImpresora[1] = extrae_codigo_texto(r.ImprimirFormato2);
-        const bool impreso = imprime_en_impresora2([&] {
+        imprime_en_impresora2([&] {
             const bool hecho = imprime(CodigoFormatoImpresora[1], numero, false, false, impresora, true, false);
             if (hecho)
                 registra_impresion(numero, QStringLiteral("Tickets Final Impresora 2"));
             return hecho;
         });
-        if (!impreso)
-            aviso_impresion(2);
         services().processEvents();
     }
 }

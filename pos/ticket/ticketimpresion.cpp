@@ -387,10 +387,7 @@ void TicketPantalla::reimprimir_ticket()
         if (!dime_impresora2_activa() || ajuste_impresion_si(QStringLiteral("NoTicketsFinales2"))
             || !hay_lineas_segunda_impresora(numero))
             return;
-        const bool impreso
-            = imprime_en_impresora2([&] { return imprime_documento(CodigoFormatoImpresora[2], numero, true); });
-        if (!impreso)
-            aviso_impresion(2);
+        imprime_en_impresora2([&] { return imprime_documento(CodigoFormatoImpresora[2], numero, true); });
     } catch (const std::exception& e) {
         muestra_error(e);
     }

@@ -1023,13 +1023,15 @@ private:
     bool imprime(int32_t formato, int32_t numero, bool propia, bool barra, int impresora, bool marcar, bool todo);
     // A job on the second ticket printer: it is made the system printer for
     // the job, and the one before it comes back afterwards, whatever
-    // happened. True when the job printed.
+    // happened. A job that did not print is said once (what it threw, or
+    // the printer's refusal). True when the job printed.
     bool imprime_en_impresora2(const std::function<bool()>& trabajo);
     bool pendiente_cocina(int32_t numero, int codigo, bool combinados);
     // True when the print failed because the file could not record first
     // what it was to carry: nothing went out, and nothing more of the order
-    // is to go.
-    bool aviso_impresion(int impresora);
+    // is to go. A printer whose failure was `dicho` already is not said
+    // again; its cause is dropped.
+    bool aviso_impresion(int impresora, bool dicho = false);
     void pasos_finales_cobro(bool identificar);
     // What follows a stored charge: the final tickets, the kitchen orders,
     // the next ticket and the change.

@@ -1592,6 +1592,18 @@ TEST_F(TicketCobro, ComandaDeCocinaConCopiasYReenvio)
     EXPECT_EQ(impresoras.trabajos.last(), u"6|100001|2|1|0|1|0");
     EXPECT_EQ(cantidades_impresas(100001), (QStringList { "COCIDO/2", "POSTRE/1", "COCIDO/1" }));
     EXPECT_TRUE(registro().isEmpty());
+
+    // A printer that refuses both the copy of the kitchen order and its own
+    // order is said once for the press too.
+    pon_linea(*t, 4, QStringLiteral("COCIDO"), QStringLiteral("1"), QStringLiteral("9"));
+    pon_linea(*t, 5, QStringLiteral("POSTRE"), QStringLiteral("1"), QStringLiteral("4"));
+    t->calcula_totales();
+    impresoras.fallan = { 3 };
+    const qsizetype antes3 = textos().size();
+    t->btnImpresora2_Click();
+    EXPECT_EQ(textos().mid(antes3).filter(QStringLiteral("No se ha podido imprimir en la impresora 3")).size(), 1)
+        << textos().mid(antes3).join(u'|').toStdString();
+    EXPECT_EQ(cantidades_impresas(100001), (QStringList { "COCIDO/2", "POSTRE/1", "COCIDO/1", "COCIDO/1", "POSTRE/0" }));
 }
 
 TEST_F(TicketCobro, CuentaDeUnTicketAplazado)
@@ -1700,6 +1712,21 @@ TEST_F(TicketCobro, AtajoDeReimpresionConLaSegundaImpresora)
     EXPECT_EQ(impresoras.trabajos.last(), u"restaura");
     EXPECT_TRUE(textos().value(0).startsWith(QStringLiteral("No se ha podido imprimir en la impresora 1")));
     EXPECT_TRUE(textos().value(1).startsWith(QStringLiteral("No se ha podido imprimir en la impresora 2")));
+
+    // A second printer whose job stops on an error says it once.
+    impresoras.fallan.clear();
+    impresoras.al_imprimir = [&] {
+        if (impresoras.trabajos.contains(QStringLiteral("impresora2")))
+            throw VqError(err::Generic, QStringLiteral("Impresora fuera de línea"));
+    };
+    impresoras.trabajos.clear();
+    const qsizetype antes = textos().size();
+    t->reimprimir_ticket();
+    impresoras.al_imprimir = nullptr;
+    EXPECT_EQ(impresoras.trabajos.last(), u"restaura");
+    const QStringList dichos = textos().mid(antes);
+    ASSERT_EQ(dichos.filter(QStringLiteral("Impresora fuera de línea")).size(), 1) << dichos.join(u'|').toStdString();
+    EXPECT_EQ(dichos.size(), 1) << dichos.join(u'|').toStdString();
 }
 
 // ---------------------------------------------------------------- the drawer button
