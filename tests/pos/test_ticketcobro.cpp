@@ -138,6 +138,9 @@ struct ImpresorasFalsas : pos::ImpresionTicket {
     void restaura_impresora() override { trabajos << QStringLiteral("restaura"); }
 };
 
+// How a sale is paid: all in cash, all by card, half of each, or owed.
+enum class Via { Efectivo, Tarjeta, Mixto, Credito };
+
 class TicketCobro : public TicketRegistro {
 protected:
     void SetUp() override
@@ -221,6 +224,25 @@ protected:
         for (; !c->eof(); c->moveNext())
             r << c->text(0) + u'/' + vb::cstr(c->value(1));
         return r;
+    }
+
+    // The payment window's answers for a sale paid that way (cents in cash
+    // and by card, cents handed); the payment method it names.
+    QString responde_cobro(Via via, int64_t efectivo, int64_t tarjeta, int64_t entregado)
+    {
+        const auto cent = [](int64_t c) { return formatea_valor(QVariant::fromValue(Currency::fromRaw(c * 100)), 2); };
+        const QString forma = via == Via::Tarjeta ? QStringLiteral("Tarjeta")
+            : via == Via::Credito                 ? QStringLiteral("Pendiente")
+                                                  : QStringLiteral("Efectivo");
+        guion.resultados["Resultado1"] = QStringLiteral("20");
+        guion.resultados["FormaPago"] = forma;
+        guion.resultados["ImporteEntrega"] = cent(entregado) + QStringLiteral(" €");
+        guion.resultados["Cambio"] = cent(entregado - efectivo - tarjeta) + QStringLiteral(" €");
+        guion.resultados["NombreFP1"] = forma;
+        guion.resultados["ImporteFP1"] = via == Via::Mixto ? cent(efectivo) : cent(efectivo + tarjeta);
+        guion.resultados["NombreFP2"] = via == Via::Mixto ? QStringLiteral("Tarjeta") : QString();
+        guion.resultados["ImporteFP2"] = via == Via::Mixto ? cent(tarjeta) : QString();
+        return forma;
     }
 
     GuionCobro guion;
@@ -417,7 +439,6 @@ TEST_F(TicketCobro, UnaVentaEnElLimiteEsLaVentaCobrada)
         e.con_filas = false;
         return caja::muestra_cierre_caja(e).figuras;
     };
-    enum class Via { Efectivo, Tarjeta, Mixto, Credito };
     int aparcado = 0;
     int32_t ultimo = 0;
     for (int n = 0; n < 24; ++n) {
@@ -452,17 +473,7 @@ TEST_F(TicketCobro, UnaVentaEnElLimiteEsLaVentaCobrada)
         const int64_t efectivo = via == Via::Efectivo ? exacto : via == Via::Mixto ? exacto / 2 : 0;
         const int64_t tarjeta = via == Via::Tarjeta ? exacto : via == Via::Mixto ? exacto - exacto / 2 : 0;
         const int64_t entregado = via == Via::Efectivo ? exacto + entre(0, 100000) : efectivo + tarjeta;
-        const QString forma = via == Via::Tarjeta ? QStringLiteral("Tarjeta")
-            : via == Via::Credito                 ? QStringLiteral("Pendiente")
-                                                  : QStringLiteral("Efectivo");
-        guion.resultados["Resultado1"] = QStringLiteral("20");
-        guion.resultados["FormaPago"] = forma;
-        guion.resultados["ImporteEntrega"] = cent(entregado) + QStringLiteral(" €");
-        guion.resultados["Cambio"] = cent(entregado - efectivo - tarjeta) + QStringLiteral(" €");
-        guion.resultados["NombreFP1"] = forma;
-        guion.resultados["ImporteFP1"] = via == Via::Mixto ? cent(efectivo) : cent(efectivo + tarjeta);
-        guion.resultados["NombreFP2"] = via == Via::Mixto ? QStringLiteral("Tarjeta") : QString();
-        guion.resultados["ImporteFP2"] = via == Via::Mixto ? cent(tarjeta) : QString();
+        const QString forma = responde_cobro(via, efectivo, tarjeta, entregado);
         const caja::FigurasCierre antes = cierre();
         const double saldo_antes = saldo(20);
         const int32_t facturas = int32_t(numeros(QStringLiteral("Cabecera Facturas de Venta")).size());
@@ -939,7 +950,6 @@ TEST_F(TicketCobro, UnaVentaFacturadaPorCualquierViaCuentaUnaVez)
                        { QString::fromUtf8(art) })
             ->number(0);
     };
-    enum class Via { Efectivo, Tarjeta, Mixto, Credito };
     enum class Ruta { Limite, Tactil, Oficina, PorTicket, PorArticulo };
     const char* const nombres_ruta[] = { "limite", "tactil", "oficina", "por ticket", "por articulo" };
     struct Caso {
@@ -973,17 +983,7 @@ TEST_F(TicketCobro, UnaVentaFacturadaPorCualquierViaCuentaUnaVez)
         const int64_t efectivo = via == Via::Efectivo ? exacto : via == Via::Mixto ? exacto / 2 : 0;
         const int64_t tarjeta = via == Via::Tarjeta ? exacto : via == Via::Mixto ? exacto - exacto / 2 : 0;
         const int64_t entregado = via == Via::Efectivo ? exacto + entre(0, 5000) : efectivo + tarjeta;
-        const QString forma = via == Via::Tarjeta ? QStringLiteral("Tarjeta")
-            : via == Via::Credito                 ? QStringLiteral("Pendiente")
-                                                  : QStringLiteral("Efectivo");
-        guion.resultados["Resultado1"] = QStringLiteral("20");
-        guion.resultados["FormaPago"] = forma;
-        guion.resultados["ImporteEntrega"] = cent(entregado) + QStringLiteral(" €");
-        guion.resultados["Cambio"] = cent(entregado - efectivo - tarjeta) + QStringLiteral(" €");
-        guion.resultados["NombreFP1"] = forma;
-        guion.resultados["ImporteFP1"] = via == Via::Mixto ? cent(efectivo) : cent(efectivo + tarjeta);
-        guion.resultados["NombreFP2"] = via == Via::Mixto ? QStringLiteral("Tarjeta") : QString();
-        guion.resultados["ImporteFP2"] = via == Via::Mixto ? cent(tarjeta) : QString();
+        const QString forma = responde_cobro(via, efectivo, tarjeta, entregado);
         const caja::FigurasCierre antes = cierre();
         const double stock_cafe = stock("CAFE"), stock_agua = stock("AGUA");
         const double vendido = campo("Articulos", "CAFE", "Stock Vendido");
