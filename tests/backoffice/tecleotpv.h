@@ -32,6 +32,14 @@ inline void pulsa_tpv(pos::frmTicket1024So* t, const char* nombre)
     QCoreApplication::processEvents();
 }
 
+// The command-bar button of that name clicked, whether or not it shows.
+inline void pulsa_comando_tpv(pos::frmTicket1024So* t, const char* nombre)
+{
+    QPushButton* b = t->boton_comando(QString::fromLatin1(nombre));
+    ASSERT_NE(b, nullptr) << nombre;
+    b->click();
+}
+
 // Figures on the keypad; a comma is its decimal key.
 inline void teclea_tpv(pos::frmTicket1024So* t, const char* cifras)
 {
