@@ -245,6 +245,17 @@ protected:
         return forma;
     }
 
+    // The payment window's answers for a sale paid with just what it costs.
+    void responde_cobro_justo(const QString& forma, double entregado)
+    {
+        guion.resultados["Resultado1"] = QStringLiteral("20");
+        guion.resultados["FormaPago"] = forma;
+        guion.resultados["ImporteEntrega"] = formatea_valor(entregado, 2) + QStringLiteral(" €");
+        guion.resultados["Cambio"] = formatea_valor(0.0, 2) + QStringLiteral(" €");
+        guion.resultados["NombreFP1"] = forma;
+        guion.resultados["ImporteFP1"] = formatea_valor(entregado, 2);
+    }
+
     GuionCobro guion;
     DialogosCobro cobro;
     ImpresorasFalsas impresoras;
@@ -556,15 +567,9 @@ TEST_F(TicketCobro, UnaVentaEnElLimiteEsLaVentaCobrada)
 // invoiced by hand (its ticket, the cancelling ticket, the invoice) counts.
 TEST_F(TicketCobro, UnaVentaEnElLimiteCuentaUnaVezEnLasCifras)
 {
-    const auto cent = [](double v) { return formatea_valor(v, 2); };
     const auto cobra = [&](const QString& forma, double entregado) {
         auto t = ticket_nuevo({ { "CAFE", "400", "9,90" } });
-        guion.resultados["Resultado1"] = QStringLiteral("20");
-        guion.resultados["FormaPago"] = forma;
-        guion.resultados["ImporteEntrega"] = cent(entregado) + QStringLiteral(" €");
-        guion.resultados["Cambio"] = cent(0) + QStringLiteral(" €");
-        guion.resultados["NombreFP1"] = forma;
-        guion.resultados["ImporteFP1"] = cent(entregado);
+        responde_cobro_justo(forma, entregado);
         t->btnTerminar_Click();
         return numeros().last().toInt();
     };
@@ -676,15 +681,9 @@ TEST_F(TicketCobro, UnaVentaEnElLimiteCuentaUnaVezEnLasCifras)
 TEST_F(TicketCobro, UnTicketCuyaVentaEsUnaFacturaNoSeEliminaSolo)
 {
     tpv("fidelizacion", QStringLiteral("5"));
-    const auto cent = [](double v) { return formatea_valor(v, 2); };
     const auto cobra = [&](const QString& forma, double entregado) {
         auto t = ticket_nuevo({ { "CAFE", "400", "9,90" } });
-        guion.resultados["Resultado1"] = QStringLiteral("20");
-        guion.resultados["FormaPago"] = forma;
-        guion.resultados["ImporteEntrega"] = cent(entregado) + QStringLiteral(" €");
-        guion.resultados["Cambio"] = cent(0) + QStringLiteral(" €");
-        guion.resultados["NombreFP1"] = forma;
-        guion.resultados["ImporteFP1"] = cent(entregado);
+        responde_cobro_justo(forma, entregado);
         const QString numero = t->bdCampo[0];
         t->btnTerminar_Click();
         return numero.toInt();
