@@ -3,11 +3,14 @@
 // cell of the grid clicked, a table typed.
 #pragma once
 
+#include "pos/dialogos/frmclientetickettacss.h"
 #include "pos/pantalla/frmrejillaticket.h"
 #include "pos/pantalla/frmticket1024so.h"
+#include "tests/backoffice/arranqueprograma.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QRect>
 #include <QString>
@@ -38,6 +41,21 @@ inline void pulsa_comando_tpv(pos::frmTicket1024So* t, const char* nombre)
     QPushButton* b = t->boton_comando(QString::fromLatin1(nombre));
     ASSERT_NE(b, nullptr) << nombre;
     b->click();
+}
+
+// "Cliente" on the screen, the customer's code typed in its window and
+// accepted (or the window cancelled if it stays).
+inline void elige_cliente_tpv(pos::frmTicket1024So* t, const char* codigo)
+{
+    EnCadaModal<pos::frmClienteTicketTacSS> elige([codigo](pos::frmClienteTicketTacSS* f) {
+        f->clientes(0)->setFocus();
+        QTest::keyClicks(f->clientes(0), QString::fromLatin1(codigo));
+        QMetaObject::invokeMethod(f, [f] { f->btnAceptar_Click(); });
+        QCoreApplication::processEvents();
+        if (f->isVisible())
+            f->btnCancelar_Click();
+    });
+    pulsa_comando_tpv(t, "btnCliente");
 }
 
 // Figures on the keypad; a comma is its decimal key.

@@ -29,6 +29,7 @@
 #include "pos/ticket/ticketregistro.h"
 #include "schema/ficherosiniciales.h"
 #include "tests/backoffice/arranqueprograma.h"
+#include "tests/backoffice/tecleotpv.h"
 #include "tests/backoffice/tpvdelarranque.h"
 #include "tests/backoffice/discolleno.h"
 #include "tests/support/empresa/carpetaempresa.h"
@@ -1231,17 +1232,7 @@ TEST_F(DivisionTpv, UnPagoRetenidoGuardaLoElegidoDespuesORehusaEnPalabras)
     en_el_otro_terminal(QStringLiteral("INSERT INTO [Clientes] ([Codigo], [Razon Social], [Tarifa], [Forma de Pago], "
                                        "[Descuento PP]) VALUES (21, 'Cliente Descuento', 1, 2, 10)"));
     const auto cliente = [](const char* codigo) {
-        return [codigo](pos::frmTicket1024So* t) {
-            test::EnCadaModal<pos::frmClienteTicketTacSS> elige([codigo](pos::frmClienteTicketTacSS* f) {
-                f->clientes(0)->setFocus();
-                QTest::keyClicks(f->clientes(0), QString::fromLatin1(codigo));
-                QMetaObject::invokeMethod(f, [f] { f->btnAceptar_Click(); });
-                QCoreApplication::processEvents();
-                if (f->isVisible())
-                    f->btnCancelar_Click();
-            });
-            t->boton_comando(QStringLiteral("btnCliente"))->click();
-        };
+        return [codigo](pos::frmTicket1024So* t) { test::elige_cliente_tpv(t, codigo); };
     };
     // The keypad that opens for the box scripted while it may open: a
     // refusal before it leaves nothing pending for a later window.

@@ -98,19 +98,6 @@ protected:
             lineas << l.trimmed();
         return lineas;
     }
-    // "Cliente" on the screen, the code typed in the customer window.
-    static void elige_cliente(pos::frmTicket1024So* t, const char* codigo)
-    {
-        test::EnCadaModal<pos::frmClienteTicketTacSS> elige([codigo](pos::frmClienteTicketTacSS* f) {
-            f->clientes(0)->setFocus();
-            QTest::keyClicks(f->clientes(0), QString::fromLatin1(codigo));
-            QMetaObject::invokeMethod(f, [f] { f->btnAceptar_Click(); });
-            QCoreApplication::processEvents();
-            if (f->isVisible())
-                f->btnCancelar_Click();
-        });
-        test::pulsa_comando_tpv(t, "btnCliente");
-    }
     // The articles touched and the ticket charged with 20 euros in cash.
     static int32_t cobra(pos::frmTicket1024So* t, std::initializer_list<const char*> articulos)
     {
@@ -144,7 +131,7 @@ TEST_F(PapelesVentaLimite, LaFacturaDeLaVentaNombraASuCliente)
 {
     int32_t factura = 0, a_mano = 0;
     abre_tpv([&](pos::frmTicket1024So* t) {
-        elige_cliente(t, "2");
+        test::elige_cliente_tpv(t, "2");
         ASSERT_EQ(t->ticket().cliente_mostrado(), 2) << mensajes().toStdString();
         const int32_t venta = cobra(t, { "8", "3" });
         const QStringList enlace

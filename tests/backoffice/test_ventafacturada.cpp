@@ -186,14 +186,8 @@ TEST_F(VentaFacturada, ElTicketDeUnaFacturaNoSeEliminaSoloPorNingunCamino)
 
     // Ventas > Facturas de Venta: invoice N deleted, its receipts with it.
     ASSERT_TRUE(w->ejecuta_orden(QStringLiteral("mnuVenFacturas")));
-    editores::frmFacVentas* f = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            f = w->mdi->activeSubWindow() ? qobject_cast<editores::frmFacVentas*>(w->mdi->activeSubWindow()->widget())
-                                          : nullptr;
-            return f != nullptr;
-        },
-        3000));
+    editores::frmFacVentas* f = test::ventana_al_frente<editores::frmFacVentas>(*w);
+    ASSERT_NE(f, nullptr);
     ASSERT_TRUE(f->logica()->muestra_numero(factura));
     env.windows().clear();
     env.windows().answerMessage(MsgResult::Yes);
