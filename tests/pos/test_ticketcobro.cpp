@@ -226,11 +226,20 @@ protected:
         return r;
     }
 
+    static Currency centimos(int64_t c) { return Currency::fromRaw(c * 100); }
+    // Cents as the screen writes an amount.
+    static QString cent(int64_t c) { return formatea_valor(QVariant::fromValue(centimos(c)), 2); }
+    static caja::FigurasCierre cierre()
+    {
+        caja::EntradaVistaCierre e;
+        e.caja = 1;
+        e.con_filas = false;
+        return caja::muestra_cierre_caja(e).figuras;
+    }
     // The payment window's answers for a sale paid that way (cents in cash
     // and by card, cents handed); the payment method it names.
     QString responde_cobro(Via via, int64_t efectivo, int64_t tarjeta, int64_t entregado)
     {
-        const auto cent = [](int64_t c) { return formatea_valor(QVariant::fromValue(Currency::fromRaw(c * 100)), 2); };
         const QString forma = via == Via::Tarjeta ? QStringLiteral("Tarjeta")
             : via == Via::Credito                 ? QStringLiteral("Pendiente")
                                                   : QStringLiteral("Efectivo");
@@ -442,14 +451,6 @@ TEST_F(TicketCobro, UnaVentaEnElLimiteEsLaVentaCobrada)
     ticket_bd(100050, { { "Aplazado", true }, { "Mesa", 7 } }, { lin("CAFE", 400, 9.9) });
     std::mt19937 azar(151);
     const auto entre = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
-    const auto centimos = [](int64_t c) { return Currency::fromRaw(c * 100); };
-    const auto cent = [&](int64_t c) { return formatea_valor(QVariant::fromValue(centimos(c)), 2); };
-    const auto cierre = [] {
-        caja::EntradaVistaCierre e;
-        e.caja = 1;
-        e.con_filas = false;
-        return caja::muestra_cierre_caja(e).figuras;
-    };
     int aparcado = 0;
     int32_t ultimo = 0;
     for (int n = 0; n < 24; ++n) {
@@ -691,12 +692,6 @@ TEST_F(TicketCobro, UnTicketCuyaVentaEsUnaFacturaNoSeEliminaSolo)
     const auto cuenta = [&](const QString& sql, const QVariantList& p = {}) {
         return base->openCursor(sql, p)->number(0);
     };
-    const auto cierre = [] {
-        caja::EntradaVistaCierre e;
-        e.caja = 1;
-        e.con_filas = false;
-        return caja::muestra_cierre_caja(e).figuras;
-    };
     // Facturas de Venta is the back office's: its user deletes invoices.
     carpeta.añade_usuario(QStringLiteral("OFICINA"), {}, {}, { "C64", "C72", "C74" });
     const auto borra_factura = [&](int32_t factura) {
@@ -933,14 +928,6 @@ TEST_F(TicketCobro, UnaVentaFacturadaPorCualquierViaCuentaUnaVez)
     tpv("fidelizacion", QStringLiteral("5"));
     std::mt19937 azar(307);
     const auto entre = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
-    const auto centimos = [](int64_t c) { return Currency::fromRaw(c * 100); };
-    const auto cent = [&](int64_t c) { return formatea_valor(QVariant::fromValue(centimos(c)), 2); };
-    const auto cierre = [] {
-        caja::EntradaVistaCierre e;
-        e.caja = 1;
-        e.con_filas = false;
-        return caja::muestra_cierre_caja(e).figuras;
-    };
     const auto campo = [](const char* tabla, const QVariant& codigo, const char* c) {
         return texto_a_double(documentos::dime_campo_calculado(QString::fromUtf8(tabla), codigo, QString::fromUtf8(c)));
     };
