@@ -3,6 +3,7 @@
 // cell of the grid clicked, a table typed.
 #pragma once
 
+#include "pos/dialogos/frmbuscar.h"
 #include "pos/dialogos/frmclientetickettacss.h"
 #include "pos/pantalla/frmrejillaticket.h"
 #include "pos/pantalla/frmticket1024so.h"
@@ -15,6 +16,9 @@
 #include <QRect>
 #include <QString>
 #include <QTest>
+#include <QTreeWidget>
+#include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace vq::test {
@@ -56,6 +60,19 @@ inline void elige_cliente_tpv(pos::frmTicket1024So* t, const char* codigo)
             f->btnCancelar_Click();
     });
     pulsa_comando_tpv(t, "btnCliente");
+}
+
+// The search window's answer: the row of that number chosen, then
+// "Seleccionar".
+inline std::function<void(pos::frmBuscar*)> elige_numero_buscado(int32_t numero)
+{
+    return [numero](pos::frmBuscar* b) {
+        QTreeWidget* l = b->lvRegistros();
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            if (l->topLevelItem(i)->text(0).toInt() == numero)
+                l->setCurrentItem(l->topLevelItem(i));
+        b->btnSeleccionar_Click();
+    };
 }
 
 // Figures on the keypad; a comma is its decimal key.

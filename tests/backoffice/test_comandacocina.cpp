@@ -800,13 +800,7 @@ TEST_F(ComandaCocina, LoQueSeMueveDeTicketLlevaLoEnviado)
         test::pulsa_tpv(t, "btnAplazarTicket");
         test::mesa_tpv(t, 3);
         ASSERT_EQ(k.bdCampo[0].toInt(), n);
-        test::EnCadaModal<pos::frmBuscar> elige([otro](pos::frmBuscar* b) {
-            QTreeWidget* l = b->lvRegistros();
-            for (int i = 0; i < l->topLevelItemCount(); ++i)
-                if (l->topLevelItem(i)->text(0).toInt() == otro)
-                    l->setCurrentItem(l->topLevelItem(i));
-            b->btnSeleccionar_Click();
-        });
+        test::EnCadaModal<pos::frmBuscar> elige(test::elige_numero_buscado(otro));
         QTest::mouseClick(t->control_otros(QStringLiteral("btnAñadir")), Qt::LeftButton);
         ASSERT_EQ(elige.veces, 1);
         ASSERT_EQ(k.bdCampo[0].toInt(), n) << mensajes().toStdString();

@@ -25,6 +25,7 @@
 #include "pos/ticket/reglascomandos.h"
 #include "schema/ficherosiniciales.h"
 #include "tests/backoffice/arranqueprograma.h"
+#include "tests/backoffice/tecleotpv.h"
 #include "tests/backoffice/tpvdelarranque.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/filasconsulta.h"
@@ -253,13 +254,7 @@ TEST_F(ComandosTicket, CadaMandoRespondeSegunElEstado)
                 pulsa(t, "btnAplazarTicket");
                 mesa(t, 6);
                 toca_articulo(t, "2");
-                test::EnCadaModal<pos::frmBuscar> elige([n](pos::frmBuscar* b) {
-                    QTreeWidget* l = b->lvRegistros();
-                    for (int i = 0; i < l->topLevelItemCount(); ++i)
-                        if (l->topLevelItem(i)->text(0).toInt() == n)
-                            l->setCurrentItem(l->topLevelItem(i));
-                    b->btnSeleccionar_Click();
-                });
+                test::EnCadaModal<pos::frmBuscar> elige(test::elige_numero_buscado(n));
                 pulsa_otros(t, "btnAñadir");
                 EXPECT_EQ(elige.veces, 1);
                 return n;
@@ -286,13 +281,7 @@ TEST_F(ComandosTicket, CadaMandoRespondeSegunElEstado)
                 pulsa(t, "btnAplazarTicket");
                 const int32_t n = aplazado_reabierto(t);
                 toca_articulo(t, "5");
-                test::EnCadaModal<pos::frmBuscar> elige([otro](pos::frmBuscar* b) {
-                    QTreeWidget* l = b->lvRegistros();
-                    for (int i = 0; i < l->topLevelItemCount(); ++i)
-                        if (l->topLevelItem(i)->text(0).toInt() == otro)
-                            l->setCurrentItem(l->topLevelItem(i));
-                    b->btnSeleccionar_Click();
-                });
+                test::EnCadaModal<pos::frmBuscar> elige(test::elige_numero_buscado(otro));
                 pulsa_otros(t, "btnAñadir");
                 EXPECT_EQ(elige.veces, 1);
                 return n;
