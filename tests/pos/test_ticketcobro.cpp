@@ -189,6 +189,14 @@ protected:
         t->impresion = &impresoras;
         return t;
     }
+    // The till showing the stored ticket of that number.
+    std::unique_ptr<TicketPantalla> caja_mostrando(int numero)
+    {
+        auto t = caja();
+        t->PrimeraVez = false;
+        muestra(*t, numero);
+        return t;
+    }
     // A new ticket of the till with these lines (reference, quantity, price).
     std::unique_ptr<TicketPantalla> ticket_nuevo(const QList<std::tuple<QString, QString, QString>>& lineas)
     {
@@ -548,9 +556,7 @@ TEST_F(TicketCobro, UnaVentaEnElLimiteEsLaVentaCobrada)
     EXPECT_TRUE(cabecera(100050)["Aplazado"].toBool());
     // The invoiced sale's ticket shown again: Imprimir and the reprint print
     // nothing either, and say why.
-    auto t = caja();
-    t->PrimeraVez = false;
-    muestra(*t, ultimo);
+    auto t = caja_mostrando(ultimo);
     ASSERT_EQ(t->PanelTicket[4], u"Cerrado");
     impresoras.trabajos.clear();
     entorno.windows().clear();
@@ -775,9 +781,7 @@ TEST_F(TicketCobro, UnTicketCuyaVentaEsUnaFacturaNoSeEliminaSolo)
         const QStringList registro_antes = registro();
         const double recibos = cuenta(QStringLiteral("SELECT COUNT(*) FROM [Recibos de Clientes] WHERE [Factura] = ?"), { factura });
 
-        auto t = caja();
-        t->PrimeraVez = false;
-        muestra(*t, ticket);
+        auto t = caja_mostrando(ticket);
         entorno.windows().clear();
         entorno.windows().answerMessage(MsgResult::Yes);
         t->btnEliminar_Click();
@@ -830,9 +834,7 @@ TEST_F(TicketCobro, UnTicketFacturadoMientrasSePreguntaNoSeElimina)
     ticket_bd(100001, { { "Caja", 1 } }, { lin("CAFE", 4, 9.9) });
     fila(QStringLiteral("Cabecera Facturas de Venta"), { { "Numero", 5 }, { "Cliente", 20 } });
     const double antes = stock("CAFE");
-    auto t = caja();
-    t->PrimeraVez = false;
-    muestra(*t, 100001);
+    auto t = caja_mostrando(100001);
     entorno.windows().clear();
     entorno.windows().onMessage = [&](const QString& texto) {
         if (texto.startsWith(QStringLiteral("¿Confirma la eliminación")))
