@@ -25,7 +25,10 @@
 #include "tests/support/empresa/carpetaempresa.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -74,6 +77,20 @@ private:
     QTimer m_sondeo;
     bool m_ocupado = false;
 };
+
+// The window of type T once the main window shows it in front (within three
+// seconds), or null.
+template <class T> T* ventana_al_frente(backoffice::frmVenquor& w)
+{
+    T* f = nullptr;
+    const bool mostrada = QTest::qWaitFor(
+        [&] {
+            f = w.mdi->activeSubWindow() ? qobject_cast<T*>(w.mdi->activeSubWindow()->widget()) : nullptr;
+            return f != nullptr;
+        },
+        3000);
+    return mostrada ? f : nullptr;
+}
 
 // Touches the table of that name on the room map.
 inline void toca_mesa_del_mapa(pos::frmComedor* mapa, const QString& mesa)

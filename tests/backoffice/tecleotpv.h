@@ -3,15 +3,22 @@
 // cell of the grid clicked, a table typed.
 #pragma once
 
+#include "pos/dialogos/frmbuscar.h"
+#include "pos/dialogos/frmclientetickettacss.h"
 #include "pos/pantalla/frmrejillaticket.h"
 #include "pos/pantalla/frmticket1024so.h"
+#include "tests/backoffice/arranqueprograma.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QRect>
 #include <QString>
 #include <QTest>
+#include <QTreeWidget>
+#include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace vq::test {
@@ -30,6 +37,42 @@ inline void pulsa_tpv(pos::frmTicket1024So* t, const char* nombre)
     ASSERT_NE(b, nullptr) << nombre;
     QTest::mouseClick(b, Qt::LeftButton);
     QCoreApplication::processEvents();
+}
+
+// The command-bar button of that name clicked, whether or not it shows.
+inline void pulsa_comando_tpv(pos::frmTicket1024So* t, const char* nombre)
+{
+    QPushButton* b = t->boton_comando(QString::fromLatin1(nombre));
+    ASSERT_NE(b, nullptr) << nombre;
+    b->click();
+}
+
+// "Cliente" on the screen, the customer's code typed in its window and
+// accepted (or the window cancelled if it stays).
+inline void elige_cliente_tpv(pos::frmTicket1024So* t, const char* codigo)
+{
+    EnCadaModal<pos::frmClienteTicketTacSS> elige([codigo](pos::frmClienteTicketTacSS* f) {
+        f->clientes(0)->setFocus();
+        QTest::keyClicks(f->clientes(0), QString::fromLatin1(codigo));
+        QMetaObject::invokeMethod(f, [f] { f->btnAceptar_Click(); });
+        QCoreApplication::processEvents();
+        if (f->isVisible())
+            f->btnCancelar_Click();
+    });
+    pulsa_comando_tpv(t, "btnCliente");
+}
+
+// The search window's answer: the row of that number chosen, then
+// "Seleccionar".
+inline std::function<void(pos::frmBuscar*)> elige_numero_buscado(int32_t numero)
+{
+    return [numero](pos::frmBuscar* b) {
+        QTreeWidget* l = b->lvRegistros();
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            if (l->topLevelItem(i)->text(0).toInt() == numero)
+                l->setCurrentItem(l->topLevelItem(i));
+        b->btnSeleccionar_Click();
+    };
 }
 
 // Figures on the keypad; a comma is its decimal key.

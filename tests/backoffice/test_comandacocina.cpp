@@ -38,6 +38,7 @@
 #include "printing/registro.h"
 #include "schema/ficherosiniciales.h"
 #include "tests/backoffice/arranqueprograma.h"
+#include "tests/backoffice/tpvdelarranque.h"
 #include "tests/backoffice/discolleno.h"
 #include "tests/backoffice/tecleotpv.h"
 #include "tests/support/empresa/carpetaempresa.h"
@@ -65,32 +66,23 @@ using namespace vq;
 
 namespace {
 
-class ComandaCocina : public ::testing::Test {
+class ComandaCocina : public test::TpvDelArranque {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(puertos.isValid());
-        registra_actualizador([] { return QStringList(); });
         // As the program starts: the first start finds the company files
         // and writes this terminal's first settings (its name, each
         // printer's format), then the switches the options window shows.
-        schema::crea_ficheros_iniciales(carpeta.carpeta());
-        opciones::escribe_ajustes_iniciales();
+        ASSERT_NO_FATAL_FAILURE(prepara_carpeta());
         test::abre_empresa_del_arranque(carpeta);
         // The README's set-up: the receipt printer and the kitchen printer
         // printing straight to a port, here each a plain file.
         tpv("TicketPuerto", puerto(QStringLiteral("recibos.txt")));
         tpv("PuertoTicket2", puerto(QStringLiteral("cocina.txt")));
-        test::registra_carpetas_del_arranque();
-        w = test::crea_ventana_principal();
+        crea_ventana();
         w->show();
     }
-    void TearDown() override { test::cierra_programa(w); }
 
-    void tpv(const char* clave, const QString& valor)
-    {
-        env.settingsStore().save(QStringLiteral("OpcionesTPV"), QString::fromUtf8(clave), valor);
-    }
     QString puerto(const QString& fichero) const { return QDir(puertos.path()).filePath(fichero); }
     // What a port file holds, as the printer reads it (CP1252), and emptied.
     QString toma_puerto(const QString& fichero)
@@ -103,10 +95,6 @@ protected:
         QFile::remove(puerto(fichero));
         return texto;
     }
-    QStringList filas(const QString& sql, const QVariantList& p = {}) const
-    {
-        return test::filas_consulta(*estado().BaseDatosEmpresa, sql, p);
-    }
     // The kitchen marks of the ticket's lines: article, quantity, sent, quantity sent.
     std::string marcas(int32_t numero) const
     {
@@ -116,7 +104,6 @@ protected:
             .join(QStringLiteral(", "))
             .toStdString();
     }
-    QString mensajes() { return env.windows().messages().join(QStringLiteral(" | ")); }
 
     // Table 3 touched on the room map.
     static void mesa_3_del_mapa(pos::TicketPantalla& k)
@@ -125,16 +112,6 @@ protected:
             [](pos::frmComedor* m) { test::toca_mesa_del_mapa(m, QStringLiteral("Mesa 3")); });
         k.btnComedor_Click();
     }
-    void abre_tpv(std::function<void(pos::frmTicket1024So*)> servicio)
-    {
-        test::abre_tpv_del_menu(
-            *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); }, std::move(servicio), [this] { return mensajes(); });
-    }
-
-    test::TestEnvironment env;
-    test::CarpetaEmpresa carpeta { env, schema::DatosEjemplo::Con };
-    QTemporaryDir puertos;
-    std::unique_ptr<backoffice::frmVenquor> w;
 };
 
 } // namespace
@@ -823,13 +800,7 @@ TEST_F(ComandaCocina, LoQueSeMueveDeTicketLlevaLoEnviado)
         test::pulsa_tpv(t, "btnAplazarTicket");
         test::mesa_tpv(t, 3);
         ASSERT_EQ(k.bdCampo[0].toInt(), n);
-        test::EnCadaModal<pos::frmBuscar> elige([otro](pos::frmBuscar* b) {
-            QTreeWidget* l = b->lvRegistros();
-            for (int i = 0; i < l->topLevelItemCount(); ++i)
-                if (l->topLevelItem(i)->text(0).toInt() == otro)
-                    l->setCurrentItem(l->topLevelItem(i));
-            b->btnSeleccionar_Click();
-        });
+        test::EnCadaModal<pos::frmBuscar> elige(test::elige_numero_buscado(otro));
         QTest::mouseClick(t->control_otros(QStringLiteral("btnAñadir")), Qt::LeftButton);
         ASSERT_EQ(elige.veces, 1);
         ASSERT_EQ(k.bdCampo[0].toInt(), n) << mensajes().toStdString();

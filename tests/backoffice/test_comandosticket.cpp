@@ -25,6 +25,8 @@
 #include "pos/ticket/reglascomandos.h"
 #include "schema/ficherosiniciales.h"
 #include "tests/backoffice/arranqueprograma.h"
+#include "tests/backoffice/tecleotpv.h"
+#include "tests/backoffice/tpvdelarranque.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/filasconsulta.h"
 #include "tests/support/testenv.h"
@@ -60,37 +62,19 @@ void cobra_veinte_en_efectivo(pos::frmTerminarTicketso* cobro)
     cobro->btnAceptar->click();
 }
 
-class ComandosTicket : public ::testing::Test {
+class ComandosTicket : public test::TpvDelArranque {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(puertos.isValid());
-        registra_actualizador([] { return QStringList(); });
-        schema::crea_ficheros_iniciales(carpeta.carpeta());
-        opciones::escribe_ajustes_iniciales();
+        ASSERT_NO_FATAL_FAILURE(prepara_carpeta());
         test::abre_empresa_del_arranque(carpeta);
-        tpv("TicketPuerto", QDir(puertos.path()).filePath(QStringLiteral("recibos.txt")));
-        // The questions of a charge are not asked, and a charged ticket
-        // stays on the screen.
-        tpv("NoPreguntarFinalizarTickets", QStringLiteral("Si"));
-        tpv("NoAñadirTicketNuevo", QStringLiteral("Si"));
-        tpv("NoMostrarMensajesAplazados", QStringLiteral("Si"));
-        test::registra_carpetas_del_arranque();
-        w = test::crea_ventana_principal();
+        recibos_al_puerto();
+        cobro_sin_preguntas();
+        crea_ventana();
         w->show();
     }
-    void TearDown() override { test::cierra_programa(w); }
 
 public:
-    void tpv(const char* clave, const QString& valor)
-    {
-        env.settingsStore().save(QStringLiteral("OpcionesTPV"), QString::fromUtf8(clave), valor);
-    }
-    QString mensajes() { return env.windows().messages().join(QStringLiteral(" | ")); }
-    QStringList filas(const QString& sql, const QVariantList& p = {}) const
-    {
-        return test::filas_consulta(*estado().BaseDatosEmpresa, sql, p);
-    }
     QStringList cabecera(int32_t numero) const
     {
         return filas(QStringLiteral("SELECT [Aplazado], [Entrega] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
@@ -105,11 +89,6 @@ public:
     void en_el_otro_terminal(const QString& sql, const QVariantList& p = {})
     {
         db::Database::open(estado().FicheroEmpresa)->execute(sql, p);
-    }
-    void abre_tpv(std::function<void(pos::frmTicket1024So*)> servicio)
-    {
-        test::abre_tpv_del_menu(
-            *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); }, std::move(servicio), [this] { return mensajes(); });
     }
 
     // The person's moves, each through the window, which then shows the
@@ -161,11 +140,6 @@ public:
         QPushButton* b = t->boton_comando(QString::fromLatin1(boton));
         return b && b->isEnabled();
     }
-
-    test::TestEnvironment env;
-    test::CarpetaEmpresa carpeta { env, schema::DatosEjemplo::Con };
-    QTemporaryDir puertos;
-    std::unique_ptr<backoffice::frmVenquor> w;
 };
 
 } // namespace
@@ -280,13 +254,7 @@ TEST_F(ComandosTicket, CadaMandoRespondeSegunElEstado)
                 pulsa(t, "btnAplazarTicket");
                 mesa(t, 6);
                 toca_articulo(t, "2");
-                test::EnCadaModal<pos::frmBuscar> elige([n](pos::frmBuscar* b) {
-                    QTreeWidget* l = b->lvRegistros();
-                    for (int i = 0; i < l->topLevelItemCount(); ++i)
-                        if (l->topLevelItem(i)->text(0).toInt() == n)
-                            l->setCurrentItem(l->topLevelItem(i));
-                    b->btnSeleccionar_Click();
-                });
+                test::EnCadaModal<pos::frmBuscar> elige(test::elige_numero_buscado(n));
                 pulsa_otros(t, "btnAñadir");
                 EXPECT_EQ(elige.veces, 1);
                 return n;
@@ -313,13 +281,7 @@ TEST_F(ComandosTicket, CadaMandoRespondeSegunElEstado)
                 pulsa(t, "btnAplazarTicket");
                 const int32_t n = aplazado_reabierto(t);
                 toca_articulo(t, "5");
-                test::EnCadaModal<pos::frmBuscar> elige([otro](pos::frmBuscar* b) {
-                    QTreeWidget* l = b->lvRegistros();
-                    for (int i = 0; i < l->topLevelItemCount(); ++i)
-                        if (l->topLevelItem(i)->text(0).toInt() == otro)
-                            l->setCurrentItem(l->topLevelItem(i));
-                    b->btnSeleccionar_Click();
-                });
+                test::EnCadaModal<pos::frmBuscar> elige(test::elige_numero_buscado(otro));
                 pulsa_otros(t, "btnAñadir");
                 EXPECT_EQ(elige.veces, 1);
                 return n;

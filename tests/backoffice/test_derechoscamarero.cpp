@@ -24,6 +24,7 @@
 #include "pos/ticket/frminicioticket.h"
 #include "schema/ficherosiniciales.h"
 #include "tests/backoffice/arranqueprograma.h"
+#include "tests/backoffice/tpvdelarranque.h"
 #include "tests/backoffice/tecleotpv.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/filasconsulta.h"
@@ -51,34 +52,20 @@ const char* const kPermisos[] = { "EliminarLinea", "CambiarDescripcion", "Cambia
     "EliminarTicket", "UsarNavegacion", "Abono", "BlocTarifa" };
 const char* const kBloqueos[] = { "BloqCajon", "BloquearAplazados" };
 
-class DerechosCamarero : public ::testing::Test {
+class DerechosCamarero : public test::TpvDelArranque {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(puertos.isValid());
-        registra_actualizador([] { return QStringList(); });
-        schema::crea_ficheros_iniciales(carpeta.carpeta());
-        opciones::escribe_ajustes_iniciales();
+        ASSERT_NO_FATAL_FAILURE(prepara_carpeta());
         test::abre_empresa_del_arranque(carpeta);
-        tpv("TicketPuerto", QDir(puertos.path()).filePath(QStringLiteral("recibos.txt")));
+        recibos_al_puerto();
         tpv("NoMostrarMensajesAplazados", QStringLiteral("Si"));
         tpv("NoEliminarLineas", QStringLiteral("No"));
-        test::registra_carpetas_del_arranque();
-        w = test::crea_ventana_principal();
+        crea_ventana();
         w->show();
     }
-    void TearDown() override { test::cierra_programa(w); }
 
 public:
-    void tpv(const char* clave, const QString& valor)
-    {
-        env.settingsStore().save(QStringLiteral("OpcionesTPV"), QString::fromUtf8(clave), valor);
-    }
-    QString mensajes() { return env.windows().messages().join(QStringLiteral(" | ")); }
-    QStringList filas(const QString& sql, const QVariantList& p = {}) const
-    {
-        return test::filas_consulta(*estado().BaseDatosEmpresa, sql, p);
-    }
     // What the file keeps of the ticket's lines.
     std::string lineas(int32_t numero) const
     {
@@ -110,11 +97,6 @@ public:
         base.execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
         base.execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
     }
-    void abre_tpv(std::function<void(pos::frmTicket1024So*)> servicio)
-    {
-        test::abre_tpv_del_menu(
-            *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); }, std::move(servicio), [this] { return mensajes(); });
-    }
 
     // The person's moves, each through the window.
     static QPushButton* boton(pos::frmTicket1024So* t, const char* nombre) { return test::boton_tpv(t, nombre); }
@@ -144,11 +126,6 @@ public:
     }
     // The cell of that column on the coffees' line (or another), clicked.
     static void celda(pos::frmTicket1024So* t, int columna, int linea = 1) { test::celda_tpv(t, columna, linea); }
-
-    test::TestEnvironment env;
-    test::CarpetaEmpresa carpeta { env, schema::DatosEjemplo::Con };
-    QTemporaryDir puertos;
-    std::unique_ptr<backoffice::frmVenquor> w;
 };
 
 const char* const kLineas = "3|Caña de cerveza|3|2.2, 5|Café solo|1|1.32";

@@ -29,6 +29,8 @@
 #include "pos/ticket/ticketregistro.h"
 #include "schema/ficherosiniciales.h"
 #include "tests/backoffice/arranqueprograma.h"
+#include "tests/backoffice/tecleotpv.h"
+#include "tests/backoffice/tpvdelarranque.h"
 #include "tests/backoffice/discolleno.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/filasconsulta.h"
@@ -92,37 +94,21 @@ struct MandoTpv {
     bool preguntaAplazar = false;
 };
 
-class DivisionTpv : public ::testing::Test {
+class DivisionTpv : public test::TpvDelArranque {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(puertos.isValid());
-        registra_actualizador([] { return QStringList(); });
-        schema::crea_ficheros_iniciales(carpeta.carpeta());
-        opciones::escribe_ajustes_iniciales();
+        ASSERT_NO_FATAL_FAILURE(prepara_carpeta());
         test::abre_empresa_del_arranque(carpeta);
-        env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("TicketPuerto"),
-            QDir(puertos.path()).filePath(QStringLiteral("recibos.txt")));
-        test::registra_carpetas_del_arranque();
-        w = test::crea_ventana_principal();
+        recibos_al_puerto();
+        crea_ventana();
         w->show();
     }
-    void TearDown() override { test::cierra_programa(w); }
 
-    QString mensajes() { return env.windows().messages().join(QStringLiteral(" | ")); }
-    QStringList filas(const QString& sql, const QVariantList& p = {}) const
-    {
-        return test::filas_consulta(*estado().BaseDatosEmpresa, sql, p);
-    }
     // The other terminal's write, on its own connection to the company.
     void en_el_otro_terminal(const QString& sql, const QVariantList& p = {})
     {
         db::Database::open(estado().FicheroEmpresa)->execute(sql, p);
-    }
-    void abre_tpv(std::function<void(pos::frmTicket1024So*)> servicio)
-    {
-        test::abre_tpv_del_menu(
-            *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); }, std::move(servicio), [this] { return mensajes(); });
     }
     // Two drinks on the table typed on the keypad, then "Mesa".
     static void dos_bebidas_en_la_mesa(pos::TicketPantalla& k, int mesa)
@@ -227,11 +213,6 @@ protected:
         QFile f(QDir(puertos.path()).filePath(QStringLiteral("recibos.txt")));
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
     }
-
-    test::TestEnvironment env;
-    test::CarpetaEmpresa carpeta { env, schema::DatosEjemplo::Con };
-    QTemporaryDir puertos;
-    std::unique_ptr<backoffice::frmVenquor> w;
 };
 
 } // namespace
@@ -1251,17 +1232,7 @@ TEST_F(DivisionTpv, UnPagoRetenidoGuardaLoElegidoDespuesORehusaEnPalabras)
     en_el_otro_terminal(QStringLiteral("INSERT INTO [Clientes] ([Codigo], [Razon Social], [Tarifa], [Forma de Pago], "
                                        "[Descuento PP]) VALUES (21, 'Cliente Descuento', 1, 2, 10)"));
     const auto cliente = [](const char* codigo) {
-        return [codigo](pos::frmTicket1024So* t) {
-            test::EnCadaModal<pos::frmClienteTicketTacSS> elige([codigo](pos::frmClienteTicketTacSS* f) {
-                f->clientes(0)->setFocus();
-                QTest::keyClicks(f->clientes(0), QString::fromLatin1(codigo));
-                QMetaObject::invokeMethod(f, [f] { f->btnAceptar_Click(); });
-                QCoreApplication::processEvents();
-                if (f->isVisible())
-                    f->btnCancelar_Click();
-            });
-            t->boton_comando(QStringLiteral("btnCliente"))->click();
-        };
+        return [codigo](pos::frmTicket1024So* t) { test::elige_cliente_tpv(t, codigo); };
     };
     // The keypad that opens for the box scripted while it may open: a
     // refusal before it leaves nothing pending for a later window.

@@ -223,14 +223,8 @@ TEST_F(FacturaTeclado, CadaTeclaCorreSuOrdenUnaVezDondeEsteElFoco)
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         ASSERT_TRUE(w->ejecuta_orden(QString::fromLatin1(c.orden)));
-        editores::frmFacVentas* f = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                f = w->mdi->activeSubWindow() ? qobject_cast<editores::frmFacVentas*>(w->mdi->activeSubWindow()->widget())
-                                              : nullptr;
-                return f != nullptr;
-            },
-            3000));
+        editores::frmFacVentas* f = test::ventana_al_frente<editores::frmFacVentas>(*w);
+        ASSERT_NE(f, nullptr);
         const QPointer<editores::frmFacVentas> editor(f);
         if (std::string_view(c.orden) == "mnuVenFacturas") {
             tecla(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);

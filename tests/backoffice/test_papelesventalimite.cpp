@@ -27,6 +27,8 @@
 #include "printing/ticketformato.h"
 #include "schema/ficherosiniciales.h"
 #include "tests/backoffice/arranqueprograma.h"
+#include "tests/backoffice/tecleotpv.h"
+#include "tests/backoffice/tpvdelarranque.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/filasconsulta.h"
 #include "tests/support/testenv.h"
@@ -60,14 +62,11 @@ void entrega_en_efectivo_limite(pos::frmTerminarTicketso* cobro, const QString& 
     cobro->btnAceptar->click();
 }
 
-class PapelesVentaLimite : public ::testing::Test {
+class PapelesVentaLimite : public test::TpvDelArranque {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(puertos.isValid());
-        registra_actualizador([] { return QStringList(); });
-        schema::crea_ficheros_iniciales(carpeta.carpeta());
-        opciones::escribe_ajustes_iniciales();
+        ASSERT_NO_FATAL_FAILURE(prepara_carpeta());
         test::abre_empresa_del_arranque(carpeta);
         // A company whose invoice limit is 5 euros: a sandwich and a beer
         // reach it.
@@ -78,27 +77,12 @@ protected:
         tpv("TerminalActivo", QStringLiteral("1 - Terminal Principal"));
         tpv("TicketPuerto", puerto());
         tpv("RetardoPuertoImpresion", QStringLiteral("0"));
-        // The questions of a charge are not asked, and a charged ticket
-        // stays on the screen.
-        tpv("NoPreguntarFinalizarTickets", QStringLiteral("Si"));
-        tpv("NoAñadirTicketNuevo", QStringLiteral("Si"));
-        tpv("NoMostrarMensajesAplazados", QStringLiteral("Si"));
-        test::registra_carpetas_del_arranque();
-        w = test::crea_ventana_principal();
+        cobro_sin_preguntas();
+        crea_ventana();
         w->show();
     }
-    void TearDown() override { test::cierra_programa(w); }
 
-    void tpv(const char* clave, const QString& valor)
-    {
-        env.settingsStore().save(QStringLiteral("OpcionesTPV"), QString::fromUtf8(clave), valor);
-    }
     QString puerto() const { return puertos.filePath(QStringLiteral("impresora.txt")); }
-    QString mensajes() { return env.windows().messages().join(QStringLiteral(" | ")); }
-    QStringList filas(const QString& sql, const QVariantList& p = {}) const
-    {
-        return test::filas_consulta(*estado().BaseDatosEmpresa, sql, p);
-    }
     // What the receipt printer's port took since the last call, line by line.
     QStringList recibo() const
     {
@@ -114,30 +98,6 @@ protected:
             lineas << l.trimmed();
         return lineas;
     }
-    void abre_tpv(std::function<void(pos::frmTicket1024So*)> servicio)
-    {
-        test::abre_tpv_del_menu(
-            *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); }, std::move(servicio), [this] { return mensajes(); });
-    }
-    static void pulsa(pos::frmTicket1024So* t, const char* boton)
-    {
-        QPushButton* b = t->boton_comando(QString::fromLatin1(boton));
-        ASSERT_NE(b, nullptr) << boton;
-        b->click();
-    }
-    // "Cliente" on the screen, the code typed in the customer window.
-    static void elige_cliente(pos::frmTicket1024So* t, const char* codigo)
-    {
-        test::EnCadaModal<pos::frmClienteTicketTacSS> elige([codigo](pos::frmClienteTicketTacSS* f) {
-            f->clientes(0)->setFocus();
-            QTest::keyClicks(f->clientes(0), QString::fromLatin1(codigo));
-            QMetaObject::invokeMethod(f, [f] { f->btnAceptar_Click(); });
-            QCoreApplication::processEvents();
-            if (f->isVisible())
-                f->btnCancelar_Click();
-        });
-        pulsa(t, "btnCliente");
-    }
     // The articles touched and the ticket charged with 20 euros in cash.
     static int32_t cobra(pos::frmTicket1024So* t, std::initializer_list<const char*> articulos)
     {
@@ -146,7 +106,7 @@ protected:
         const int32_t numero = t->ticket().bdCampo[0].toInt();
         test::EnCadaModal<pos::frmTerminarTicketso> cobro(
             [](pos::frmTerminarTicketso* c) { entrega_en_efectivo_limite(c, QStringLiteral("20")); });
-        pulsa(t, "btnTerminar");
+        test::pulsa_comando_tpv(t, "btnTerminar");
         EXPECT_EQ(cobro.veces, 1);
         return numero;
     }
@@ -158,11 +118,6 @@ protected:
                                     "[Cabecera Facturas de Venta] WHERE [Numero] = ?"),
             { factura });
     }
-
-    test::TestEnvironment env;
-    test::CarpetaEmpresa carpeta { env, schema::DatosEjemplo::Con };
-    QTemporaryDir puertos;
-    std::unique_ptr<backoffice::frmVenquor> w;
 };
 
 } // namespace
@@ -176,7 +131,7 @@ TEST_F(PapelesVentaLimite, LaFacturaDeLaVentaNombraASuCliente)
 {
     int32_t factura = 0, a_mano = 0;
     abre_tpv([&](pos::frmTicket1024So* t) {
-        elige_cliente(t, "2");
+        test::elige_cliente_tpv(t, "2");
         ASSERT_EQ(t->ticket().cliente_mostrado(), 2) << mensajes().toStdString();
         const int32_t venta = cobra(t, { "8", "3" });
         const QStringList enlace
@@ -186,7 +141,7 @@ TEST_F(PapelesVentaLimite, LaFacturaDeLaVentaNombraASuCliente)
         ASSERT_GT(factura, 0) << mensajes().toStdString();
 
         // Another ticket under the limit, invoiced to the same customer by hand.
-        pulsa(t, "btnNuevo");
+        test::pulsa_comando_tpv(t, "btnNuevo");
         const int32_t otro = cobra(t, { "3" });
         env.windows().clear();
         test::al_abrirse_modal<editores::frmFacturarTicket>([otro](editores::frmFacturarTicket* f) {
@@ -197,7 +152,7 @@ TEST_F(PapelesVentaLimite, LaFacturaDeLaVentaNombraASuCliente)
             if (f->isVisible())
                 f->close();
         });
-        pulsa(t, "btnFacturarTicket");
+        test::pulsa_comando_tpv(t, "btnFacturarTicket");
         a_mano = filas(QStringLiteral("SELECT [FacturaTicket] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
             { otro })
                      .value(0)
@@ -270,21 +225,21 @@ TEST_F(PapelesVentaLimite, ElComprobanteDiceSiEstaCobrado)
         cobra(t, { "8", "3" });
         ASSERT_EQ(t->ticket().PanelTicket[4], u"Cerrado");
         recibo();
-        pulsa(t, "btnComprobante");
+        test::pulsa_comando_tpv(t, "btnComprobante");
         EXPECT_EQ(pie(), u"Cobrado") << "at the limit " << mensajes().toStdString();
 
-        pulsa(t, "btnNuevo");
+        test::pulsa_comando_tpv(t, "btnNuevo");
         cobra(t, { "3" });
         recibo();
-        pulsa(t, "btnComprobante");
+        test::pulsa_comando_tpv(t, "btnComprobante");
         EXPECT_EQ(pie(), u"Cobrado") << "below the limit " << mensajes().toStdString();
 
-        pulsa(t, "btnNuevo");
+        test::pulsa_comando_tpv(t, "btnNuevo");
         t->ticket().btnNumero_Click(3);
-        pulsa(t, "btnMesa");
+        test::pulsa_comando_tpv(t, "btnMesa");
         t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
         recibo();
-        pulsa(t, "btnComprobante");
+        test::pulsa_comando_tpv(t, "btnComprobante");
         EXPECT_EQ(pie(), u"Pendiente de cobro") << "parked " << mensajes().toStdString();
     });
 }

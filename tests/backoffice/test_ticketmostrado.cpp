@@ -30,6 +30,7 @@
 #include "pos/ticket/frminicioticket.h"
 #include "schema/ficherosiniciales.h"
 #include "tests/backoffice/arranqueprograma.h"
+#include "tests/backoffice/tpvdelarranque.h"
 #include "tests/backoffice/discolleno.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/filasconsulta.h"
@@ -64,14 +65,11 @@ using namespace vq;
 
 namespace {
 
-class TicketMostrado : public ::testing::Test {
+class TicketMostrado : public test::TpvDelArranque {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(puertos.isValid());
-        registra_actualizador([] { return QStringList(); });
-        schema::crea_ficheros_iniciales(carpeta.carpeta());
-        opciones::escribe_ajustes_iniciales();
+        ASSERT_NO_FATAL_FAILURE(prepara_carpeta());
         if (moneda_principal != 0) {
             // Any figure a ticket: no invoice limit; the totals with the
             // currency's own decimals.
@@ -82,32 +80,19 @@ protected:
                     QString::number(decimales_total));
         }
         test::abre_empresa_del_arranque(carpeta);
-        tpv("TicketPuerto", QDir(puertos.path()).filePath(QStringLiteral("recibos.txt")));
-        tpv("NoPreguntarFinalizarTickets", QStringLiteral("Si"));
-        tpv("NoAñadirTicketNuevo", QStringLiteral("Si"));
-        tpv("NoMostrarMensajesAplazados", QStringLiteral("Si"));
+        recibos_al_puerto();
+        cobro_sin_preguntas();
         // The customer search answers Enter: search, choose, accept.
         tpv("ChkAutoBusqueda", QStringLiteral("0"));
-        test::registra_carpetas_del_arranque();
-        w = test::crea_ventana_principal();
+        crea_ventana();
         // The main window's start puts the totals' decimals back to 2:
         // the company opened again reads its own.
         if (decimales_total >= 0)
             abre_empresa();
         w->show();
     }
-    void TearDown() override { test::cierra_programa(w); }
 
 public:
-    void tpv(const char* clave, const QString& valor)
-    {
-        env.settingsStore().save(QStringLiteral("OpcionesTPV"), QString::fromUtf8(clave), valor);
-    }
-    QString mensajes() { return env.windows().messages().join(QStringLiteral(" | ")); }
-    QStringList filas(const QString& sql, const QVariantList& p = {}) const
-    {
-        return test::filas_consulta(*estado().BaseDatosEmpresa, sql, p);
-    }
     // What the closed (not parked) ticket of that number stores as handed.
     Currency entrega_cerrada(int32_t numero) const
     {
@@ -124,11 +109,6 @@ public:
         return filas(QStringLiteral("SELECT [Aplazado], [Cliente], [Forma de Pago] FROM [Cabecera Tickets de Venta] "
                                     "WHERE [Numero] = ?"),
             { numero });
-    }
-    void abre_tpv(std::function<void(pos::frmTicket1024So*)> servicio)
-    {
-        test::abre_tpv_del_menu(
-            *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); }, std::move(servicio), [this] { return mensajes(); });
     }
 
     static void toca(pos::frmTicket1024So* t, const char* referencia)
@@ -189,10 +169,6 @@ public:
 
     int moneda_principal = 0; // the example company's own
     int decimales_total = -1; // of the totals: the setting's default
-    test::TestEnvironment env;
-    test::CarpetaEmpresa carpeta { env, schema::DatosEjemplo::Con };
-    QTemporaryDir puertos;
-    std::unique_ptr<backoffice::frmVenquor> w;
 };
 
 // The payment window: 20 typed in the cash row, accepted.

@@ -23,6 +23,8 @@
 #include "pos/ticket/frminicioticket.h"
 #include "schema/ficherosiniciales.h"
 #include "tests/backoffice/arranqueprograma.h"
+#include "tests/backoffice/tecleotpv.h"
+#include "tests/backoffice/tpvdelarranque.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/filasconsulta.h"
 #include "tests/support/testenv.h"
@@ -43,19 +45,14 @@ using namespace vq;
 
 namespace {
 
-class VentaFacturada : public ::testing::Test {
+class VentaFacturada : public test::TpvDelArranque {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(puertos.isValid());
-        registra_actualizador([] { return QStringList(); });
-        schema::crea_ficheros_iniciales(carpeta.carpeta());
-        opciones::escribe_ajustes_iniciales();
+        ASSERT_NO_FATAL_FAILURE(prepara_carpeta());
         test::abre_empresa_del_arranque(carpeta);
-        tpv("TicketPuerto", QDir(puertos.path()).filePath(QStringLiteral("recibos.txt")));
-        tpv("NoPreguntarFinalizarTickets", QStringLiteral("Si"));
-        tpv("NoAñadirTicketNuevo", QStringLiteral("Si"));
-        tpv("NoMostrarMensajesAplazados", QStringLiteral("Si"));
+        recibos_al_puerto();
+        cobro_sin_preguntas();
         // The company's invoice limit: one drink reaches it.
         estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Datos Empresa] SET [Importe minimo Fac] = 1"));
         estado().ImporteMinimoFactura = 1;
@@ -63,23 +60,12 @@ protected:
         estado().BaseDatosEmpresa->execute(
             QStringLiteral("UPDATE [Articulos] SET [No Actualizar Stock] = ?, [Stock] = ? WHERE [Referencia] = ?"),
             { false, 24, QStringLiteral("3") });
-        test::registra_carpetas_del_arranque();
-        w = test::crea_ventana_principal();
+        crea_ventana();
         estado().FormularioPrincipal = w.get();
         w->show();
     }
-    void TearDown() override { test::cierra_programa(w); }
 
 public:
-    void tpv(const char* clave, const QString& valor)
-    {
-        env.settingsStore().save(QStringLiteral("OpcionesTPV"), QString::fromUtf8(clave), valor);
-    }
-    QString mensajes() { return env.windows().messages().join(QStringLiteral(" | ")); }
-    QStringList filas(const QString& sql, const QVariantList& p = {}) const
-    {
-        return test::filas_consulta(*estado().BaseDatosEmpresa, sql, p);
-    }
     double stock() const
     {
         return filas(QStringLiteral("SELECT [Stock] FROM [Articulos] WHERE [Referencia] = ?"), { QStringLiteral("3") })
@@ -108,37 +94,16 @@ public:
         e.con_filas = false;
         return caja::muestra_cierre_caja(e).figuras;
     }
-    void abre_tpv(std::function<void(pos::frmTicket1024So*)> servicio)
-    {
-        test::abre_tpv_del_menu(
-            *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); }, std::move(servicio), [this] { return mensajes(); });
-    }
-    static void pulsa(pos::frmTicket1024So* t, const char* nombre)
-    {
-        QPushButton* b = t->boton_comando(QString::fromLatin1(nombre));
-        if (!b)
-            b = t->findChild<QPushButton*>(QString::fromLatin1(nombre));
-        ASSERT_NE(b, nullptr) << nombre;
-        QTest::mouseClick(b, Qt::LeftButton);
-        QCoreApplication::processEvents();
-    }
     // A control of the "more" panel, which the person opens first.
     static void pulsa_otros(pos::frmTicket1024So* t, const char* nombre)
     {
         QWidget* b = t->control_otros(QString::fromLatin1(nombre));
         ASSERT_NE(b, nullptr) << nombre;
         if (!b->isVisible())
-            pulsa(t, "btnMasDatos");
+            test::pulsa_tpv(t, "btnMasDatos");
         ASSERT_TRUE(b->isVisible()) << nombre;
         QTest::mouseClick(b, Qt::LeftButton);
         QCoreApplication::processEvents();
-    }
-    static void ctrl_m(pos::frmTicket1024So* t)
-    {
-        t->gridArticulos()->setFocus();
-        QTest::keyClick(t->gridArticulos(), Qt::Key_M, Qt::ControlModifier);
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
     }
     // The ticket of the till shown on its screen, through the navigation.
     static void muestra_ultimo(pos::frmTicket1024So* t, int32_t numero)
@@ -146,11 +111,6 @@ public:
         pulsa_otros(t, "btnUltimo");
         EXPECT_EQ(t->ticket().bdCampo[0].toInt(), numero);
     }
-
-    test::TestEnvironment env;
-    test::CarpetaEmpresa carpeta { env, schema::DatosEjemplo::Con };
-    QTemporaryDir puertos;
-    std::unique_ptr<backoffice::frmVenquor> w;
 };
 
 } // namespace
@@ -167,7 +127,7 @@ TEST_F(VentaFacturada, ElTicketDeUnaFacturaNoSeEliminaSoloPorNingunCamino)
             c->btnNumero[0]->click();
             c->btnAceptar->click();
         });
-        pulsa(t, "btnTerminar");
+        test::pulsa_tpv(t, "btnTerminar");
         EXPECT_EQ(cobro.veces, 1);
     });
     const int32_t factura
@@ -190,7 +150,7 @@ TEST_F(VentaFacturada, ElTicketDeUnaFacturaNoSeEliminaSoloPorNingunCamino)
     };
     const Camino caminos[] = {
         { "el botón Eliminar", [](pos::frmTicket1024So* t) { pulsa_otros(t, "btnEliminar"); } },
-        { "Ctrl+M", [](pos::frmTicket1024So* t) { ctrl_m(t); } },
+        { "Ctrl+M", [](pos::frmTicket1024So* t) { test::tecla_tpv(t, Qt::Key_M, Qt::ControlModifier); } },
     };
     for (const Camino& c : caminos) {
         SCOPED_TRACE(c.nombre);
@@ -216,7 +176,7 @@ TEST_F(VentaFacturada, ElTicketDeUnaFacturaNoSeEliminaSoloPorNingunCamino)
             env.windows().answerMessage(MsgResult::Yes);
             pulsa_otros(t, "btnEliminar");
             EXPECT_EQ(env.windows().messages(), QStringList { dicho });
-            pulsa(t, "btnSalir");
+            test::pulsa_tpv(t, "btnSalir");
         });
         abre_ficha_registro(QStringLiteral("frmTicket1024"), QString::number(ticket), QStringLiteral("Tickets de Venta"));
         EXPECT_TRUE(abierto) << mensajes().toStdString();
@@ -226,14 +186,8 @@ TEST_F(VentaFacturada, ElTicketDeUnaFacturaNoSeEliminaSoloPorNingunCamino)
 
     // Ventas > Facturas de Venta: invoice N deleted, its receipts with it.
     ASSERT_TRUE(w->ejecuta_orden(QStringLiteral("mnuVenFacturas")));
-    editores::frmFacVentas* f = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            f = w->mdi->activeSubWindow() ? qobject_cast<editores::frmFacVentas*>(w->mdi->activeSubWindow()->widget())
-                                          : nullptr;
-            return f != nullptr;
-        },
-        3000));
+    editores::frmFacVentas* f = test::ventana_al_frente<editores::frmFacVentas>(*w);
+    ASSERT_NE(f, nullptr);
     ASSERT_TRUE(f->logica()->muestra_numero(factura));
     env.windows().clear();
     env.windows().answerMessage(MsgResult::Yes);

@@ -138,6 +138,9 @@ struct ImpresorasFalsas : pos::ImpresionTicket {
     void restaura_impresora() override { trabajos << QStringLiteral("restaura"); }
 };
 
+// How a sale is paid: all in cash, all by card, half of each, or owed.
+enum class Via { Efectivo, Tarjeta, Mixto, Credito };
+
 class TicketCobro : public TicketRegistro {
 protected:
     void SetUp() override
@@ -186,6 +189,14 @@ protected:
         t->impresion = &impresoras;
         return t;
     }
+    // The till showing the stored ticket of that number.
+    std::unique_ptr<TicketPantalla> caja_mostrando(int numero)
+    {
+        auto t = caja();
+        t->PrimeraVez = false;
+        muestra(*t, numero);
+        return t;
+    }
     // A new ticket of the till with these lines (reference, quantity, price).
     std::unique_ptr<TicketPantalla> ticket_nuevo(const QList<std::tuple<QString, QString, QString>>& lineas)
     {
@@ -221,6 +232,45 @@ protected:
         for (; !c->eof(); c->moveNext())
             r << c->text(0) + u'/' + vb::cstr(c->value(1));
         return r;
+    }
+
+    static Currency centimos(int64_t c) { return Currency::fromRaw(c * 100); }
+    // Cents as the screen writes an amount.
+    static QString cent(int64_t c) { return formatea_valor(QVariant::fromValue(centimos(c)), 2); }
+    static caja::FigurasCierre cierre()
+    {
+        caja::EntradaVistaCierre e;
+        e.caja = 1;
+        e.con_filas = false;
+        return caja::muestra_cierre_caja(e).figuras;
+    }
+    // The payment window's answers for a sale paid that way (cents in cash
+    // and by card, cents handed); the payment method it names.
+    QString responde_cobro(Via via, int64_t efectivo, int64_t tarjeta, int64_t entregado)
+    {
+        const QString forma = via == Via::Tarjeta ? QStringLiteral("Tarjeta")
+            : via == Via::Credito                 ? QStringLiteral("Pendiente")
+                                                  : QStringLiteral("Efectivo");
+        guion.resultados["Resultado1"] = QStringLiteral("20");
+        guion.resultados["FormaPago"] = forma;
+        guion.resultados["ImporteEntrega"] = cent(entregado) + QStringLiteral(" €");
+        guion.resultados["Cambio"] = cent(entregado - efectivo - tarjeta) + QStringLiteral(" €");
+        guion.resultados["NombreFP1"] = forma;
+        guion.resultados["ImporteFP1"] = via == Via::Mixto ? cent(efectivo) : cent(efectivo + tarjeta);
+        guion.resultados["NombreFP2"] = via == Via::Mixto ? QStringLiteral("Tarjeta") : QString();
+        guion.resultados["ImporteFP2"] = via == Via::Mixto ? cent(tarjeta) : QString();
+        return forma;
+    }
+
+    // The payment window's answers for a sale paid with just what it costs.
+    void responde_cobro_justo(const QString& forma, double entregado)
+    {
+        guion.resultados["Resultado1"] = QStringLiteral("20");
+        guion.resultados["FormaPago"] = forma;
+        guion.resultados["ImporteEntrega"] = formatea_valor(entregado, 2) + QStringLiteral(" €");
+        guion.resultados["Cambio"] = formatea_valor(0.0, 2) + QStringLiteral(" €");
+        guion.resultados["NombreFP1"] = forma;
+        guion.resultados["ImporteFP1"] = formatea_valor(entregado, 2);
     }
 
     GuionCobro guion;
@@ -409,15 +459,6 @@ TEST_F(TicketCobro, UnaVentaEnElLimiteEsLaVentaCobrada)
     ticket_bd(100050, { { "Aplazado", true }, { "Mesa", 7 } }, { lin("CAFE", 400, 9.9) });
     std::mt19937 azar(151);
     const auto entre = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
-    const auto centimos = [](int64_t c) { return Currency::fromRaw(c * 100); };
-    const auto cent = [&](int64_t c) { return formatea_valor(QVariant::fromValue(centimos(c)), 2); };
-    const auto cierre = [] {
-        caja::EntradaVistaCierre e;
-        e.caja = 1;
-        e.con_filas = false;
-        return caja::muestra_cierre_caja(e).figuras;
-    };
-    enum class Via { Efectivo, Tarjeta, Mixto, Credito };
     int aparcado = 0;
     int32_t ultimo = 0;
     for (int n = 0; n < 24; ++n) {
@@ -452,17 +493,7 @@ TEST_F(TicketCobro, UnaVentaEnElLimiteEsLaVentaCobrada)
         const int64_t efectivo = via == Via::Efectivo ? exacto : via == Via::Mixto ? exacto / 2 : 0;
         const int64_t tarjeta = via == Via::Tarjeta ? exacto : via == Via::Mixto ? exacto - exacto / 2 : 0;
         const int64_t entregado = via == Via::Efectivo ? exacto + entre(0, 100000) : efectivo + tarjeta;
-        const QString forma = via == Via::Tarjeta ? QStringLiteral("Tarjeta")
-            : via == Via::Credito                 ? QStringLiteral("Pendiente")
-                                                  : QStringLiteral("Efectivo");
-        guion.resultados["Resultado1"] = QStringLiteral("20");
-        guion.resultados["FormaPago"] = forma;
-        guion.resultados["ImporteEntrega"] = cent(entregado) + QStringLiteral(" €");
-        guion.resultados["Cambio"] = cent(entregado - efectivo - tarjeta) + QStringLiteral(" €");
-        guion.resultados["NombreFP1"] = forma;
-        guion.resultados["ImporteFP1"] = via == Via::Mixto ? cent(efectivo) : cent(efectivo + tarjeta);
-        guion.resultados["NombreFP2"] = via == Via::Mixto ? QStringLiteral("Tarjeta") : QString();
-        guion.resultados["ImporteFP2"] = via == Via::Mixto ? cent(tarjeta) : QString();
+        const QString forma = responde_cobro(via, efectivo, tarjeta, entregado);
         const caja::FigurasCierre antes = cierre();
         const double saldo_antes = saldo(20);
         const int32_t facturas = int32_t(numeros(QStringLiteral("Cabecera Facturas de Venta")).size());
@@ -525,9 +556,7 @@ TEST_F(TicketCobro, UnaVentaEnElLimiteEsLaVentaCobrada)
     EXPECT_TRUE(cabecera(100050)["Aplazado"].toBool());
     // The invoiced sale's ticket shown again: Imprimir and the reprint print
     // nothing either, and say why.
-    auto t = caja();
-    t->PrimeraVez = false;
-    muestra(*t, ultimo);
+    auto t = caja_mostrando(ultimo);
     ASSERT_EQ(t->PanelTicket[4], u"Cerrado");
     impresoras.trabajos.clear();
     entorno.windows().clear();
@@ -545,15 +574,9 @@ TEST_F(TicketCobro, UnaVentaEnElLimiteEsLaVentaCobrada)
 // invoiced by hand (its ticket, the cancelling ticket, the invoice) counts.
 TEST_F(TicketCobro, UnaVentaEnElLimiteCuentaUnaVezEnLasCifras)
 {
-    const auto cent = [](double v) { return formatea_valor(v, 2); };
     const auto cobra = [&](const QString& forma, double entregado) {
         auto t = ticket_nuevo({ { "CAFE", "400", "9,90" } });
-        guion.resultados["Resultado1"] = QStringLiteral("20");
-        guion.resultados["FormaPago"] = forma;
-        guion.resultados["ImporteEntrega"] = cent(entregado) + QStringLiteral(" €");
-        guion.resultados["Cambio"] = cent(0) + QStringLiteral(" €");
-        guion.resultados["NombreFP1"] = forma;
-        guion.resultados["ImporteFP1"] = cent(entregado);
+        responde_cobro_justo(forma, entregado);
         t->btnTerminar_Click();
         return numeros().last().toInt();
     };
@@ -665,27 +688,15 @@ TEST_F(TicketCobro, UnaVentaEnElLimiteCuentaUnaVezEnLasCifras)
 TEST_F(TicketCobro, UnTicketCuyaVentaEsUnaFacturaNoSeEliminaSolo)
 {
     tpv("fidelizacion", QStringLiteral("5"));
-    const auto cent = [](double v) { return formatea_valor(v, 2); };
     const auto cobra = [&](const QString& forma, double entregado) {
         auto t = ticket_nuevo({ { "CAFE", "400", "9,90" } });
-        guion.resultados["Resultado1"] = QStringLiteral("20");
-        guion.resultados["FormaPago"] = forma;
-        guion.resultados["ImporteEntrega"] = cent(entregado) + QStringLiteral(" €");
-        guion.resultados["Cambio"] = cent(0) + QStringLiteral(" €");
-        guion.resultados["NombreFP1"] = forma;
-        guion.resultados["ImporteFP1"] = cent(entregado);
+        responde_cobro_justo(forma, entregado);
         const QString numero = t->bdCampo[0];
         t->btnTerminar_Click();
         return numero.toInt();
     };
     const auto cuenta = [&](const QString& sql, const QVariantList& p = {}) {
         return base->openCursor(sql, p)->number(0);
-    };
-    const auto cierre = [] {
-        caja::EntradaVistaCierre e;
-        e.caja = 1;
-        e.con_filas = false;
-        return caja::muestra_cierre_caja(e).figuras;
     };
     // Facturas de Venta is the back office's: its user deletes invoices.
     carpeta.añade_usuario(QStringLiteral("OFICINA"), {}, {}, { "C64", "C72", "C74" });
@@ -770,9 +781,7 @@ TEST_F(TicketCobro, UnTicketCuyaVentaEsUnaFacturaNoSeEliminaSolo)
         const QStringList registro_antes = registro();
         const double recibos = cuenta(QStringLiteral("SELECT COUNT(*) FROM [Recibos de Clientes] WHERE [Factura] = ?"), { factura });
 
-        auto t = caja();
-        t->PrimeraVez = false;
-        muestra(*t, ticket);
+        auto t = caja_mostrando(ticket);
         entorno.windows().clear();
         entorno.windows().answerMessage(MsgResult::Yes);
         t->btnEliminar_Click();
@@ -825,9 +834,7 @@ TEST_F(TicketCobro, UnTicketFacturadoMientrasSePreguntaNoSeElimina)
     ticket_bd(100001, { { "Caja", 1 } }, { lin("CAFE", 4, 9.9) });
     fila(QStringLiteral("Cabecera Facturas de Venta"), { { "Numero", 5 }, { "Cliente", 20 } });
     const double antes = stock("CAFE");
-    auto t = caja();
-    t->PrimeraVez = false;
-    muestra(*t, 100001);
+    auto t = caja_mostrando(100001);
     entorno.windows().clear();
     entorno.windows().onMessage = [&](const QString& texto) {
         if (texto.startsWith(QStringLiteral("¿Confirma la eliminación")))
@@ -923,14 +930,6 @@ TEST_F(TicketCobro, UnaVentaFacturadaPorCualquierViaCuentaUnaVez)
     tpv("fidelizacion", QStringLiteral("5"));
     std::mt19937 azar(307);
     const auto entre = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
-    const auto centimos = [](int64_t c) { return Currency::fromRaw(c * 100); };
-    const auto cent = [&](int64_t c) { return formatea_valor(QVariant::fromValue(centimos(c)), 2); };
-    const auto cierre = [] {
-        caja::EntradaVistaCierre e;
-        e.caja = 1;
-        e.con_filas = false;
-        return caja::muestra_cierre_caja(e).figuras;
-    };
     const auto campo = [](const char* tabla, const QVariant& codigo, const char* c) {
         return texto_a_double(documentos::dime_campo_calculado(QString::fromUtf8(tabla), codigo, QString::fromUtf8(c)));
     };
@@ -939,7 +938,6 @@ TEST_F(TicketCobro, UnaVentaFacturadaPorCualquierViaCuentaUnaVez)
                        { QString::fromUtf8(art) })
             ->number(0);
     };
-    enum class Via { Efectivo, Tarjeta, Mixto, Credito };
     enum class Ruta { Limite, Tactil, Oficina, PorTicket, PorArticulo };
     const char* const nombres_ruta[] = { "limite", "tactil", "oficina", "por ticket", "por articulo" };
     struct Caso {
@@ -973,17 +971,7 @@ TEST_F(TicketCobro, UnaVentaFacturadaPorCualquierViaCuentaUnaVez)
         const int64_t efectivo = via == Via::Efectivo ? exacto : via == Via::Mixto ? exacto / 2 : 0;
         const int64_t tarjeta = via == Via::Tarjeta ? exacto : via == Via::Mixto ? exacto - exacto / 2 : 0;
         const int64_t entregado = via == Via::Efectivo ? exacto + entre(0, 5000) : efectivo + tarjeta;
-        const QString forma = via == Via::Tarjeta ? QStringLiteral("Tarjeta")
-            : via == Via::Credito                 ? QStringLiteral("Pendiente")
-                                                  : QStringLiteral("Efectivo");
-        guion.resultados["Resultado1"] = QStringLiteral("20");
-        guion.resultados["FormaPago"] = forma;
-        guion.resultados["ImporteEntrega"] = cent(entregado) + QStringLiteral(" €");
-        guion.resultados["Cambio"] = cent(entregado - efectivo - tarjeta) + QStringLiteral(" €");
-        guion.resultados["NombreFP1"] = forma;
-        guion.resultados["ImporteFP1"] = via == Via::Mixto ? cent(efectivo) : cent(efectivo + tarjeta);
-        guion.resultados["NombreFP2"] = via == Via::Mixto ? QStringLiteral("Tarjeta") : QString();
-        guion.resultados["ImporteFP2"] = via == Via::Mixto ? cent(tarjeta) : QString();
+        const QString forma = responde_cobro(via, efectivo, tarjeta, entregado);
         const caja::FigurasCierre antes = cierre();
         const double stock_cafe = stock("CAFE"), stock_agua = stock("AGUA");
         const double vendido = campo("Articulos", "CAFE", "Stock Vendido");
