@@ -11,8 +11,11 @@
 #include "pos/dialogos/frmelegirprecios.h"
 #include "pos/dialogos/frmtarifadescuento.h"
 #include "pos/dialogos/frmteclado.h"
+#include "platform/ui/screenarea.h"
 
+#include <QRect>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -53,6 +56,19 @@ std::unique_ptr<QWidget> ventana_registrada_ticket(const QString& nombre)
     if (!hay_formulario(nombre))
         return nullptr;
     return crea_formulario_propio(nombre);
+}
+
+// A window of its own over the till opens in the middle of the screen, where
+// it covers none of the ticket's corner; one that gave itself a size keeps it.
+void centra_en_pantalla(QWidget* ventana)
+{
+    if (!ventana->testAttribute(Qt::WA_Resized))
+        ventana->adjustSize();
+    const QRect zona = screenArea(ventana);
+    if (zona.isEmpty())
+        return;
+    ventana->move(zona.x() + std::max(0, (zona.width() - ventana->width()) / 2),
+        zona.y() + std::max(0, (zona.height() - ventana->height()) / 2));
 }
 
 } // namespace
@@ -182,6 +198,7 @@ void DialogosTicketTactiles::factura_ticket(int32_t caja)
     if (!factura)
         return;
     factura->setProperty("CajaActual", caja);
+    centra_en_pantalla(factura.get());
     muestra_modal(factura.get());
 }
 

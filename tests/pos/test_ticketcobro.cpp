@@ -24,6 +24,7 @@
 #include "platform/db/values.h"
 #include "platform/error.h"
 #include "platform/settings.h"
+#include "platform/ui/screenarea.h"
 #include "pos/pantalla/dialogosticket.h"
 #include "printing/cocina.h"
 #include "reports/seleccionventas.h"
@@ -39,6 +40,8 @@
 #include <QTemporaryDir>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QShowEvent>
+#include <QTimer>
 #include <map>
 #include <random>
 #include <set>
@@ -2228,4 +2231,44 @@ TEST_F(TicketCobro, CobroEnUnTurnoCerradoPorOtroTerminal)
     EXPECT_EQ(t->bdCampo[0], segundo);
     EXPECT_EQ(t->gridArticulos.TextMatrix(1, 0), u"AGUA");
     EXPECT_FALSE(t->Cobrando);
+}
+
+namespace {
+
+// Stands for the invoice window: notes where it opens and closes at once.
+class FacturaQueSeMide : public QWidget {
+public:
+    explicit FacturaQueSeMide(QPoint& donde)
+        : m_donde(donde)
+    {
+        resize(400, 300);
+    }
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QWidget::showEvent(e);
+        m_donde = pos();
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+
+private:
+    QPoint& m_donde;
+};
+
+} // namespace
+
+// The till's invoice button opens its window in the middle of the screen,
+// not over the ticket's corner, at either screen size.
+TEST_F(TicketCobro, LaFacturaDelTicketSeAbreEnMedioDeLaPantalla)
+{
+    const auto restaura = qScopeGuard([] { setScreenAreaOverride(QRect()); });
+    for (const QRect& pantalla : { QRect(0, 0, 1024, 768), QRect(0, 0, 1920, 1080) }) {
+        SCOPED_TRACE(pantalla.width());
+        setScreenAreaOverride(pantalla);
+        QPoint donde(-1, -1);
+        registra_formulario(QStringLiteral("frmFacturarTicket2"), [&donde] { return new FacturaQueSeMide(donde); });
+        pos::DialogosTicketTactiles().factura_ticket(1);
+        EXPECT_EQ(donde, QPoint((pantalla.width() - 400) / 2, (pantalla.height() - 300) / 2));
+    }
 }
