@@ -31,14 +31,8 @@ namespace {
 
 } // namespace
 
-std::optional<DatosClienteCabecera> datos_cliente_cabecera(db::Database& base, int32_t cliente, const QString& tabla)
+DatosClienteCabecera datos_cliente_de_fila(const QVariantMap& f)
 {
-    auto c = base.openCursor(QStringLiteral("SELECT * FROM [%1] WHERE [Codigo] = ?").arg(tabla), { cliente });
-    if (c->eof())
-        return std::nullopt;
-    QVariantMap f;
-    for (int i = 0; i < c->fieldCount(); ++i)
-        f.insert(c->fieldName(i), c->value(i));
     // The delivery field, or the main one where it is empty.
     const auto envio = [&](const char* columna) {
         const QString nombre = QString::fromUtf8(columna);
@@ -58,6 +52,17 @@ std::optional<DatosClienteCabecera> datos_cliente_cabecera(db::Database& base, i
     d.forma_pago = texto_cliente(f, QStringLiteral("Forma de Pago"));
     d.portes_pagados = texto_cliente(f, QStringLiteral("Portes")) == u"P";
     return d;
+}
+
+std::optional<DatosClienteCabecera> datos_cliente_cabecera(db::Database& base, int32_t cliente, const QString& tabla)
+{
+    auto c = base.openCursor(QStringLiteral("SELECT * FROM [%1] WHERE [Codigo] = ?").arg(tabla), { cliente });
+    if (c->eof())
+        return std::nullopt;
+    QVariantMap f;
+    for (int i = 0; i < c->fieldCount(); ++i)
+        f.insert(c->fieldName(i), c->value(i));
+    return datos_cliente_de_fila(f);
 }
 
 void pon_cliente_en_cabecera(db::Recordset& rs, const std::optional<DatosClienteCabecera>& datos)

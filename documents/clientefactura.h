@@ -9,6 +9,7 @@
 // an invoice names its customer the same way whichever way it was made.
 
 #include <QString>
+#include <QVariantMap>
 #include <cstdint>
 #include <optional>
 
@@ -31,6 +32,9 @@ struct DatosClienteCabecera {
     bool portes_pagados = false; // the customer's "Portes" is "P"
 };
 
+// The data of a customer's record already read (its columns by name,
+// compared without regard to case).
+DatosClienteCabecera datos_cliente_de_fila(const QVariantMap& fila);
 // The data of customer `cliente` of table `tabla` (a supplier's table gives
 // a supplier's), none when no row has that code. A database failure reaches
 // the caller.

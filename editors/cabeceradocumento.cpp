@@ -144,9 +144,7 @@ namespace {
         }
 
         // The party's data as every document of that party carries them.
-        const documentos::DatosClienteCabecera d
-            = documentos::datos_cliente_cabecera(base_empresa_abierta(), codigo_campo_cabecera(texto), ctx.tabla_parte)
-                  .value_or(documentos::DatosClienteCabecera {});
+        const documentos::DatosClienteCabecera d = documentos::datos_cliente_de_fila(f);
         r.campos.append({ slotc::RazonSocial, d.razon_social });
         r.campos.append({ slotc::Domicilio, d.domicilio });
         r.campos.append({ slotc::CodigoPostal, d.codigo_postal });

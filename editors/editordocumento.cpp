@@ -74,33 +74,28 @@ namespace {
                 base.execute(QStringLiteral("UPDATE [") + kCabeceraTickets
                         + QStringLiteral("] SET [FacturaEnLimite]=? WHERE [VentaEnFactura]=?"),
                     db::Params { false, largo(factura) });
-            // The tickets the invoice's lines name ("Alb. " and the number).
+            // The tickets the invoice's lines name ("Alb. " and the number)
+            // that another invoice's lines name too, with the first of those.
+            // Only an invoice by article has such lines (its own, read by its
+            // number), and only its tickets are grouped and read back, not
+            // every ticket ever invoiced by article.
             const QString prefijo = QStringLiteral("Alb. ");
-            QSet<QString> nombrados;
-            {
-                auto c = base.openCursor(QStringLiteral("SELECT [Articulo] FROM [Lineas Facturas de Venta] WHERE "
-                                                        "[Numero]=? AND [Articulo] LIKE 'Alb. *'"),
-                    db::Params { largo(factura) });
+            const QString nombrados = QStringLiteral("SELECT [Articulo] FROM [Lineas Facturas de Venta] WHERE [Numero]=? "
+                                                     "AND [Articulo] LIKE 'Alb. *'");
+            std::vector<std::pair<int32_t, int32_t>> siguen;
+            if (!base.openCursor(nombrados, db::Params { largo(factura) })->eof()) {
+                auto c = base.openCursor(QStringLiteral("SELECT [Articulo], MIN([Numero]) FROM [Lineas Facturas de Venta] "
+                                                        "WHERE [Numero]<>? AND [Articulo] IN (")
+                        + nombrados + QStringLiteral(") GROUP BY [Articulo]"),
+                    db::Params { largo(factura), largo(factura) });
                 for (; !c->eof(); c->moveNext())
-                    nombrados.insert(db::toText(c->value(0)));
+                    siguen.emplace_back(
+                        db::toText(c->value(0)).mid(prefijo.size()).toInt(), int32_t(db::toLong(c->value(1))));
             }
-            if (!nombrados.isEmpty()) {
-                auto c = base.openCursor(QStringLiteral("SELECT [Articulo], MIN([Numero]) FROM [Lineas Facturas de "
-                                                        "Venta] WHERE [Numero]<>? AND [Articulo] LIKE 'Alb. *' GROUP "
-                                                        "BY [Articulo]"),
-                    db::Params { largo(factura) });
-                std::vector<std::pair<int32_t, int32_t>> siguen;
-                for (; !c->eof(); c->moveNext()) {
-                    const QString articulo = db::toText(c->value(0));
-                    if (nombrados.contains(articulo))
-                        siguen.emplace_back(articulo.mid(prefijo.size()).toInt(), int32_t(db::toLong(c->value(1))));
-                }
-                c.reset();
-                for (const auto& [ticket, otra] : siguen)
-                    base.execute(QStringLiteral("UPDATE [") + kCabeceraTickets
-                            + QStringLiteral("] SET [VentaEnFactura]=? WHERE [Numero]=? AND [VentaEnFactura]=?"),
-                        db::Params { largo(otra), largo(ticket), largo(factura) });
-            }
+            for (const auto& [ticket, otra] : siguen)
+                base.execute(QStringLiteral("UPDATE [") + kCabeceraTickets
+                        + QStringLiteral("] SET [VentaEnFactura]=? WHERE [Numero]=? AND [VentaEnFactura]=?"),
+                    db::Params { largo(otra), largo(ticket), largo(factura) });
             base.execute(QStringLiteral("UPDATE [") + kCabeceraTickets
                     + QStringLiteral("] SET [Forma de Pago]=? WHERE [VentaEnFactura]=? AND [Forma de Pago]=?"),
                 db::Params { QStringLiteral("Pendiente"), largo(factura), QStringLiteral("Facturado") });
