@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QRect>
