@@ -111,14 +111,17 @@ QString texto_ticket_en_factura(int32_t ticket, const std::vector<int32_t>& fact
     for (int32_t f : facturas)
         numeros << QString::number(f);
     const bool varias = facturas.size() > 1;
+    const QString cuales = varias ? QStringLiteral("las facturas") : QStringLiteral("la factura");
+    if (uso == UsoTicketFacturado::Facturar)
+        return QStringLiteral("El ticket nº %1 ya es la venta de %2 nº %3 y no se puede facturar de nuevo. Para "
+                              "facturarlo a otro cliente, elimine antes %2 desde Facturas de Venta.")
+            .arg(QString::number(ticket), cuales, numeros.join(QStringLiteral(", ")));
     const QString accion = uso == UsoTicketFacturado::Dividir ? QStringLiteral("dividir")
         : uso == UsoTicketFacturado::Incluir                  ? QStringLiteral("incluir en otro ticket")
                                                               : QStringLiteral("eliminar solo");
-    return QStringLiteral("El ticket nº %1 es la venta de %2 nº %3 y no se puede %4. Elimine antes %5 desde "
+    return QStringLiteral("El ticket nº %1 es la venta de %2 nº %3 y no se puede %4. Elimine antes %2 desde "
                           "Facturas de Venta.")
-        .arg(QString::number(ticket), varias ? QStringLiteral("las facturas") : QStringLiteral("la factura"),
-            numeros.join(QStringLiteral(", ")), accion,
-            varias ? QStringLiteral("las facturas") : QStringLiteral("la factura"));
+        .arg(QString::number(ticket), cuales, numeros.join(QStringLiteral(", ")), accion);
 }
 
 void exige_ticket_sin_factura(db::Database& base, int32_t ticket)
