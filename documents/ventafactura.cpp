@@ -145,20 +145,18 @@ QString y_ticket_sin_venta_en_factura(db::Database& base, const QString& alias, 
 
 bool factura_de_tickets(db::Database& base, int32_t factura)
 {
-    const QString tabla = QStringLiteral("Cabecera Tickets de Venta");
-    QStringList donde;
-    for (const char* columna : { "FacturaTicket", "VentaEnFactura" })
-        if (base.fieldExists(tabla, QString::fromUtf8(columna)))
-            donde << QStringLiteral("[%1]=?").arg(QString::fromUtf8(columna));
-    if (donde.isEmpty() || factura == 0)
+    if (factura == 0)
         return false;
-    db::Params p;
-    for (qsizetype i = 0; i < donde.size(); ++i)
-        p.positional << QVariant(qlonglong(factura));
-    auto c = base.openCursor(QStringLiteral("SELECT COUNT(*) FROM [") + tabla + QStringLiteral("] WHERE ")
-            + donde.join(QStringLiteral(" OR ")),
-        p);
-    return !c->eof() && c->number(0) > 0;
+    // Each mark by its index: the first ticket found answers.
+    for (const char* columna : { "FacturaTicket", "VentaEnFactura" }) {
+        const QString c = QString::fromUtf8(columna);
+        if (base.fieldExists(kCabeceraTicketsLimite, c)
+            && !base.openCursor(QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [%1]=?").arg(c),
+                        { QVariant(qlonglong(factura)) })
+                    ->eof())
+            return true;
+    }
+    return false;
 }
 
 // The receipts: what the payment took, method by method, collected; what

@@ -125,6 +125,26 @@ PasoActualizacion paso_estado_cobro_formatos_ejemplo();
 inline const QString kPasoEnviosCocina = QStringLiteral("EnviosCocina");
 PasoActualizacion paso_envios_cocina();
 
+// Own step: a ticket and the sales invoice its sale became are found from
+// either side by an index (the ticket's FacturaTicket and VentaEnFactura,
+// the invoice lines' Articulo that names a ticket invoiced by article), so
+// that asking about the pair costs the same however many tickets are kept.
+inline const QString kPasoIndicesVentaFactura = QStringLiteral("IndicesVentaFactura");
+PasoActualizacion paso_indices_venta_factura();
+
+// The columns that pair a ticket with its invoice, each with the name of its
+// index.
+struct IndiceVentaFactura {
+    const char* tabla;
+    const char* campo;
+    const char* indice;
+};
+inline constexpr IndiceVentaFactura kIndicesVentaFactura[] = {
+    { "Cabecera Tickets de Venta", "FacturaTicket", "TKV_FACTURA" },
+    { "Cabecera Tickets de Venta", "VentaEnFactura", "TKV_VENTAFAC" },
+    { "Lineas Facturas de Venta", "Articulo", "LFV_ARTICULO" },
+};
+
 // The treasury tables looked up by the document they settle, with the name
 // of the index on their column Factura.
 struct IndiceTesoreriaDocumento {
