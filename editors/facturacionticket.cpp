@@ -24,6 +24,7 @@
 #include <QSet>
 #include <QTime>
 #include <cmath>
+#include <vector>
 
 namespace vq::editores {
 

@@ -30,8 +30,10 @@
 #include "tests/support/filasconsulta.h"
 #include "tests/support/testenv.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
