@@ -848,6 +848,50 @@ TEST_F(ComandaCocina, UnaLineaBajadaYSubidaPideSoloLoQueLaCocinaNoTiene)
     }
 }
 
+// A coffee and three hamburgers sent, the hamburgers lowered to one and the
+// coffee above them deleted, then parked: what the file keeps as sent
+// follows the hamburgers' line to its new place, lowered only when the
+// slip went out.
+TEST_F(ComandaCocina, LaLineaBajadaConservaLoEnviadoAunqueSeBorreOtraEncima)
+{
+    tpv("chkImprAnulaciones", QStringLiteral("Si"));
+    tpv("NoEliminarLineas", QStringLiteral("No"));
+    estado().BaseDatosEmpresa->execute(
+        QStringLiteral("UPDATE [Camareros] SET [CambiarCantidad] = ?, [EliminarLinea] = ?"), { true, true });
+    for (const bool imprime : { true, false }) {
+        SCOPED_TRACE(imprime ? "la anulación se imprime" : "la anulación no se imprime");
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+        tpv("PuertoTicket2", puerto(QStringLiteral("cocina.txt")));
+        int32_t numero = 0;
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            test::mesa_tpv(t, 3);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("11"));
+            test::teclea_tpv(t, "3");
+            test::pulsa_tpv(t, "btnArtCantidad");
+            numero = k.bdCampo[0].toInt();
+            t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+            ASSERT_TRUE(toma_puerto(QStringLiteral("cocina.txt")).contains(QStringLiteral("Hamburguesa")));
+            test::mesa_tpv(t, 3);
+            ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            test::celda_tpv(t, pos::col_ticket::Descripcion, 2);
+            test::teclea_tpv(t, "1");
+            test::pulsa_tpv(t, "btnArtCantidad");
+            test::celda_tpv(t, pos::col_ticket::Descripcion, 1);
+            test::tecla_tpv(t, Qt::Key_F11);
+            ASSERT_EQ(k.gridArticulos.TextMatrix(1, pos::col_ticket::Referencia), QStringLiteral("11"));
+            if (!imprime)
+                tpv("PuertoTicket2", puerto(QStringLiteral("no-existe/cocina.txt")));
+            test::pulsa_tpv(t, "btnAplazarTicket");
+        });
+        const QString anulada = toma_puerto(QStringLiteral("cocina.txt"));
+        EXPECT_EQ(anulada.contains(QStringLiteral("\n2 - Hamburguesa")), imprime) << anulada.toStdString();
+        EXPECT_EQ(marcas(numero), imprime ? "11|1|true|1" : "11|1|true|3") << mensajes().toStdString();
+    }
+}
+
 // A line of five hamburgers of which the kitchen had three, and two of them
 // then taken to another ticket: by the split (to a new ticket of the table)
 // or because the other ticket was brought into this one ("Incluir Ticket").
