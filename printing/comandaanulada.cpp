@@ -151,12 +151,17 @@ QStringList lineas_comanda_anulada(
     return l;
 }
 
+bool se_imprimen_anulaciones()
+{
+    return ajuste_anulada(QStringLiteral("chkImprAnulaciones")) == u"Si";
+}
+
 bool imprime_comanda_anulada(
     const QString& articulo, const QString& camarero, const QString& mesa, const QString& linea)
 {
     if (linea == u" - ")
         return false;
-    if (ajuste_anulada(QStringLiteral("chkImprAnulaciones")) != u"Si")
+    if (!se_imprimen_anulaciones())
         return false;
     const QString codigo = dime_campo_tabla(QStringLiteral("Articulos"), articulo, QStringLiteral("impresora"), false, false);
     if (codigo == u"0")

@@ -16,6 +16,10 @@ enum class FormaComanda { Objeto, Cola, Serie, Fichero };
 QStringList lineas_comanda_anulada(
     FormaComanda forma, const QString& camarero, const QString& mesa, const QString& fecha, const QString& linea);
 
+// Whether cancellation slips print at all: "OpcionesTPV"/"chkImprAnulaciones"
+// is "Si".
+bool se_imprimen_anulaciones();
+
 // Prints the slip of that article on its printer (field `impresora` of
 // Articulos: 0 none, 1 printer 2, anything else printer 1), when
 // "OpcionesTPV"/"chkImprAnulaciones" is "Si". False when nothing went out,

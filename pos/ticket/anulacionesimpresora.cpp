@@ -4,10 +4,15 @@
 
 namespace vq::pos {
 
-void AnulacionesImpresora::imprime_comanda_anulada(
+bool AnulacionesImpresora::se_imprimen() const
+{
+    return impresion::se_imprimen_anulaciones();
+}
+
+bool AnulacionesImpresora::imprime_comanda_anulada(
     const QString& articulo, const QString& camarero, const QString& mesa, const QString& linea)
 {
-    impresion::imprime_comanda_anulada(articulo, camarero, mesa, linea);
+    return impresion::imprime_comanda_anulada(articulo, camarero, mesa, linea);
 }
 
 } // namespace vq::pos

@@ -8,7 +8,8 @@ namespace vq::pos {
 
 class AnulacionesImpresora : public AnulacionesCocina {
 public:
-    void imprime_comanda_anulada(
+    bool se_imprimen() const override;
+    bool imprime_comanda_anulada(
         const QString& articulo, const QString& camarero, const QString& mesa, const QString& linea) override;
 };
 

@@ -394,7 +394,9 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         l.descuento = cifra(l.celdas, Descuento, false);
         l.iva = cifra(l.celdas, Iva, false);
         l.re = cifra(l.celdas, Recargo, false);
-        l.impresa2 = cifra(l.celdas, CantidadImpresa2, false);
+        // What a slip still to print takes off stays sent on file until the
+        // kitchen is told.
+        l.impresa2 = cifra(l.celdas, CantidadImpresa2, false) + unidades_por_anular(i);
         filas.push_back(std::move(l));
     }
 
@@ -402,6 +404,10 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     // A commit that could not learn its end leaves what it stored for the
     // next save to ask about.
     const auto confirma = [&](int32_t numero, bool enFactura, const QByteArray& huella = {}) {
+        for (AnulacionCocina& a : AnulacionesPorImprimir) {
+            a.numero = numero;
+            a.tabla = lineas;
+        }
         try {
             transaccion.commit();
         } catch (const VqError& e) {
@@ -628,14 +634,37 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     MarcasSinGuardar.removeIf([numero](const impresion::ComandaImpresa& c) { return c.numero == numero; });
     RetenidosPorCocina.remove(numero);
     // Stored without the lines taken off: the kitchen is told now.
-    imprime_anulaciones(std::exchange(AnulacionesPorImprimir, {}));
+    imprime_anulaciones(std::exchange(AnulacionesPorImprimir, {}), true);
     return numero;
 }
 
-void TicketPantalla::anula_en_cocina(const QString& articulo, const QString& linea)
+void TicketPantalla::anula_en_cocina(const QString& articulo, const QString& linea, int fila, double unidades)
 {
     if (anulaciones)
-        AnulacionesPorImprimir.push_back({ articulo, comCamarero, comMesa, linea });
+        AnulacionesPorImprimir.push_back({ articulo, comCamarero, comMesa, linea, fila, unidades });
+}
+
+void TicketPantalla::sigue_filas_anuladas(int fila, int paso)
+{
+    for (AnulacionCocina& a : AnulacionesPorImprimir) {
+        if (a.fila <= 0)
+            continue;
+        if (paso < 0 && a.fila == fila)
+            a.fila = 0; // the line is gone: its mark with it
+        else if (a.fila > fila || (paso > 0 && a.fila == fila))
+            a.fila += paso;
+    }
+}
+
+double TicketPantalla::unidades_por_anular(int fila) const
+{
+    // A row that no longer holds the article the slip names is not its line.
+    const QString articulo = gridArticulos.TextMatrix(fila, Referencia);
+    double unidades = 0;
+    for (const AnulacionCocina& a : AnulacionesPorImprimir)
+        if (a.fila == fila && a.articulo == articulo)
+            unidades += a.unidades;
+    return unidades;
 }
 
 void TicketPantalla::guarda_anulaciones_inciertas()
@@ -660,16 +689,46 @@ void TicketPantalla::guarda_anulaciones_inciertas()
     });
 }
 
-void TicketPantalla::imprime_anulaciones(std::vector<AnulacionCocina> lista)
+void TicketPantalla::imprime_anulaciones(std::vector<AnulacionCocina> lista, bool enPantalla)
 {
     if (!anulaciones)
         return;
+    RejillaTexto& g = gridArticulos;
+    // The lowered lines whose slip went out: the kitchen no longer has those units.
+    std::vector<const AnulacionCocina*> contadas;
     for (const AnulacionCocina& a : lista) {
+        bool impresa = false;
         try {
-            anulaciones->imprime_comanda_anulada(a.articulo, a.camarero, a.mesa, a.linea);
+            impresa = anulaciones->imprime_comanda_anulada(a.articulo, a.camarero, a.mesa, a.linea);
         } catch (const std::exception& e) {
             muestra_error(e);
         }
+        if (a.fila <= 0 || a.unidades <= 0)
+            continue;
+        if (impresa) {
+            if (a.numero != 0 && !a.tabla.isEmpty())
+                contadas.push_back(&a);
+        } else if (enPantalla && g.TextMatrix(a.fila, Referencia) == a.articulo) {
+            // Not told: the kitchen still has them, and the screen's mark
+            // says so again, as the file does.
+            g.setTextMatrix(a.fila, CantidadImpresa2,
+                texto_cantidad(valor_texto(g.TextMatrix(a.fila, CantidadImpresa2)) + a.unidades));
+        }
+    }
+    if (contadas.empty())
+        return;
+    try {
+        db::Database& base = base_empresa_abierta();
+        db::Transaction transaccion(base);
+        for (const AnulacionCocina* a : contadas)
+            base.execute(QStringLiteral("UPDATE [%1] SET [CantidadImpresa2] = [CantidadImpresa2] - ? "
+                                        "WHERE [Numero] = ? AND [Linea] = ? AND [Articulo] = ? AND "
+                                        "[CantidadImpresa2] >= ?")
+                             .arg(a->tabla),
+                { a->unidades, a->numero, a->fila, a->articulo, a->unidades });
+        transaccion.commit();
+    } catch (const std::exception& e) {
+        muestra_error(e);
     }
 }
 
@@ -771,7 +830,8 @@ TicketPantalla::DesenlaceGuardado TicketPantalla::resuelve_guardado_incierto()
         AnulacionesPorImprimir.insert(AnulacionesPorImprimir.begin(), g.anulaciones.begin(), g.anulaciones.end());
         return DesenlaceGuardado::NoGuardado;
     }
-    imprime_anulaciones(std::exchange(g.anulaciones, {}));
+    // The screen unchanged since that save has its rows as stored.
+    imprime_anulaciones(std::exchange(g.anulaciones, {}), imagen_guardado() == g.pantalla);
     if (!g.factura && !g.cobro && !g.huella.isEmpty() && imagen_guardado() != g.pantalla) {
         // Stored, and the screen changed since (a round added while the
         // server was away): the screen now stands for the stored ticket as

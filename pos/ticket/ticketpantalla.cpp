@@ -1053,6 +1053,7 @@ void TicketPantalla::pulsar_articulo(const QString& codigo)
             // The row opened for an article that could not be read goes
             // again: the ticket stays as it was before the touch.
             const int r = g.Row;
+            sigue_filas_anuladas(r, -1);
             for (int i = r; i < g.Rows() - 1; ++i)
                 g.copiaFila(i + 1, i);
             g.setRows(g.Rows() - 1);
@@ -1090,6 +1091,7 @@ void TicketPantalla::nuevo_articulo(bool forzar)
         const int anterior = g.Row;
         g.setRows(g.Rows() + 1);
         const int n = anterior + 1;
+        sigue_filas_anuladas(n, 1);
         for (int r = g.Rows() - 1; r > n; --r)
             g.copiaFila(r - 1, r);
         pon_fila(n);
@@ -1802,12 +1804,17 @@ void TicketPantalla::anula_lo_enviado(int fila, double cantidadNueva, bool comoL
     const double anuladas = enviadas - quedan;
     if (anuladas <= kMargen)
         return;
+    // No slip, no word to the kitchen: it keeps what it was sent, and so
+    // does the line's mark, so raising the line again orders nothing twice.
+    if (!anulaciones || !anulaciones->se_imprimen())
+        return;
     // What the kitchen still has stays marked sent, so the next order
     // neither cancels it again nor sends it twice.
     g.setTextMatrix(fila, CantidadImpresa2, texto_cantidad(quedan));
     anula_en_cocina(g.TextMatrix(fila, Referencia),
         (comoLinea ? texto_cantidad(anuladas) : numero_general_ticket(anuladas)) + QStringLiteral(" - ")
-            + g.TextMatrix(fila, Descripcion));
+            + g.TextMatrix(fila, Descripcion),
+        comoLinea ? 0 : fila, comoLinea ? 0 : anuladas);
 }
 
 bool TicketPantalla::pon_cantidad_tecleada(int fila, const QString& texto, const QString& tecleado)
@@ -1943,6 +1950,7 @@ void TicketPantalla::eliminar_articulo(int fila)
         });
     }
     txtEdit.Visible = false;
+    sigue_filas_anuladas(r, -1);
     if (r < g.Rows() - 1) {
         for (int i = r; i < g.Rows() - 1; ++i)
             g.copiaFila(i + 1, i);

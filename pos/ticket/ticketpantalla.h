@@ -474,9 +474,17 @@ public:
     // reprint print nothing).
     bool venta_facturada_sin_ticket();
     // A cancelled-order slip for the kitchen: article, waiter, table and the
-    // line's text.
+    // line's text. A line lowered, not deleted, keeps its row on screen
+    // (fila, 0 once the line is gone) and the units its sent mark lost:
+    // the file goes on holding them as sent until the slip goes out, and
+    // a slip that does not go out gives them back to the screen's mark.
+    // The save that stores the ticket names its number and lines' table.
     struct AnulacionCocina {
         QString articulo, camarero, mesa, linea;
+        int fila = 0;
+        double unidades = 0;
+        int32_t numero = 0;
+        QString tabla {};
     };
     // The slips of the lines taken off the ticket on screen (deleted or
     // lowered) that the kitchen had. They go out only once the ticket is
@@ -489,15 +497,26 @@ public:
     std::vector<std::pair<db::UnknownCommit, std::vector<AnulacionCocina>>> AnulacionesInciertas;
     std::unique_ptr<QObject> ReceptorAnulaciones;
     void guarda_anulaciones_inciertas();
-    void anula_en_cocina(const QString& articulo, const QString& linea);
+    void anula_en_cocina(const QString& articulo, const QString& linea, int fila = 0, double unidades = 0);
+    // The slips still to print follow the rows of the screen: a row removed
+    // (paso -1) or inserted (paso 1) at fila.
+    void sigue_filas_anuladas(int fila, int paso);
+    // The units a row's slips still to print took off its sent mark.
+    double unidades_por_anular(int fila) const;
     // The one rule of what the kitchen is told when a line goes down to
     // cantidadNueva (0 when it is deleted): what the kitchen had of it
     // beyond that, never more than it was sent and nothing for a line it
     // never had; what it still holds stays marked sent. The slip names the
     // units as the grid writes a quantity (comoLinea) or as a number.
-    // Every route that lowers or removes a line calls it.
+    // Every route that lowers or removes a line calls it. Without slips
+    // ("Imprimir Anulaciones." off) the kitchen is told nothing and still
+    // has what it had: the mark stays.
     void anula_lo_enviado(int fila, double cantidadNueva, bool comoLinea);
-    void imprime_anulaciones(std::vector<AnulacionCocina> anulaciones);
+    // Prints the slips of a stored ticket. A lowered line's stored mark goes
+    // down by what its printed slip cancelled; the mark of one whose slip
+    // did not go out goes back up on screen when the screen still shows the
+    // ticket as stored (enPantalla).
+    void imprime_anulaciones(std::vector<AnulacionCocina> anulaciones, bool enPantalla = false);
     // A save of the ticket on the screen whose end could not be learnt (the
     // server connection went inside its commit): the number it wrote, the
     // invoice it made instead of a ticket, and whether it was a charge's.

@@ -108,7 +108,11 @@ public:
 class AnulacionesCocina {
 public:
     virtual ~AnulacionesCocina() = default;
-    virtual void imprime_comanda_anulada(
+    // Whether slips go out at all ("Imprimir Anulaciones."): without them
+    // the kitchen is never told of a line taken off.
+    virtual bool se_imprimen() const = 0;
+    // True when the slip went out: the kitchen was told.
+    virtual bool imprime_comanda_anulada(
         const QString& articulo, const QString& camarero, const QString& mesa, const QString& linea)
         = 0;
 };

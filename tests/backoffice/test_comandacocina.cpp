@@ -51,6 +51,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -724,6 +725,170 @@ TEST_F(ComandaCocina, UnaAnulacionNombraSoloLoQueLaCocinaTenia)
         // The coffee goes to no kitchen: marked sent when rung.
         const std::string queda = *c.queda ? std::string("5|1|true|1, ") + c.queda : "5|1|true|1";
         EXPECT_EQ(marcas(numero), queda) << mensajes().toStdString();
+    }
+}
+
+// Three hamburgers sent to the kitchen, the line lowered to one and perhaps
+// raised back to three by each road a person has (the keypad and Cant., the
+// quantity's cell, F9's box), then "Cocina": with "Imprimir Anulaciones." off
+// (as the first start leaves it) the kitchen is told nothing and keeps the
+// three, so nothing more is ordered; on, it is told of the two and gets them
+// again; on with the slip refused by the printer, it was told nothing and
+// nothing more is ordered either. Every unit ordered and cancelled is
+// counted, and what the file keeps as sent is what the kitchen has.
+TEST_F(ComandaCocina, UnaLineaBajadaYSubidaPideSoloLoQueLaCocinaNoTiene)
+{
+    tpv("NoPreguntarFinalizarTickets", QStringLiteral("Si"));
+    estado().BaseDatosEmpresa->execute(
+        QStringLiteral("UPDATE [Camareros] SET [CambiarCantidad] = ?, [EliminarLinea] = ?"), { true, true });
+    enum class Via { Teclado, Celda, F9 };
+    enum class Anulaciones { No, Si, Falla };
+    struct Caso {
+        const char* nombre;
+        Via via;
+        Anulaciones anulaciones;
+        bool sube; // raised back to three after the lowering
+        int pedidas; // the hamburgers ordered in all
+        int anuladas; // the hamburgers cancelled in all
+        const char* queda; // the line as stored: article, quantity, sent, quantity sent
+    };
+    const Caso casos[] = {
+        { "sin anulaciones, teclado", Via::Teclado, Anulaciones::No, true, 3, 0, "11|3|true|3" },
+        { "sin anulaciones, celda", Via::Celda, Anulaciones::No, true, 3, 0, "11|3|true|3" },
+        { "sin anulaciones, F9", Via::F9, Anulaciones::No, true, 3, 0, "11|3|true|3" },
+        { "sin anulaciones, bajada y dejada", Via::Celda, Anulaciones::No, false, 3, 0, "11|1|true|3" },
+        { "con anulaciones, teclado", Via::Teclado, Anulaciones::Si, true, 5, 2, "11|3|true|3" },
+        { "con anulaciones, celda", Via::Celda, Anulaciones::Si, true, 5, 2, "11|3|true|3" },
+        { "con anulaciones, F9", Via::F9, Anulaciones::Si, true, 5, 2, "11|3|true|3" },
+        { "con anulaciones, bajada y dejada", Via::Teclado, Anulaciones::Si, false, 3, 2, "11|1|true|1" },
+        { "anulación que no se imprime, teclado", Via::Teclado, Anulaciones::Falla, true, 3, 0, "11|3|true|3" },
+        { "anulación que no se imprime, celda", Via::Celda, Anulaciones::Falla, true, 3, 0, "11|3|true|3" },
+        { "anulación que no se imprime, bajada y dejada", Via::F9, Anulaciones::Falla, false, 3, 0, "11|1|true|3" },
+    };
+    // The hamburgers a kitchen printout orders ("   3  Hamburguesa") and
+    // cancels ("2 - Hamburguesa"), whatever the figure's decimals.
+    const auto unidades = [](const QString& papel, bool anuladas) {
+        static const QRegularExpression pedida(QStringLiteral("^\\s*(\\d+(?:,\\d+)?)\\s+Hamburguesa"));
+        static const QRegularExpression anulada(QStringLiteral("^\\s*(\\d+(?:,\\d+)?) - Hamburguesa"));
+        double n = 0;
+        for (const QString& l : papel.split(QStringLiteral("\r\n"))) {
+            const QRegularExpressionMatch m = (anuladas ? anulada : pedida).match(l);
+            if (m.hasMatch())
+                n += QString(m.captured(1)).replace(u',', u'.').toDouble();
+        }
+        return n;
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+        tpv("chkImprAnulaciones", c.anulaciones == Anulaciones::No ? QStringLiteral("No") : QStringLiteral("Si"));
+        tpv("PuertoTicket2", puerto(QStringLiteral("cocina.txt")));
+        int32_t numero = 0;
+        QString papel;
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            QPushButton* cocina = t->boton_comando(QStringLiteral("btnImpresora2"));
+            ASSERT_NE(cocina, nullptr);
+            test::mesa_tpv(t, 3);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("11"));
+            test::teclea_tpv(t, "3");
+            test::pulsa_tpv(t, "btnArtCantidad");
+            numero = k.bdCampo[0].toInt();
+            cocina->click();
+            papel += toma_puerto(QStringLiteral("cocina.txt"));
+            test::mesa_tpv(t, 3);
+            ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            ASSERT_EQ(marcas(numero), "11|3|true|3");
+            const auto pon = [&](const char* cantidad) {
+                switch (c.via) {
+                case Via::Teclado:
+                    test::celda_tpv(t, pos::col_ticket::Descripcion, 1);
+                    test::teclea_tpv(t, cantidad);
+                    test::pulsa_tpv(t, "btnArtCantidad");
+                    break;
+                case Via::Celda:
+                    test::celda_tpv(t, pos::col_ticket::Cantidad, 1);
+                    QTest::keyClicks(t->gridArticulos(), QString::fromLatin1(cantidad));
+                    ASSERT_TRUE(t->gridArticulos()->txtEdit()->isVisible());
+                    QTest::keyClick(t->gridArticulos()->txtEdit(), Qt::Key_Return);
+                    QCoreApplication::processEvents();
+                    break;
+                case Via::F9:
+                    env.windows().answerInput(QString::fromLatin1(cantidad));
+                    test::celda_tpv(t, pos::col_ticket::Descripcion, 1);
+                    test::tecla_tpv(t, Qt::Key_Left);
+                    test::tecla_tpv(t, Qt::Key_F9);
+                    break;
+                }
+                ASSERT_EQ(pos::TicketPantalla::valor_texto(k.gridArticulos.TextMatrix(1, pos::col_ticket::Cantidad)),
+                    QString::fromLatin1(cantidad).toDouble())
+                    << mensajes().toStdString();
+            };
+            pon("1");
+            if (c.sube)
+                pon("3");
+            if (c.anulaciones == Anulaciones::Falla)
+                tpv("PuertoTicket2", puerto(QStringLiteral("no-existe/cocina.txt")));
+            env.windows().clear();
+            cocina->click();
+            papel += toma_puerto(QStringLiteral("cocina.txt"));
+            if (c.anulaciones == Anulaciones::Falla) {
+                // The printer mended, the table's order sent again.
+                tpv("PuertoTicket2", puerto(QStringLiteral("cocina.txt")));
+                test::mesa_tpv(t, 3);
+                ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+                cocina->click();
+                papel += toma_puerto(QStringLiteral("cocina.txt"));
+            }
+        });
+        EXPECT_EQ(unidades(papel, false), c.pedidas) << papel.toStdString();
+        EXPECT_EQ(unidades(papel, true), c.anuladas) << papel.toStdString();
+        EXPECT_EQ(marcas(numero), c.queda) << mensajes().toStdString();
+    }
+}
+
+// A coffee and three hamburgers sent, the hamburgers lowered to one and the
+// coffee above them deleted, then parked: what the file keeps as sent
+// follows the hamburgers' line to its new place, lowered only when the
+// slip went out.
+TEST_F(ComandaCocina, LaLineaBajadaConservaLoEnviadoAunqueSeBorreOtraEncima)
+{
+    tpv("chkImprAnulaciones", QStringLiteral("Si"));
+    tpv("NoEliminarLineas", QStringLiteral("No"));
+    estado().BaseDatosEmpresa->execute(
+        QStringLiteral("UPDATE [Camareros] SET [CambiarCantidad] = ?, [EliminarLinea] = ?"), { true, true });
+    for (const bool imprime : { true, false }) {
+        SCOPED_TRACE(imprime ? "la anulación se imprime" : "la anulación no se imprime");
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+        tpv("PuertoTicket2", puerto(QStringLiteral("cocina.txt")));
+        int32_t numero = 0;
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            test::mesa_tpv(t, 3);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("11"));
+            test::teclea_tpv(t, "3");
+            test::pulsa_tpv(t, "btnArtCantidad");
+            numero = k.bdCampo[0].toInt();
+            t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+            ASSERT_TRUE(toma_puerto(QStringLiteral("cocina.txt")).contains(QStringLiteral("Hamburguesa")));
+            test::mesa_tpv(t, 3);
+            ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            test::celda_tpv(t, pos::col_ticket::Descripcion, 2);
+            test::teclea_tpv(t, "1");
+            test::pulsa_tpv(t, "btnArtCantidad");
+            test::celda_tpv(t, pos::col_ticket::Descripcion, 1);
+            test::tecla_tpv(t, Qt::Key_F11);
+            ASSERT_EQ(k.gridArticulos.TextMatrix(1, pos::col_ticket::Referencia), QStringLiteral("11"));
+            if (!imprime)
+                tpv("PuertoTicket2", puerto(QStringLiteral("no-existe/cocina.txt")));
+            test::pulsa_tpv(t, "btnAplazarTicket");
+        });
+        const QString anulada = toma_puerto(QStringLiteral("cocina.txt"));
+        EXPECT_EQ(anulada.contains(QStringLiteral("\n2 - Hamburguesa")), imprime) << anulada.toStdString();
+        EXPECT_EQ(marcas(numero), imprime ? "11|1|true|1" : "11|1|true|3") << mensajes().toStdString();
     }
 }
 

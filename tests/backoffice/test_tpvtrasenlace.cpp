@@ -1337,12 +1337,15 @@ TEST_F(TpvTrasEnlace, LasMarcasDeUnaComandaSeGuardanCuandoVuelveLaConexion)
     }
 }
 
-// A dish the kitchen had, deleted, and the park that stores its removal
-// losing its commit; the screen then cancelled before the end is known. The
-// kitchen is told of the cancellation when, and only when, the server tells
-// the park was stored: the bill and the kitchen agree either way.
+// A dish the kitchen had, deleted (or two sandwiches lowered to one), and
+// the park that stores it losing its commit; the screen then cancelled
+// before the end is known. The kitchen is told of the cancellation when, and
+// only when, the server tells the park was stored, and the file's mark of
+// the lowered line then goes down by what the slip cancelled: the bill, the
+// kitchen and the mark agree either way.
 TEST_F(TpvTrasEnlace, UnPlatoAnuladoEnUnAplazadoInciertoSeAnulaSiSeGuardo)
 {
+    estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Camareros] SET [CambiarCantidad] = ?"), { true });
     QTemporaryDir puertos;
     ASSERT_TRUE(puertos.isValid());
     const QString cocina_txt = QDir(puertos.path()).filePath(QStringLiteral("cocina.txt"));
@@ -1351,9 +1354,11 @@ TEST_F(TpvTrasEnlace, UnPlatoAnuladoEnUnAplazadoInciertoSeAnulaSiSeGuardo)
     env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("chkImprAnulaciones"), QStringLiteral("Si"));
     env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("NoEliminarLineas"), QStringLiteral("No"));
     const auto toma_cocina = [&] { return toma_fichero_puerto(cocina_txt); };
+    for (const bool baja : { false, true })
     for (const auto commit : { test::EnlaceCortable::Commit::Llega, test::EnlaceCortable::Commit::SePierde }) {
         const bool llega = commit == test::EnlaceCortable::Commit::Llega;
         SCOPED_TRACE(llega ? "el COMMIT llega" : "el COMMIT se pierde");
+        SCOPED_TRACE(baja ? "bajado" : "borrado");
         int32_t numero = 0;
         test::abre_tpv_del_menu(
             *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
@@ -1364,14 +1369,25 @@ TEST_F(TpvTrasEnlace, UnPlatoAnuladoEnUnAplazadoInciertoSeAnulaSiSeGuardo)
                 mesa_3();
                 t->tabArticulos()->pulsar_articulo(QStringLiteral("9"));
                 t->tabArticulos()->pulsar_articulo(QStringLiteral("8"));
+                if (baja)
+                    t->tabArticulos()->pulsar_articulo(QStringLiteral("8"));
                 numero = k.bdCampo[0].toInt();
                 t->boton_comando(QStringLiteral("btnImpresora2"))->click();
                 ASSERT_TRUE(toma_cocina().contains(QStringLiteral("Bocadillo mixto"))) << mensajes().toStdString();
                 mesa_3();
                 ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
 
-                // The sandwich deleted; the park's commit cut; Cancelar.
-                k.eliminar_articulo(2);
+                // The sandwich deleted or lowered; the park's commit cut; Cancelar.
+                if (baja) {
+                    k.comCamarero_Click(); // the waiter's rights
+                    k.gridArticulos.Row = 2;
+                    k.etiNumero = QStringLiteral("1");
+                    k.btnArtCantidad_Click();
+                    ASSERT_EQ(k.gridArticulos.TextMatrix(2, pos::col_ticket::Cantidad), QStringLiteral("1"))
+                        << mensajes().toStdString();
+                } else {
+                    k.eliminar_articulo(2);
+                }
                 enlace().arma(commit);
                 env.windows().clear();
                 k.btnAplazarTicket_Click();
@@ -1390,11 +1406,14 @@ TEST_F(TpvTrasEnlace, UnPlatoAnuladoEnUnAplazadoInciertoSeAnulaSiSeGuardo)
             [this] { return mensajes(); });
         const QString cocina = toma_cocina();
         EXPECT_EQ(cocina.contains(QStringLiteral("COMANDA ANULADA")), llega) << cocina.toStdString();
-        EXPECT_EQ(test::filas_consulta(*estado().BaseDatosEmpresa,
-                      QStringLiteral("SELECT [Articulo] FROM [Lineas Tickets de Venta] WHERE [Numero] = ? "
-                                     "ORDER BY [Linea]"),
-                      { numero }),
-            llega ? QStringList { "9" } : (QStringList { "9", "8" }));
+        const QStringList quedan = test::filas_consulta(*estado().BaseDatosEmpresa,
+            QStringLiteral("SELECT [Articulo], [Cantidad], [CantidadImpresa2] FROM [Lineas Tickets de Venta] "
+                           "WHERE [Numero] = ? ORDER BY [Linea]"),
+            { numero });
+        if (baja)
+            EXPECT_EQ(quedan, llega ? (QStringList { "9|1|1", "8|1|1" }) : (QStringList { "9|1|1", "8|2|2" }));
+        else
+            EXPECT_EQ(quedan, llega ? QStringList { "9|1|1" } : (QStringList { "9|1|1", "8|1|1" }));
         estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
         estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
     }

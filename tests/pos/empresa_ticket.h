@@ -129,10 +129,12 @@ struct BalanzaFalsa : pos::BalanzaTicket {
 
 struct AnulacionesFalsas : pos::AnulacionesCocina {
     QStringList comandas;
-    void imprime_comanda_anulada(
+    bool se_imprimen() const override { return true; }
+    bool imprime_comanda_anulada(
         const QString& articulo, const QString& camarero, const QString& mesa, const QString& linea) override
     {
         comandas << QStringList { articulo, camarero, mesa, linea }.join(QStringLiteral("|"));
+        return true;
     }
 };
 
