@@ -1068,7 +1068,10 @@ void TicketPantalla::suelta_tickets(const QSet<int32_t>& numeros)
             ReceptorSueltas = std::make_unique<QObject>();
             al_volver_conexion(ReceptorSueltas.get(), [this] {
                 QSet<int32_t> pendientes = SueltasPendientes;
-                pendientes.remove(TicketMostrado);
+                // The ticket shown stays while the screen holds it itself;
+                // one it shows without holding (by the arrows) is let go.
+                if (TicketsRetenidos.contains(TicketMostrado) || TicketTomado == TicketMostrado)
+                    pendientes.remove(TicketMostrado);
                 // A ticket whose kitchen marks are still only here stays
                 // held until they are stored.
                 pendientes.removeIf([this](int32_t n) { return retenido_por_marcas(n); });
