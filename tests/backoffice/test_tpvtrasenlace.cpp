@@ -1573,16 +1573,17 @@ TEST_P(TpvTrasEnlaceLecturaCortada, TrasSaberseLaPerdidaNoSeVuelveAlServidor)
 }
 
 // Table 5 rung and sent by "Cocina", which parks it and shows a new ticket;
-// the link breaks once the marks' commit was answered, at the statement after
-// it: the send's note taken back, or the write that lets table 5 go, made by
-// the server or not. The loss is told once, not a new ticket without a word;
+// the link breaks at the marks' commit (made by the server or not) or once it
+// was answered, at a statement after it: the send's note taken back, or the
+// write that lets table 5 go, made by the server or not. The loss is told
+// once, not a new ticket without a word;
 // table 5 is let go when the server answers again, with nothing pressed, and
 // the other terminal then takes it.
 struct CorteTrasMarcas {
     const char* nombre;
     test::EnlaceCortable::Commit corte;
     const char* texto;
-    int saltos; // the same words in the statements of the marks' own write
+    int saltos; // the messages of the same words before it (the park's and the note's commits)
 };
 
 void PrintTo(const CorteTrasMarcas& c, std::ostream* o) { *o << c.nombre; }
@@ -1613,7 +1614,10 @@ TEST_P(TpvTrasEnlaceMesaEnviada, SeSueltaCuandoVuelveElEnlace)
             EXPECT_TRUE(toma_fichero_puerto(cocina_txt).contains(QStringLiteral("Hamburguesa")))
                 << mensajes().toStdString();
             EXPECT_NE(k.bdCampo[0].toInt(), numero);
-            EXPECT_EQ(env.windows().messages().count(texto_conexion_perdida()), 1) << mensajes().toStdString();
+            // One box tells the loss: the marks' own when their commit was
+            // cut, the loss itself otherwise.
+            EXPECT_EQ(env.windows().messages().filter(QStringLiteral("se perdió la conexión"), Qt::CaseInsensitive).size(), 1)
+                << mensajes().toStdString();
 
             env.windows().clear();
             enlace().repara();
@@ -1637,7 +1641,9 @@ INSTANTIATE_TEST_SUITE_P(Corte, TpvTrasEnlaceMesaEnviada,
     ::testing::Values(CorteTrasMarcas { "NotaNoBorrada", test::EnlaceCortable::Commit::SePierde,
                           R"(DELETE FROM "Envios Cocina")", 1 },
         CorteTrasMarcas { "SueltaNoHecha", test::EnlaceCortable::Commit::SePierde, kSueltaMarca, 0 },
-        CorteTrasMarcas { "SueltaHecha", test::EnlaceCortable::Commit::Llega, kSueltaMarca, 0 }),
+        CorteTrasMarcas { "SueltaHecha", test::EnlaceCortable::Commit::Llega, kSueltaMarca, 0 },
+        CorteTrasMarcas { "MarcasNoHechas", test::EnlaceCortable::Commit::SePierde, "COMMIT", 2 },
+        CorteTrasMarcas { "MarcasHechas", test::EnlaceCortable::Commit::Llega, "COMMIT", 2 }),
     [](const ::testing::TestParamInfo<CorteTrasMarcas>& i) { return std::string(i.param.nombre); });
 
 // Table 5's parked ticket shown by the arrows (which hold nothing), and
