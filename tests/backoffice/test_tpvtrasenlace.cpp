@@ -1616,7 +1616,8 @@ TEST_P(TpvTrasEnlaceMesaEnviada, SeSueltaCuandoVuelveElEnlace)
             EXPECT_NE(k.bdCampo[0].toInt(), numero);
             // One box tells the loss: the marks' own when their commit was
             // cut, the loss itself otherwise.
-            EXPECT_EQ(env.windows().messages().filter(QStringLiteral("se perdió la conexión"), Qt::CaseInsensitive).size(), 1)
+            EXPECT_EQ(
+                env.windows().messages().filter(QStringLiteral("se perdió la conexión"), Qt::CaseInsensitive).size(), 1)
                 << mensajes().toStdString();
 
             env.windows().clear();
