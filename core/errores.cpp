@@ -431,6 +431,16 @@ void muestra_error_guardado(const std::exception& e) { muestra(e, Aviso::Guardad
 
 void muestra_error_lectura(const std::exception& e) { muestra(e, Aviso::LecturaPedida); }
 
+void avisa_perdida_conocida()
+{
+    if (!db::onServer() || !db::serverKnownLost() || avisos_conexion().perdida_avisada)
+        return;
+    services().setBusy(false);
+    marca_perdida();
+    vigila_vuelta_servidor();
+    dice(texto_conexion_perdida());
+}
+
 ErroresTrasBloqueo::ErroresTrasBloqueo() { ++avisos_conexion().aplazando; }
 
 ErroresTrasBloqueo::~ErroresTrasBloqueo()

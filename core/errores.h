@@ -57,6 +57,11 @@ public:
 void vigila_conexion_servidor();
 const QString& texto_conexion_perdida();
 const QString& texto_conexion_recuperada();
+// A path that keeps its work for the server's return because the server is
+// known lost (db::serverKnownLost) tells that loss as its first failure
+// would, when no box told it yet: once, and its return is then watched for,
+// so that the work kept is done when it comes.
+void avisa_perdida_conocida();
 QString texto_guardado_incierto(bool guardado);
 // Tells how the save left unknown in commit came out, once: the listener's
 // own notice of it is dropped, and one the listener told already is not told

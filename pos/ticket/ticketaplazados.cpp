@@ -317,6 +317,12 @@ void TicketPantalla::btnDividir_Click()
         dialogos->divide_ticket(numero);
     try {
         const std::optional<int32_t> n = numero_entero_aplazados(numero);
+        // The window takes a ticket the screen does not hold and lets it go
+        // as it closes: one it could not let go for a lost server is let go
+        // as every ticket the screen leaves, when the server answers again.
+        if (n && db::serverKnownLost() && !TicketsRetenidos.contains(*n) && TicketTomado != *n
+            && !retenido_por_marcas(*n))
+            suelta_tickets({ *n });
         if (n && marca_ticket_aplazado(base_empresa_abierta(), *n))
             carga_ticket_numero(*n);
         else if (n && !existe_registro(QStringLiteral("Cabecera ") + NombreDocumento, *n))

@@ -1068,12 +1068,21 @@ void TicketPantalla::suelta_tickets(const QSet<int32_t>& numeros)
             ReceptorSueltas = std::make_unique<QObject>();
             al_volver_conexion(ReceptorSueltas.get(), [this] {
                 QSet<int32_t> pendientes = SueltasPendientes;
-                pendientes.remove(TicketMostrado);
+                // The ticket shown stays while the screen holds it itself;
+                // one it shows without holding (by the arrows) is let go.
+                if (TicketsRetenidos.contains(TicketMostrado) || TicketTomado == TicketMostrado)
+                    pendientes.remove(TicketMostrado);
+                // A ticket whose kitchen marks are still only here stays
+                // held until they are stored.
+                pendientes.removeIf([this](int32_t n) { return retenido_por_marcas(n); });
                 suelta_tickets(pendientes);
             });
         }
     };
     if (db::serverKnownLost()) {
+        // The step that met the loss may not have told it (a send's last
+        // statements): told now, once, so that the return is watched for.
+        avisa_perdida_conocida();
         al_volver();
         return;
     }
@@ -1091,6 +1100,7 @@ void TicketPantalla::suelta_tickets(const QSet<int32_t>& numeros)
     for (const int32_t n : lista) {
         TicketsRetenidos.remove(n);
         SueltasPendientes.remove(n);
+        RetenidosPorCocina.remove(n);
     }
 }
 

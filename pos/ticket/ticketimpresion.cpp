@@ -184,19 +184,10 @@ void TicketPantalla::suelta_retenido_por_cocina(int32_t numero)
         RetenidosPorCocina.remove(numero);
         return;
     }
-    // Held a while longer while the server is known lost: leaving the
-    // screen frees it.
-    if (db::serverKnownLost())
-        return;
-    try {
-        suelta_marca_terminal(base_empresa_abierta(), { numero }, TerminalActual);
-    } catch (const std::exception& e) {
-        // Held a while longer: leaving the screen frees it.
-        escribe_causa_log(QStringLiteral("suelta_retenido_por_cocina"), e);
-        return;
-    }
-    RetenidosPorCocina.remove(numero);
-    TicketsRetenidos.remove(numero);
+    // Let go as every ticket the screen leaves: now, or, when the server is
+    // lost or the release fails (told), when it answers again, at the next
+    // ticket shown, or at Salir.
+    suelta_tickets({ numero });
 }
 
 bool TicketPantalla::guarda_marcas_pendientes()

@@ -1021,7 +1021,9 @@ private:
     // before it is printed until its marks are on file: no other terminal
     // opens or sends it meanwhile, also after this screen left it. False
     // (told) when another terminal holds it. RetenidosPorCocina: the tickets
-    // the sending itself took, let go again once their marks are stored.
+    // the sending itself took, let go again once their marks are stored, as
+    // suelta_tickets lets go of any ticket the screen left (when the server
+    // answers again, after a loss).
     bool retiene_para_cocina(int32_t numero);
     void suelta_retenido_por_cocina(int32_t numero);
     QSet<int32_t> RetenidosPorCocina;

@@ -21,6 +21,7 @@
 #include "pos/pantalla/frmpanelarticulos.h"
 #include "pos/pantalla/frmrejillaticket.h"
 #include "pos/dialogos/frmbuscar.h"
+#include "pos/division/frmdividirticket.h"
 #include "pos/dialogos/frmclientetickettacss.h"
 #include "pos/dialogos/frmteclado.h"
 #include "pos/comedor/frmcomedor.h"
@@ -56,6 +57,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <gtest/gtest.h>
@@ -1585,6 +1587,126 @@ TEST_P(TpvTrasEnlaceLecturaCortada, TrasSaberseLaPerdidaNoSeVuelveAlServidor)
             enlace().repara();
             EXPECT_TRUE(QTest::qWaitFor([&] { return marca(aparcado[3]) == u"0"; }, 15000))
                 << mensajes().toStdString();
+        },
+        [this] { return mensajes(); });
+}
+
+// Table 5 rung and sent by "Cocina", which parks it and shows a new ticket;
+// the link breaks at the marks' commit (made by the server or not) or once it
+// was answered, at a statement after it: the send's note taken back, or the
+// write that lets table 5 go, made by the server or not. The loss is told
+// once, not a new ticket without a word;
+// table 5 is let go when the server answers again, with nothing pressed, and
+// the other terminal then takes it.
+struct CorteTrasMarcas {
+    const char* nombre;
+    test::EnlaceCortable::Commit corte;
+    const char* texto;
+    int saltos; // the messages of the same words before it (the park's and the note's commits)
+};
+
+void PrintTo(const CorteTrasMarcas& c, std::ostream* o) { *o << c.nombre; }
+
+class TpvTrasEnlaceMesaEnviada : public MesasTrasEnlace, public ::testing::WithParamInterface<CorteTrasMarcas> {};
+
+TEST_P(TpvTrasEnlaceMesaEnviada, SeSueltaCuandoVuelveElEnlace)
+{
+    QTemporaryDir puertos;
+    ASSERT_TRUE(puertos.isValid());
+    const QString cocina_txt = QDir(puertos.path()).filePath(QStringLiteral("cocina.txt"));
+    env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("TicketPuerto"),
+        QDir(puertos.path()).filePath(QStringLiteral("recibos.txt")));
+    env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("PuertoTicket2"), cocina_txt);
+    const CorteTrasMarcas& c = GetParam();
+    test::abre_tpv_del_menu(
+        *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+        [&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            mesa(t, 5);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("11"));
+            const int32_t numero = k.bdCampo[0].toInt();
+
+            env.windows().clear();
+            enlace().arma(c.corte, c.texto, c.saltos);
+            t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+            ASSERT_EQ(enlace().cortes(), 1) << mensajes().toStdString();
+            EXPECT_TRUE(toma_fichero_puerto(cocina_txt).contains(QStringLiteral("Hamburguesa")))
+                << mensajes().toStdString();
+            EXPECT_NE(k.bdCampo[0].toInt(), numero);
+            // One box tells the loss: the marks' own when their commit was
+            // cut, the loss itself otherwise.
+            EXPECT_EQ(
+                env.windows().messages().filter(QStringLiteral("se perdió la conexión"), Qt::CaseInsensitive).size(), 1)
+                << mensajes().toStdString();
+
+            env.windows().clear();
+            enlace().repara();
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return env.windows().messages().contains(texto_conexion_recuperada()); }, 15000))
+                << mensajes().toStdString();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return marca(numero) == u"0"; }, 5000)) << mensajes().toStdString();
+            EXPECT_EQ(test::filas_consulta(*estado().BaseDatosEmpresa,
+                          QStringLiteral("SELECT [Articulo], [Impreso2], [CantidadImpresa2] FROM "
+                                         "[Lineas Tickets de Venta] WHERE [Numero] = ?"),
+                          { numero }),
+                QStringList { "11|true|1" });
+            EXPECT_EQ(pos::marca_terminal_ticket(
+                          *db::Database::open(estado().FicheroEmpresa), numero, QStringLiteral("2"), true),
+                u"2");
+        },
+        [this] { return mensajes(); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Corte, TpvTrasEnlaceMesaEnviada,
+    ::testing::Values(CorteTrasMarcas { "NotaNoBorrada", test::EnlaceCortable::Commit::SePierde,
+                          R"(DELETE FROM "Envios Cocina")", 1 },
+        CorteTrasMarcas { "SueltaNoHecha", test::EnlaceCortable::Commit::SePierde, kSueltaMarca, 0 },
+        CorteTrasMarcas { "SueltaHecha", test::EnlaceCortable::Commit::Llega, kSueltaMarca, 0 },
+        CorteTrasMarcas { "MarcasNoHechas", test::EnlaceCortable::Commit::SePierde, "COMMIT", 2 },
+        CorteTrasMarcas { "MarcasHechas", test::EnlaceCortable::Commit::Llega, "COMMIT", 2 }),
+    [](const ::testing::TestParamInfo<CorteTrasMarcas>& i) { return std::string(i.param.nombre); });
+
+// Table 5's parked ticket shown by the arrows (which hold nothing), and
+// "Dividir": the split window takes it, and is left with Salir while the link
+// breaks in the write that lets it go. The loss is told; table 5 is let go
+// when the server answers again, with nothing pressed, though the screen
+// still shows it, and the other terminal then takes it.
+TEST_F(MesasTrasEnlace, LaMesaQueDejaLaDivisionSeSueltaCuandoVuelveElEnlace)
+{
+    test::abre_tpv_del_menu(
+        *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+        [&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            mesa(t, 5);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+            const int32_t numero = k.bdCampo[0].toInt();
+            k.btnAplazarTicket_Click();
+            k.mueve_ultimo_ticket();
+            ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            ASSERT_EQ(marca(numero), u"0");
+
+            env.windows().clear();
+            QString tomada;
+            test::al_abrirse_modal<pos::frmDividirTicket>([&](pos::frmDividirTicket* d) {
+                tomada = marca(numero);
+                enlace().arma(test::EnlaceCortable::Commit::SePierde, kSueltaMarca);
+                d->btnSalir_Click();
+            });
+            QTest::mouseClick(t->control_otros(QStringLiteral("btnDividir")), Qt::LeftButton);
+            ASSERT_EQ(tomada, k.TerminalActual);
+            ASSERT_EQ(enlace().cortes(), 1) << mensajes().toStdString();
+            EXPECT_TRUE(mensajes().contains(QStringLiteral("se perdió la conexión"), Qt::CaseInsensitive))
+                << mensajes().toStdString();
+
+            env.windows().clear();
+            enlace().repara();
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return env.windows().messages().contains(texto_conexion_recuperada()); }, 15000))
+                << mensajes().toStdString();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return marca(numero) == u"0"; }, 5000)) << mensajes().toStdString();
+            EXPECT_EQ(pos::marca_terminal_ticket(
+                          *db::Database::open(estado().FicheroEmpresa), numero, QStringLiteral("2"), true),
+                u"2");
         },
         [this] { return mensajes(); });
 }
