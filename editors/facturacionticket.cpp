@@ -99,6 +99,11 @@ double precio_neto_ticket(double precio, double iva, std::optional<int> moneda)
     return texto_a_single(formatea_valor(QVariant(neto), *moneda));
 }
 
+QString texto_ticket_sin_cobrar(int32_t ticket)
+{
+    return QStringLiteral("El ticket nº %1 aún no está cobrado: cóbrelo antes de facturarlo.").arg(ticket);
+}
+
 int32_t factura_de_ticket(db::Database& base, int32_t ticket)
 {
     if (const int32_t f = pos::factura_del_ticket(base, ticket))
@@ -135,6 +140,9 @@ std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicke
     const QString marca = pos::marca_terminal_ticket(base, p.ticket, p.terminal, false);
     if (!marca.isEmpty() && marca != QStringLiteral("0") && marca != p.terminal)
         throw TicketNoFacturable { TicketNoFacturable::Motivo::EnUso, marca, 0 };
+    // Parked again (or still) since the window asked: not charged, not invoiced.
+    if (db::toBool(cab.value(QStringLiteral("Aplazado"))))
+        throw TicketNoFacturable { TicketNoFacturable::Motivo::SinCobrar, QString(), 0 };
     const bool con_enlace = base.fieldExists(kCabTicketsFt, kEnlaceFt);
     const bool con_venta = base.fieldExists(kCabTicketsFt, kVentaFt);
     if (const int32_t ahora = factura_de_ticket(base, p.ticket); ahora != p.factura_vista)
@@ -326,12 +334,19 @@ FacturacionTicket::Fin FacturacionTicket::acepta()
         p.cliente = texto_a_long(cliente);
         p.terminal = terminal;
         {
-            auto c = base.openCursor(
-                QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [Numero]=?"), { largo_ft(p.ticket) });
+            auto c = base.openCursor(QStringLiteral("SELECT [Numero], [Aplazado] FROM [Cabecera Tickets de Venta] WHERE "
+                                                    "[Numero]=?"),
+                { largo_ft(p.ticket) });
             if (c->eof()) {
                 msgBox(QStringLiteral("No se han encontrado el ticket num. ") + ticket, MsgIcon::Information,
                     MsgButtons::Ok, titulo);
                 return termina(false);
+            }
+            // A parked ticket is invoiced once charged: before, its invoice
+            // would read paid what nobody handed.
+            if (db::toBool(c->value(1))) {
+                msgBox(texto_ticket_sin_cobrar(p.ticket), MsgIcon::Information, MsgButtons::Ok, titulo);
+                return Fin::Sigue;
             }
         }
         p.factura_vista = factura_de_ticket(base, p.ticket);
@@ -360,6 +375,8 @@ FacturacionTicket::Fin FacturacionTicket::acepta()
     } catch (const TicketNoFacturable& n) {
         if (n.motivo == TicketNoFacturable::Motivo::EnUso)
             msgBox(pos::texto_ticket_en_uso(n.marca), MsgIcon::Information, MsgButtons::Ok, titulo);
+        else if (n.motivo == TicketNoFacturable::Motivo::SinCobrar)
+            msgBox(texto_ticket_sin_cobrar(texto_a_long(ticket)), MsgIcon::Information, MsgButtons::Ok, titulo);
         else
             msgBox(QStringLiteral("El ticket nº %1 se ha facturado entretanto en la factura nº %2. No se ha grabado nada.")
                        .arg(texto_a_long(ticket))

@@ -60,8 +60,12 @@ struct FacturaDeTicket {
 };
 
 // Why a write was refused; nothing of it was stored.
+// What a ticket not yet charged is told: its invoice would say paid what
+// was not handed.
+QString texto_ticket_sin_cobrar(int32_t ticket);
+
 struct TicketNoFacturable {
-    enum class Motivo { EnUso, FacturadoEntretanto } motivo;
+    enum class Motivo { EnUso, FacturadoEntretanto, SinCobrar } motivo;
     QString marca; // the holder's lock mark (EnUso)
     int32_t factura = 0; // the invoice another terminal made (FacturadoEntretanto)
 };

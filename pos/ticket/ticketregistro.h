@@ -71,7 +71,8 @@ bool venta_en_limite_factura(Currency total, int moneda);
 // customer's invoicing. Gives the invoice's number.
 int32_t factura_venta_en_limite(db::Database& base, int32_t ticket);
 // The payment of a stored ticket as the cash closing reads it, from its
-// header's columns (names compared without regard to case).
+// header's columns (names compared without regard to case). A header whose
+// [Aplazado] says it is still parked handed nothing.
 documentos::PagoTicketCierre pago_ticket_guardado(const QVariantMap& cabecera);
 // The receipts of a sales invoice made of a charged ticket, inside the
 // caller's write: what the ticket's payment rows collected, method by
@@ -98,7 +99,7 @@ int32_t factura_en_limite_del_ticket(db::Database& base, int32_t ticket);
 // when none: the ticket is a sale of its own.
 std::vector<int32_t> facturas_de_venta_ticket(db::Database& base, int32_t ticket);
 // What a ticket whose sale is an invoice cannot be put through alone.
-enum class UsoTicketFacturado { Eliminar, Dividir, Incluir };
+enum class UsoTicketFacturado { Eliminar, Dividir, Incluir, Cambiar };
 // The refusal of that command on the ticket, naming its invoices and what to
 // do instead.
 QString texto_ticket_en_factura(int32_t ticket, const std::vector<int32_t>& facturas, UsoTicketFacturado uso);

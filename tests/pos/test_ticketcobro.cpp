@@ -854,6 +854,92 @@ TEST_F(TicketCobro, UnTicketFacturadoMientrasSePreguntaNoSeElimina)
     EXPECT_TRUE(registro().isEmpty());
 }
 
+// A parked ticket that is already an invoice's (an older file invoiced it
+// by hand before it was charged): no command of the till changes or
+// charges it under its invoice, each refused in words that name the
+// invoice, with nothing stored and no second invoice at the limit. A save
+// of a ticket invoiced after this screen took it is refused under the
+// write lock.
+TEST_F(TicketCobro, UnTicketDeUnaFacturaNoCambiaPorNingunaOrden)
+{
+    estado().ImporteMinimoFactura = 1;
+    ticket_bd(100001, { { "Aplazado", true }, { "Cliente", 20 }, { "FacturaTicket", 5 }, { "VentaEnFactura", 5 } },
+        { lin("CAFE", 1, 4.95) });
+    fila(QStringLiteral("Cabecera Facturas de Venta"), { { "Numero", 5 }, { "Cliente", 20 } });
+    fila(QStringLiteral("Recibos de Clientes"),
+        { { "Numero Recibo", 1 }, { "Factura", 5 }, { "Importe", 4.95 }, { "Estado", "Pendiente" } });
+    const QString dicho = QStringLiteral("El ticket nº 100001 es la venta de la factura nº 5 y no se puede cambiar. "
+                                         "Elimine antes la factura desde Facturas de Venta.");
+    const auto en_fila = [](TicketPantalla& t) {
+        t.pon_celda(1, 0);
+        t.gridArticulos.seleccionaFilaActual();
+    };
+    struct Orden {
+        const char* nombre;
+        std::function<void(TicketPantalla&)> da;
+    };
+    const Orden ordenes[] = {
+        { "tocar un artículo", [](TicketPantalla& t) { t.pulsar_articulo(QStringLiteral("CAFE")); } },
+        { "cantidad",
+            [&](TicketPantalla& t) {
+                en_fila(t);
+                t.etiNumero = QStringLiteral("2");
+                t.btnArtCantidad_Click();
+            } },
+        { "precio",
+            [&](TicketPantalla& t) {
+                en_fila(t);
+                t.etiNumero = QStringLiteral("9,9");
+                t.btnArtPrecio_Click();
+            } },
+        { "quitar la línea", [](TicketPantalla& t) { t.eliminar_articulo(1); } },
+        { "descuento",
+            [](TicketPantalla& t) {
+                t.bdCampo_Edit(20, QStringLiteral("10"));
+                t.bdCampo_LostFocus(20);
+            } },
+        { "propina",
+            [](TicketPantalla& t) {
+                t.bdCampo_Edit(23, QStringLiteral("1"));
+                t.bdCampo_LostFocus(23);
+            } },
+        { "cobrar", [](TicketPantalla& t) { t.btnTerminar_Click(); } },
+    };
+    const auto recibos = [this] {
+        QStringList r;
+        auto c = base->openCursor(QStringLiteral("SELECT [Factura], [Importe], [Estado] FROM [Recibos de Clientes]"));
+        for (; !c->eof(); c->moveNext())
+            r << QStringLiteral("%1|%2|%3").arg(c->text(0), vb::cstr(c->value(1)), c->text(2));
+        return r;
+    };
+    tpv("NoEliminarLineas", QStringLiteral("No"));
+    const QVariantMap guardado = cabecera(100001);
+    for (const Orden& o : ordenes) {
+        SCOPED_TRACE(o.nombre);
+        auto t = caja_mostrando(100001);
+        entorno.windows().clear();
+        o.da(*t);
+        EXPECT_EQ(textos(), QStringList { dicho }) << textos().join(u'|').toStdString();
+        EXPECT_EQ(t->etiImportes[8], QStringLiteral("4,95")) << "the screen shows the stored ticket";
+        EXPECT_EQ(guion.abiertas, 0) << "no payment window";
+        EXPECT_EQ(cabecera(100001), guardado);
+        EXPECT_EQ(lineas(100001), QStringList { "1|CAFE|1|4,95" });
+        EXPECT_EQ(numeros(QStringLiteral("Cabecera Facturas de Venta")), QStringList { "5" });
+        EXPECT_EQ(recibos(), QStringList { "5|4,95|Pendiente" });
+    }
+
+    // Invoiced after this screen took it: the park is refused under the lock.
+    ticket_bd(100002, { { "Aplazado", true } }, { lin("CAFE", 1, 4.95) });
+    auto t = caja_mostrando(100002);
+    t->pulsar_articulo(QStringLiteral("CAFE"));
+    base->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [VentaEnFactura] = 5 WHERE [Numero] = 100002"));
+    entorno.windows().clear();
+    t->aplazar_ticket(false);
+    EXPECT_EQ(textos().value(1), QString(dicho).replace(QStringLiteral("100001"), QStringLiteral("100002")))
+        << textos().join(u'|').toStdString();
+    EXPECT_EQ(lineas(100002), QStringList { "1|CAFE|1|4,95" });
+}
+
 // Imprimir and the reprint print the ticket of a sale invoiced by hand after
 // its charge, as any charged ticket: only a sale stored as its invoice at the
 // limit has no ticket of its own. Once that invoice is deleted the ticket is
