@@ -1009,7 +1009,9 @@ TEST_F(TicketCobro, UnTicketFacturadoAManoSeImprimeComoAntes)
 // limit, by hand from the touch screen or the back office, with the
 // customer's other tickets one block a ticket or one invoice an article),
 // is the sale that was charged: the closing counts what was handed, by
-// cash and by card, once, whatever the route; the invoice's receipts are
+// cash and by card, once, whatever the route (by hand, the second round
+// first asks while the ticket is parked, and is refused with nothing
+// written); the invoiced ticket takes no article nor a charge again; the invoice's receipts are
 // what was handed, on no till, the rest owed; stock, loyalty and the
 // figures take the sale once. Deleting the invoice gives no stock back and
 // leaves the ticket as it was before it was invoiced. Every figure against
@@ -1070,6 +1072,35 @@ TEST_F(TicketCobro, UnaVentaFacturadaPorCualquierViaCuentaUnaVez)
 
         auto t = ticket_nuevo(lineas);
         ASSERT_EQ(t->etiImportes[8], cent(exacto));
+        const auto ventana_factura = [&](int32_t numero) {
+            auto f = std::make_unique<editores::FacturacionTicket>(ruta == Ruta::Tactil
+                    ? editores::opciones_factura_ticket_tactil()
+                    : editores::opciones_factura_ticket_oficina());
+            f->carga();
+            f->CajaActual = 1;
+            f->opcion_impresion = QStringLiteral("No");
+            f->ticket = QString::number(numero);
+            f->cliente = QStringLiteral("20");
+            return f;
+        };
+        if ((ruta == Ruta::Tactil || ruta == Ruta::Oficina) && n >= casos.size()) {
+            // Parked: the customer asks for the invoice before paying.
+            t->aplazar_ticket(false);
+            const int32_t aparcado = numeros().last().toInt();
+            ASSERT_TRUE(cabecera(aparcado)["Aplazado"].toBool());
+            entorno.windows().clear();
+            const QString cajero = std::exchange(estado().UsuarioActual, QStringLiteral("Supervisor"));
+            ventana_factura(aparcado)->acepta();
+            estado().UsuarioActual = cajero;
+            EXPECT_EQ(textos(),
+                QStringList { QStringLiteral("El ticket nº %1 aún no está cobrado: cóbrelo antes de facturarlo.").arg(aparcado) });
+            EXPECT_EQ(numeros(QStringLiteral("Cabecera Facturas de Venta")).size(), facturas);
+            EXPECT_TRUE(cabecera(aparcado)["Aplazado"].toBool());
+            t = caja_mostrando(aparcado);
+            ASSERT_EQ(t->etiImportes[8], cent(exacto));
+            entorno.windows().clear();
+            responde_cobro(via, efectivo, tarjeta, entregado);
+        }
         t->btnTerminar_Click();
         const int32_t ticket = numeros().last().toInt();
         const double saldo_fidelizacion = saldo(20);
@@ -1083,16 +1114,10 @@ TEST_F(TicketCobro, UnaVentaFacturadaPorCualquierViaCuentaUnaVez)
         const QString cajero = std::exchange(estado().UsuarioActual, QStringLiteral("Supervisor"));
         const auto vuelve = qScopeGuard([&cajero] { estado().UsuarioActual = cajero; });
         if (ruta == Ruta::Tactil || ruta == Ruta::Oficina) {
-            editores::FacturacionTicket f(ruta == Ruta::Tactil ? editores::opciones_factura_ticket_tactil()
-                                                               : editores::opciones_factura_ticket_oficina());
-            f.carga();
-            f.CajaActual = 1;
-            f.opcion_impresion = QStringLiteral("No");
-            f.ticket = QString::number(ticket);
-            f.cliente = QStringLiteral("20");
-            f.sale_ticket(f.ticket);
-            EXPECT_EQ(f.caja, QStringLiteral("1")) << "the till it was charged at";
-            f.acepta();
+            const auto f = ventana_factura(ticket);
+            f->sale_ticket(f->ticket);
+            EXPECT_EQ(f->caja, QStringLiteral("1")) << "the till it was charged at";
+            f->acepta();
         } else if (ruta == Ruta::PorTicket || ruta == Ruta::PorArticulo) {
             editores::FacturacionAlbaranes f(editores::perfil_facturar_cliente_ticket());
             f.carga();
@@ -1116,6 +1141,16 @@ TEST_F(TicketCobro, UnaVentaFacturadaPorCualquierViaCuentaUnaVez)
         EXPECT_EQ(cabecera(ticket)["VentaEnFactura"].toInt(), factura);
         if (ruta != Ruta::PorTicket && ruta != Ruta::PorArticulo)
             EXPECT_EQ(cabecera(ticket)["FacturaTicket"].toInt(), factura);
+        {
+            // A drink rung on it, and a charge of it again, leave the sale
+            // the invoice's.
+            const QStringList vendidas = this->lineas(ticket);
+            auto s = caja_mostrando(ticket);
+            s->pulsar_articulo(QStringLiteral("CAFE"));
+            s->btnTerminar_Click();
+            EXPECT_EQ(this->lineas(ticket), vendidas);
+            EXPECT_EQ(numeros(QStringLiteral("Cabecera Facturas de Venta")), todas);
+        }
         EXPECT_EQ(cabecera(ticket)["Forma de Pago"].toString(), via == Via::Credito ? QStringLiteral("Facturado") : forma);
         // The invoice books no stock; the loyalty credit stays the ticket's.
         EXPECT_EQ(stock("CAFE"), stock_cafe - cafe);
