@@ -3,12 +3,12 @@
 // view and event package, and the terminal lock that keeps a parked ticket on
 // one terminal.
 #include "pos/ticket/ticketpantalla.h"
-#include "pos/ticket/ticketregistro.h"
 
 #include "core/consultas.h"
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
+#include "documents/ventafactura.h"
 #include "platform/db/cursor.h"
 #include "platform/context.h"
 #include "platform/db/database.h"
@@ -950,7 +950,7 @@ bool TicketPantalla::toma_ticket_para_cambio(bool otraVez)
         // A ticket whose sale is an invoice's changes and is charged only
         // with that invoice: neither the screen nor the file takes a change.
         if (e.aceptado())
-            facturas = facturas_de_venta_ticket(base, int32_t(numero));
+            facturas = documentos::facturas_de_venta_ticket(base, int32_t(numero));
         if (e.aceptado() && facturas.empty()) {
             const bool marcado = vb::val(TerminalActual) != 0 && e.flag != TerminalActual;
             if (marcado) {
@@ -998,8 +998,8 @@ bool TicketPantalla::toma_ticket_para_cambio(bool otraVez)
         return false;
     }
     if (!facturas.empty()) {
-        msgBox(texto_ticket_en_factura(int32_t(numero), facturas, UsoTicketFacturado::Cambiar), MsgIcon::Information,
-            MsgButtons::Ok, TituloFormulario);
+        msgBox(documentos::texto_ticket_en_factura(int32_t(numero), facturas, documentos::UsoTicketFacturado::Cambiar),
+            MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
         // What the window shows of the change goes: the stored ticket stands.
         carga_ticket_numero(int32_t(numero));
         return false;

@@ -6,6 +6,7 @@
 #include "core/mdlglobal.h"
 #include "documents/camposcalculados.h"
 #include "documents/cobroticket.h"
+#include "documents/ventafactura.h"
 #include "documents/conversion.h"
 #include "documents/documentos.h"
 #include "editors/editordocumento.h"
@@ -13,7 +14,6 @@
 #include "editors/facturacionticket.h"
 #include "editors/perfildocumento.h"
 #include "platform/paths.h"
-#include "pos/ticket/ticketregistro.h"
 #include "printing/documentospapel.h"
 #include "tests/editors/empresa_editor.h"
 #include "tests/support/calculoexacto.h"
@@ -482,7 +482,7 @@ namespace {
         EXPECT_EQ(n("Recibos de Clientes"), 0);
 
         // Read from its header, a parked ticket handed nothing.
-        const documentos::PagoTicketCierre pago = pos::pago_ticket_guardado({ { QStringLiteral("Aplazado"), true },
+        const documentos::PagoTicketCierre pago = documentos::pago_ticket_guardado({ { QStringLiteral("Aplazado"), true },
             { QStringLiteral("Forma de Pago"), QStringLiteral("Efectivo") }, { QStringLiteral("Entrega"), 12.1 } });
         EXPECT_EQ(pago.entrega, Currency());
         EXPECT_EQ(pago.forma, QStringLiteral("Pendiente"));
