@@ -903,6 +903,11 @@ TEST_F(TicketCobro, UnTicketDeUnaFacturaNoCambiaPorNingunaOrden)
                 t.bdCampo_Edit(23, QStringLiteral("1"));
                 t.bdCampo_LostFocus(23);
             } },
+        { "cliente",
+            [this](TicketPantalla& t) {
+                cobro.clientes = { QStringLiteral("1") };
+                t.cambiar_cliente();
+            } },
         { "cobrar", [](TicketPantalla& t) { t.btnTerminar_Click(); } },
     };
     const auto recibos = [this] {
@@ -928,11 +933,18 @@ TEST_F(TicketCobro, UnTicketDeUnaFacturaNoCambiaPorNingunaOrden)
         EXPECT_EQ(recibos(), QStringList { "5|4,95|Pendiente" });
     }
 
-    // Invoiced after this screen took it: the park is refused under the lock.
+    // Invoiced after this screen took it: the customer's change and the park
+    // are refused under the lock.
     ticket_bd(100002, { { "Aplazado", true } }, { lin("CAFE", 1, 4.95) });
     auto t = caja_mostrando(100002);
     t->pulsar_articulo(QStringLiteral("CAFE"));
     base->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [VentaEnFactura] = 5 WHERE [Numero] = 100002"));
+    entorno.windows().clear();
+    cobro.clientes = { QStringLiteral("20") };
+    t->cambiar_cliente();
+    EXPECT_EQ(textos(), QStringList { QString(dicho).replace(QStringLiteral("100001"), QStringLiteral("100002")) })
+        << textos().join(u'|').toStdString();
+    EXPECT_EQ(cabecera(100002)["Cliente"].toInt(), 1);
     entorno.windows().clear();
     t->aplazar_ticket(false);
     EXPECT_EQ(textos().value(1), QString(dicho).replace(QStringLiteral("100001"), QStringLiteral("100002")))
