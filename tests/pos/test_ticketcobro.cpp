@@ -893,6 +893,19 @@ TEST_F(TicketCobro, UnTicketDeUnaFacturaNoCambiaPorNingunaOrden)
                 t.btnArtPrecio_Click();
             } },
         { "quitar la línea", [](TicketPantalla& t) { t.eliminar_articulo(1); } },
+        { "cantidad en la rejilla",
+            [](TicketPantalla& t) {
+                t.pon_celda(1, 5);
+                t.txtEdit.Text = QStringLiteral("3");
+                t.txtEdit.Visible = true;
+                t.foco = pos::FocoTicket::Edicion;
+                t.da_foco_rejilla();
+            } },
+        { "descripción en la rejilla",
+            [](TicketPantalla& t) {
+                t.pon_celda(1, 1);
+                t.txtEdit_Change(QStringLiteral("OTRO"));
+            } },
         { "descuento",
             [](TicketPantalla& t) {
                 t.bdCampo_Edit(20, QStringLiteral("10"));
