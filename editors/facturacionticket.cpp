@@ -24,6 +24,7 @@
 #include <QSet>
 #include <QTime>
 #include <cmath>
+#include <vector>
 
 namespace vq::editores {
 
@@ -34,7 +35,6 @@ namespace {
     const QString kCabFacturasFt = QStringLiteral("Cabecera Facturas de Venta");
     const QString kLinFacturasFt = QStringLiteral("Lineas Facturas de Venta");
     const QString kRecibosFt = QStringLiteral("Recibos de Clientes");
-    const QString kVentaFt = QStringLiteral("VentaEnFactura");
 
     QVariant largo_ft(int64_t n) { return QVariant(qlonglong(n)); }
 
@@ -104,16 +104,12 @@ QString texto_ticket_sin_cobrar(int32_t ticket)
     return QStringLiteral("El ticket nº %1 aún no está cobrado: cóbrelo antes de facturarlo.").arg(ticket);
 }
 
-int32_t factura_de_ticket(db::Database& base, int32_t ticket)
+QString rechazo_ticket_facturado(db::Database& base, int32_t ticket)
 {
-    if (const int32_t f = documentos::factura_del_ticket(base, ticket))
-        return f;
-    // Invoiced with its customer's other tickets.
-    if (!base.fieldExists(kCabTicketsFt, kVentaFt))
-        return 0;
-    auto c = base.openCursor(
-        QStringLiteral("SELECT [VentaEnFactura] FROM [Cabecera Tickets de Venta] WHERE [Numero]=?"), { largo_ft(ticket) });
-    return c->eof() ? 0 : int32_t(db::toLong(c->value(0)));
+    const std::vector<int32_t> facturas = documentos::facturas_de_venta_ticket(base, ticket);
+    return facturas.empty()
+        ? QString()
+        : documentos::texto_ticket_en_factura(ticket, facturas, documentos::UsoTicketFacturado::Facturar);
 }
 
 std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicket& o, const PeticionFacturaTicket& p,
@@ -135,16 +131,15 @@ std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicke
         for (int i = 0; i < c->fieldCount(); ++i)
             cab.insert(c->fieldName(i), c->value(i));
     }
-    // Under the write lock: a ticket another terminal holds, or invoiced
-    // since it was shown here, is left alone.
+    // Under the write lock: a ticket another terminal holds, or whose sale
+    // is an invoice's (invoiced since it was shown here), is left alone.
     const QString marca = pos::marca_terminal_ticket(base, p.ticket, p.terminal, false);
     if (!marca.isEmpty() && marca != QStringLiteral("0") && marca != p.terminal)
-        throw TicketNoFacturable { TicketNoFacturable::Motivo::EnUso, marca, 0 };
+        throw TicketNoFacturable { TicketNoFacturable::Motivo::EnUso, marca };
+    documentos::exige_ticket_sin_factura(base, p.ticket);
     // Parked again (or still) since the window asked: not charged, not invoiced.
     if (db::toBool(cab.value(QStringLiteral("Aplazado"))))
-        throw TicketNoFacturable { TicketNoFacturable::Motivo::SinCobrar, QString(), 0 };
-    if (const int32_t ahora = factura_de_ticket(base, p.ticket); ahora != p.factura_vista)
-        throw TicketNoFacturable { TicketNoFacturable::Motivo::FacturadoEntretanto, QString(), ahora };
+        throw TicketNoFacturable { TicketNoFacturable::Motivo::SinCobrar, QString() };
 
     std::vector<LineaTicketFt> lineas;
     {
@@ -321,6 +316,7 @@ FacturacionTicket::Fin FacturacionTicket::acepta()
         p.ticket = texto_a_long(ticket);
         p.cliente = texto_a_long(cliente);
         p.terminal = terminal;
+        bool aplazado = false;
         {
             auto c = base.openCursor(QStringLiteral("SELECT [Numero], [Aplazado] FROM [Cabecera Tickets de Venta] WHERE "
                                                     "[Numero]=?"),
@@ -330,21 +326,19 @@ FacturacionTicket::Fin FacturacionTicket::acepta()
                     MsgButtons::Ok, titulo);
                 return termina(false);
             }
-            // A parked ticket is invoiced once charged: before, its invoice
-            // would read paid what nobody handed.
-            if (db::toBool(c->value(1))) {
-                msgBox(texto_ticket_sin_cobrar(p.ticket), MsgIcon::Information, MsgButtons::Ok, titulo);
-                return Fin::Sigue;
-            }
+            aplazado = db::toBool(c->value(1));
         }
-        p.factura_vista = factura_de_ticket(base, p.ticket);
-        if (p.factura_vista != 0
-            && msgBox(QStringLiteral("El ticket nº %1 ya está facturado en la factura nº %2.\n¿Desea facturarlo de nuevo?")
-                          .arg(p.ticket)
-                          .arg(p.factura_vista),
-                   MsgIcon::Question, MsgButtons::YesNo, titulo)
-                != MsgResult::Yes)
+        // A sale is on one invoice at a time.
+        if (const QString rechazo = rechazo_ticket_facturado(base, p.ticket); !rechazo.isEmpty()) {
+            msgBox(rechazo, MsgIcon::Information, MsgButtons::Ok, titulo);
             return Fin::Sigue;
+        }
+        // A parked ticket is invoiced once charged: before, its invoice
+        // would read paid what nobody handed.
+        if (aplazado) {
+            msgBox(texto_ticket_sin_cobrar(p.ticket), MsgIcon::Information, MsgButtons::Ok, titulo);
+            return Fin::Sigue;
+        }
         std::optional<FacturaDeTicket> r;
         {
             services().setBusy(true);
@@ -361,15 +355,13 @@ FacturacionTicket::Fin FacturacionTicket::acepta()
         anuncia_e_imprime(r->factura);
         return termina(true);
     } catch (const TicketNoFacturable& n) {
-        if (n.motivo == TicketNoFacturable::Motivo::EnUso)
-            msgBox(pos::texto_ticket_en_uso(n.marca), MsgIcon::Information, MsgButtons::Ok, titulo);
-        else if (n.motivo == TicketNoFacturable::Motivo::SinCobrar)
-            msgBox(texto_ticket_sin_cobrar(texto_a_long(ticket)), MsgIcon::Information, MsgButtons::Ok, titulo);
-        else
-            msgBox(QStringLiteral("El ticket nº %1 se ha facturado entretanto en la factura nº %2. No se ha grabado nada.")
-                       .arg(texto_a_long(ticket))
-                       .arg(n.factura),
-                MsgIcon::Information, MsgButtons::Ok, titulo);
+        msgBox(n.motivo == TicketNoFacturable::Motivo::SinCobrar ? texto_ticket_sin_cobrar(texto_a_long(ticket))
+                                                                 : pos::texto_ticket_en_uso(n.marca),
+            MsgIcon::Information, MsgButtons::Ok, titulo);
+        return Fin::Sigue;
+    } catch (const documentos::TicketEnFactura& e) {
+        msgBox(documentos::texto_ticket_en_factura(e.ticket, e.facturas, documentos::UsoTicketFacturado::Facturar),
+            MsgIcon::Information, MsgButtons::Ok, titulo);
         return Fin::Sigue;
     } catch (const std::exception& e) {
         muestra_error_guardado(e);
