@@ -118,6 +118,7 @@ QString texto_ticket_en_factura(int32_t ticket, const std::vector<int32_t>& fact
             .arg(QString::number(ticket), cuales, numeros.join(QStringLiteral(", ")));
     const QString accion = uso == UsoTicketFacturado::Dividir ? QStringLiteral("dividir")
         : uso == UsoTicketFacturado::Incluir                  ? QStringLiteral("incluir en otro ticket")
+        : uso == UsoTicketFacturado::Cambiar                  ? QStringLiteral("cambiar")
                                                               : QStringLiteral("eliminar solo");
     return QStringLiteral("El ticket nº %1 es la venta de %2 nº %3 y no se puede %4. Elimine antes %2 desde "
                           "Facturas de Venta.")
@@ -235,6 +236,12 @@ PagoTicketCierre pago_ticket_guardado(const QVariantMap& cabecera)
         return QVariant();
     };
     PagoTicketCierre pago;
+    // A parked ticket keeps "Efectivo" and its total as handed until it is
+    // charged: nothing of it was paid, all of it is owed.
+    if (db::toBool(columna("Aplazado"))) {
+        pago.forma = QStringLiteral("Pendiente");
+        return pago;
+    }
     pago.cuenta = db::toBool(columna("Cuenta"));
     pago.forma = db::toText(columna("Forma de Pago"));
     pago.forma1 = db::toText(columna("FormaPago1"));

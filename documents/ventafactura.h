@@ -61,7 +61,9 @@ QString y_ticket_sin_venta_en_factura(db::Database& base, const QString& alias, 
 
 // What a ticket whose sale is an invoice cannot be put through alone, nor
 // invoiced again (a sale is on one invoice at a time).
-enum class UsoTicketFacturado { Eliminar, Dividir, Incluir, Facturar };
+// Cambiar: ring, price, quantity, discount, tip, customer, lines included
+// into it, a save or a charge.
+enum class UsoTicketFacturado { Eliminar, Dividir, Incluir, Facturar, Cambiar };
 // The refusal of that command on the ticket, naming its invoices and what to
 // do instead (to invoice it to another customer, its invoice goes first).
 QString texto_ticket_en_factura(int32_t ticket, const std::vector<int32_t>& facturas, UsoTicketFacturado uso);
@@ -77,7 +79,8 @@ void exige_ticket_sin_factura(db::Database& base, int32_t ticket);
 // ---- What is written of the pair
 
 // The payment of a stored ticket as the cash closing reads it, from its
-// header's columns (names compared without regard to case).
+// header's columns (names compared without regard to case). A header whose
+// [Aplazado] says it is still parked handed nothing.
 PagoTicketCierre pago_ticket_guardado(const QVariantMap& cabecera);
 // The receipts of a sales invoice made of a charged ticket, inside the
 // caller's write: what the ticket's payment rows collected, method by

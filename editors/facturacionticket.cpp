@@ -99,6 +99,11 @@ double precio_neto_ticket(double precio, double iva, std::optional<int> moneda)
     return texto_a_single(formatea_valor(QVariant(neto), *moneda));
 }
 
+QString texto_ticket_sin_cobrar(int32_t ticket)
+{
+    return QStringLiteral("El ticket nº %1 aún no está cobrado: cóbrelo antes de facturarlo.").arg(ticket);
+}
+
 QString rechazo_ticket_facturado(db::Database& base, int32_t ticket)
 {
     const std::vector<int32_t> facturas = documentos::facturas_de_venta_ticket(base, ticket);
@@ -132,6 +137,9 @@ std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicke
     if (!marca.isEmpty() && marca != QStringLiteral("0") && marca != p.terminal)
         throw TicketNoFacturable { TicketNoFacturable::Motivo::EnUso, marca };
     documentos::exige_ticket_sin_factura(base, p.ticket);
+    // Parked again (or still) since the window asked: not charged, not invoiced.
+    if (db::toBool(cab.value(QStringLiteral("Aplazado"))))
+        throw TicketNoFacturable { TicketNoFacturable::Motivo::SinCobrar, QString() };
 
     std::vector<LineaTicketFt> lineas;
     {
@@ -308,18 +316,27 @@ FacturacionTicket::Fin FacturacionTicket::acepta()
         p.ticket = texto_a_long(ticket);
         p.cliente = texto_a_long(cliente);
         p.terminal = terminal;
+        bool aplazado = false;
         {
-            auto c = base.openCursor(
-                QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [Numero]=?"), { largo_ft(p.ticket) });
+            auto c = base.openCursor(QStringLiteral("SELECT [Numero], [Aplazado] FROM [Cabecera Tickets de Venta] WHERE "
+                                                    "[Numero]=?"),
+                { largo_ft(p.ticket) });
             if (c->eof()) {
                 msgBox(QStringLiteral("No se han encontrado el ticket num. ") + ticket, MsgIcon::Information,
                     MsgButtons::Ok, titulo);
                 return termina(false);
             }
+            aplazado = db::toBool(c->value(1));
         }
         // A sale is on one invoice at a time.
         if (const QString rechazo = rechazo_ticket_facturado(base, p.ticket); !rechazo.isEmpty()) {
             msgBox(rechazo, MsgIcon::Information, MsgButtons::Ok, titulo);
+            return Fin::Sigue;
+        }
+        // A parked ticket is invoiced once charged: before, its invoice
+        // would read paid what nobody handed.
+        if (aplazado) {
+            msgBox(texto_ticket_sin_cobrar(p.ticket), MsgIcon::Information, MsgButtons::Ok, titulo);
             return Fin::Sigue;
         }
         std::optional<FacturaDeTicket> r;
@@ -338,7 +355,9 @@ FacturacionTicket::Fin FacturacionTicket::acepta()
         anuncia_e_imprime(r->factura);
         return termina(true);
     } catch (const TicketNoFacturable& n) {
-        msgBox(pos::texto_ticket_en_uso(n.marca), MsgIcon::Information, MsgButtons::Ok, titulo);
+        msgBox(n.motivo == TicketNoFacturable::Motivo::SinCobrar ? texto_ticket_sin_cobrar(texto_a_long(ticket))
+                                                                 : pos::texto_ticket_en_uso(n.marca),
+            MsgIcon::Information, MsgButtons::Ok, titulo);
         return Fin::Sigue;
     } catch (const documentos::TicketEnFactura& e) {
         msgBox(documentos::texto_ticket_en_factura(e.ticket, e.facturas, documentos::UsoTicketFacturado::Facturar),

@@ -59,8 +59,12 @@ struct FacturaDeTicket {
 };
 
 // Why a write was refused; nothing of it was stored.
+// What a ticket not yet charged is told: its invoice would say paid what
+// was not handed.
+QString texto_ticket_sin_cobrar(int32_t ticket);
+
 struct TicketNoFacturable {
-    enum class Motivo { EnUso } motivo;
+    enum class Motivo { EnUso, SinCobrar } motivo;
     QString marca; // the holder's lock mark (EnUso)
 };
 

@@ -601,6 +601,12 @@ void TicketPantalla::cambiar_mesa()
                 // parked and not held by another terminal.
                 tr.rollback();
                 rechazo_ticket_pantalla(pantalla);
+            } else if (const std::vector<int32_t> suyas = documentos::facturas_de_venta_ticket(base, *m);
+                       !suyas.empty()) {
+                // Nor is it an invoice's sale: that sale takes no other lines.
+                tr.rollback();
+                msgBox(documentos::texto_ticket_en_factura(*m, suyas, documentos::UsoTicketFacturado::Cambiar),
+                    MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
             } else if (const std::vector<int32_t> facturas = documentos::facturas_de_venta_ticket(base, *n);
                        !facturas.empty()) {
                 // The merge deletes the chosen ticket: one whose sale is an

@@ -196,6 +196,12 @@ void TicketPantalla::bdCampo_Edit(int indice, const QString& texto)
         EdicionCabeceraEnCurso = e;
     }
     EdicionCabeceraEnCurso->tecleado = texto;
+    // A stored ticket that takes no change keeps its figures (the refusal
+    // shows it again as stored).
+    if (!toma_ticket_para_cambio()) {
+        EdicionCabeceraEnCurso.reset();
+        return;
+    }
     bdCampo_Change(indice);
     try {
         // Taken as the box shows it: every command from here (Aplazar, a
@@ -229,7 +235,7 @@ void TicketPantalla::btnDestacado_Click()
         msgBox(QStringLiteral("Debe seleccionar casilla escribible"));
         return;
     }
-    if (i < 20 || i > 23 || !dialogos || refusa_cambio_de_importe())
+    if (i < 20 || i > 23 || !dialogos || refusa_cambio_de_importe() || !toma_ticket_para_cambio())
         return;
     const std::optional<QString> r = dialogos->pide_numero(i, bdCampo[size_t(i)]);
     if (!r)

@@ -8,6 +8,7 @@
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
+#include "documents/ventafactura.h"
 #include "platform/db/cursor.h"
 #include "platform/context.h"
 #include "platform/db/database.h"
@@ -924,6 +925,7 @@ bool TicketPantalla::toma_ticket_para_cambio(bool otraVez)
         return false;
     }
     EstadoTicketGuardado e;
+    std::vector<int32_t> facturas;
     LecturaTomada.reset();
     try {
         db::Database& base = base_empresa_abierta();
@@ -945,7 +947,11 @@ bool TicketPantalla::toma_ticket_para_cambio(bool otraVez)
         // hold here was freed meanwhile), which is what the screen says.
         if (e.rechazo == RechazoTicket::Cambiado && !leida.aplazado && Estado != EstadoTicket::Cerrado)
             e.rechazo = RechazoTicket::Cobrado;
-        if (e.aceptado()) {
+        // A ticket whose sale is an invoice's changes and is charged only
+        // with that invoice: neither the screen nor the file takes a change.
+        if (e.aceptado())
+            facturas = documentos::facturas_de_venta_ticket(base, int32_t(numero));
+        if (e.aceptado() && facturas.empty()) {
             const bool marcado = vb::val(TerminalActual) != 0 && e.flag != TerminalActual;
             if (marcado) {
                 const bool conFecha = base.fieldExists(kCabeceraTicketsCarga, QStringLiteral("FechaFlag"));
@@ -989,6 +995,13 @@ bool TicketPantalla::toma_ticket_para_cambio(bool otraVez)
         // The change the command was to make is not made: told as a save
         // that failed, even while the loss of the server was told already.
         muestra_error_guardado(ex);
+        return false;
+    }
+    if (!facturas.empty()) {
+        msgBox(documentos::texto_ticket_en_factura(int32_t(numero), facturas, documentos::UsoTicketFacturado::Cambiar),
+            MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
+        // What the window shows of the change goes: the stored ticket stands.
+        carga_ticket_numero(int32_t(numero));
         return false;
     }
     rechazo_ticket_pantalla(e);

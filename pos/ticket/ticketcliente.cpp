@@ -9,6 +9,7 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "documents/documentos.h"
+#include "documents/ventafactura.h"
 #include "platform/currency.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
@@ -77,12 +78,22 @@ void TicketPantalla::cambiar_cliente()
         // change; a charged ticket is left alone, as its save would be.
         const int32_t numero = numero_de_panel(PanelTicket[1]);
         db::Database& base = base_empresa_abierta();
+        db::Transaction t(base);
+        // Under the write lock: the sale of an invoice keeps the invoice's
+        // customer.
+        documentos::exige_ticket_sin_factura(base, numero);
         base.execute(
             QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Cliente] = ? WHERE [Numero] = ? AND [Aplazado] = -1"),
             { elegidoCodigo, numero });
+        t.commit();
         // The screen's own change: the ticket is still the one shown.
         if (numero == NumeroHuella && numero != 0)
             HuellaTicket = huella_ticket_guardado(base, numero);
+    } catch (const documentos::TicketEnFactura& e) {
+        ClienteActual = anterior;
+        msgBox(documentos::texto_ticket_en_factura(e.ticket, e.facturas, documentos::UsoTicketFacturado::Cambiar),
+            MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
+        return;
     } catch (const std::exception& e) {
         // Not stored: the ticket keeps its customer, and the person is told
         // even while the loss of the server was told already.

@@ -437,6 +437,9 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         const std::optional<LecturaTicketGuardado> tomada = std::exchange(LecturaTomada, std::nullopt);
         comprobado = exige_ticket_guardado(base, tecleado.value_or(0), TerminalActual, true,
             huella_mostrada(tecleado.value_or(0)), &*leidas, tomada ? &*tomada : nullptr);
+        // Nor is it an invoice's sale meanwhile: that sale changes, and is
+        // charged, only with its invoice (no second invoice at the limit).
+        documentos::exige_ticket_sin_factura(base, tecleado.value_or(0));
         existe = true;
     } else {
         existe = tecleado && existe_ticket_guardado(base, cabecera, *tecleado);
@@ -966,6 +969,9 @@ bool TicketPantalla::guarda_ticket()
         return true;
     } catch (const TicketRechazado& e) {
         rechazo_ticket_pantalla(e.estado);
+    } catch (const documentos::TicketEnFactura& e) {
+        msgBox(documentos::texto_ticket_en_factura(e.ticket, e.facturas, documentos::UsoTicketFacturado::Cambiar),
+            MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
     } catch (const VqError& e) {
         if (e.numero() == db::dberr::NetworkError) {
             // Whichever statement of the save met the lost server (a read

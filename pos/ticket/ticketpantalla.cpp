@@ -1129,8 +1129,16 @@ void TicketPantalla::txtEdit_LostFocus()
         // it, and only when the ticket can hold it.
         if (txtEdit.Visible
             && (gridArticulos.Col == Cantidad || gridArticulos.Col == Precio || gridArticulos.Col == Descuento
-                || gridArticulos.Col == Iva))
+                || gridArticulos.Col == Iva)) {
+            // A stored ticket that takes no change keeps its cells (the
+            // refusal shows it again as stored).
+            if (!toma_ticket_para_cambio()) {
+                txtEdit.Visible = false;
+                txtEdit.Text.clear();
+                return;
+            }
             escribe_celda_edicion(gridArticulos.Row, gridArticulos.Col);
+        }
         switch (gridArticulos.Col) {
         case Referencia:
             if (ajuste_tpv_si(QStringLiteral("UsarRefProveedor"))) {
@@ -1164,7 +1172,7 @@ void TicketPantalla::txtEdit_Change(const QString& texto)
     const bool delImporte = gridArticulos.Col != Descripcion;
     if (((TicketModificado || TicketNuevo)
             && (delImporte ? refusa_cambio_de_importe() : refusa_cambio_por_guardado_incierto()))
-        || (!TicketModificado && !TicketNuevo && !marca_ticket_modificado())) {
+        || (!TicketModificado && !TicketNuevo && !marca_ticket_modificado()) || !toma_ticket_para_cambio()) {
         // The ticket shown again as stored: what was typed goes nowhere.
         txtEdit.Visible = false;
         txtEdit.Text.clear();

@@ -296,3 +296,112 @@ TEST_F(VentaFacturada, UnaVentaFacturadaAManoNoSeFacturaDeNuevo)
     EXPECT_EQ(recibos(), recibos_antes);
     EXPECT_EQ(stock(), stock_inicial - 1);
 }
+
+namespace {
+
+// Table 3's customer asks for the invoice before paying: the ticket is
+// parked, "Facturar Ticket" on the till and "Facturar un Ticket" of the
+// sales menu refuse it in words that say what to do, and nothing is
+// written; charged, it is invoiced with a receipt of what was handed.
+class VentaAparcadaFacturada : public VentaFacturada {
+protected:
+    void SetUp() override
+    {
+        VentaFacturada::SetUp();
+        estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Datos Empresa] SET [Importe minimo Fac] = 100000"));
+        estado().ImporteMinimoFactura = 100000;
+    }
+
+public:
+    QString cliente() const { return filas(QStringLiteral("SELECT Min([Codigo]) FROM [Clientes]")).value(0); }
+    // The window's fields typed and Aceptar pressed.
+    void factura(editores::frmFacturarTicket* f, int32_t ticket)
+    {
+        f->bdCampo1->setText(QString::number(ticket));
+        f->bdCampo5->setText(cliente());
+        f->btnAceptar_Click();
+    }
+    QStringList recibos() const
+    {
+        return filas(QStringLiteral("SELECT [Factura], [Importe], [Estado], [Caja] FROM [Recibos de Clientes] ORDER BY "
+                                    "[Numero Recibo]"));
+    }
+};
+
+} // namespace
+
+TEST_F(VentaAparcadaFacturada, UnTicketAparcadoNoSeFacturaHastaCobrarlo)
+{
+    int32_t ticket = 0;
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+        ticket = t->ticket().bdCampo[0].toInt();
+        env.windows().answerMessage(MsgResult::Yes);
+        test::pulsa_comando_tpv(t, "btnAplazarTicket");
+    });
+    ASSERT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta] WHERE [Numero] = ? AND "
+                                   "[Aplazado] = -1"),
+                  { ticket }),
+        QStringList { "1" })
+        << mensajes().toStdString()
+        << filas(QStringLiteral("SELECT [Numero], [Aplazado] FROM [Cabecera Tickets de Venta]")).join(u',').toStdString();
+    const QStringList aparcada = venta(ticket, 0);
+    const caja::FigurasCierre antes = cierre();
+    const QString dicho = QStringLiteral("El ticket nº %1 aún no está cobrado: cóbrelo antes de facturarlo.").arg(ticket);
+
+    {
+        SCOPED_TRACE("en el TPV");
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            env.windows().clear();
+            test::EnCadaModal<editores::frmFacturarTicket> ventana([&](editores::frmFacturarTicket* f) {
+                factura(f, ticket);
+                f->close();
+            });
+            test::pulsa_comando_tpv(t, "btnFacturarTicket");
+            EXPECT_EQ(ventana.veces, 1);
+            EXPECT_EQ(env.windows().messages(), QStringList { dicho });
+        });
+    }
+    {
+        SCOPED_TRACE("desde el menú de ventas");
+        env.windows().clear();
+        ASSERT_TRUE(w->ejecuta_orden(QStringLiteral("mnuVenFacTicket")));
+        editores::frmFacturarTicket* f = test::ventana_al_frente<editores::frmFacturarTicket>(*w);
+        ASSERT_NE(f, nullptr);
+        factura(f, ticket);
+        EXPECT_EQ(env.windows().messages(), QStringList { dicho });
+        w->mdi->closeAllSubWindows();
+    }
+    EXPECT_TRUE(filas(QStringLiteral("SELECT [Numero] FROM [Cabecera Facturas de Venta]")).isEmpty());
+    EXPECT_TRUE(recibos().isEmpty());
+    EXPECT_EQ(venta(ticket, 0), aparcada);
+    EXPECT_EQ(cierre().suma_efectivo, antes.suma_efectivo);
+
+    // Charged in cash, it is invoiced: its receipt is what was handed, on no
+    // till, and the closing counts the cash once.
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        muestra_ultimo(t, ticket);
+        test::EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* c) {
+            c->btnNumero[2]->click();
+            c->btnNumero[0]->click();
+            c->btnAceptar->click();
+        });
+        test::pulsa_tpv(t, "btnTerminar");
+        EXPECT_EQ(cobro.veces, 1);
+    });
+    const QString total = filas(QStringLiteral("SELECT Sum([Cantidad] * [Precio]) FROM [Lineas Tickets de Venta] WHERE "
+                                               "[Numero] = ?"),
+        { ticket })
+                              .value(0);
+    const caja::FigurasCierre cobrada = cierre();
+    ASSERT_GT(cobrada.suma_efectivo, antes.suma_efectivo) << mensajes().toStdString();
+    env.windows().clear();
+    ASSERT_TRUE(w->ejecuta_orden(QStringLiteral("mnuVenFacTicket")));
+    editores::frmFacturarTicket* f = test::ventana_al_frente<editores::frmFacturarTicket>(*w);
+    ASSERT_NE(f, nullptr);
+    factura(f, ticket);
+    EXPECT_TRUE(mensajes().startsWith(QStringLiteral("Factura nº 1 creada correctamente."))) << mensajes().toStdString();
+    w->mdi->closeAllSubWindows();
+    EXPECT_EQ(recibos(), QStringList { QStringLiteral("1|%1|Pagado|0").arg(total) });
+    EXPECT_EQ(cierre().suma_efectivo, cobrada.suma_efectivo);
+}

@@ -5,6 +5,8 @@
 #include "core/formato.h"
 #include "core/mdlglobal.h"
 #include "documents/camposcalculados.h"
+#include "documents/cobroticket.h"
+#include "documents/ventafactura.h"
 #include "documents/conversion.h"
 #include "documents/documentos.h"
 #include "editors/editordocumento.h"
@@ -427,6 +429,71 @@ namespace {
         EXPECT_EQ(n("Cabecera Tickets de Venta"), 1);
         EXPECT_EQ(n("Cabecera Facturas de Venta"), 0);
         EXPECT_EQ(n("Recibos de Clientes"), 0);
+    }
+
+    // A parked ticket stores "Efectivo" and its total as handed, though
+    // nothing was paid: neither window invoices it before its charge, and it
+    // is said before any question and again under the write lock. Nothing
+    // is stored.
+    TEST_F(FacturaTicket, ATicketNotYetChargedIsNotInvoiced)
+    {
+        ticket(100001, 1, { { 1, "A", 1, 12.10, 21 } });
+        base().execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET Aplazado=True, [Forma de Pago]='Efectivo', "
+                                      "Entrega=12.1 WHERE Numero=100001"));
+        const QString dicho = QStringLiteral("El ticket nº 100001 aún no está cobrado: cóbrelo antes de facturarlo.");
+        // Already invoiced, its invoice is deleted first (the charge waits
+        // for that too).
+        const QString facturado = QStringLiteral("El ticket nº 100001 ya es la venta de la factura nº 7 y no se puede "
+                                                 "facturar de nuevo. Para facturarlo a otro cliente, elimine antes la "
+                                                 "factura desde Facturas de Venta.");
+        struct Caso {
+            const char* nombre;
+            const OpcionesFacturaTicket& opciones;
+            int factura; // the ticket's invoice in an older file
+            const QString& dicho;
+        } casos[] = {
+            { "táctil", opciones_factura_ticket_tactil(), 0, dicho },
+            { "oficina", opciones_factura_ticket_oficina(), 0, dicho },
+            { "táctil, ya facturado", opciones_factura_ticket_tactil(), 7, facturado },
+            { "oficina, ya facturado", opciones_factura_ticket_oficina(), 7, facturado },
+        };
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            base().execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET FacturaTicket=? WHERE Numero=100001"),
+                { c.factura });
+            auto f = ventana(c.opciones);
+            f->ticket = QStringLiteral("100001");
+            f->cliente = QStringLiteral("1");
+            ventanas().clear();
+            ventanas().answerMessage(MsgResult::Yes);
+            EXPECT_EQ(f->acepta(), FacturacionTicket::Fin::Sigue);
+            EXPECT_EQ(ventanas().messages(), QStringList { c.dicho });
+            EXPECT_EQ(n("Cabecera Facturas de Venta"), 0);
+            EXPECT_EQ(n("Recibos de Clientes"), 0);
+            EXPECT_EQ(db::toText(valor(QStringLiteral("SELECT [Forma de Pago] FROM [Cabecera Tickets de Venta] WHERE "
+                                                      "Numero=100001"))),
+                QStringLiteral("Efectivo"));
+        }
+
+        // Parked again after it was shown: the write refuses it.
+        base().execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET FacturaTicket=0 WHERE Numero=100001"));
+        PeticionFacturaTicket p;
+        p.ticket = 100001;
+        p.cliente = 1;
+        try {
+            escribe_factura_ticket(opciones_factura_ticket_oficina(), p);
+            ADD_FAILURE() << "invoiced";
+        } catch (const TicketNoFacturable& e) {
+            EXPECT_EQ(e.motivo, TicketNoFacturable::Motivo::SinCobrar);
+        }
+        EXPECT_EQ(n("Cabecera Facturas de Venta"), 0);
+        EXPECT_EQ(n("Recibos de Clientes"), 0);
+
+        // Read from its header, a parked ticket handed nothing.
+        const documentos::PagoTicketCierre pago = documentos::pago_ticket_guardado({ { QStringLiteral("Aplazado"), true },
+            { QStringLiteral("Forma de Pago"), QStringLiteral("Efectivo") }, { QStringLiteral("Entrega"), 12.1 } });
+        EXPECT_EQ(pago.entrega, Currency());
+        EXPECT_EQ(pago.forma, QStringLiteral("Pendiente"));
     }
 
     TEST_F(FacturaTicket, ATicketIsOnOneInvoiceAtATimeOnBothWindowsAndUnderTheLock)

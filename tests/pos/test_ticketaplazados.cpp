@@ -510,6 +510,26 @@ TEST_F(TicketAplazados, IncluirRechazado)
     }
 }
 
+// The ticket on screen is an invoice's: another ticket's lines never join
+// it, and both stay as they were.
+TEST_F(TicketAplazados, IncluirEnUnTicketDeUnaFacturaSeRechaza)
+{
+    ticket_bd(100001, { { "Aplazado", true }, { "Mesa", 7 }, { "VentaEnFactura", 5 } }, { lin("CAFE", 1, 4.95) });
+    ticket_bd(100002, { { "Aplazado", true }, { "Mesa", 8 } }, { lin("BOCA", 1, 4.95) });
+    auto t = con_linea();
+    muestra(*t, 100001);
+    t->comMesa = QStringLiteral("7 - MESA 7");
+    dialogos.aplazados = { QStringLiteral("100002") };
+    entorno.windows().clear();
+    t->cambiar_mesa();
+    EXPECT_EQ(textos(),
+        QStringList { QStringLiteral("El ticket nº 100001 es la venta de la factura nº 5 y no se puede cambiar. Elimine "
+                                     "antes la factura desde Facturas de Venta.") });
+    EXPECT_EQ(lineas(100001), QStringList { "1|CAFE|1|4,95" });
+    EXPECT_EQ(lineas(100002), QStringList { "1|BOCA|1|4,95" });
+    EXPECT_EQ(cabecera(100002)["Mesa"].toInt(), 8);
+}
+
 // The chosen ticket was charged after the list showed it, or the ticket on
 // screen that would take its lines is held by another terminal: nothing is
 // moved or merged, so a charged sale never vanishes into another ticket.

@@ -854,6 +854,117 @@ TEST_F(TicketCobro, UnTicketFacturadoMientrasSePreguntaNoSeElimina)
     EXPECT_TRUE(registro().isEmpty());
 }
 
+// A parked ticket that is already an invoice's (an older file invoiced it
+// by hand before it was charged): no command of the till changes or
+// charges it under its invoice, each refused in words that name the
+// invoice, with nothing stored and no second invoice at the limit. A save
+// of a ticket invoiced after this screen took it is refused under the
+// write lock.
+TEST_F(TicketCobro, UnTicketDeUnaFacturaNoCambiaPorNingunaOrden)
+{
+    estado().ImporteMinimoFactura = 1;
+    ticket_bd(100001, { { "Aplazado", true }, { "Cliente", 20 }, { "FacturaTicket", 5 }, { "VentaEnFactura", 5 } },
+        { lin("CAFE", 1, 4.95) });
+    fila(QStringLiteral("Cabecera Facturas de Venta"), { { "Numero", 5 }, { "Cliente", 20 } });
+    fila(QStringLiteral("Recibos de Clientes"),
+        { { "Numero Recibo", 1 }, { "Factura", 5 }, { "Importe", 4.95 }, { "Estado", "Pendiente" } });
+    const QString dicho = QStringLiteral("El ticket nº 100001 es la venta de la factura nº 5 y no se puede cambiar. "
+                                         "Elimine antes la factura desde Facturas de Venta.");
+    const auto en_fila = [](TicketPantalla& t) {
+        t.pon_celda(1, 0);
+        t.gridArticulos.seleccionaFilaActual();
+    };
+    struct Orden {
+        const char* nombre;
+        std::function<void(TicketPantalla&)> da;
+    };
+    const Orden ordenes[] = {
+        { "tocar un artículo", [](TicketPantalla& t) { t.pulsar_articulo(QStringLiteral("CAFE")); } },
+        { "cantidad",
+            [&](TicketPantalla& t) {
+                en_fila(t);
+                t.etiNumero = QStringLiteral("2");
+                t.btnArtCantidad_Click();
+            } },
+        { "precio",
+            [&](TicketPantalla& t) {
+                en_fila(t);
+                t.etiNumero = QStringLiteral("9,9");
+                t.btnArtPrecio_Click();
+            } },
+        { "quitar la línea", [](TicketPantalla& t) { t.eliminar_articulo(1); } },
+        { "cantidad en la rejilla",
+            [](TicketPantalla& t) {
+                t.pon_celda(1, 5);
+                t.txtEdit.Text = QStringLiteral("3");
+                t.txtEdit.Visible = true;
+                t.foco = pos::FocoTicket::Edicion;
+                t.da_foco_rejilla();
+            } },
+        { "descripción en la rejilla",
+            [](TicketPantalla& t) {
+                t.pon_celda(1, 1);
+                t.txtEdit_Change(QStringLiteral("OTRO"));
+            } },
+        { "descuento",
+            [](TicketPantalla& t) {
+                t.bdCampo_Edit(20, QStringLiteral("10"));
+                t.bdCampo_LostFocus(20);
+            } },
+        { "propina",
+            [](TicketPantalla& t) {
+                t.bdCampo_Edit(23, QStringLiteral("1"));
+                t.bdCampo_LostFocus(23);
+            } },
+        { "cliente",
+            [this](TicketPantalla& t) {
+                cobro.clientes = { QStringLiteral("1") };
+                t.cambiar_cliente();
+            } },
+        { "cobrar", [](TicketPantalla& t) { t.btnTerminar_Click(); } },
+    };
+    const auto recibos = [this] {
+        QStringList r;
+        auto c = base->openCursor(QStringLiteral("SELECT [Factura], [Importe], [Estado] FROM [Recibos de Clientes]"));
+        for (; !c->eof(); c->moveNext())
+            r << QStringLiteral("%1|%2|%3").arg(c->text(0), vb::cstr(c->value(1)), c->text(2));
+        return r;
+    };
+    tpv("NoEliminarLineas", QStringLiteral("No"));
+    const QVariantMap guardado = cabecera(100001);
+    for (const Orden& o : ordenes) {
+        SCOPED_TRACE(o.nombre);
+        auto t = caja_mostrando(100001);
+        entorno.windows().clear();
+        o.da(*t);
+        EXPECT_EQ(textos(), QStringList { dicho }) << textos().join(u'|').toStdString();
+        EXPECT_EQ(t->etiImportes[8], QStringLiteral("4,95")) << "the screen shows the stored ticket";
+        EXPECT_EQ(guion.abiertas, 0) << "no payment window";
+        EXPECT_EQ(cabecera(100001), guardado);
+        EXPECT_EQ(lineas(100001), QStringList { "1|CAFE|1|4,95" });
+        EXPECT_EQ(numeros(QStringLiteral("Cabecera Facturas de Venta")), QStringList { "5" });
+        EXPECT_EQ(recibos(), QStringList { "5|4,95|Pendiente" });
+    }
+
+    // Invoiced after this screen took it: the customer's change and the park
+    // are refused under the lock.
+    ticket_bd(100002, { { "Aplazado", true } }, { lin("CAFE", 1, 4.95) });
+    auto t = caja_mostrando(100002);
+    t->pulsar_articulo(QStringLiteral("CAFE"));
+    base->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [VentaEnFactura] = 5 WHERE [Numero] = 100002"));
+    entorno.windows().clear();
+    cobro.clientes = { QStringLiteral("20") };
+    t->cambiar_cliente();
+    EXPECT_EQ(textos(), QStringList { QString(dicho).replace(QStringLiteral("100001"), QStringLiteral("100002")) })
+        << textos().join(u'|').toStdString();
+    EXPECT_EQ(cabecera(100002)["Cliente"].toInt(), 1);
+    entorno.windows().clear();
+    t->aplazar_ticket(false);
+    EXPECT_EQ(textos().value(1), QString(dicho).replace(QStringLiteral("100001"), QStringLiteral("100002")))
+        << textos().join(u'|').toStdString();
+    EXPECT_EQ(lineas(100002), QStringList { "1|CAFE|1|4,95" });
+}
+
 // Imprimir and the reprint print the ticket of a sale invoiced by hand after
 // its charge, as any charged ticket: only a sale stored as its invoice at the
 // limit has no ticket of its own. Once that invoice is deleted the ticket is
@@ -923,7 +1034,9 @@ TEST_F(TicketCobro, UnTicketFacturadoAManoSeImprimeComoAntes)
 // limit, by hand from the touch screen or the back office, with the
 // customer's other tickets one block a ticket or one invoice an article),
 // is the sale that was charged: the closing counts what was handed, by
-// cash and by card, once, whatever the route; the invoice's receipts are
+// cash and by card, once, whatever the route (by hand, the second round
+// first asks while the ticket is parked, and is refused with nothing
+// written); the invoiced ticket takes no article nor a charge again; the invoice's receipts are
 // what was handed, on no till, the rest owed; stock, loyalty and the
 // figures take the sale once; invoicing it again is refused. Deleting the
 // invoice gives no stock back and leaves the ticket as it was before it was
@@ -985,6 +1098,35 @@ TEST_F(TicketCobro, UnaVentaFacturadaPorCualquierViaCuentaUnaVez)
 
         auto t = ticket_nuevo(lineas);
         ASSERT_EQ(t->etiImportes[8], cent(exacto));
+        const auto ventana_factura = [&](int32_t numero) {
+            auto f = std::make_unique<editores::FacturacionTicket>(ruta == Ruta::Tactil
+                    ? editores::opciones_factura_ticket_tactil()
+                    : editores::opciones_factura_ticket_oficina());
+            f->carga();
+            f->CajaActual = 1;
+            f->opcion_impresion = QStringLiteral("No");
+            f->ticket = QString::number(numero);
+            f->cliente = QStringLiteral("20");
+            return f;
+        };
+        if ((ruta == Ruta::Tactil || ruta == Ruta::Oficina) && n >= casos.size()) {
+            // Parked: the customer asks for the invoice before paying.
+            t->aplazar_ticket(false);
+            const int32_t aparcado = numeros().last().toInt();
+            ASSERT_TRUE(cabecera(aparcado)["Aplazado"].toBool());
+            entorno.windows().clear();
+            const QString cajero = std::exchange(estado().UsuarioActual, QStringLiteral("Supervisor"));
+            ventana_factura(aparcado)->acepta();
+            estado().UsuarioActual = cajero;
+            EXPECT_EQ(textos(),
+                QStringList { QStringLiteral("El ticket nº %1 aún no está cobrado: cóbrelo antes de facturarlo.").arg(aparcado) });
+            EXPECT_EQ(numeros(QStringLiteral("Cabecera Facturas de Venta")).size(), facturas);
+            EXPECT_TRUE(cabecera(aparcado)["Aplazado"].toBool());
+            t = caja_mostrando(aparcado);
+            ASSERT_EQ(t->etiImportes[8], cent(exacto));
+            entorno.windows().clear();
+            responde_cobro(via, efectivo, tarjeta, entregado);
+        }
         t->btnTerminar_Click();
         const int32_t ticket = numeros().last().toInt();
         const double saldo_fidelizacion = saldo(20);
@@ -998,16 +1140,10 @@ TEST_F(TicketCobro, UnaVentaFacturadaPorCualquierViaCuentaUnaVez)
         const QString cajero = std::exchange(estado().UsuarioActual, QStringLiteral("Supervisor"));
         const auto vuelve = qScopeGuard([&cajero] { estado().UsuarioActual = cajero; });
         if (ruta == Ruta::Tactil || ruta == Ruta::Oficina) {
-            editores::FacturacionTicket f(ruta == Ruta::Tactil ? editores::opciones_factura_ticket_tactil()
-                                                               : editores::opciones_factura_ticket_oficina());
-            f.carga();
-            f.CajaActual = 1;
-            f.opcion_impresion = QStringLiteral("No");
-            f.ticket = QString::number(ticket);
-            f.cliente = QStringLiteral("20");
-            f.sale_ticket(f.ticket);
-            EXPECT_EQ(f.caja, QStringLiteral("1")) << "the till it was charged at";
-            f.acepta();
+            const auto f = ventana_factura(ticket);
+            f->sale_ticket(f->ticket);
+            EXPECT_EQ(f->caja, QStringLiteral("1")) << "the till it was charged at";
+            f->acepta();
         } else if (ruta == Ruta::PorTicket || ruta == Ruta::PorArticulo) {
             editores::FacturacionAlbaranes f(editores::perfil_facturar_cliente_ticket());
             f.carga();
@@ -1031,6 +1167,16 @@ TEST_F(TicketCobro, UnaVentaFacturadaPorCualquierViaCuentaUnaVez)
         EXPECT_EQ(cabecera(ticket)["VentaEnFactura"].toInt(), factura);
         if (ruta != Ruta::PorTicket && ruta != Ruta::PorArticulo)
             EXPECT_EQ(cabecera(ticket)["FacturaTicket"].toInt(), factura);
+        {
+            // A drink rung on it, and a charge of it again, leave the sale
+            // the invoice's.
+            const QStringList vendidas = this->lineas(ticket);
+            auto s = caja_mostrando(ticket);
+            s->pulsar_articulo(QStringLiteral("CAFE"));
+            s->btnTerminar_Click();
+            EXPECT_EQ(this->lineas(ticket), vendidas);
+            EXPECT_EQ(numeros(QStringLiteral("Cabecera Facturas de Venta")), todas);
+        }
         EXPECT_EQ(cabecera(ticket)["Forma de Pago"].toString(), via == Via::Credito ? QStringLiteral("Facturado") : forma);
         // The invoice books no stock; the loyalty credit stays the ticket's.
         EXPECT_EQ(stock("CAFE"), stock_cafe - cafe);
