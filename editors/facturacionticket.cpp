@@ -207,9 +207,12 @@ std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicke
     // The sale stays the ticket as it was charged: its rows are what the
     // closing counts, by how it was paid. The invoice's receipts are those
     // rows, collected on no till, what was not handed pending.
-    pos::cobra_factura_limite(base, r.factura, p.cliente, documentos::entero_de(cab.value(QStringLiteral("Moneda"))),
-        hoy, pos::pago_ticket_guardado(cab));
+    const documentos::CobroDeVenta cobro = pos::cobra_factura_limite(base, r.factura, p.cliente,
+        documentos::entero_de(cab.value(QStringLiteral("Moneda"))), hoy, pos::pago_ticket_guardado(cab));
     fila(kRecibosFt);
+    // Paid in full at the till, it names an immediate method, not the
+    // customer's terms.
+    documentos::nombra_forma_pago_de_venta(base, r.factura, cobro, cliente);
     // Invoiced: a second invoice asks first, the sale counts once as the
     // invoice, and a sale on credit owes the invoice's receipt, no longer
     // among the customer's pending tickets.

@@ -49,8 +49,8 @@ namespace {
 // They add up to the invoice's total, in its currency. The money is in the
 // till's drawer through the ticket's rows: the receipts belong to no till,
 // so no closing counts them a second time.
-void cobra_factura_limite(db::Database& base, int32_t factura, int32_t cliente, int moneda, const QDate& fecha,
-    documentos::PagoTicketCierre pago)
+documentos::CobroDeVenta cobra_factura_limite(db::Database& base, int32_t factura, int32_t cliente, int moneda,
+    const QDate& fecha, documentos::PagoTicketCierre pago)
 {
     const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
     const Currency total = documentos::importe_total_propio(
@@ -64,6 +64,7 @@ void cobra_factura_limite(db::Database& base, int32_t factura, int32_t cliente, 
         QString forma;
     };
     std::vector<Recibo> recibos;
+    documentos::CobroDeVenta como;
     Currency cobrado;
     for (const documentos::FilaCobroCierre& f : cobro.filas) {
         if (f.clase == documentos::ClaseCobroCierre::Pendiente)
@@ -73,9 +74,13 @@ void cobra_factura_limite(db::Database& base, int32_t factura, int32_t cliente, 
             continue;
         cobrado += importe;
         recibos.push_back({ importe, true, f.forma });
+        if (!como.formas.contains(f.forma))
+            como.formas << f.forma;
     }
-    if (cobrado < total || recibos.empty())
+    if (cobrado < total || recibos.empty()) {
         recibos.push_back({ total - cobrado, false, QString() });
+        como.debe = true;
+    }
     QString lugar;
     {
         auto c = base.openCursor(QStringLiteral("SELECT [Poblacion] FROM [Datos Empresa]"));
@@ -109,6 +114,7 @@ void cobra_factura_limite(db::Database& base, int32_t factura, int32_t cliente, 
             rs.setValue(QStringLiteral("Moneda"), moneda);
         });
     }
+    return como;
 }
 
 documentos::PagoTicketCierre pago_ticket_guardado(const QVariantMap& cabecera)
@@ -254,17 +260,10 @@ int32_t factura_venta_en_limite(db::Database& base, int32_t ticket)
     }
     const int32_t cliente = int32_t(db::toLong(cab.value(QStringLiteral("Cliente"))));
     const int moneda = int(db::toLong(cab.value(QStringLiteral("Moneda"))));
-    const QString forma = db::toText(cab.value(QStringLiteral("Forma de Pago")));
     // The customer's data as every invoice of that customer carries them;
-    // the payment method the sale was paid by where it is one on file.
+    // the payment method is named once the receipts say how it was paid.
     const std::optional<documentos::DatosClienteCabecera> datos_cliente
         = documentos::datos_cliente_cabecera(base, cliente);
-    std::optional<int32_t> formaPago;
-    {
-        auto c = base.openCursor(QStringLiteral("SELECT [Codigo] FROM [Formas de Pago] WHERE [Nombre] = ?"), { forma.trimmed() });
-        if (!c->eof())
-            formaPago = int32_t(c->number(0));
-    }
     const QDate hoy = QDate::currentDate();
     const bool con_regla = base.fieldExists(kCabeceraFacturasLimite, documentos::kColumnaReglaTotales);
     const int32_t factura = alta_factura_con_siguiente_numero([&](db::Recordset& rs) {
@@ -279,8 +278,6 @@ int32_t factura_venta_en_limite(db::Database& base, int32_t ticket)
         rs.setValue(QStringLiteral("Facturado"), false);
         rs.setValue(QStringLiteral("Documento"), QString());
         documentos::pon_cliente_en_cabecera(rs, datos_cliente);
-        if (formaPago)
-            rs.setValue(QStringLiteral("Forma de Pago"), *formaPago);
         for (const char* c : { "Notas", "Transportista" })
             rs.setValue(QString::fromUtf8(c), QString());
         // The ticket discount the sale took off what it charged.
@@ -335,7 +332,8 @@ int32_t factura_venta_en_limite(db::Database& base, int32_t ticket)
             base.execute(inserta, fila);
     }
 
-    cobra_factura_limite(base, factura, cliente, moneda, hoy, pago_ticket_guardado(cab));
+    const documentos::CobroDeVenta cobro = cobra_factura_limite(base, factura, cliente, moneda, hoy, pago_ticket_guardado(cab));
+    documentos::nombra_forma_pago_de_venta(base, factura, cobro, datos_cliente);
 
     // The ticket is invoiced: a second invoice of it asks first, and a sale
     // on credit owes the invoice's receipt, no longer among the customer's

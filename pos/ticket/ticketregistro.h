@@ -5,6 +5,7 @@
 // calculator button. The ticket logic that loads, saves, locks, deletes and
 // browses tickets is part of TicketPantalla.
 
+#include "documents/clientefactura.h"
 #include "documents/cobroticket.h"
 #include "platform/currency.h"
 #include "platform/db/database.h"
@@ -77,7 +78,9 @@ documentos::PagoTicketCierre pago_ticket_guardado(const QVariantMap& cabecera);
 // caller's write: what the ticket's payment rows collected, method by
 // method, "Pagado" up to the invoice's total, the rest one "Pendiente"; on
 // no till (Caja 0), as the money is the till's through the ticket's rows.
-void cobra_factura_limite(db::Database& base, int32_t factura, int32_t cliente, int moneda, const QDate& fecha,
+// Gives how the sale was paid: the methods that collected and whether a part
+// is owed.
+documentos::CobroDeVenta cobra_factura_limite(db::Database& base, int32_t factura, int32_t cliente, int moneda, const QDate& fecha,
     documentos::PagoTicketCierre pago);
 // The invoice made of a stored ticket (at the limit, or invoiced on its
 // own); 0 when none.
