@@ -768,10 +768,12 @@ QByteArray Remesa::fichero_csb19()
 void Remesa::marca_recibos(const QString& estado_nuevo, const QString& nota)
 {
     auto& b = *estado().BaseDatosEmpresa;
+    // The bank collects them: they leave the till they were kept on, whose
+    // closing would count them as money in its drawer.
     const QString sql = nota.isNull()
-        ? QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = ? WHERE [Numero Recibo] = ?")
-        : QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = ?, [Observaciones] = [Observaciones] & ? "
-                         "WHERE [Numero Recibo] = ?");
+        ? QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = ?, [Caja] = 0 WHERE [Numero Recibo] = ?")
+        : QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = ?, [Caja] = 0, [Observaciones] = "
+                         "[Observaciones] & ? WHERE [Numero Recibo] = ?");
     const QVector<qsizetype> lista = cargos();
     int avance = -1;
     for (qsizetype n = 0; n < lista.size(); ++n) {
