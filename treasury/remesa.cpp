@@ -20,7 +20,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace vq::tesoreria {
 
@@ -36,6 +39,23 @@ namespace {
     {
         const QString v = settings().get(seccion, clave_empresa(palabra));
         return v.isEmpty() ? vacio : v;
+    }
+
+    // The remittance whose receipts' marking the server left unknown inside
+    // its commit: its file, held back from the folder, and the commit to ask
+    // about; once the server told that the marks stand, only the file is
+    // left to place. One for the program, whichever window made it, so that
+    // a window opened again asks first too.
+    struct RemesaRetenida {
+        QString ruta;
+        QByteArray contenido;
+        db::UnknownCommit commit = 0;
+        bool marcada = false;
+    };
+    std::optional<RemesaRetenida>& remesa_retenida()
+    {
+        static std::optional<RemesaRetenida> r;
+        return r;
     }
 
     // Amounts written without a decimal separator, in euro cents as the bank
@@ -765,16 +785,34 @@ QByteArray Remesa::fichero_csb19()
     return salida;
 }
 
-void Remesa::marca_recibos(const QString& estado_nuevo, const QString& nota)
+std::vector<Remesa::ReciboAntes> Remesa::marca_recibos(const QString& estado_nuevo, const QString& nota)
 {
     auto& b = *estado().BaseDatosEmpresa;
+    const QVector<qsizetype> lista = cargos();
+    // What each receipt held before, read in groups in the same write, so a
+    // file that cannot be placed gives its receipts back as they were.
+    std::vector<ReciboAntes> antes;
+    antes.reserve(size_t(lista.size()));
+    constexpr qsizetype kGrupo = 200;
+    for (qsizetype desde = 0; desde < lista.size(); desde += kGrupo) {
+        const qsizetype n = std::min(kGrupo, lista.size() - desde);
+        QString sql = QStringLiteral("SELECT [Numero Recibo], [Estado], [Caja], [Observaciones] FROM [Recibos de "
+                                     "Clientes] WHERE [Numero Recibo] IN (");
+        db::Params p;
+        for (qsizetype i = 0; i < n; ++i) {
+            sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
+            p.positional << m_filas[lista[desde + i]].NumeroRecibo;
+        }
+        sql += u')';
+        for (auto c = b.openCursor(sql, p); !c->eof(); c->moveNext())
+            antes.push_back({ int32_t(c->number(0)), c->value(1), c->value(2), c->value(3) });
+    }
     // The bank collects them: they leave the till they were kept on, whose
     // closing would count them as money in its drawer.
     const QString sql = nota.isNull()
         ? QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = ?, [Caja] = 0 WHERE [Numero Recibo] = ?")
         : QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = ?, [Caja] = 0, [Observaciones] = "
                          "[Observaciones] & ? WHERE [Numero Recibo] = ?");
-    const QVector<qsizetype> lista = cargos();
     int avance = -1;
     for (qsizetype n = 0; n < lista.size(); ++n) {
         const int32_t numero = m_filas[lista[n]].NumeroRecibo;
@@ -790,27 +828,47 @@ void Remesa::marca_recibos(const QString& estado_nuevo, const QString& nota)
     }
     if (progreso)
         progreso(-1);
+    return antes;
 }
 
 bool Remesa::procesa(const QString& formato)
 {
-    if (!m_marcadoIncierto.isEmpty()) {
-        // The last run's marking could not learn whether it was stored: a
-        // run made again before the server tells would send the same
-        // receipts to the bank twice.
-        const std::optional<bool> marcado = desenlace_guardado_incierto(*estado().BaseDatosEmpresa, m_commitMarcado,
-            QStringLiteral("marcaron los recibos de la remesa «%1»").arg(m_marcadoIncierto), QString());
-        if (!marcado)
-            return false;
-        const QString ruta = std::exchange(m_marcadoIncierto, QString());
-        avisa_guardado_incierto(std::exchange(m_commitMarcado, 0), *marcado);
-        if (*marcado) {
+    if (std::optional<RemesaRetenida>& retenida = remesa_retenida()) {
+        // The last run's marking could not learn whether it was stored, and
+        // its file was held back: until the server tells, no file of these
+        // receipts goes to the folder, so no receipt reaches the bank twice.
+        if (!retenida->marcada) {
+            const std::optional<bool> marcado = desenlace_guardado_incierto(*estado().BaseDatosEmpresa,
+                retenida->commit,
+                QStringLiteral("marcaron los recibos de la remesa «%1»").arg(retenida->ruta), QString(),
+                QStringLiteral(" Su fichero sigue retenido: no hay ningún fichero de estos recibos para el banco."));
+            if (!marcado)
+                return false;
+            avisa_guardado_incierto(retenida->commit, *marcado);
+            if (!*marcado) {
+                // Not marked: nothing went to the folder, the run goes again.
+                retenida.reset();
+            } else {
+                retenida->marcada = true;
+            }
+        }
+        if (retenida && retenida->marcada) {
+            // Marked: their file is the one that stands, placed now.
+            QSaveFile fichero(retenida->ruta);
+            if (!fichero.open(QIODevice::WriteOnly) || fichero.write(retenida->contenido) != retenida->contenido.size()
+                || !fichero.commit()) {
+                msgBox(texto_fichero_no_escrito(fichero, retenida->ruta)
+                        + QStringLiteral("\nLos recibos de la remesa ya están marcados: pulse de nuevo Procesar para "
+                                         "escribir su fichero."),
+                    MsgIcon::Critical);
+                return false;
+            }
+            const QString ruta = retenida->ruta;
+            retenida.reset();
             msgBox(QStringLiteral("La remesa «%1» está completa: su fichero y sus recibos marcados.").arg(ruta),
                 MsgIcon::Information);
             return true;
         }
-        // Not marked: the run goes again, its file written anew.
-        QFile::remove(ruta);
     }
     // A file without a debit gives the bank nothing to charge: it is neither
     // written nor told as done.
@@ -877,13 +935,9 @@ bool Remesa::procesa(const QString& formato)
         return false;
     }
 
-    // The file is whole under its name before the run says so; only then
-    // are its receipts marked, so no receipt is ever marked for a file that
-    // is not there.
-    if (!fichero.commit()) {
-        msgBox(texto_fichero_no_escrito(fichero, ruta), MsgIcon::Critical);
-        return false;
-    }
+    // The file is whole beside its name; it takes the name only once its
+    // receipts are marked, so the folder never holds a file of receipts that
+    // are not marked for it, and none whose marks are unknown.
     QString hecho = QStringLiteral("La generación del fichero fue completada correctamente.\n");
     if (const QVector<qsizetype> fuera = marcados_sin_datos_bancarios(); !fuera.isEmpty())
         hecho += QStringLiteral("Quedan fuera del fichero, y no se marcan, los recibos sin datos bancarios:\n")
@@ -895,30 +949,54 @@ bool Remesa::procesa(const QString& formato)
         ? QString()
         : QStringLiteral("Inlcuido en la remesa del día: ") + FechaVencimiento.toString(QStringLiteral("dd-MM-yyyy"))
             + QStringLiteral(" Con el nombre de fichero: '") + nombre + u'\'';
+    std::vector<ReciboAntes> antes;
     try {
         db::Transaction t(*estado().BaseDatosEmpresa);
-        marca_recibos(estado_nuevo, nota);
+        antes = marca_recibos(estado_nuevo, nota);
         t.commit();
     } catch (const std::exception& e) {
+        fichero.cancelWriting();
         const auto* incierto = dynamic_cast<const VqError*>(&e);
         if (incierto && incierto->numero() == db::dberr::CommitUnknown) {
-            // Maybe marked: the file stays with them until the server tells.
-            m_marcadoIncierto = ruta;
-            m_commitMarcado = db::unknownCommitOf(e);
+            // Maybe marked: the file is held back until the server tells.
+            remesa_retenida() = RemesaRetenida { ruta, contenido, db::unknownCommitOf(e), false };
             muestra_error(VqError(db::dberr::CommitUnknown,
                 QStringLiteral("No se sabe si se marcaron los recibos de la remesa «%1»: se perdió la conexión con el "
-                               "servidor mientras se confirmaba. El fichero se conserva; cuando vuelva la conexión "
-                               "pulse de nuevo Procesar, que comprobará si se marcaron antes de hacer nada")
+                               "servidor mientras se confirmaba. Su fichero se retiene y no se ha dejado en la "
+                               "carpeta: no envíe al banco ningún fichero de estos recibos. Cuando vuelva la conexión "
+                               "pulse de nuevo Procesar, que comprobará si se marcaron: marcados, deja su fichero; "
+                               "sin marcar, la remesa se hace de nuevo")
                     .arg(ruta)));
             return true;
         }
-        // No receipt is marked: the file goes too, so the run can be
-        // repeated as it was.
-        QFile::remove(ruta);
+        // No receipt is marked, and the file does not appear, so the run
+        // can be repeated as it was.
         const auto* vq = dynamic_cast<const VqError*>(&e);
         msgBox(QStringLiteral("No se han marcado los recibos y se ha retirado el fichero «%1»: %2")
                    .arg(ruta, vq ? vq->descripcion() : QString::fromLocal8Bit(e.what())),
             MsgIcon::Critical);
+        return true;
+    }
+    if (!fichero.commit()) {
+        // Marked for a file that could not take its name: the receipts are
+        // given back as they were.
+        QString motivo = texto_fichero_no_escrito(fichero, ruta);
+        try {
+            auto& b = *estado().BaseDatosEmpresa;
+            db::Transaction t(b);
+            for (const ReciboAntes& a : antes)
+                b.execute(QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = ?, [Caja] = ?, [Observaciones] "
+                                         "= ? WHERE [Numero Recibo] = ?"),
+                    { a.estado, a.caja, a.observaciones, a.numero });
+            t.commit();
+            motivo += QStringLiteral("\nLos recibos siguen como estaban: no se ha marcado ninguno.");
+        } catch (const std::exception& e) {
+            const auto* vq = dynamic_cast<const VqError*>(&e);
+            motivo += QStringLiteral("\nLos recibos quedaron marcados como «%1» sin fichero y no se han podido "
+                                     "devolver a su estado: %2")
+                          .arg(estado_nuevo, vq ? vq->descripcion() : QString::fromLocal8Bit(e.what()));
+        }
+        msgBox(motivo, MsgIcon::Critical);
         return true;
     }
     msgBox(QStringLiteral("Proceso finalizado"), MsgIcon::None, MsgButtons::Ok);
