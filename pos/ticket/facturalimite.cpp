@@ -13,6 +13,7 @@
 #include "documents/clientefactura.h"
 #include "documents/cobroticket.h"
 #include "documents/documentos.h"
+#include "documents/plazos.h"
 #include "documents/totales.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
@@ -45,7 +46,8 @@ namespace {
 } // namespace
 
 // The receipts: what the payment took, method by method, collected; what
-// is left owing (on credit, closed without a charge) one receipt pending.
+// is left owing (on credit, closed without a charge) pending, due on the
+// terms the invoice names.
 // They add up to the invoice's total, in its currency. The money is in the
 // till's drawer through the ticket's rows: the receipts belong to no till,
 // so no closing counts them a second time.
@@ -62,6 +64,7 @@ documentos::CobroDeVenta cobra_factura_limite(db::Database& base, int32_t factur
         Currency importe;
         bool pagado = false;
         QString forma;
+        QDate vencimiento; // none: the day of the sale
     };
     std::vector<Recibo> recibos;
     documentos::CobroDeVenta como;
@@ -78,7 +81,23 @@ documentos::CobroDeVenta cobra_factura_limite(db::Database& base, int32_t factur
             como.formas << f.forma;
     }
     if (cobrado < total || recibos.empty()) {
-        recibos.push_back({ total - cobrado, false, QString() });
+        // What is owed falls due on the terms the invoice names (the
+        // customer's), in their instalments; without terms, on the day.
+        const Currency resto = total - cobrado;
+        std::vector<documentos::Plazo> plazos;
+        if (resto > Currency()) {
+            auto c = base.openCursor(
+                QStringLiteral("SELECT [Forma de Pago] FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?"), { factura });
+            const int32_t forma = c->eof() ? 0 : int32_t(db::toLong(c->value(0)));
+            if (forma != 0)
+                plazos = documentos::calcula_plazos(forma, fecha,
+                    documentos::lee_dias_pago(QStringLiteral("Clientes"), cliente).value_or(documentos::DiasPago {}),
+                    resto, reglas.decimales(moneda));
+        }
+        if (plazos.empty())
+            plazos.push_back({ fecha, resto });
+        for (const documentos::Plazo& p : plazos)
+            recibos.push_back({ p.importe, false, QString(), p.vencimiento });
         como.debe = true;
     }
     QString lugar;
@@ -103,7 +122,7 @@ documentos::CobroDeVenta cobra_factura_limite(db::Database& base, int32_t factur
             rs.setValue(QStringLiteral("Caja"), 0);
             rs.setValue(QStringLiteral("Lugar Libramiento"), lugar);
             rs.setValue(QStringLiteral("Fecha Libramiento"), fecha);
-            rs.setValue(QStringLiteral("Vencimiento"), fecha);
+            rs.setValue(QStringLiteral("Vencimiento"), r.vencimiento.isValid() ? r.vencimiento : fecha);
             rs.setValue(QStringLiteral("Descripcion"),
                 r.forma.isEmpty() ? descripcion : descripcion + QStringLiteral(" (") + r.forma + u')');
             rs.setValue(QStringLiteral("Clausulas"), QStringLiteral(" "));

@@ -76,7 +76,8 @@ int32_t factura_venta_en_limite(db::Database& base, int32_t ticket);
 documentos::PagoTicketCierre pago_ticket_guardado(const QVariantMap& cabecera);
 // The receipts of a sales invoice made of a charged ticket, inside the
 // caller's write: what the ticket's payment rows collected, method by
-// method, "Pagado" up to the invoice's total, the rest one "Pendiente"; on
+// method, "Pagado" up to the invoice's total, the rest "Pendiente" in the
+// instalments of the invoice's payment method (one on the day without); on
 // no till (Caja 0), as the money is the till's through the ticket's rows.
 // Gives how the sale was paid: the methods that collected and whether a part
 // is owed.

@@ -13,6 +13,7 @@
 #include "integrations/esquemafacturae.h"
 #include "integrations/facturae.h"
 #include "options/opcionesgenerales.h"
+#include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/settings.h"
 #include "platform/textcodec.h"
@@ -34,6 +35,7 @@
 #include "tests/support/testenv.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -298,10 +300,18 @@ TEST_F(PapelesVentaLimite, LaFacturaNombraComoSePagoLaVenta)
         EXPECT_EQ(filas(QStringLiteral("SELECT [Forma de Pago] FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?"),
                       { f.numero }),
             QStringList { QString::number(f.caso->forma) });
-        // The receipts agree: collected on the day when paid, owed when not.
+        // The receipts agree: collected on the day when paid, owed on the
+        // thirty days when not.
         EXPECT_EQ(filas(QStringLiteral("SELECT DISTINCT [Estado] FROM [Recibos de Clientes] WHERE [Factura] = ?"),
                       { f.numero }),
             QStringList { f.caso->fila == 2 ? QStringLiteral("Pendiente") : QStringLiteral("Pagado") });
+        {
+            auto c = estado().BaseDatosEmpresa->openCursor(
+                QStringLiteral("SELECT [Vencimiento] FROM [Recibos de Clientes] WHERE [Factura] = ?"), { f.numero });
+            ASSERT_FALSE(c->eof());
+            for (; !c->eof(); c->moveNext())
+                EXPECT_EQ(c->value(0).toDate(), QDate::currentDate().addDays(f.caso->fila == 2 ? 30 : 0));
+        }
 #ifdef VQ_LEE_PDF
         ASSERT_TRUE(impresion::escribe_documentos_pdf(6, f.numero, { f.numero }));
         QPdfDocument pdf;
