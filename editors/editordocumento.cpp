@@ -1,6 +1,7 @@
 #include "editors/editordocumento.h"
 #include "core/monedas.h"
 
+#include "documents/ventafactura.h"
 #include "editors/recibosdocumento.h"
 
 #include "core/codigos.h"

@@ -9,6 +9,7 @@
 #include "documents/clientefactura.h"
 #include "documents/documentos.h"
 #include "documents/valores.h"
+#include "documents/ventafactura.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
@@ -23,6 +24,7 @@
 #include <QSet>
 #include <QTime>
 #include <cmath>
+#include <vector>
 
 namespace vq::editores {
 
@@ -33,8 +35,6 @@ namespace {
     const QString kCabFacturasFt = QStringLiteral("Cabecera Facturas de Venta");
     const QString kLinFacturasFt = QStringLiteral("Lineas Facturas de Venta");
     const QString kRecibosFt = QStringLiteral("Recibos de Clientes");
-    const QString kEnlaceFt = QStringLiteral("FacturaTicket");
-    const QString kVentaFt = QStringLiteral("VentaEnFactura");
 
     QVariant largo_ft(int64_t n) { return QVariant(qlonglong(n)); }
 
@@ -99,16 +99,12 @@ double precio_neto_ticket(double precio, double iva, std::optional<int> moneda)
     return texto_a_single(formatea_valor(QVariant(neto), *moneda));
 }
 
-int32_t factura_de_ticket(db::Database& base, int32_t ticket)
+QString rechazo_ticket_facturado(db::Database& base, int32_t ticket)
 {
-    if (const int32_t f = pos::factura_del_ticket(base, ticket))
-        return f;
-    // Invoiced with its customer's other tickets.
-    if (!base.fieldExists(kCabTicketsFt, kVentaFt))
-        return 0;
-    auto c = base.openCursor(
-        QStringLiteral("SELECT [VentaEnFactura] FROM [Cabecera Tickets de Venta] WHERE [Numero]=?"), { largo_ft(ticket) });
-    return c->eof() ? 0 : int32_t(db::toLong(c->value(0)));
+    const std::vector<int32_t> facturas = documentos::facturas_de_venta_ticket(base, ticket);
+    return facturas.empty()
+        ? QString()
+        : documentos::texto_ticket_en_factura(ticket, facturas, documentos::UsoTicketFacturado::Facturar);
 }
 
 std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicket& o, const PeticionFacturaTicket& p,
@@ -130,15 +126,12 @@ std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicke
         for (int i = 0; i < c->fieldCount(); ++i)
             cab.insert(c->fieldName(i), c->value(i));
     }
-    // Under the write lock: a ticket another terminal holds, or invoiced
-    // since it was shown here, is left alone.
+    // Under the write lock: a ticket another terminal holds, or whose sale
+    // is an invoice's (invoiced since it was shown here), is left alone.
     const QString marca = pos::marca_terminal_ticket(base, p.ticket, p.terminal, false);
     if (!marca.isEmpty() && marca != QStringLiteral("0") && marca != p.terminal)
-        throw TicketNoFacturable { TicketNoFacturable::Motivo::EnUso, marca, 0 };
-    const bool con_enlace = base.fieldExists(kCabTicketsFt, kEnlaceFt);
-    const bool con_venta = base.fieldExists(kCabTicketsFt, kVentaFt);
-    if (const int32_t ahora = factura_de_ticket(base, p.ticket); ahora != p.factura_vista)
-        throw TicketNoFacturable { TicketNoFacturable::Motivo::FacturadoEntretanto, QString(), ahora };
+        throw TicketNoFacturable { TicketNoFacturable::Motivo::EnUso, marca };
+    documentos::exige_ticket_sin_factura(base, p.ticket);
 
     std::vector<LineaTicketFt> lineas;
     {
@@ -207,23 +200,13 @@ std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicke
     // The sale stays the ticket as it was charged: its rows are what the
     // closing counts, by how it was paid. The invoice's receipts are those
     // rows, collected on no till, what was not handed pending.
-    const documentos::CobroDeVenta cobro = pos::cobra_factura_limite(base, r.factura, p.cliente,
-        documentos::entero_de(cab.value(QStringLiteral("Moneda"))), hoy, pos::pago_ticket_guardado(cab));
+    const documentos::CobroDeVenta cobro = documentos::cobra_factura_limite(base, r.factura, p.cliente,
+        documentos::entero_de(cab.value(QStringLiteral("Moneda"))), hoy, documentos::pago_ticket_guardado(cab));
     fila(kRecibosFt);
     // Paid in full at the till, it names an immediate method, not the
     // customer's terms.
     documentos::nombra_forma_pago_de_venta(base, r.factura, cobro, cliente);
-    // Invoiced: a second invoice asks first, the sale counts once as the
-    // invoice, and a sale on credit owes the invoice's receipt, no longer
-    // among the customer's pending tickets.
-    if (con_enlace)
-        base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [FacturaTicket]=?")
-                + (con_venta ? QStringLiteral(", [VentaEnFactura]=?") : QString()) + QStringLiteral(" WHERE [Numero]=?"),
-            con_venta ? db::Params { largo_ft(r.factura), largo_ft(r.factura), largo_ft(p.ticket) }
-                      : db::Params { largo_ft(r.factura), largo_ft(p.ticket) });
-    base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Forma de Pago]=? WHERE [Numero]=? AND "
-                                "[Forma de Pago]=?"),
-        { QStringLiteral("Facturado"), largo_ft(p.ticket), QStringLiteral("Pendiente") });
+    documentos::anota_venta_en_factura(base, p.ticket, r.factura, false);
     fila(kCabTicketsFt);
     t.commit();
     return r;
@@ -337,14 +320,11 @@ FacturacionTicket::Fin FacturacionTicket::acepta()
                 return termina(false);
             }
         }
-        p.factura_vista = factura_de_ticket(base, p.ticket);
-        if (p.factura_vista != 0
-            && msgBox(QStringLiteral("El ticket nº %1 ya está facturado en la factura nº %2.\n¿Desea facturarlo de nuevo?")
-                          .arg(p.ticket)
-                          .arg(p.factura_vista),
-                   MsgIcon::Question, MsgButtons::YesNo, titulo)
-                != MsgResult::Yes)
+        // A sale is on one invoice at a time.
+        if (const QString rechazo = rechazo_ticket_facturado(base, p.ticket); !rechazo.isEmpty()) {
+            msgBox(rechazo, MsgIcon::Information, MsgButtons::Ok, titulo);
             return Fin::Sigue;
+        }
         std::optional<FacturaDeTicket> r;
         {
             services().setBusy(true);
@@ -361,13 +341,11 @@ FacturacionTicket::Fin FacturacionTicket::acepta()
         anuncia_e_imprime(r->factura);
         return termina(true);
     } catch (const TicketNoFacturable& n) {
-        if (n.motivo == TicketNoFacturable::Motivo::EnUso)
-            msgBox(pos::texto_ticket_en_uso(n.marca), MsgIcon::Information, MsgButtons::Ok, titulo);
-        else
-            msgBox(QStringLiteral("El ticket nº %1 se ha facturado entretanto en la factura nº %2. No se ha grabado nada.")
-                       .arg(texto_a_long(ticket))
-                       .arg(n.factura),
-                MsgIcon::Information, MsgButtons::Ok, titulo);
+        msgBox(pos::texto_ticket_en_uso(n.marca), MsgIcon::Information, MsgButtons::Ok, titulo);
+        return Fin::Sigue;
+    } catch (const documentos::TicketEnFactura& e) {
+        msgBox(documentos::texto_ticket_en_factura(e.ticket, e.facturas, documentos::UsoTicketFacturado::Facturar),
+            MsgIcon::Information, MsgButtons::Ok, titulo);
         return Fin::Sigue;
     } catch (const std::exception& e) {
         muestra_error_guardado(e);

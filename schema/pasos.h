@@ -57,8 +57,9 @@ PasoActualizacion paso_importes_cierres();
 inline const QString kPasoPagosRectificativa = QStringLiteral("PagosProveedoresRectificativa");
 PasoActualizacion paso_pagos_rectificativa();
 
-// Own step: a ticket keeps the number of the invoice it was last invoiced in
-// one by one (column FacturaTicket), so a second invoice of it asks first.
+// Own step: a ticket keeps the number of the invoice it was invoiced in one
+// by one (column FacturaTicket), so no second invoice of it is written while
+// that one stands.
 inline const QString kPasoFacturaTickets = QStringLiteral("FacturaDeTickets");
 PasoActualizacion paso_factura_tickets();
 
@@ -124,6 +125,26 @@ PasoActualizacion paso_estado_cobro_formatos_ejemplo();
 // before a kitchen printer is asked and cleared with the sent marks.
 inline const QString kPasoEnviosCocina = QStringLiteral("EnviosCocina");
 PasoActualizacion paso_envios_cocina();
+
+// Own step: a ticket and the sales invoice its sale became are found from
+// either side by an index (the ticket's FacturaTicket and VentaEnFactura,
+// the invoice lines' Articulo that names a ticket invoiced by article), so
+// that asking about the pair costs the same however many tickets are kept.
+inline const QString kPasoIndicesVentaFactura = QStringLiteral("IndicesVentaFactura");
+PasoActualizacion paso_indices_venta_factura();
+
+// The columns that pair a ticket with its invoice, each with the name of its
+// index.
+struct IndiceVentaFactura {
+    const char* tabla;
+    const char* campo;
+    const char* indice;
+};
+inline constexpr IndiceVentaFactura kIndicesVentaFactura[] = {
+    { "Cabecera Tickets de Venta", "FacturaTicket", "TKV_FACTURA" },
+    { "Cabecera Tickets de Venta", "VentaEnFactura", "TKV_VENTAFAC" },
+    { "Lineas Facturas de Venta", "Articulo", "LFV_ARTICULO" },
+};
 
 // The treasury tables looked up by the document they settle, with the name
 // of the index on their column Factura.

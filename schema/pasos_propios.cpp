@@ -308,6 +308,36 @@ namespace {
         transaccion.commit();
     }
 
+    // An index on each column that pairs a ticket with its invoice, where
+    // the table has the column and no index already begins with it.
+    void actualiza_indices_venta_factura(ContextoPaso& c)
+    {
+        db::Database& base = c.base();
+        db::Transaction transaccion(base);
+        for (const IndiceVentaFactura& t : kIndicesVentaFactura) {
+            const QString tabla = QString::fromUtf8(t.tabla);
+            const QString campo = QString::fromUtf8(t.campo);
+            if (!base.tableExists(tabla))
+                continue;
+            const db::TableDef def = base.tableDef(tabla);
+            if (!def.field(campo))
+                continue;
+            const QString nombre = QString::fromUtf8(t.indice);
+            bool tiene = false;
+            for (const db::IndexDef& i : def.indexes)
+                if (i.name.compare(nombre, Qt::CaseInsensitive) == 0
+                    || (!i.fields.isEmpty() && i.fields.first().compare(campo, Qt::CaseInsensitive) == 0))
+                    tiene = true;
+            if (tiene)
+                continue;
+            db::IndexDef indice;
+            indice.name = nombre;
+            indice.fields = { campo };
+            base.createIndex(tabla, indice);
+        }
+        transaccion.commit();
+    }
+
     void actualiza_limites_factura_moneda(ContextoPaso& c)
     {
         db::Database& base = c.base();
@@ -438,6 +468,12 @@ PasoActualizacion paso_estado_cobro_formatos_ejemplo()
         actualiza_estado_cobro_formatos_ejemplo);
 }
 
+PasoActualizacion paso_indices_venta_factura()
+{
+    return paso_propio(
+        61, "actualiza_indices_venta_factura", kPasoIndicesVentaFactura, actualiza_indices_venta_factura);
+}
+
 void registra_pasos_propios()
 {
     registra_paso(paso_si_no_sin_nulos());
@@ -457,6 +493,7 @@ void registra_pasos_propios()
     registra_paso(paso_factura_en_limite_tickets());
     registra_paso(paso_envios_cocina());
     registra_paso(paso_estado_cobro_formatos_ejemplo());
+    registra_paso(paso_indices_venta_factura());
 }
 
 } // namespace vq::schema
