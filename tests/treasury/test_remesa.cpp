@@ -25,12 +25,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QProgressBar>
 #include <QTableWidget>
 #include <QTest>
@@ -1390,7 +1392,8 @@ TEST_F(RemesaTrasEnlace, UnMarcadoInciertoRetieneElFicheroYNoSeRemesaDosVeces)
                 << mensajes().join(u'|').toStdString();
             EXPECT_TRUE(mensajes().last().contains(QStringLiteral("no envíe al banco ningún fichero de estos recibos")))
                 << mensajes().join(u'|').toStdString();
-            EXPECT_EQ(ficheros(), QStringList {}) << "nothing for the bank while the marks are unknown";
+            EXPECT_EQ(ficheros(), QStringList { QStringLiteral("mayo.retenida") })
+                << "nothing for the bank while the marks are unknown";
         }
 
         enlace().repara();
@@ -1411,18 +1414,140 @@ TEST_F(RemesaTrasEnlace, UnMarcadoInciertoRetieneElFicheroYNoSeRemesaDosVeces)
         const QString nombre = marcado ? QStringLiteral("mayo") : QStringLiteral("junio");
         if (!marcado)
             w.answerInput(nombre);
-        // The two boxes of the server's answer, then the question of a run.
+        // The two boxes of the server's answer, what became of the held
+        // file, then the question of a run.
+        w.answerMessage(MsgResult::Ok);
         w.answerMessage(MsgResult::Ok);
         w.answerMessage(MsgResult::Ok);
         w.answerMessage(MsgResult::No);
         EXPECT_TRUE(r.procesa(kFormato1914));
         const QStringList dichos = mensajes();
         ASSERT_GE(dichos.size(), 3) << dichos.join(u'|').toStdString();
-        EXPECT_EQ(dichos.mid(0, 2), (QStringList { texto_conexion_recuperada(), texto_guardado_incierto(marcado) }));
-        EXPECT_EQ(dichos.last(), marcado ? QStringLiteral("La remesa «%1» está completa: su fichero y sus recibos marcados.")
-                                               .arg(QDir(salida).filePath(QStringLiteral("mayo")))
-                                         : QStringLiteral("Proceso finalizado"))
-            << dichos.join(u'|').toStdString();
+        const QString mayo = QDir(salida).filePath(QStringLiteral("mayo"));
+        EXPECT_EQ(dichos.mid(0, 3),
+            (QStringList { texto_conexion_recuperada(), texto_guardado_incierto(marcado),
+                marcado ? texto_remesa_completa(mayo) : texto_remesa_descartada(mayo) }));
+        if (!marcado)
+            EXPECT_EQ(dichos.last(), QStringLiteral("Proceso finalizado")) << dichos.join(u'|').toStdString();
+        EXPECT_EQ(ficheros(), QStringList { nombre });
+        EXPECT_EQ(lee(nombre), sepa_esperado(QStringLiteral("19143")));
+        for (const int n : { 101, 102 }) {
+            EXPECT_EQ(columna(n, "Estado").toString(), QStringLiteral("Remesa")) << n;
+            EXPECT_EQ(columna(n, "Observaciones").toString().count(QStringLiteral("Inlcuido en la remesa")), 1) << n;
+            EXPECT_TRUE(columna(n, "Observaciones").toString().contains(nota.arg(nombre))) << n;
+        }
+    }
+}
+
+
+constexpr const char* kServidorHijo = "VQ_REMESA_SERVIDOR";
+
+// The child of AHeldFileOutlivesTheProgram: another run of this program,
+// which opens the company named on the test server through a link of its
+// own, makes the remittance of May ("mayo", not paid) with the link breaking
+// inside the commit of its marks, and ends. What it says and what it leaves
+// in the folder are for the program started after it.
+TEST(RemesaServidorHijo, MarcaSinSaberloYTermina)
+{
+    const QStringList d = qEnvironmentVariable(kServidorHijo).split(u'|');
+    if (d.size() != 7)
+        GTEST_SKIP() << "only as the child of AHeldFileOutlivesTheProgram";
+    test::TestEnvironment env;
+    test::EnlaceCortable enlace(d[1].toInt());
+    db::ServerSettings s;
+    s.host = d[0];
+    s.port = enlace.puerto();
+    s.database = d[2];
+    s.user = d[3];
+    db::setServer(s);
+    estado().MonedaPrincipal = 2;
+    estado().NombreEmpresa = QStringLiteral("EMPRESA A");
+    estado().NifEmpresa = QStringLiteral("B-00000000");
+    estado().RazonSocialEmpresa = QStringLiteral("Hostelería Peña S.L.");
+    estado().BaseDatosEmpresa = abrir_base_datos(d[6]);
+    {
+        Remesa r([] { return QDateTime(QDate(2024, 5, 20), QTime(9, 8, 7)); });
+        r.acreedor.Iban = QStringLiteral("ES91");
+        r.acreedor.Entidad = QStringLiteral("2100");
+        r.acreedor.Sucursal = QStringLiteral("0418");
+        r.acreedor.DC = QStringLiteral("45");
+        r.acreedor.Cuenta = QStringLiteral("0200051332");
+        r.acreedor.NombreAcreedor
+            = normaliza_texto_banco(estado().RazonSocialEmpresa, 0, {}, QStringLiteral("ÑNñnÇCçc"));
+        r.acreedor.Carpeta = d[5];
+        r.FechaVencimiento = QDate(2024, 5, 25);
+        ASSERT_TRUE(r.llena(QDate(2024, 5, 1), QDate(2024, 5, 31), QStringLiteral("Pendiente")));
+        env.windows().answerInput(QStringLiteral("mayo"));
+        env.windows().answerMessage(MsgResult::No);
+        enlace.arma(d[4] == u"Llega" ? test::EnlaceCortable::Commit::Llega : test::EnlaceCortable::Commit::SePierde);
+        EXPECT_TRUE(r.procesa(kFormato1914));
+        ASSERT_EQ(enlace.cortes(), 1);
+        ASSERT_TRUE(env.windows().messages().last().contains(QStringLiteral("No se sabe si se marcaron los recibos")))
+            << env.windows().messages().join(u'|').toStdString();
+    }
+    estado().BaseDatosEmpresa.reset();
+    QTextStream(stdout) << "HECHO" << Qt::endl;
+}
+
+// The program is closed while the marks of a remittance are unknown, and
+// started again: the window's next run finds the held file, learns from the
+// server whether its receipts were marked, and either places it under its
+// name (the remittance is complete: nothing is written again) or discards
+// it and makes the run once more. Nothing of the first program's memory is
+// needed, and one file of the receipts is ever for the bank.
+TEST_F(RemesaTrasEnlace, AHeldFileOutlivesTheProgram)
+{
+    const QString nota = QStringLiteral("Inlcuido en la remesa del día: 25-05-2024 Con el nombre de fichero: '%1'");
+    for (const bool marcado : { true, false }) {
+        SCOPED_TRACE(marcado ? "marcados" : "no marcados");
+        for (const int n : { 101, 102 })
+            estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = "
+                                                              "'Pendiente', [Observaciones] = Null WHERE [Numero Recibo] = ?"),
+                { n });
+        for (const QString& f : ficheros())
+            QFile::remove(QDir(salida).filePath(f));
+
+        // The first program: its run, the link lost inside the commit.
+        {
+            const db::ServerSettings& s = base_servidor().settings();
+            QProcess hijo;
+            QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+            e.insert(QString::fromLatin1(kServidorHijo),
+                QStringList { s.host, QString::number(s.port), s.database, s.user,
+                    marcado ? QStringLiteral("Llega") : QStringLiteral("SePierde"), salida,
+                    carpeta.ruta(test::kEmpresa01) }
+                    .join(u'|'));
+            hijo.setProcessEnvironment(e);
+            hijo.start(QCoreApplication::applicationFilePath(),
+                { QStringLiteral("--gtest_filter=RemesaServidorHijo.*") });
+            ASSERT_TRUE(hijo.waitForFinished(120000));
+            const QByteArray dicho = hijo.readAllStandardOutput();
+            ASSERT_TRUE(dicho.contains("HECHO")) << dicho.toStdString() << hijo.readAllStandardError().toStdString();
+        }
+        EXPECT_FALSE(ficheros().contains(QStringLiteral("mayo"))) << "nothing for the bank while the marks are unknown";
+
+        // The program started again: the window's list as the person fills
+        // it, and Procesar.
+        auto& w = env.windows();
+        w.clear();
+        Remesa r(reloj());
+        prepara(r);
+        const QString nombre = marcado ? QStringLiteral("mayo") : QStringLiteral("junio");
+        if (!marcado) {
+            w.answerMessage(MsgResult::Ok);
+            w.answerInput(nombre);
+            w.answerMessage(MsgResult::No);
+        }
+        EXPECT_TRUE(r.procesa(kFormato1914));
+        const QStringList dichos = mensajes();
+        ASSERT_FALSE(dichos.isEmpty());
+        if (marcado) {
+            EXPECT_EQ(dichos, QStringList { texto_remesa_completa(QDir(salida).filePath(QStringLiteral("mayo"))) });
+        } else {
+            EXPECT_EQ(dichos.first(), texto_remesa_descartada(QDir(salida).filePath(QStringLiteral("mayo"))))
+                << dichos.join(u'|').toStdString();
+            EXPECT_EQ(dichos.last(), QStringLiteral("Proceso finalizado"));
+        }
         EXPECT_EQ(ficheros(), QStringList { nombre });
         EXPECT_EQ(lee(nombre), sepa_esperado(QStringLiteral("19143")));
         for (const int n : { 101, 102 }) {
