@@ -201,7 +201,8 @@ CobroDeVenta cobra_factura_limite(
         std::vector<Plazo> plazos;
         if (resto > Currency()) {
             auto c = base.openCursor(
-                QStringLiteral("SELECT [Forma de Pago] FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?"), { factura });
+                QStringLiteral("SELECT [Forma de Pago] FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?"),
+                { factura });
             const int32_t forma = c->eof() ? 0 : int32_t(db::toLong(c->value(0)));
             if (forma != 0)
                 plazos = calcula_plazos(forma, fecha,

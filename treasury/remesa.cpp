@@ -76,12 +76,14 @@ namespace {
     {
         QJsonArray recibos;
         for (const RemesaRetenida::Recibo& a : r.recibos)
-            recibos.append(QJsonObject { { QStringLiteral("numero"), a.numero }, { QStringLiteral("estado"), a_json(a.estado) },
-                { QStringLiteral("caja"), a.caja.isNull() ? QJsonValue() : QJsonValue(qint64(db::toLong(a.caja))) },
-                { QStringLiteral("observaciones"), a_json(a.observaciones) } });
+            recibos.append(
+                QJsonObject { { QStringLiteral("numero"), a.numero }, { QStringLiteral("estado"), a_json(a.estado) },
+                    { QStringLiteral("caja"), a.caja.isNull() ? QJsonValue() : QJsonValue(qint64(db::toLong(a.caja))) },
+                    { QStringLiteral("observaciones"), a_json(a.observaciones) } });
         const QJsonObject o { { QStringLiteral("empresa"), r.empresa }, { QStringLiteral("fichero"), r.fichero },
             { QStringLiteral("contenido"), QString::fromLatin1(r.contenido.toBase64()) },
-            { QStringLiteral("estado"), r.estado }, { QStringLiteral("nota"), r.nota.isNull() ? QJsonValue() : QJsonValue(r.nota) },
+            { QStringLiteral("estado"), r.estado },
+            { QStringLiteral("nota"), r.nota.isNull() ? QJsonValue() : QJsonValue(r.nota) },
             { QStringLiteral("recibos"), recibos } };
         const QByteArray datos = QJsonDocument(o).toJson(QJsonDocument::Indented);
         QSaveFile f(ruta);
@@ -992,8 +994,8 @@ Remesa::Retenidas Remesa::liquida_retenidas()
         if (const auto it = commits.constFind(ruta_retenida); it != commits.constEnd()) {
             // This run's own commit: the server tells how it ended.
             const db::UnknownCommit commit = *it;
-            marcado = desenlace_guardado_incierto(
-                b, commit, QStringLiteral("marcaron los recibos de la remesa «%1»").arg(nativa(ruta)), QString(), sigue);
+            marcado = desenlace_guardado_incierto(b, commit,
+                QStringLiteral("marcaron los recibos de la remesa «%1»").arg(nativa(ruta)), QString(), sigue);
             if (!marcado)
                 return Retenidas::Quedan;
             commits.remove(ruta_retenida);

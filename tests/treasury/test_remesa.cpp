@@ -1439,7 +1439,6 @@ TEST_F(RemesaTrasEnlace, UnMarcadoInciertoRetieneElFicheroYNoSeRemesaDosVeces)
     }
 }
 
-
 constexpr const char* kServidorHijo = "VQ_REMESA_SERVIDOR";
 
 // The child of AHeldFileOutlivesTheProgram: another run of this program,
@@ -1501,8 +1500,9 @@ TEST_F(RemesaTrasEnlace, AHeldFileOutlivesTheProgram)
     for (const bool marcado : { true, false }) {
         SCOPED_TRACE(marcado ? "marcados" : "no marcados");
         for (const int n : { 101, 102 })
-            estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = "
-                                                              "'Pendiente', [Observaciones] = Null WHERE [Numero Recibo] = ?"),
+            estado().BaseDatosEmpresa->execute(
+                QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = "
+                               "'Pendiente', [Observaciones] = Null WHERE [Numero Recibo] = ?"),
                 { n });
         for (const QString& f : ficheros())
             QFile::remove(QDir(salida).filePath(f));
@@ -1518,8 +1518,8 @@ TEST_F(RemesaTrasEnlace, AHeldFileOutlivesTheProgram)
                     carpeta.ruta(test::kEmpresa01) }
                     .join(u'|'));
             hijo.setProcessEnvironment(e);
-            hijo.start(QCoreApplication::applicationFilePath(),
-                { QStringLiteral("--gtest_filter=RemesaServidorHijo.*") });
+            hijo.start(
+                QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=RemesaServidorHijo.*") });
             ASSERT_TRUE(hijo.waitForFinished(120000));
             const QByteArray dicho = hijo.readAllStandardOutput();
             ASSERT_TRUE(dicho.contains("HECHO")) << dicho.toStdString() << hijo.readAllStandardError().toStdString();
