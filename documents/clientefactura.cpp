@@ -1,12 +1,15 @@
 #include "documents/clientefactura.h"
 
 #include "core/formato.h"
+#include "documents/plazos.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
 #include <QVariant>
 #include <QVariantMap>
+#include <algorithm>
+#include <vector>
 
 namespace vq::documentos {
 
@@ -27,6 +30,19 @@ namespace {
         bool ok = false;
         const qlonglong n = texto.trimmed().toLongLong(&ok);
         return formatea_valor(QVariant(int32_t(ok ? n : 0)), tipo_valor::Codigo);
+    }
+
+    // No instalment of the method falls due after the day of the sale.
+    bool sin_plazo_aplazado(const std::vector<TramoPago>& tramos)
+    {
+        return std::all_of(tramos.begin(), tramos.end(), [](const TramoPago& t) { return t.dias == 0; });
+    }
+
+    // A method paid on the spot: at least one instalment, each due at once.
+    bool forma_inmediata(int32_t codigo)
+    {
+        const std::optional<std::vector<TramoPago>> tramos = lee_tramos_forma_pago(codigo);
+        return tramos && !tramos->empty() && sin_plazo_aplazado(*tramos);
     }
 
 } // namespace
@@ -77,6 +93,44 @@ void pon_cliente_en_cabecera(db::Recordset& rs, const std::optional<DatosCliente
     rs.setValue(QStringLiteral("Telefono"), d.telefono);
     rs.setValue(QStringLiteral("Forma de Pago"), QVariant(qlonglong(texto_a_long(d.forma_pago))));
     rs.setValue(QStringLiteral("Tipo Portes"), d.portes_pagados ? QStringLiteral("P") : QStringLiteral("D"));
+}
+
+std::optional<int32_t> forma_pago_de_venta(
+    db::Database& base, const CobroDeVenta& cobro, const std::optional<DatosClienteCabecera>& cliente)
+{
+    if (cobro.debe)
+        return std::nullopt;
+    if (cobro.formas.size() == 1) {
+        auto c = base.openCursor(QStringLiteral("SELECT [Codigo] FROM [Formas de Pago] WHERE [Nombre] = ?"),
+            { cobro.formas.front().trimmed() });
+        if (!c->eof()) {
+            const int32_t codigo = int32_t(c->number(0));
+            const std::optional<std::vector<TramoPago>> tramos = lee_tramos_forma_pago(codigo);
+            if (tramos && sin_plazo_aplazado(*tramos))
+                return codigo;
+        }
+    }
+    if (cliente && !cliente->forma_pago.isEmpty()) {
+        const int32_t codigo = texto_a_long(cliente->forma_pago);
+        if (codigo != 0 && forma_inmediata(codigo))
+            return codigo;
+    }
+    std::vector<int32_t> codigos;
+    for (auto c = base.openCursor(QStringLiteral("SELECT [Codigo] FROM [Formas de Pago] ORDER BY [Codigo]"));
+         !c->eof(); c->moveNext())
+        codigos.push_back(int32_t(c->number(0)));
+    for (const int32_t codigo : codigos)
+        if (forma_inmediata(codigo))
+            return codigo;
+    return 0;
+}
+
+void nombra_forma_pago_de_venta(db::Database& base, int32_t factura, const CobroDeVenta& cobro,
+    const std::optional<DatosClienteCabecera>& cliente)
+{
+    if (const std::optional<int32_t> forma = forma_pago_de_venta(base, cobro, cliente))
+        base.execute(QStringLiteral("UPDATE [Cabecera Facturas de Venta] SET [Forma de Pago] = ? WHERE [Numero] = ?"),
+            { QVariant(qlonglong(*forma)), QVariant(qlonglong(factura)) });
 }
 
 } // namespace vq::documentos

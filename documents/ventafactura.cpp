@@ -11,6 +11,7 @@
 #include "core/formato.h"
 #include "documents/cobroticket.h"
 #include "documents/documentos.h"
+#include "documents/plazos.h"
 #include "documents/totales.h"
 #include "platform/currency.h"
 #include "platform/db/cursor.h"
@@ -161,11 +162,12 @@ bool factura_de_tickets(db::Database& base, int32_t factura)
 }
 
 // The receipts: what the payment took, method by method, collected; what
-// is left owing (on credit, closed without a charge) one receipt pending.
+// is left owing (on credit, closed without a charge) pending, due on the
+// terms the invoice names.
 // They add up to the invoice's total, in its currency. The money is in the
 // till's drawer through the ticket's rows: the receipts belong to no till,
 // so no closing counts them a second time.
-void cobra_factura_limite(
+CobroDeVenta cobra_factura_limite(
     db::Database& base, int32_t factura, int32_t cliente, int moneda, const QDate& fecha, PagoTicketCierre pago)
 {
     const ReglasRedondeo reglas = reglas_empresa();
@@ -177,8 +179,10 @@ void cobra_factura_limite(
         Currency importe;
         bool pagado = false;
         QString forma;
+        QDate vencimiento; // none: the day of the sale
     };
     std::vector<Recibo> recibos;
+    CobroDeVenta como;
     Currency cobrado;
     for (const FilaCobroCierre& f : cobro.filas) {
         if (f.clase == ClaseCobroCierre::Pendiente)
@@ -188,9 +192,30 @@ void cobra_factura_limite(
             continue;
         cobrado += importe;
         recibos.push_back({ importe, true, f.forma });
+        if (!como.formas.contains(f.forma))
+            como.formas << f.forma;
     }
-    if (cobrado < total || recibos.empty())
-        recibos.push_back({ total - cobrado, false, QString() });
+    if (cobrado < total || recibos.empty()) {
+        // What is owed falls due on the terms the invoice names (the
+        // customer's), in their instalments; without terms, on the day.
+        const Currency resto = total - cobrado;
+        std::vector<Plazo> plazos;
+        if (resto > Currency()) {
+            auto c = base.openCursor(
+                QStringLiteral("SELECT [Forma de Pago] FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?"),
+                { factura });
+            const int32_t forma = c->eof() ? 0 : int32_t(db::toLong(c->value(0)));
+            if (forma != 0)
+                plazos = calcula_plazos(forma, fecha,
+                    lee_dias_pago(QStringLiteral("Clientes"), cliente).value_or(DiasPago {}), resto,
+                    reglas.decimales(moneda));
+        }
+        if (plazos.empty())
+            plazos.push_back({ fecha, resto });
+        for (const Plazo& p : plazos)
+            recibos.push_back({ p.importe, false, QString(), p.vencimiento });
+        como.debe = true;
+    }
     QString lugar;
     {
         auto c = base.openCursor(QStringLiteral("SELECT [Poblacion] FROM [Datos Empresa]"));
@@ -213,7 +238,7 @@ void cobra_factura_limite(
             rs.setValue(QStringLiteral("Caja"), 0);
             rs.setValue(QStringLiteral("Lugar Libramiento"), lugar);
             rs.setValue(QStringLiteral("Fecha Libramiento"), fecha);
-            rs.setValue(QStringLiteral("Vencimiento"), fecha);
+            rs.setValue(QStringLiteral("Vencimiento"), r.vencimiento.isValid() ? r.vencimiento : fecha);
             rs.setValue(QStringLiteral("Descripcion"),
                 r.forma.isEmpty() ? descripcion : descripcion + QStringLiteral(" (") + r.forma + u')');
             rs.setValue(QStringLiteral("Clausulas"), QStringLiteral(" "));
@@ -224,6 +249,7 @@ void cobra_factura_limite(
             rs.setValue(QStringLiteral("Moneda"), moneda);
         });
     }
+    return como;
 }
 
 PagoTicketCierre pago_ticket_guardado(const QVariantMap& cabecera)

@@ -9,6 +9,7 @@
 // refusal says; and the pair's marks and the invoice's receipts are written
 // here.
 
+#include "documents/clientefactura.h"
 #include "documents/cobroticket.h"
 
 #include <QDate>
@@ -84,9 +85,12 @@ void exige_ticket_sin_factura(db::Database& base, int32_t ticket);
 PagoTicketCierre pago_ticket_guardado(const QVariantMap& cabecera);
 // The receipts of a sales invoice made of a charged ticket, inside the
 // caller's write: what the ticket's payment rows collected, method by
-// method, "Pagado" up to the invoice's total, the rest one "Pendiente"; on
+// method, "Pagado" up to the invoice's total, the rest "Pendiente" in the
+// instalments of the invoice's payment method (one on the day without); on
 // no till (Caja 0), as the money is the till's through the ticket's rows.
-void cobra_factura_limite(
+// Gives how the sale was paid: the methods that collected and whether a part
+// is owed (what nombra_forma_pago_de_venta names the invoice's method by).
+CobroDeVenta cobra_factura_limite(
     db::Database& base, int32_t factura, int32_t cliente, int moneda, const QDate& fecha, PagoTicketCierre pago);
 // Marks the stored ticket as the sale of the invoice, inside the caller's
 // write: [FacturaTicket] and [VentaEnFactura] name it (its sale counts once,

@@ -208,9 +208,12 @@ std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicke
     // The sale stays the ticket as it was charged: its rows are what the
     // closing counts, by how it was paid. The invoice's receipts are those
     // rows, collected on no till, what was not handed pending.
-    documentos::cobra_factura_limite(base, r.factura, p.cliente,
+    const documentos::CobroDeVenta cobro = documentos::cobra_factura_limite(base, r.factura, p.cliente,
         documentos::entero_de(cab.value(QStringLiteral("Moneda"))), hoy, documentos::pago_ticket_guardado(cab));
     fila(kRecibosFt);
+    // Paid in full at the till, it names an immediate method, not the
+    // customer's terms.
+    documentos::nombra_forma_pago_de_venta(base, r.factura, cobro, cliente);
     documentos::anota_venta_en_factura(base, p.ticket, r.factura, false);
     fila(kCabTicketsFt);
     t.commit();

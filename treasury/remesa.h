@@ -14,9 +14,11 @@
 #include <QDateTime>
 #include <QHash>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace vq::tesoreria {
 
@@ -133,9 +135,15 @@ public:
     // The marked receipts the files leave out for lack of bank data.
     QVector<qsizetype> marcados_sin_datos_bancarios() const;
     // The run of "&Procesar" for the format chosen: asks the name (SEPA),
-    // checks everything before writing, writes the file whole under its name
-    // or not at all, asks whether the receipts are paid and marks them all
-    // in one transaction. True when the list is to be filled again.
+    // checks everything before writing, writes the file whole beside its
+    // name, asks whether the receipts are paid, marks them all in one
+    // transaction and only then gives the file its name (or none of it).
+    // While they are marked the file is held on disk beside the folder's
+    // files ("<name>.retenida", no file for the bank); a marking the server
+    // left unknown, or a program that ended before the file took its name,
+    // leaves it there: the next run, from any window and after any start,
+    // settles it first and places the file only when the marks stand. True
+    // when the list is to be filled again.
     bool procesa(const QString& formato);
     // Moves on the progress of a run: 0 to 100, -1 when it ends.
     std::function<void(int)> progreso;
@@ -171,7 +179,18 @@ private:
     void comprueba_acreedor(QStringList& problemas, bool sepa) const;
     Empresa lee_empresa() const;
     const Cliente* busca_cliente(const std::optional<int32_t>& codigo);
-    void marca_recibos(const QString& estado, const QString& nota);
+    // A receipt as it was before a run marked it.
+    struct ReciboAntes {
+        int32_t numero = 0;
+        QVariant estado, caja, observaciones;
+    };
+    // Marks the debits, inside the caller's write; gives what they held.
+    std::vector<ReciboAntes> marca_recibos(const QString& estado, const QString& nota);
+    // Settles the remittances of the company held in the folder: placed
+    // under their name where their receipts were marked, discarded where
+    // not; those the server cannot tell about yet stay held.
+    enum class Retenidas { Ninguna, Colocadas, Quedan };
+    Retenidas liquida_retenidas();
 
     Reloj m_reloj;
     QVector<FilaRecibo> m_filas;
@@ -185,11 +204,13 @@ private:
     QString m_estadoFiltro;
     QHash<int32_t, std::optional<Cliente>> m_clientes; // read during one file
     QHash<QString, QString> m_bics; // by entity code, during one file
-    // The file of the last run, kept: the marking of its receipts lost the
-    // server inside its commit. The next run asks the server first.
-    QString m_marcadoIncierto;
-    uint64_t m_commitMarcado = 0; // its commit
 };
+
+// What the run says of a remittance held back, once the server told: its
+// receipts were marked and its file (ruta, under its name) now stands; or
+// they were not, and the held file is discarded.
+QString texto_remesa_completa(const QString& ruta);
+QString texto_remesa_descartada(const QString& ruta);
 
 // The remittance name a user may type: a plain file name, without folders.
 bool nombre_remesa_valido(const QString& nombre);

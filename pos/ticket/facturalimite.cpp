@@ -72,17 +72,10 @@ int32_t factura_venta_en_limite(db::Database& base, int32_t ticket)
     }
     const int32_t cliente = int32_t(db::toLong(cab.value(QStringLiteral("Cliente"))));
     const int moneda = int(db::toLong(cab.value(QStringLiteral("Moneda"))));
-    const QString forma = db::toText(cab.value(QStringLiteral("Forma de Pago")));
     // The customer's data as every invoice of that customer carries them;
-    // the payment method the sale was paid by where it is one on file.
+    // the payment method is named once the receipts say how it was paid.
     const std::optional<documentos::DatosClienteCabecera> datos_cliente
         = documentos::datos_cliente_cabecera(base, cliente);
-    std::optional<int32_t> formaPago;
-    {
-        auto c = base.openCursor(QStringLiteral("SELECT [Codigo] FROM [Formas de Pago] WHERE [Nombre] = ?"), { forma.trimmed() });
-        if (!c->eof())
-            formaPago = int32_t(c->number(0));
-    }
     const QDate hoy = QDate::currentDate();
     const bool con_regla = base.fieldExists(kCabeceraFacturasLimite, documentos::kColumnaReglaTotales);
     const int32_t factura = alta_factura_con_siguiente_numero([&](db::Recordset& rs) {
@@ -97,8 +90,6 @@ int32_t factura_venta_en_limite(db::Database& base, int32_t ticket)
         rs.setValue(QStringLiteral("Facturado"), false);
         rs.setValue(QStringLiteral("Documento"), QString());
         documentos::pon_cliente_en_cabecera(rs, datos_cliente);
-        if (formaPago)
-            rs.setValue(QStringLiteral("Forma de Pago"), *formaPago);
         for (const char* c : { "Notas", "Transportista" })
             rs.setValue(QString::fromUtf8(c), QString());
         // The ticket discount the sale took off what it charged.
@@ -153,7 +144,9 @@ int32_t factura_venta_en_limite(db::Database& base, int32_t ticket)
             base.execute(inserta, fila);
     }
 
-    documentos::cobra_factura_limite(base, factura, cliente, moneda, hoy, documentos::pago_ticket_guardado(cab));
+    const documentos::CobroDeVenta cobro
+        = documentos::cobra_factura_limite(base, factura, cliente, moneda, hoy, documentos::pago_ticket_guardado(cab));
+    documentos::nombra_forma_pago_de_venta(base, factura, cobro, datos_cliente);
     documentos::anota_venta_en_factura(base, ticket, factura, true);
     return factura;
 }

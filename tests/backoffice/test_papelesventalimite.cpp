@@ -13,6 +13,7 @@
 #include "integrations/esquemafacturae.h"
 #include "integrations/facturae.h"
 #include "options/opcionesgenerales.h"
+#include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/settings.h"
 #include "platform/textcodec.h"
@@ -34,6 +35,7 @@
 #include "tests/support/testenv.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -42,7 +44,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <functional>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 #if __has_include(<QtPdf/QPdfDocument>)
@@ -160,7 +165,8 @@ TEST_F(PapelesVentaLimite, LaFacturaDeLaVentaNombraASuCliente)
     });
     ASSERT_GT(factura, 0);
     ASSERT_GT(a_mano, 0) << mensajes().toStdString();
-    const QStringList esperado { "2|Restaurante El Puerto S.L.|Calle Mayor 1|28013|Madrid|Madrid|España|910 000 000|3|P" };
+    // Paid in cash: "Contado", not the restaurant's thirty days.
+    const QStringList esperado { "2|Restaurante El Puerto S.L.|Calle Mayor 1|28013|Madrid|Madrid|España|910 000 000|2|P" };
     EXPECT_EQ(cliente_de(factura), esperado);
     EXPECT_EQ(cliente_de(factura), cliente_de(a_mano));
 
@@ -184,9 +190,9 @@ TEST_F(PapelesVentaLimite, LaFacturaDeLaVentaNombraASuCliente)
     ASSERT_EQ(pdf.load(ruta), QPdfDocument::Error::None) << ruta.toStdString();
     const QString pagina = pdf.getAllText(0).text();
     for (const char* t : { "Restaurante El Puerto S.L.", "Calle Mayor 1", "28013", "Madrid", "Forma de pago:",
-             "30 días" })
+             "Contado" })
         EXPECT_TRUE(pagina.contains(QString::fromUtf8(t))) << t << "\n" << pagina.toStdString();
-    EXPECT_TRUE(pagina.contains(QRegularExpression(QStringLiteral("Forma de pago:\\s*30 días"))))
+    EXPECT_TRUE(pagina.contains(QRegularExpression(QStringLiteral("Forma de pago:\\s*Contado"))))
         << pagina.toStdString();
 #endif
 
@@ -208,6 +214,122 @@ TEST_F(PapelesVentaLimite, LaFacturaDeLaVentaNombraASuCliente)
     const integraciones::ComprobacionFacturae c = integraciones::comprueba_esquema_facturae(xml);
     EXPECT_TRUE(c.valido) << c.motivo.toStdString();
     EXPECT_TRUE(xml.contains("Restaurante El Puerto S.L.")) << xml.toStdString();
+}
+
+// The restaurant pays at thirty days, but a sale it paid in full at the till
+// was paid on the spot: its invoice, at the limit or made by hand, names
+// "Contado" whether the till took cash or a card; a sale left owed keeps the
+// thirty days. The A4 page says so, and the card sale's Facturae file is
+// valid.
+TEST_F(PapelesVentaLimite, LaFacturaNombraComoSePagoLaVenta)
+{
+    struct Caso {
+        const char* nombre;
+        int fila; // of the payment window: 0 cash, 1 card, 2 on credit
+        int forma; // of the invoice: 2 "Contado", 3 "30 días"
+        const char* impreso;
+    } const casos[] = { { "efectivo", 0, 2, "Contado" }, { "tarjeta", 1, 2, "Contado" },
+        { "a fiado", 2, 3, "30 días" } };
+    // The ticket charged in that row of the payment window, the amount shown
+    // typed (nothing on credit).
+    const auto cobra_en = [](pos::frmTicket1024So* t, const Caso& c) {
+        const QString importe = c.fila == 2 ? QString() : t->ticket().etiImportes[8];
+        test::EnCadaModal<pos::frmTerminarTicketso> cobro([&](pos::frmTerminarTicketso* v) {
+            QTreeWidgetItem* item = v->lvFormaPago->topLevelItem(c.fila);
+            ASSERT_NE(item, nullptr);
+            QTest::mouseClick(
+                v->lvFormaPago->viewport(), Qt::LeftButton, {}, v->lvFormaPago->visualItemRect(item).center());
+            for (const QChar d : importe)
+                if (d == u',' || d.isDigit())
+                    v->btnNumero[size_t(d == u',' ? 10 : d.digitValue())]->click();
+            v->btnAceptar->click();
+            if (v->isVisible())
+                v->reject();
+        });
+        test::pulsa_comando_tpv(t, "btnTerminar");
+        EXPECT_EQ(cobro.veces, 1);
+    };
+    struct Factura {
+        const Caso* caso;
+        const char* como;
+        int32_t numero;
+    };
+    std::vector<Factura> facturas;
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            // At the limit.
+            test::pulsa_comando_tpv(t, "btnNuevo");
+            test::elige_cliente_tpv(t, "2");
+            for (const char* a : { "8", "3" })
+                t->tabArticulos()->pulsar_articulo(QString::fromLatin1(a));
+            const int32_t venta = t->ticket().bdCampo[0].toInt();
+            cobra_en(t, c);
+            facturas.push_back({ &c, "en el limite",
+                filas(QStringLiteral("SELECT [FacturaTicket] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                    { venta })
+                    .value(0)
+                    .toInt() });
+
+            // Below it, then invoiced by hand.
+            test::pulsa_comando_tpv(t, "btnNuevo");
+            test::elige_cliente_tpv(t, "2");
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+            const int32_t otro = t->ticket().bdCampo[0].toInt();
+            cobra_en(t, c);
+            test::al_abrirse_modal<editores::frmFacturarTicket>([otro](editores::frmFacturarTicket* f) {
+                f->comOpcionesImpresion->setCurrentText(QStringLiteral("No"));
+                f->bdCampo1->setText(QString::number(otro));
+                f->bdCampo5->setText(QStringLiteral("2"));
+                f->btnAceptar_Click();
+                if (f->isVisible())
+                    f->close();
+            });
+            test::pulsa_comando_tpv(t, "btnFacturarTicket");
+            facturas.push_back({ &c, "a mano",
+                filas(QStringLiteral("SELECT [FacturaTicket] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                    { otro })
+                    .value(0)
+                    .toInt() });
+        }
+    });
+    ASSERT_EQ(facturas.size(), 6u);
+    for (const Factura& f : facturas) {
+        SCOPED_TRACE(std::string(f.caso->nombre) + " " + f.como);
+        ASSERT_GT(f.numero, 0) << mensajes().toStdString();
+        EXPECT_EQ(filas(QStringLiteral("SELECT [Forma de Pago] FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?"),
+                      { f.numero }),
+            QStringList { QString::number(f.caso->forma) });
+        // The receipts agree: collected on the day when paid, owed on the
+        // thirty days when not.
+        EXPECT_EQ(filas(QStringLiteral("SELECT DISTINCT [Estado] FROM [Recibos de Clientes] WHERE [Factura] = ?"),
+                      { f.numero }),
+            QStringList { f.caso->fila == 2 ? QStringLiteral("Pendiente") : QStringLiteral("Pagado") });
+        {
+            auto c = estado().BaseDatosEmpresa->openCursor(
+                QStringLiteral("SELECT [Vencimiento] FROM [Recibos de Clientes] WHERE [Factura] = ?"), { f.numero });
+            ASSERT_FALSE(c->eof());
+            for (; !c->eof(); c->moveNext())
+                EXPECT_EQ(c->value(0).toDate(), QDate::currentDate().addDays(f.caso->fila == 2 ? 30 : 0));
+        }
+#ifdef VQ_LEE_PDF
+        ASSERT_TRUE(impresion::escribe_documentos_pdf(6, f.numero, { f.numero }));
+        QPdfDocument pdf;
+        ASSERT_EQ(pdf.load(QDir(estado().CarpetaTrabajo)
+                              .filePath(impresion::dime_fichero_pdf(
+                                  QStringLiteral("Facturas de Venta"), QString::number(f.numero)))),
+            QPdfDocument::Error::None);
+        const QString pagina = pdf.getAllText(0).text();
+        EXPECT_TRUE(pagina.contains(
+            QRegularExpression(QStringLiteral("Forma de pago:\\s*") + QString::fromUtf8(f.caso->impreso))))
+            << pagina.toStdString();
+#endif
+        if (f.caso->fila == 1) {
+            const QByteArray xml = integraciones::documento_facturae(f.numero);
+            const integraciones::ComprobacionFacturae c = integraciones::comprueba_esquema_facturae(xml);
+            EXPECT_TRUE(c.valido) << c.motivo.toStdString();
+        }
+    }
 }
 
 // "Comprobante" says what the ticket owes: paid on a sale charged at the

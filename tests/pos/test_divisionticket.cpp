@@ -1073,12 +1073,17 @@ TEST_F(DivisionTicketPrueba, CobrosCanceladosYAceptadosConSusImpresoras)
 
 // A split part charged at the invoice limit is the sale it charged, as the
 // screen's own charge: stored as its charged ticket linked to the sales
-// invoice it becomes, whose receipt is what was collected; no ticket of it is
-// printed (the screen says so), the other part prints as any.
+// invoice it becomes, whose receipt is what was collected and which names
+// the company's immediate payment method, as it was paid on the spot; no
+// ticket of it is printed (the screen says so), the other part prints as any.
 TEST_F(DivisionTicketPrueba, UnaParteEnElLimiteEsLaFacturaCobrada)
 {
     entorno.settingsStore().save(
         QStringLiteral("OpcionesTPV"), QStringLiteral("NoPreguntarFinalizarTickets"), QStringLiteral("Si"));
+    fila(QStringLiteral("Formas de Pago"), { { "Codigo", 6 }, { "Nombre", "A 60 días" }, { "Numero Pagos", 1 },
+                                               { "Dias Pago 1", 60 }, { "Porcentaje Pago 1", 100 } });
+    fila(QStringLiteral("Formas de Pago"), { { "Codigo", 7 }, { "Nombre", "Contado" }, { "Numero Pagos", 1 },
+                                               { "Dias Pago 1", 0 }, { "Porcentaje Pago 1", 100 } });
     ticket_bd(100001, { { "Aplazado", true } }, { linc("CAFE", 350, 10), linc("AGUA", 1, 20) });
     DivisionTicket d = abre(100001);
     d.pon_partes(3);
@@ -1101,6 +1106,9 @@ TEST_F(DivisionTicketPrueba, UnaParteEnElLimiteEsLaFacturaCobrada)
     ASSERT_FALSE(r->eof());
     EXPECT_EQ(db::toCurrency(r->value(0)), Currency::fromInt(3500));
     EXPECT_EQ(r->text(1), u"Pagado");
+    auto f = base->openCursor(QStringLiteral("SELECT [Forma de Pago] FROM [Cabecera Facturas de Venta] WHERE [Numero] = 1"));
+    ASSERT_FALSE(f->eof());
+    EXPECT_EQ(db::toLong(f->value(0)), 7);
     EXPECT_EQ(impresiones, QStringList { "1:3:100003" });
     EXPECT_TRUE(textos().contains(QStringLiteral(
         "La venta se ha guardado como la factura nº 1. No se imprime ticket: imprima la factura desde Facturas de Venta.")))

@@ -25,12 +25,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QProgressBar>
 #include <QTableWidget>
 #include <QTest>
@@ -623,23 +625,30 @@ TEST_F(EmpresaRemesa, CharactersWithoutAByteInTheCodePageAreWrittenAsItsReplacem
     EXPECT_EQ(csb.split('\n')[2].mid(28, 40), QByteArray("Bar?x?x?x?x?x").leftJustified(40, ' '));
 }
 
-// The run says the file is complete only once it is there under its name.
+// The folder holds the file under its name only once its receipts are
+// marked: not yet while the paid question is open, and there, whole, with
+// the receipts marked, when the run says it is finished.
 class MiraAlPreguntar : public ScriptedWindowServices {
 public:
     QString ruta;
-    bool estaba = false;
+    std::function<QString()> estado_recibo;
+    bool antes = true; // under its name at the question
+    bool despues = false; // under its name, and the receipt marked, at the end
     MsgResult messageBox(const MessageRequest& request) override
     {
         if (request.text.startsWith(QStringLiteral("La generación")))
-            estaba = QFile::exists(ruta) && QFileInfo(ruta).size() > 0;
+            antes = QFile::exists(ruta);
+        if (request.text == u"Proceso finalizado")
+            despues = QFile::exists(ruta) && QFileInfo(ruta).size() > 0 && estado_recibo() == u"Pagado";
         return ScriptedWindowServices::messageBox(request);
     }
 };
 
-TEST_F(EmpresaRemesa, TheRunSaysCompleteOnlyWithTheFileInPlace)
+TEST_F(EmpresaRemesa, TheFileTakesItsNameOnlyWithItsReceiptsMarked)
 {
     MiraAlPreguntar servicios;
     servicios.ruta = QDir(salida).filePath(QStringLiteral("mayo"));
+    servicios.estado_recibo = [this] { return columna(101, "Estado").toString(); };
     setServices(&servicios);
     Remesa r(reloj());
     prepara(r);
@@ -647,7 +656,8 @@ TEST_F(EmpresaRemesa, TheRunSaysCompleteOnlyWithTheFileInPlace)
     servicios.answerMessage(MsgResult::Yes);
     EXPECT_TRUE(r.procesa(kFormato1914));
     setServices(&entorno().windows());
-    EXPECT_TRUE(servicios.estaba);
+    EXPECT_FALSE(servicios.antes);
+    EXPECT_TRUE(servicios.despues);
     EXPECT_EQ(lee("mayo"), sepa_esperado(QStringLiteral("19143")));
 }
 
@@ -858,14 +868,14 @@ TEST_F(EmpresaRemesa, AStoppedRunLeavesNoFileUnderTheNameAndNoReceiptMarked)
     EXPECT_EQ(columna(101, "Observaciones").toString(), QStringLiteral("Previa. "));
 }
 
-// The child of KilledWhileMarkingLeavesTheWholeFileAndNoMark: marks the pending
+// The child of KilledWhileMarkingLeavesNoFileAndNoMark: marks the pending
 // receipts of May of the company file named and stops for good after the
 // first receipt is changed.
 TEST(RemesaHijo, MarcaHastaQueLoMatan)
 {
     const QString ruta = qEnvironmentVariable("VQ_REMESA_FICHERO");
     if (ruta.isEmpty())
-        GTEST_SKIP() << "only as the child of KilledWhileMarkingLeavesTheWholeFileAndNoMark";
+        GTEST_SKIP() << "only as the child of KilledWhileMarkingLeavesNoFileAndNoMark";
     test::TestEnvironment env;
     BorraAlPreguntar servicios;
     bool preguntado = false;
@@ -896,10 +906,10 @@ TEST(RemesaHijo, MarcaHastaQueLoMatan)
     r.procesa(kFormato1914);
 }
 
-// Killed while the receipts are being marked: the file is whole under its
-// name (it was before the run said so) and no receipt is marked, so the run
-// can be repeated over the same receipts.
-TEST_F(EmpresaRemesa, KilledWhileMarkingLeavesTheWholeFileAndNoMark)
+// Killed while the receipts are being marked: no receipt is marked and no
+// file is under the name (it takes it only once they are), so nothing went
+// to the bank and the run can be repeated over the same receipts.
+TEST_F(EmpresaRemesa, KilledWhileMarkingLeavesNoFileAndNoMark)
 {
     const QString ruta = carpeta.ruta(test::kEmpresa01);
     estado().BaseDatosEmpresa.reset();
@@ -908,7 +918,7 @@ TEST_F(EmpresaRemesa, KilledWhileMarkingLeavesTheWholeFileAndNoMark)
     estado().BaseDatosEmpresa = abrir_base_datos(ruta);
     EXPECT_EQ(columna(101, "Estado").toString(), QStringLiteral("Pendiente"));
     EXPECT_EQ(columna(101, "Observaciones").toString(), QStringLiteral("Previa. "));
-    EXPECT_EQ(lee(QStringLiteral("mayo")).size(), 7 * 602);
+    EXPECT_FALSE(QFile::exists(QDir(salida).filePath(QStringLiteral("mayo"))));
 }
 
 TEST_F(EmpresaRemesa, ListingRowsTotalsAndPrintSettings)
@@ -1349,13 +1359,15 @@ protected:
     }
 };
 
-// A run whose marking of the receipts cannot learn its end keeps its file
-// and says so; the next run asks the server first: marked, the remittance is
-// complete and nothing goes to the bank twice; not marked, the run is made
-// once, its file written anew.
-TEST_F(RemesaTrasEnlace, UnMarcadoInciertoConservaElFicheroYNoSeRemesaDosVeces)
+// A run whose marking of the receipts cannot learn its end holds its file
+// back, out of the folder, and says no file of them is for the bank; the
+// next run, from the window opened again, asks the server first: marked,
+// the held file is placed and the remittance is complete; not marked, the
+// run is made once more, under the name typed then. Either way the folder
+// ends with one file of the receipts, and each is noted once.
+TEST_F(RemesaTrasEnlace, UnMarcadoInciertoRetieneElFicheroYNoSeRemesaDosVeces)
 {
-    const QString nota = QStringLiteral("Inlcuido en la remesa del día: 25-05-2024 Con el nombre de fichero: 'mayo'");
+    const QString nota = QStringLiteral("Inlcuido en la remesa del día: 25-05-2024 Con el nombre de fichero: '%1'");
     for (const auto& [corte, marcado] : { std::pair { test::EnlaceCortable::Commit::Llega, true },
              std::pair { test::EnlaceCortable::Commit::SePierde, false } }) {
         SCOPED_TRACE(marcado ? "marcados" : "no marcados");
@@ -1365,41 +1377,183 @@ TEST_F(RemesaTrasEnlace, UnMarcadoInciertoConservaElFicheroYNoSeRemesaDosVeces)
                 { n });
         for (const QString& f : ficheros())
             QFile::remove(QDir(salida).filePath(f));
-        Remesa r(reloj());
-        prepara(r);
         auto& w = env.windows();
-        w.clear();
-        w.answerInput(QStringLiteral("mayo"));
-        w.answerMessage(MsgResult::No);
-        const int cortes = enlace().cortes();
-        enlace().arma(corte);
-        EXPECT_TRUE(r.procesa(kFormato1914));
-        ASSERT_EQ(enlace().cortes(), cortes + 1);
-        EXPECT_TRUE(mensajes().last().contains(QStringLiteral("No se sabe si se marcaron los recibos")))
-            << mensajes().join(u'|').toStdString();
-        EXPECT_EQ(ficheros(), QStringList { QStringLiteral("mayo") });
+        {
+            Remesa r(reloj());
+            prepara(r);
+            w.clear();
+            w.answerInput(QStringLiteral("mayo"));
+            w.answerMessage(MsgResult::No);
+            const int cortes = enlace().cortes();
+            enlace().arma(corte);
+            EXPECT_TRUE(r.procesa(kFormato1914));
+            ASSERT_EQ(enlace().cortes(), cortes + 1);
+            EXPECT_TRUE(mensajes().last().contains(QStringLiteral("No se sabe si se marcaron los recibos")))
+                << mensajes().join(u'|').toStdString();
+            EXPECT_TRUE(mensajes().last().contains(QStringLiteral("no envíe al banco ningún fichero de estos recibos")))
+                << mensajes().join(u'|').toStdString();
+            EXPECT_EQ(ficheros(), QStringList { QStringLiteral("mayo.retenida") })
+                << "nothing for the bank while the marks are unknown";
+        }
 
         enlace().repara();
         w.clear();
+        // The window opened again; not marked, the receipts are listed and
+        // the run is made under another name.
+        Remesa r(reloj());
+        r.acreedor.Iban = QStringLiteral("ES91");
+        r.acreedor.Entidad = QStringLiteral("2100");
+        r.acreedor.Sucursal = QStringLiteral("0418");
+        r.acreedor.DC = QStringLiteral("45");
+        r.acreedor.Cuenta = QStringLiteral("0200051332");
+        r.acreedor.NombreAcreedor
+            = normaliza_texto_banco(estado().RazonSocialEmpresa, 0, {}, QStringLiteral("ÑNñnÇCçc"));
+        r.acreedor.Carpeta = salida;
+        r.FechaVencimiento = QDate(2024, 5, 25);
+        r.llena(QDate(2024, 5, 1), QDate(2024, 5, 31), QStringLiteral("Pendiente"));
+        const QString nombre = marcado ? QStringLiteral("mayo") : QStringLiteral("junio");
         if (!marcado)
-            w.answerInput(QStringLiteral("mayo"));
-        // The two boxes of the server's answer, then the question of a run.
+            w.answerInput(nombre);
+        // The two boxes of the server's answer, what became of the held
+        // file, then the question of a run.
+        w.answerMessage(MsgResult::Ok);
         w.answerMessage(MsgResult::Ok);
         w.answerMessage(MsgResult::Ok);
         w.answerMessage(MsgResult::No);
         EXPECT_TRUE(r.procesa(kFormato1914));
         const QStringList dichos = mensajes();
         ASSERT_GE(dichos.size(), 3) << dichos.join(u'|').toStdString();
-        EXPECT_EQ(dichos.mid(0, 2), (QStringList { texto_conexion_recuperada(), texto_guardado_incierto(marcado) }));
-        EXPECT_EQ(dichos.last(), marcado ? QStringLiteral("La remesa «%1» está completa: su fichero y sus recibos marcados.")
-                                               .arg(QDir(salida).filePath(QStringLiteral("mayo")))
-                                         : QStringLiteral("Proceso finalizado"))
-            << dichos.join(u'|').toStdString();
-        EXPECT_EQ(ficheros(), QStringList { QStringLiteral("mayo") });
-        EXPECT_EQ(lee("mayo"), sepa_esperado(QStringLiteral("19143")));
+        const QString mayo = QDir(salida).filePath(QStringLiteral("mayo"));
+        EXPECT_EQ(dichos.mid(0, 3),
+            (QStringList { texto_conexion_recuperada(), texto_guardado_incierto(marcado),
+                marcado ? texto_remesa_completa(mayo) : texto_remesa_descartada(mayo) }));
+        if (!marcado)
+            EXPECT_EQ(dichos.last(), QStringLiteral("Proceso finalizado")) << dichos.join(u'|').toStdString();
+        EXPECT_EQ(ficheros(), QStringList { nombre });
+        EXPECT_EQ(lee(nombre), sepa_esperado(QStringLiteral("19143")));
         for (const int n : { 101, 102 }) {
             EXPECT_EQ(columna(n, "Estado").toString(), QStringLiteral("Remesa")) << n;
-            EXPECT_EQ(columna(n, "Observaciones").toString().count(nota), 1) << n;
+            EXPECT_EQ(columna(n, "Observaciones").toString().count(QStringLiteral("Inlcuido en la remesa")), 1) << n;
+            EXPECT_TRUE(columna(n, "Observaciones").toString().contains(nota.arg(nombre))) << n;
+        }
+    }
+}
+
+constexpr const char* kServidorHijo = "VQ_REMESA_SERVIDOR";
+
+// The child of AHeldFileOutlivesTheProgram: another run of this program,
+// which opens the company named on the test server through a link of its
+// own, makes the remittance of May ("mayo", not paid) with the link breaking
+// inside the commit of its marks, and ends. What it says and what it leaves
+// in the folder are for the program started after it.
+TEST(RemesaServidorHijo, MarcaSinSaberloYTermina)
+{
+    const QStringList d = qEnvironmentVariable(kServidorHijo).split(u'|');
+    if (d.size() != 7)
+        GTEST_SKIP() << "only as the child of AHeldFileOutlivesTheProgram";
+    test::TestEnvironment env;
+    test::EnlaceCortable enlace(d[1].toInt());
+    db::ServerSettings s;
+    s.host = d[0];
+    s.port = enlace.puerto();
+    s.database = d[2];
+    s.user = d[3];
+    db::setServer(s);
+    estado().MonedaPrincipal = 2;
+    estado().NombreEmpresa = QStringLiteral("EMPRESA A");
+    estado().NifEmpresa = QStringLiteral("B-00000000");
+    estado().RazonSocialEmpresa = QStringLiteral("Hostelería Peña S.L.");
+    estado().BaseDatosEmpresa = abrir_base_datos(d[6]);
+    {
+        Remesa r([] { return QDateTime(QDate(2024, 5, 20), QTime(9, 8, 7)); });
+        r.acreedor.Iban = QStringLiteral("ES91");
+        r.acreedor.Entidad = QStringLiteral("2100");
+        r.acreedor.Sucursal = QStringLiteral("0418");
+        r.acreedor.DC = QStringLiteral("45");
+        r.acreedor.Cuenta = QStringLiteral("0200051332");
+        r.acreedor.NombreAcreedor
+            = normaliza_texto_banco(estado().RazonSocialEmpresa, 0, {}, QStringLiteral("ÑNñnÇCçc"));
+        r.acreedor.Carpeta = d[5];
+        r.FechaVencimiento = QDate(2024, 5, 25);
+        ASSERT_TRUE(r.llena(QDate(2024, 5, 1), QDate(2024, 5, 31), QStringLiteral("Pendiente")));
+        env.windows().answerInput(QStringLiteral("mayo"));
+        env.windows().answerMessage(MsgResult::No);
+        enlace.arma(d[4] == u"Llega" ? test::EnlaceCortable::Commit::Llega : test::EnlaceCortable::Commit::SePierde);
+        EXPECT_TRUE(r.procesa(kFormato1914));
+        ASSERT_EQ(enlace.cortes(), 1);
+        ASSERT_TRUE(env.windows().messages().last().contains(QStringLiteral("No se sabe si se marcaron los recibos")))
+            << env.windows().messages().join(u'|').toStdString();
+    }
+    estado().BaseDatosEmpresa.reset();
+    QTextStream(stdout) << "HECHO" << Qt::endl;
+}
+
+// The program is closed while the marks of a remittance are unknown, and
+// started again: the window's next run finds the held file, learns from the
+// server whether its receipts were marked, and either places it under its
+// name (the remittance is complete: nothing is written again) or discards
+// it and makes the run once more. Nothing of the first program's memory is
+// needed, and one file of the receipts is ever for the bank.
+TEST_F(RemesaTrasEnlace, AHeldFileOutlivesTheProgram)
+{
+    const QString nota = QStringLiteral("Inlcuido en la remesa del día: 25-05-2024 Con el nombre de fichero: '%1'");
+    for (const bool marcado : { true, false }) {
+        SCOPED_TRACE(marcado ? "marcados" : "no marcados");
+        for (const int n : { 101, 102 })
+            estado().BaseDatosEmpresa->execute(
+                QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = "
+                               "'Pendiente', [Observaciones] = Null WHERE [Numero Recibo] = ?"),
+                { n });
+        for (const QString& f : ficheros())
+            QFile::remove(QDir(salida).filePath(f));
+
+        // The first program: its run, the link lost inside the commit.
+        {
+            const db::ServerSettings& s = base_servidor().settings();
+            QProcess hijo;
+            QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+            e.insert(QString::fromLatin1(kServidorHijo),
+                QStringList { s.host, QString::number(s.port), s.database, s.user,
+                    marcado ? QStringLiteral("Llega") : QStringLiteral("SePierde"), salida,
+                    carpeta.ruta(test::kEmpresa01) }
+                    .join(u'|'));
+            hijo.setProcessEnvironment(e);
+            hijo.start(
+                QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=RemesaServidorHijo.*") });
+            ASSERT_TRUE(hijo.waitForFinished(120000));
+            const QByteArray dicho = hijo.readAllStandardOutput();
+            ASSERT_TRUE(dicho.contains("HECHO")) << dicho.toStdString() << hijo.readAllStandardError().toStdString();
+        }
+        EXPECT_FALSE(ficheros().contains(QStringLiteral("mayo"))) << "nothing for the bank while the marks are unknown";
+
+        // The program started again: the window's list as the person fills
+        // it, and Procesar.
+        auto& w = env.windows();
+        w.clear();
+        Remesa r(reloj());
+        prepara(r);
+        const QString nombre = marcado ? QStringLiteral("mayo") : QStringLiteral("junio");
+        if (!marcado) {
+            w.answerMessage(MsgResult::Ok);
+            w.answerInput(nombre);
+            w.answerMessage(MsgResult::No);
+        }
+        EXPECT_TRUE(r.procesa(kFormato1914));
+        const QStringList dichos = mensajes();
+        ASSERT_FALSE(dichos.isEmpty());
+        if (marcado) {
+            EXPECT_EQ(dichos, QStringList { texto_remesa_completa(QDir(salida).filePath(QStringLiteral("mayo"))) });
+        } else {
+            EXPECT_EQ(dichos.first(), texto_remesa_descartada(QDir(salida).filePath(QStringLiteral("mayo"))))
+                << dichos.join(u'|').toStdString();
+            EXPECT_EQ(dichos.last(), QStringLiteral("Proceso finalizado"));
+        }
+        EXPECT_EQ(ficheros(), QStringList { nombre });
+        EXPECT_EQ(lee(nombre), sepa_esperado(QStringLiteral("19143")));
+        for (const int n : { 101, 102 }) {
+            EXPECT_EQ(columna(n, "Estado").toString(), QStringLiteral("Remesa")) << n;
+            EXPECT_EQ(columna(n, "Observaciones").toString().count(QStringLiteral("Inlcuido en la remesa")), 1) << n;
+            EXPECT_TRUE(columna(n, "Observaciones").toString().contains(nota.arg(nombre))) << n;
         }
     }
 }
