@@ -125,6 +125,11 @@ PasoActualizacion paso_estado_cobro_formatos_ejemplo();
 inline const QString kPasoEnviosCocina = QStringLiteral("EnviosCocina");
 PasoActualizacion paso_envios_cocina();
 
+// Own step: the record of a send follows the line it names (key Clave of
+// Envios Cocina, carried by the line in EnvioCocina).
+inline const QString kPasoClaveEnviosCocina = QStringLiteral("ClaveEnviosCocina");
+PasoActualizacion paso_clave_envios_cocina();
+
 // The treasury tables looked up by the document they settle, with the name
 // of the index on their column Factura.
 struct IndiceTesoreriaDocumento {
