@@ -49,6 +49,16 @@ std::vector<EnvioSinMarcas> envios_sin_marcas(db::Database& base, int32_t numero
     return r;
 }
 
+void borra_envios_ticket(db::Database& base, int32_t numero)
+{
+    if (!base.tableExists(kTablaEnviosCocina)
+        || !base.fieldExists(QStringLiteral("Lineas Tickets de Venta"), kColumnaEnvioCocina))
+        return;
+    base.execute(QStringLiteral("DELETE FROM [Envios Cocina] WHERE [Clave] IN (SELECT [EnvioCocina] FROM "
+                                "[Lineas Tickets de Venta] WHERE [Numero] = ?)"),
+        { numero });
+}
+
 std::vector<int32_t> tickets_con_envios_sin_marcas(db::Database& base)
 {
     std::vector<int32_t> r;
@@ -95,7 +105,7 @@ QString texto_envios_sin_marcas(db::Database& base, const std::vector<EnvioSinMa
         if (!quienes.contains(quien))
             quienes << quien;
     }
-    return lineas.join(u'\n') + QStringLiteral("\n\n(Las envió ") + quienes.join(QStringLiteral("; ")) + u')';
+    return lineas.join(u'\n') + QStringLiteral("\n\n(Empezó a enviarlas ") + quienes.join(QStringLiteral("; ")) + u')';
 }
 
 } // namespace vq

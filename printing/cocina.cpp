@@ -154,15 +154,7 @@ void olvida_envio_cocina(const NotaEnvio& nota)
 
 QList<NotaEnvio> toma_notas_por_retirar() { return std::exchange(context().part<ComandasImpresas>().por_retirar, {}); }
 
-void olvida_envios_ticket(int32_t NumTicket)
-{
-    const auto base = base_cocina();
-    if (!base->tableExists(kTablaEnviosCocina))
-        return;
-    base->execute(QStringLiteral("DELETE FROM [Envios Cocina] WHERE [Clave] IN (SELECT [EnvioCocina] FROM "
-                                 "[Lineas Tickets de Venta] WHERE [Numero] = ?)"),
-        db::Params { NumTicket });
-}
+void olvida_envios_ticket(int32_t NumTicket) { borra_envios_ticket(*base_cocina(), NumTicket); }
 
 std::optional<VqError> toma_envio_sin_anotar() { return std::exchange(context().part<ComandasImpresas>().sin_anotar, {}); }
 

@@ -14,6 +14,7 @@
 #include "core/consultas.h"
 #include "core/basedatos2.h"
 #include "core/controllog.h"
+#include "core/envioscocina.h"
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
@@ -1146,6 +1147,9 @@ void TicketPantalla::borrar_ticket()
                 *numero, QStringLiteral(" "), QStringLiteral(" "), 1, Currency(), Currency(),
                 Currency::fromDouble(texto_a_double(total)));
             MovimientoStockGuardado stock(base);
+            // A send of its lines still recorded goes with them.
+            if (cabecera == kCabeceraTicketsGuardado)
+                borra_envios_ticket(base, *numero);
             quita_lineas_guardadas(base, lineas, *numero, NombreDocumento == DocumentoPropio, stock);
             stock.aplica();
             // The loyalty balance its charge moved comes back as the stock does.

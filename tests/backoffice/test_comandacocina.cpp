@@ -976,8 +976,8 @@ int32_t terminal_a_se_apaga(test::TpvDelArranque& f, bool antes, bool dos_lineas
 {
     const QTemporaryDir& puertos = f.puertos;
     const QString ruta = f.carpeta.ruta(test::kEmpresa01);
-    estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
-    estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+    for (const char* t : { "Lineas Tickets de Venta", "Cabecera Tickets de Venta", "Envios Cocina" })
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromUtf8(t)));
     std::optional<test::EnlaceCortable> enlace;
     if (db::onServer()) {
         enlace.emplace(db::server().port);
@@ -1126,13 +1126,13 @@ TEST_F(ComandaCocina, LoQueImprimioUnTerminalQueSeApagoNoSeVuelveAEnviarSinPregu
 // Terminal A printed table 5's sandwich and hamburger and stopped before
 // storing their marks; on B the ticket is then changed by each road that
 // moves its lines: the sandwich above deleted and the ticket parked, the
-// ticket brought into table 3's (which has a coffee before), or split. The
-// record of A's send follows its lines: "Cocina" asks about the lines A
-// sent, where they are now, and "No" prints none of them; the split waits
-// until that is answered.
+// ticket brought into table 3's (which has a coffee before), split, or
+// deleted. The record of A's send follows its lines: "Cocina" asks about the
+// lines A sent, where they are now, and "No" prints none of them; the split
+// waits until that is answered; the deleted ticket leaves no record behind.
 TEST_F(ComandaCocina, ElEnvioDeUnTerminalQueSeApagoSigueASusLineas)
 {
-    enum class Via { BorradaLaDeArriba, Incluida, Dividida };
+    enum class Via { BorradaLaDeArriba, Incluida, Dividida, Eliminado };
     const struct Caso {
         const char* nombre;
         Via via;
@@ -1141,6 +1141,7 @@ TEST_F(ComandaCocina, ElEnvioDeUnTerminalQueSeApagoSigueASusLineas)
         { "la línea de arriba borrada", Via::BorradaLaDeArriba, false },
         { "incluido en la mesa 3", Via::Incluida, true },
         { "dividido", Via::Dividida, true },
+        { "el ticket eliminado", Via::Eliminado, false },
     };
     tpv("NoEliminarLineas", QStringLiteral("No"));
     db::Database::open(estado().FicheroEmpresa)
@@ -1204,6 +1205,17 @@ TEST_F(ComandaCocina, ElEnvioDeUnTerminalQueSeApagoSigueASusLineas)
                 EXPECT_EQ(marcas(numero), "8|1|false|0, 11|1|false|0");
                 break;
             }
+            case Via::Eliminado:
+                // Nothing of its sends stays behind.
+                test::mesa_tpv(t, 5);
+                ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+                env.windows().answerMessage(MsgResult::Yes); // "¿Confirma la eliminación…?"
+                QTest::mouseClick(t->control_otros(QStringLiteral("btnEliminar")), Qt::LeftButton);
+                EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta]")), QStringList { "0" })
+                    << mensajes().toStdString();
+                EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Envios Cocina]")), QStringList { "0" })
+                    << mensajes().toStdString();
+                return;
             }
             test::mesa_tpv(t, mesa);
             ASSERT_EQ(k.bdCampo[0].toInt(), ticket) << mensajes().toStdString();
