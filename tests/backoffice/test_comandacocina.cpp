@@ -1238,8 +1238,8 @@ TEST_F(ComandaCocina, ElEnvioDeUnTerminalQueSeApagoSigueASusLineas)
 // One terminal: the record of what a send is to print cannot be written
 // (a full disk, a server that went): the kitchen gets nothing, the box says
 // so and why, the lines stay to send; once the file takes it, "Cocina" sends
-// them once. A printer that refuses the order takes its record back: no later
-// send asks about it.
+// them once. A printer that refuses the order takes its record back, later
+// when the file refuses that at first: no later send asks about it.
 TEST_F(ComandaCocina, SinAnotarLoQueSaleNoSeImprimeNada)
 {
     int32_t numero = 0;
@@ -1272,6 +1272,14 @@ TEST_F(ComandaCocina, SinAnotarLoQueSaleNoSeImprimeNada)
         ASSERT_TRUE(mensajes().contains(QStringLiteral("No se ha podido imprimir en la impresora 2")))
             << mensajes().toStdString();
         EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Envios Cocina]")), QStringList { "0" });
+        // Refused again, and the file refusing to give the record back: this
+        // terminal keeps it to take back before its next send.
+        escritura_rechazada(QStringLiteral("sin_retirar"), QStringLiteral("DELETE"), QStringLiteral("Envios Cocina"), true);
+        otra_vez();
+        ASSERT_TRUE(mensajes().contains(QStringLiteral("No se ha podido imprimir en la impresora 2")))
+            << mensajes().toStdString();
+        EXPECT_NE(filas(QStringLiteral("SELECT Count(*) FROM [Envios Cocina]")), QStringList { "0" });
+        escritura_rechazada(QStringLiteral("sin_retirar"), QString(), QStringLiteral("Envios Cocina"), false);
         tpv("PuertoTicket2", puerto(QStringLiteral("cocina.txt")));
 
         otra_vez();
