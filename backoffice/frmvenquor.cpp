@@ -1077,11 +1077,19 @@ void frmVenquor::mnuResetearMesasBloqueadas_Click()
         // The holds are listed, with their terminals, before any is freed:
         // a terminal still serving a table loses it.
         const std::vector<MesaRetenida> mesas = mesas_retenidas(*base);
+        // A send left without its marks is named too, held or not: the next
+        // Cocina of its table asks about it.
+        const std::vector<EnvioSinMarcasMesa> sueltos = envios_sin_marcas_sueltos(*base, mesas);
         if (mesas.empty()) {
-            msgBox(QStringLiteral("Ningún terminal tiene mesas retenidas."));
+            const QString aviso = aviso_envios_sin_marcas(mesas, sueltos);
+            if (aviso.isEmpty())
+                msgBox(QStringLiteral("Ningún terminal tiene mesas retenidas."));
+            else
+                msgBox(QStringLiteral("Ningún terminal tiene mesas retenidas.\n\n") + aviso, MsgIcon::Exclamation,
+                    MsgButtons::Ok, QStringLiteral("Liberar Mesas de los Terminales"));
             return;
         }
-        if (msgBox(pregunta_liberar_mesas(mesas), MsgIcon::Question, MsgButtons::YesNo,
+        if (msgBox(pregunta_liberar_mesas(mesas, sueltos), MsgIcon::Question, MsgButtons::YesNo,
                 QStringLiteral("Liberar Mesas de los Terminales"))
             != MsgResult::Yes)
             return;

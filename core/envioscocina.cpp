@@ -18,17 +18,20 @@ namespace {
 std::vector<EnvioSinMarcas> envios_sin_marcas(db::Database& base, int32_t numero)
 {
     std::vector<EnvioSinMarcas> r;
-    if (!base.tableExists(kTablaEnviosCocina))
+    if (!base.tableExists(kTablaEnviosCocina)
+        || !base.fieldExists(QStringLiteral("Lineas Tickets de Venta"), kColumnaEnvioCocina))
         return r;
+    // Each record is found by the key its line carries, whatever number the
+    // line has now or the ticket it went to.
     auto c = base.openCursor(
-        QStringLiteral("SELECT [Envios Cocina].[Linea], [Envios Cocina].[Articulo], [Envios Cocina].[Cantidad], "
-                       "[Envios Cocina].[Impresora], [Envios Cocina].[Terminal], [Envios Cocina].[Fecha], "
-                       "[Lineas Tickets de Venta].[CantidadImpresa2], [Lineas Tickets de Venta].[Descripcion] "
-                       "FROM [Envios Cocina] INNER JOIN [Lineas Tickets de Venta] ON "
-                       "([Envios Cocina].[Numero] = [Lineas Tickets de Venta].[Numero]) AND "
-                       "([Envios Cocina].[Linea] = [Lineas Tickets de Venta].[Linea]) AND "
+        QStringLiteral("SELECT [Lineas Tickets de Venta].[Linea], [Lineas Tickets de Venta].[Articulo], "
+                       "[Envios Cocina].[Cantidad], [Envios Cocina].[Impresora], [Envios Cocina].[Terminal], "
+                       "[Envios Cocina].[Fecha], [Lineas Tickets de Venta].[CantidadImpresa2], "
+                       "[Lineas Tickets de Venta].[Descripcion] "
+                       "FROM [Lineas Tickets de Venta] INNER JOIN [Envios Cocina] ON "
+                       "([Envios Cocina].[Clave] = [Lineas Tickets de Venta].[EnvioCocina]) AND "
                        "([Envios Cocina].[Articulo] = [Lineas Tickets de Venta].[Articulo]) "
-                       "WHERE [Envios Cocina].[Numero] = ? ORDER BY [Envios Cocina].[Linea]"),
+                       "WHERE [Lineas Tickets de Venta].[Numero] = ? ORDER BY [Lineas Tickets de Venta].[Linea]"),
         { numero });
     for (; !c->eof(); c->moveNext()) {
         EnvioSinMarcas e;
@@ -42,6 +45,37 @@ std::vector<EnvioSinMarcas> envios_sin_marcas(db::Database& base, int32_t numero
         e.descripcion = db::toText(c->value(7));
         if (e.cantidad - e.marcada > kMargen)
             r.push_back(std::move(e));
+    }
+    return r;
+}
+
+void borra_envios_ticket(db::Database& base, int32_t numero)
+{
+    if (!base.tableExists(kTablaEnviosCocina)
+        || !base.fieldExists(QStringLiteral("Lineas Tickets de Venta"), kColumnaEnvioCocina))
+        return;
+    base.execute(QStringLiteral("DELETE FROM [Envios Cocina] WHERE [Clave] IN (SELECT [EnvioCocina] FROM "
+                                "[Lineas Tickets de Venta] WHERE [Numero] = ?)"),
+        { numero });
+}
+
+std::vector<int32_t> tickets_con_envios_sin_marcas(db::Database& base)
+{
+    std::vector<int32_t> r;
+    if (!base.tableExists(kTablaEnviosCocina)
+        || !base.fieldExists(QStringLiteral("Lineas Tickets de Venta"), kColumnaEnvioCocina))
+        return r;
+    auto c = base.openCursor(
+        QStringLiteral("SELECT [Lineas Tickets de Venta].[Numero], [Envios Cocina].[Cantidad], "
+                       "[Lineas Tickets de Venta].[CantidadImpresa2] "
+                       "FROM [Lineas Tickets de Venta] INNER JOIN [Envios Cocina] ON "
+                       "([Envios Cocina].[Clave] = [Lineas Tickets de Venta].[EnvioCocina]) AND "
+                       "([Envios Cocina].[Articulo] = [Lineas Tickets de Venta].[Articulo]) "
+                       "ORDER BY [Lineas Tickets de Venta].[Numero]"));
+    for (; !c->eof(); c->moveNext()) {
+        const int32_t numero = int32_t(db::toLong(c->value(0)));
+        if (db::toDouble(c->value(1)) - db::toDouble(c->value(2)) > kMargen && (r.empty() || r.back() != numero))
+            r.push_back(numero);
     }
     return r;
 }
@@ -71,7 +105,7 @@ QString texto_envios_sin_marcas(db::Database& base, const std::vector<EnvioSinMa
         if (!quienes.contains(quien))
             quienes << quien;
     }
-    return lineas.join(u'\n') + QStringLiteral("\n\n(Las envió ") + quienes.join(QStringLiteral("; ")) + u')';
+    return lineas.join(u'\n') + QStringLiteral("\n\n(Empezó a enviarlas ") + quienes.join(QStringLiteral("; ")) + u')';
 }
 
 } // namespace vq

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
@@ -119,23 +120,55 @@ int64_t libera_mesas_retenidas(db::Database& base, const std::vector<MesaRetenid
     return n;
 }
 
-QString pregunta_liberar_mesas(const std::vector<MesaRetenida>& mesas)
+std::vector<EnvioSinMarcasMesa> envios_sin_marcas_sueltos(
+    db::Database& base, const std::vector<MesaRetenida>& retenidas)
 {
-    QStringList lineas;
+    std::vector<EnvioSinMarcasMesa> r;
+    for (const int32_t numero : tickets_con_envios_sin_marcas(base)) {
+        if (std::any_of(retenidas.begin(), retenidas.end(), [numero](const MesaRetenida& m) { return m.numero == numero; }))
+            continue;
+        const std::vector<EnvioSinMarcas> envios = envios_sin_marcas(base, numero);
+        if (envios.empty())
+            continue;
+        EnvioSinMarcasMesa e;
+        e.numero = numero;
+        auto c = base.openCursor(QStringLiteral("SELECT [Mesa] FROM ") + kCabeceraTickets + QStringLiteral(" WHERE [Numero] = ?"),
+            { numero });
+        if (!c->eof())
+            e.mesa = int32_t(db::toLong(c->value(0)));
+        e.lineas = texto_envios_sin_marcas(base, envios);
+        r.push_back(std::move(e));
+    }
+    return r;
+}
+
+QString aviso_envios_sin_marcas(const std::vector<MesaRetenida>& mesas, const std::vector<EnvioSinMarcasMesa>& sueltos)
+{
     QStringList cocina;
-    for (const MesaRetenida& m : mesas) {
-        lineas << QStringLiteral("Mesa %1 (ticket %2): %3").arg(m.mesa).arg(m.numero).arg(m.terminal);
+    for (const MesaRetenida& m : mesas)
         if (!m.sin_marcas.isEmpty())
             cocina << QStringLiteral("Mesa %1 (ticket %2):\n").arg(m.mesa).arg(m.numero) + m.sin_marcas;
-    }
-    QString aviso;
-    if (!cocina.isEmpty())
-        aviso = QStringLiteral("\n\nAtención: estas líneas pueden haber llegado ya a cocina sin quedar marcadas "
-                               "como enviadas (se imprimieron y el terminal no llegó a guardarlo):\n\n")
-            + cocina.join(QStringLiteral("\n\n"))
-            + QStringLiteral("\n\nCompruebe en cocina si las tienen. Cuando se vuelva a pulsar Cocina en esa mesa, "
-                             "el terminal preguntará antes de imprimirlas otra vez.");
-    return QStringLiteral("Estas mesas están retenidas por los terminales:\n\n") + lineas.join(u'\n') + aviso
+    for (const EnvioSinMarcasMesa& e : sueltos)
+        cocina << QStringLiteral("Mesa %1 (ticket %2):\n").arg(e.mesa).arg(e.numero) + e.lineas;
+    if (cocina.isEmpty())
+        return {};
+    return QStringLiteral("Atención: no consta si estas líneas llegaron a cocina. Un terminal empezó a enviarlas y "
+                          "no llegó a guardar cómo terminó el envío (se apagó o perdió la conexión): pueden estar "
+                          "ya en cocina o no haberse impreso nunca.\n\n")
+        + cocina.join(QStringLiteral("\n\n"))
+        + QStringLiteral("\n\nCompruebe en cocina si las tienen. Cuando se vuelva a pulsar Cocina en esa mesa, el "
+                         "terminal preguntará si imprimirlas otra vez: Sí puede hacer que se preparen dos veces; No, "
+                         "que no se preparen nunca si no llegaron.");
+}
+
+QString pregunta_liberar_mesas(const std::vector<MesaRetenida>& mesas, const std::vector<EnvioSinMarcasMesa>& sueltos)
+{
+    QStringList lineas;
+    for (const MesaRetenida& m : mesas)
+        lineas << QStringLiteral("Mesa %1 (ticket %2): %3").arg(m.mesa).arg(m.numero).arg(m.terminal);
+    const QString aviso = aviso_envios_sin_marcas(mesas, sueltos);
+    return QStringLiteral("Estas mesas están retenidas por los terminales:\n\n") + lineas.join(u'\n')
+        + (aviso.isEmpty() ? QString() : QStringLiteral("\n\n") + aviso)
         + QStringLiteral("\n\nUn terminal que aún trabaja con una de ellas la perderá: otro podrá abrirla y "
                          "cobrarla. ¿Desea liberarlas?");
 }

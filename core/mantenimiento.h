@@ -45,9 +45,25 @@ std::vector<MesaRetenida> mesas_retenidas(db::Database& base);
 // still holds that ticket (one taken since the list was read stays). The
 // holds freed.
 int64_t libera_mesas_retenidas(db::Database& base, const std::vector<MesaRetenida>& mesas);
+// A ticket no terminal holds with lines a send may have taken to the
+// kitchen without their marks on file: its number, its table, those lines
+// in words.
+struct EnvioSinMarcasMesa {
+    int32_t numero = 0;
+    int32_t mesa = 0;
+    QString lineas;
+};
+// Those tickets, by number, leaving out the ones in `retenidas`.
+std::vector<EnvioSinMarcasMesa> envios_sin_marcas_sueltos(
+    db::Database& base, const std::vector<MesaRetenida>& retenidas);
+// What is known of such lines, in words: they may or may not be in the
+// kitchen, and the next Cocina of their table asks. Empty when none.
+QString aviso_envios_sin_marcas(const std::vector<MesaRetenida>& mesas, const std::vector<EnvioSinMarcasMesa>& sueltos);
 // The question before freeing them: every table, ticket and terminal, and
-// the lines that may have reached the kitchen without their marks.
-QString pregunta_liberar_mesas(const std::vector<MesaRetenida>& mesas);
+// the lines that may have reached the kitchen without their marks, held or
+// not.
+QString pregunta_liberar_mesas(
+    const std::vector<MesaRetenida>& mesas, const std::vector<EnvioSinMarcasMesa>& sueltos = {});
 
 // Repairs the company file `fichero` of the working folder: a stale work
 // file is removed first; the file is compacted into kFicheroReparacion, the

@@ -8,6 +8,7 @@
 #include "platform/error.h"
 
 #include <QDateTime>
+#include <QUuid>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -24,13 +25,16 @@ namespace {
         QList<ComandaImpresa> lista;
         QString terminal;
         std::optional<VqError> sin_anotar;
+        QList<NotaEnvio> por_retirar;
     };
 
-    // The rows of the record of those lines, inside the caller's transaction.
+    // The rows of the record of those lines, found by the key each line
+    // carries, inside the caller's transaction.
     void borra_envio(db::Database& base, int32_t NumTicket, const QList<LineaComandaImpresa>& lineas)
     {
         for (const auto& l : lineas)
-            base.execute(QStringLiteral("DELETE FROM [Envios Cocina] WHERE [Numero] = ? AND [Linea] = ?"),
+            base.execute(QStringLiteral("DELETE FROM [Envios Cocina] WHERE [Clave] IN (SELECT [EnvioCocina] FROM "
+                                        "[Lineas Tickets de Venta] WHERE [Numero] = ? AND [Linea] = ?)"),
                 db::Params { NumTicket, l.linea });
     }
 
@@ -87,47 +91,70 @@ void escribe_marcas_cocina(int32_t NumTicket, const QList<LineaComandaImpresa>& 
 
 void pon_terminal_envios(const QString& terminal) { context().part<ComandasImpresas>().terminal = terminal; }
 
-void anota_envio_cocina(int32_t NumTicket, int impresora, const QList<LineaComandaImpresa>& lineas)
+NotaEnvio anota_envio_cocina(int32_t NumTicket, int impresora, const QList<LineaComandaImpresa>& lineas)
 {
     auto& parte = context().part<ComandasImpresas>();
+    NotaEnvio nota { NumTicket, {} };
     try {
         const auto base = base_cocina();
         if (lineas.isEmpty() || !base->tableExists(kTablaEnviosCocina))
-            return;
+            return nota;
         const QDateTime ahora = QDateTime::currentDateTime();
+        for (qsizetype i = 0; i < lineas.size(); ++i)
+            nota.claves << QUuid::createUuid().toString(QUuid::WithoutBraces);
         db::Transaction t(*base);
         borra_envio(*base, NumTicket, lineas);
-        for (const auto& l : lineas)
-            base->execute(QStringLiteral("INSERT INTO [Envios Cocina] ([Numero], [Linea], [Articulo], [Cantidad], "
-                                         "[Impresora], [Terminal], [Fecha]) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                db::Params { NumTicket, l.linea, l.articulo, l.cantidad, impresora, parte.terminal, ahora });
+        for (qsizetype i = 0; i < lineas.size(); ++i) {
+            const LineaComandaImpresa& l = lineas[i];
+            base->execute(QStringLiteral("INSERT INTO [Envios Cocina] ([Clave], [Numero], [Linea], [Articulo], "
+                                         "[Cantidad], [Impresora], [Terminal], [Fecha]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                db::Params { nota.claves[i], NumTicket, l.linea, l.articulo, l.cantidad, impresora, parte.terminal,
+                    ahora });
+            base->execute(QStringLiteral("UPDATE [Lineas Tickets de Venta] SET [EnvioCocina] = ? "
+                                         "WHERE [Numero] = ? AND [Linea] = ? AND [Articulo] = ?"),
+                db::Params { nota.claves[i], NumTicket, l.linea, l.articulo });
+        }
         t.commit();
     } catch (const VqError& e) {
         parte.sin_anotar = e;
+        nota.commit = db::unknownCommitOf(e);
+        if (!nota.claves.isEmpty())
+            parte.por_retirar << nota;
         throw;
     } catch (const std::exception& e) {
         parte.sin_anotar = VqError(err::Generic, QString::fromUtf8(e.what()));
+        if (!nota.claves.isEmpty())
+            parte.por_retirar << nota;
         throw *parte.sin_anotar;
     }
+    return nota;
 }
 
-void olvida_envio_cocina(int32_t NumTicket, const QList<LineaComandaImpresa>& lineas)
+void retira_nota_envio(const NotaEnvio& nota)
 {
-    const auto base = base_cocina();
-    if (lineas.isEmpty() || !base->tableExists(kTablaEnviosCocina))
+    if (nota.claves.isEmpty())
         return;
-    db::Transaction t(*base);
-    borra_envio(*base, NumTicket, lineas);
-    t.commit();
-}
-
-void olvida_envios_ticket(int32_t NumTicket)
-{
     const auto base = base_cocina();
     if (!base->tableExists(kTablaEnviosCocina))
         return;
-    base->execute(QStringLiteral("DELETE FROM [Envios Cocina] WHERE [Numero] = ?"), db::Params { NumTicket });
+    db::Transaction t(*base);
+    for (const QString& clave : nota.claves)
+        base->execute(QStringLiteral("DELETE FROM [Envios Cocina] WHERE [Clave] = ?"), db::Params { clave });
+    t.commit();
 }
+
+void olvida_envio_cocina(const NotaEnvio& nota)
+{
+    try {
+        retira_nota_envio(nota);
+    } catch (const std::exception&) {
+        context().part<ComandasImpresas>().por_retirar << nota;
+    }
+}
+
+QList<NotaEnvio> toma_notas_por_retirar() { return std::exchange(context().part<ComandasImpresas>().por_retirar, {}); }
+
+void olvida_envios_ticket(int32_t NumTicket) { borra_envios_ticket(*base_cocina(), NumTicket); }
 
 std::optional<VqError> toma_envio_sin_anotar() { return std::exchange(context().part<ComandasImpresas>().sin_anotar, {}); }
 

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -43,17 +44,36 @@ struct ComandaImpresa {
     db::UnknownCommit commit = 0;
 };
 
+// The record of one send on file: the key of each of its rows, which the
+// line it names carries (EnvioCocina) through every save, merge and move.
+struct NotaEnvio {
+    int32_t numero = 0;
+    QStringList claves;
+    // Its write's commit, when that was left unknown (0: none).
+    db::UnknownCommit commit = 0;
+};
+
 // The terminal whose sends are recorded from now on (its number as the
 // ticket screen holds it).
 void pon_terminal_envios(const QString& terminal);
 // Written before the kitchen printer is asked: the lines this print is to
 // carry, each up to its quantity, by the terminal and the moment, all or
-// none (one transaction). Throws what the write met, and keeps it for
-// toma_envio_sin_anotar: nothing is to be printed then.
-void anota_envio_cocina(int32_t NumTicket, int impresora, const QList<LineaComandaImpresa>& lineas);
-// A print that failed took nothing: its record goes. Throws what the write met.
-void olvida_envio_cocina(int32_t NumTicket, const QList<LineaComandaImpresa>& lineas);
-// Every record of the ticket's sends, once a send is over with its marks stored.
+// none (one transaction); each line takes the key of its row. Throws what
+// the write met, and keeps it for toma_envio_sin_anotar: nothing is to be
+// printed then, and the record, which the file may hold all the same (a
+// commit whose end is unknown), is kept for toma_notas_por_retirar.
+NotaEnvio anota_envio_cocina(int32_t NumTicket, int impresora, const QList<LineaComandaImpresa>& lineas);
+// A send that printed nothing takes its record back, wherever its lines
+// went since; a key the file lacks is no fault. Throws what the write met.
+void retira_nota_envio(const NotaEnvio& nota);
+// A print that failed took nothing: its record is to go. When the file
+// cannot take that now, the record is kept for toma_notas_por_retirar.
+void olvida_envio_cocina(const NotaEnvio& nota);
+// The records of sends known to have printed nothing that are still to be
+// taken back, and forgotten.
+QList<NotaEnvio> toma_notas_por_retirar();
+// Every record of the sends of the ticket's lines, once a send is over with
+// its marks stored.
 void olvida_envios_ticket(int32_t NumTicket);
 // What the last record before a print met, and forgotten; nothing when
 // every record was written.

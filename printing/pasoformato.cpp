@@ -1103,6 +1103,7 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
     // record that cannot be written prints nothing. A printout that fails
     // took nothing and takes its record back.
     QList<LineaComandaImpresa> anotadas;
+    NotaEnvio nota;
     if (solo_nuevos && ticket && !SoloPie && encontrada && !tipo.isEmpty()
         && !abre_elementos(CodigoFormato, QStringLiteral("Detalle"))->eof()) {
         int orden = 0;
@@ -1115,23 +1116,19 @@ bool imprime_en_turno(int32_t CodigoFormato, int32_t NumeroDocumento, bool SoloP
             if (const auto m = marca_de(*l, esta))
                 anotadas << *m;
         }
-        anota_envio_cocina(NumeroDocumento, n, anotadas);
+        nota = anota_envio_cocina(NumeroDocumento, n, anotadas);
     }
+    // A record the file cannot give back now is kept for the screen, which
+    // takes it back as soon as the file answers.
     struct OlvidaEnvio {
-        int32_t numero;
-        const QList<LineaComandaImpresa>& lineas;
+        const NotaEnvio& nota;
         bool tomado = false;
         ~OlvidaEnvio()
         {
-            if (tomado || lineas.isEmpty())
-                return;
-            try {
-                olvida_envio_cocina(numero, lineas);
-            } catch (const std::exception&) {
-                // Left on file: the next send asks about lines that did not go.
-            }
+            if (!tomado)
+                olvida_envio_cocina(nota);
         }
-    } olvida { NumeroDocumento, anotadas };
+    } olvida { nota };
 
     if (!SoloPie) {
         if (documento)

@@ -145,6 +145,10 @@ inline constexpr IndiceVentaFactura kIndicesVentaFactura[] = {
     { "Cabecera Tickets de Venta", "VentaEnFactura", "TKV_VENTAFAC" },
     { "Lineas Facturas de Venta", "Articulo", "LFV_ARTICULO" },
 };
+// Own step: the record of a send follows the line it names (key Clave of
+// Envios Cocina, carried by the line in EnvioCocina).
+inline const QString kPasoClaveEnviosCocina = QStringLiteral("ClaveEnviosCocina");
+PasoActualizacion paso_clave_envios_cocina();
 
 // The treasury tables looked up by the document they settle, with the name
 // of the index on their column Factura.

@@ -1,8 +1,12 @@
 // The program's own upgrade steps. They come after the guard of the original
 // list, so each one is looked up by its own name in the step log.
+#include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "schema/empresaejemplo.h"
 #include "schema/pasos.h"
+
+#include <QUuid>
+#include <vector>
 
 namespace vq::schema {
 
@@ -211,6 +215,80 @@ namespace {
         t.indexes = { clave };
         db::Transaction transaccion(base);
         base.createTable(t);
+        transaccion.commit();
+    }
+
+    // The record of a send follows the line it names: each row takes a key
+    // of its own, which its line carries (EnvioCocina), so that a save that
+    // numbers the lines anew, a merge that moves them to another ticket or
+    // a deleted ticket never lets a record name another line. The rows
+    // under way keep what they say, each with a new key given to its line.
+    void actualiza_clave_envios_cocina(ContextoPaso& c)
+    {
+        db::Database& base = c.base();
+        const QString tabla = QStringLiteral("Envios Cocina");
+        const QString lineas = QStringLiteral("Lineas Tickets de Venta");
+        if (!base.tableExists(tabla) || !base.tableExists(lineas)
+            || (base.fieldExists(tabla, QStringLiteral("Clave")) && base.fieldExists(lineas, QStringLiteral("EnvioCocina"))))
+            return;
+        struct Fila {
+            QVariantList valores;
+        };
+        std::vector<Fila> filas;
+        {
+            auto cur = base.openCursor(QStringLiteral("SELECT [Numero], [Linea], [Articulo], [Cantidad], [Impresora], "
+                                                      "[Terminal], [Fecha] FROM [Envios Cocina]"));
+            for (; !cur->eof(); cur->moveNext()) {
+                Fila f;
+                for (int i = 0; i < 7; ++i)
+                    f.valores << cur->value(i);
+                filas.push_back(std::move(f));
+            }
+        }
+        db::Transaction transaccion(base);
+        if (!base.fieldExists(lineas, QStringLiteral("EnvioCocina"))) {
+            db::FieldDef campo(QStringLiteral("EnvioCocina"), db::FieldType::Text, 38);
+            campo.allowZeroLength = true;
+            base.addField(lineas, campo);
+            db::IndexDef indice;
+            indice.name = QStringLiteral("EnvioCocina");
+            indice.fields = { QStringLiteral("EnvioCocina") };
+            indice.ignoreNulls = true;
+            base.createIndex(lineas, indice);
+        }
+        base.dropTable(tabla);
+        db::TableDef t;
+        t.name = tabla;
+        db::FieldDef clave(QStringLiteral("Clave"), db::FieldType::Text, 38);
+        db::FieldDef articulo(QStringLiteral("Articulo"), db::FieldType::Text, 25);
+        articulo.allowZeroLength = true;
+        db::FieldDef terminal(QStringLiteral("Terminal"), db::FieldType::Text, 10);
+        terminal.allowZeroLength = true;
+        t.fields = { clave, db::FieldDef(QStringLiteral("Numero"), db::FieldType::Long),
+            db::FieldDef(QStringLiteral("Linea"), db::FieldType::Long), articulo,
+            db::FieldDef(QStringLiteral("Cantidad"), db::FieldType::Double),
+            db::FieldDef(QStringLiteral("Impresora"), db::FieldType::Long), terminal,
+            db::FieldDef(QStringLiteral("Fecha"), db::FieldType::Date) };
+        db::IndexDef primaria;
+        primaria.name = QStringLiteral("PrimaryKey");
+        primaria.fields = { QStringLiteral("Clave") };
+        primaria.primary = true;
+        primaria.unique = true;
+        db::IndexDef porTicket;
+        porTicket.name = QStringLiteral("Numero");
+        porTicket.fields = { QStringLiteral("Numero"), QStringLiteral("Linea") };
+        t.indexes = { primaria, porTicket };
+        base.createTable(t);
+        for (const Fila& f : filas) {
+            const QString k = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            db::Params p(QVariantList { k } + f.valores);
+            base.execute(QStringLiteral("INSERT INTO [Envios Cocina] ([Clave], [Numero], [Linea], [Articulo], "
+                                        "[Cantidad], [Impresora], [Terminal], [Fecha]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                p);
+            base.execute(QStringLiteral("UPDATE [Lineas Tickets de Venta] SET [EnvioCocina] = ? WHERE [Numero] = ? "
+                                        "AND [Linea] = ? AND [Articulo] = ?"),
+                db::Params { k, f.valores[0], f.valores[1], f.valores[2] });
+        }
         transaccion.commit();
     }
 
@@ -462,6 +540,11 @@ PasoActualizacion paso_envios_cocina()
     return paso_propio(56, "actualiza_envios_cocina", kPasoEnviosCocina, actualiza_envios_cocina);
 }
 
+PasoActualizacion paso_clave_envios_cocina()
+{
+    return paso_propio(62, "actualiza_clave_envios_cocina", kPasoClaveEnviosCocina, actualiza_clave_envios_cocina);
+}
+
 PasoActualizacion paso_estado_cobro_formatos_ejemplo()
 {
     return paso_propio(60, "actualiza_estado_cobro_formatos_ejemplo", kPasoEstadoCobroFormatosEjemplo,
@@ -494,6 +577,7 @@ void registra_pasos_propios()
     registra_paso(paso_envios_cocina());
     registra_paso(paso_estado_cobro_formatos_ejemplo());
     registra_paso(paso_indices_venta_factura());
+    registra_paso(paso_clave_envios_cocina());
 }
 
 } // namespace vq::schema

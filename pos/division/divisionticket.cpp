@@ -1,6 +1,7 @@
 #include "pos/division/divisionticket.h"
 
 #include "core/codigos.h"
+#include "core/envioscocina.h"
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
@@ -660,6 +661,11 @@ namespace {
         return r;
     }
 
+    // A split refused while the ticket has lines whose send is not settled.
+    struct EnviosSinMarcasDivision {
+        int32_t ticket = 0;
+    };
+
     // The line insert of this file's lines table (with Color and
     // id_invitacion when it has them).
     struct InsercionLineas {
@@ -712,6 +718,11 @@ namespace {
         // Its lines are written anew, or it goes when every line leaves:
         // a ticket whose sale is an invoice stays whole with that invoice.
         documentos::exige_ticket_sin_factura(base, aparcado);
+        // A line that may be in the kitchen without its marks is asked about
+        // at the ticket's next Cocina; split, its record would name a part
+        // of a line and not the whole that went.
+        if (!envios_sin_marcas(base, aparcado).empty())
+            throw EnviosSinMarcasDivision { aparcado };
         const std::optional<CabeceraAparcada> cab = lee_cabecera_aparcada(base, aparcado);
         if (!cab)
             throw VqError(err::NoCurrentRecord, QStringLiteral("El ticket %1 ya no existe").arg(aparcado));
@@ -972,6 +983,13 @@ FinDivision termina_division(
         return FinDivision::Fallido;
     } catch (const documentos::TicketEnFactura& e) {
         msgBox(documentos::texto_ticket_en_factura(e.ticket, e.facturas, documentos::UsoTicketFacturado::Dividir));
+        return FinDivision::Fallido;
+    } catch (const EnviosSinMarcasDivision& e) {
+        msgBox(QStringLiteral("El ticket %1 no se ha dividido: tiene líneas de las que no consta si llegaron a "
+                              "cocina (un envío que no se terminó de guardar). Pulse Cocina en su mesa, responda "
+                              "qué hacer con ellas y vuelva a dividirlo.")
+                   .arg(e.ticket),
+            MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Dividir Ticket"));
         return FinDivision::Fallido;
     } catch (const std::exception& e) {
         muestra_error_guardado(e);

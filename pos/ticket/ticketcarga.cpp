@@ -447,7 +447,8 @@ void TicketPantalla::carga_lineas(int32_t numero, bool aplazado, EventoTicket& e
     const int cArticulo = col("Articulo"), cDescripcion = col("Descripcion"), cCoste = col("Coste"),
               cTalla = col("Talla"), cDetalle = col("Detalle"), cCantidad = col("Cantidad"), cPrecio = col("Precio"),
               cDescuento = col("Descuento"), cIva = col("IVA"), cInvitacion = col("id_invitacion"),
-              cImpreso2 = col("Impreso2"), cImpresa2 = col("CantidadImpresa2"), cRe = col("RE");
+              cImpreso2 = col("Impreso2"), cImpresa2 = col("CantidadImpresa2"), cRe = col("RE"),
+              cEnvio = col("EnvioCocina");
     // Each row's columns read once, as stored; the values are typed from
     // those reads.
     QVarLengthArray<db::CellView, 64> leidos(c->fieldCount());
@@ -515,6 +516,7 @@ void TicketPantalla::carga_lineas(int32_t numero, bool aplazado, EventoTicket& e
         g.setTextMatrix(fila, Impreso2, db::toBool(valor(cImpreso2)) ? QStringLiteral("Si") : QStringLiteral("No"));
         g.setTextMatrix(fila, CantidadImpresa2, fmt(valor(cImpresa2), std::nullopt));
         g.setTextMatrix(fila, Recargo, fmt(valor(cRe), std::nullopt));
+        g.setTextMatrix(fila, EnvioCocina, db::toText(valor(cEnvio)));
 
         QString vistaCantidad = g.TextMatrix(fila, Cantidad);
         QString vistaPrecio = fmt(valor(cPrecio), std::nullopt);

@@ -205,6 +205,9 @@ void TicketPantalla::envia_comandas(int32_t numero, bool copiasCompletas)
     // are written first, so that the file tells what the kitchen has.
     if (!guarda_marcas_sin_guardar(numero) || !retiene_para_cocina(numero))
         return;
+    // What an earlier send of this terminal knows it did not print is no
+    // question for this one.
+    retira_notas_sin_impresion();
     if (!resuelve_envios_sin_marcas(numero)) {
         suelta_retenido_por_cocina(numero);
         return;
@@ -221,9 +224,11 @@ void TicketPantalla::envia_comandas(int32_t numero, bool copiasCompletas)
             muestra_comandas_impresas(numero);
         } catch (const std::exception&) {
         }
+        retira_notas_sin_impresion();
         throw;
     }
     muestra_comandas_impresas(numero);
+    retira_notas_sin_impresion();
     // Every mark on file: what the copies that mark nothing recorded goes too.
     if (!retenido_por_marcas(numero)) {
         try {
@@ -233,6 +238,58 @@ void TicketPantalla::envia_comandas(int32_t numero, bool copiasCompletas)
         }
     }
     suelta_retenido_por_cocina(numero);
+}
+
+void TicketPantalla::retira_notas_sin_impresion()
+{
+    for (const impresion::NotaEnvio& n : impresion::toma_notas_por_retirar()) {
+        NotasPorRetirar << n;
+        if (n.commit != 0)
+            NotasInciertas[n.commit] = n;
+    }
+    if (NotasPorRetirar.isEmpty())
+        return;
+    // A server known lost is not waited for: its return takes them back.
+    if (!db::serverKnownLost()) {
+        for (auto it = NotasPorRetirar.begin(); it != NotasPorRetirar.end();) {
+            try {
+                impresion::retira_nota_envio(*it);
+            } catch (const std::exception& e) {
+                escribe_causa_log(QStringLiteral("retira_notas_sin_impresion"), e);
+                break;
+            }
+            it = NotasPorRetirar.erase(it);
+        }
+    }
+    if ((!NotasPorRetirar.isEmpty() || !NotasInciertas.empty()) && !ReceptorNotas) {
+        ReceptorNotas = std::make_unique<QObject>();
+        al_volver_conexion(ReceptorNotas.get(), [this] { retira_notas_sin_impresion(); });
+        al_describir_guardado_incierto(ReceptorNotas.get(),
+            [this](db::UnknownCommit commit, bool guardado) { return texto_desenlace_nota(commit, guardado); });
+    }
+}
+
+std::optional<QString> TicketPantalla::texto_desenlace_nota(db::UnknownCommit commit, bool guardado)
+{
+    const auto it = NotasInciertas.find(commit);
+    if (it == NotasInciertas.end())
+        return std::nullopt;
+    const impresion::NotaEnvio nota = it->second;
+    NotasInciertas.erase(it);
+    const QString inicio = QStringLiteral("Se ha comprobado con el servidor que la anotación de lo que iba a salir "
+                                          "a cocina del ticket %1, que no se pudo confirmar al perderse la conexión, ")
+                               .arg(nota.numero);
+    const QString fin = QStringLiteral(" No se imprimió nada: sus líneas siguen por enviar a cocina.");
+    if (!guardado)
+        return inicio + QStringLiteral("no se guardó.") + fin;
+    // Taken back now, when the file answers.
+    retira_notas_sin_impresion();
+    const bool pendiente = std::any_of(NotasPorRetirar.begin(), NotasPorRetirar.end(),
+        [&nota](const impresion::NotaEnvio& n) { return n.claves == nota.claves; });
+    return inicio
+        + (pendiente ? QStringLiteral("sí se guardó; este terminal la retirará en cuanto se pueda.")
+                     : QStringLiteral("sí se guardó, y este terminal ya la ha retirado."))
+        + fin;
 }
 
 bool TicketPantalla::resuelve_envios_sin_marcas(int32_t numero)
@@ -255,12 +312,14 @@ bool TicketPantalla::resuelve_envios_sin_marcas(int32_t numero)
         return false;
     }
     const MsgResult r = msgBox(
-        QStringLiteral("Estas líneas del ticket %1 pueden haber llegado ya a cocina sin quedar marcadas como enviadas: "
-                       "se imprimieron, pero el terminal que las envió no llegó a guardar que salieron.\n\n")
+        QStringLiteral("No consta si estas líneas del ticket %1 llegaron a cocina: un terminal empezó a enviarlas y "
+                       "no llegó a guardar cómo terminó el envío (se apagó o perdió la conexión). Pueden estar ya "
+                       "en cocina o no haberse impreso nunca; compruébelo en cocina si puede.\n\n")
                 .arg(numero)
             + lista
             + QStringLiteral("\n\n¿Imprimirlas otra vez en cocina?\n\nSí: se imprimen de nuevo con lo demás que "
-                             "quede por enviar.\nNo: se dan por enviadas sin imprimirlas y sale solo lo demás.\n"
+                             "quede por enviar; si ya estaban en cocina, pueden prepararse dos veces.\nNo: se dan "
+                             "por enviadas sin imprimirlas y sale solo lo demás; si no llegaron, no se prepararán.\n"
                              "Cancelar: no se envía nada."),
         MsgIcon::Question, MsgButtons::YesNoCancel, TituloFormulario);
     if (r != MsgResult::Yes && r != MsgResult::No)

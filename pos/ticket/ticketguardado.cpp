@@ -14,6 +14,7 @@
 #include "core/codigos.h"
 #include "core/consultas.h"
 #include "core/controllog.h"
+#include "core/envioscocina.h"
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
@@ -478,12 +479,17 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     std::vector<LineaHuella> escritas;
     auto escribe_lineas = [&](const QString& tabla, int32_t numero) {
         const bool conInvitacion = invitaciones && base.fieldExists(tabla, QStringLiteral("id_invitacion"));
+        // Each line keeps the key of its kitchen send's record, wherever it
+        // stands now.
+        const bool conEnvio = base.fieldExists(tabla, QStringLiteral("EnvioCocina"));
         const QString inserta = QStringLiteral("INSERT INTO [%1] ([Numero], [Linea], [Articulo], [Descripcion], [Coste], "
                                                "[Talla], [Detalle], [Cantidad], [Descuento], [IVA], [Precio], [RE], "
-                                               "[Impreso2], [CantidadImpresa2]%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                               "?, ?, ?, ?%3)")
+                                               "[Impreso2], [CantidadImpresa2]%2%4) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                               "?, ?, ?, ?%3%5)")
                                     .arg(tabla, conInvitacion ? QStringLiteral(", [id_invitacion]") : QString(),
-                                        conInvitacion ? QStringLiteral(", ?") : QString());
+                                        conInvitacion ? QStringLiteral(", ?") : QString(),
+                                        conEnvio ? QStringLiteral(", [EnvioCocina]") : QString(),
+                                        conEnvio ? QStringLiteral(", ?") : QString());
         if (conInvitacion) {
             g.anchos.resize(size_t(std::max<int>(int(g.anchos.size()), Total)));
             g.anchos[size_t(Invitacion)] = 1000;
@@ -497,9 +503,15 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
             const QVariant invitacion = conInvitacion && !l.celdas[Invitacion].isEmpty()
                 ? QVariant(l.celdas[Invitacion])
                 : QVariant();
-            escribe->run({ numero, l.linea, l.celdas[Referencia], l.celdas[Descripcion], l.coste, l.celdas[Talla],
-                l.celdas[Detalle], l.cantidad, l.descuento, l.iva, l.precio, l.re, l.celdas[Impreso2] == u"Si",
-                l.impresa2, invitacion });
+            const QVariant envio = l.celdas[EnvioCocina].isEmpty() ? QVariant() : QVariant(l.celdas[EnvioCocina]);
+            if (conInvitacion)
+                escribe->run({ numero, l.linea, l.celdas[Referencia], l.celdas[Descripcion], l.coste, l.celdas[Talla],
+                    l.celdas[Detalle], l.cantidad, l.descuento, l.iva, l.precio, l.re, l.celdas[Impreso2] == u"Si",
+                    l.impresa2, invitacion, envio });
+            else
+                escribe->run({ numero, l.linea, l.celdas[Referencia], l.celdas[Descripcion], l.coste, l.celdas[Talla],
+                    l.celdas[Detalle], l.cantidad, l.descuento, l.iva, l.precio, l.re, l.celdas[Impreso2] == u"Si",
+                    l.impresa2, envio });
             escritas.push_back({ l.linea, l.celdas[Referencia], l.celdas[Descripcion], l.celdas[Talla],
                 l.celdas[Detalle], l.cantidad, l.precio, l.descuento, l.iva });
             if (propio)
@@ -1202,6 +1214,9 @@ void TicketPantalla::borrar_ticket()
                 *numero, QStringLiteral(" "), QStringLiteral(" "), 1, Currency(), Currency(),
                 Currency::fromDouble(texto_a_double(total)));
             MovimientoStockGuardado stock(base);
+            // A send of its lines still recorded goes with them.
+            if (cabecera == kCabeceraTicketsGuardado)
+                borra_envios_ticket(base, *numero);
             quita_lineas_guardadas(base, lineas, *numero, NombreDocumento == DocumentoPropio, stock);
             stock.aplica();
             // The loyalty balance its charge moved comes back as the stock does.

@@ -6,6 +6,8 @@
 // it: the kitchen lines stay to send and no print is logged.
 #include "pos/ticket/ticketpantalla.h"
 
+#include "core/envioscocina.h"
+#include "core/formatosimpresora.h"
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
@@ -113,9 +115,11 @@ void TicketPantalla::muestra_marcas_cocina(int32_t numero)
     const QStringList antes = imagen_guardado();
     // The stored lines are the screen's lines with text, in order, as a load
     // shows them; a line that is not the stored one ends the match.
-    auto c = base_empresa_abierta().openCursor(QStringLiteral("SELECT [Articulo], [Impreso2], [CantidadImpresa2] "
-                                                              "FROM [Lineas Tickets de Venta] WHERE [Numero] = ? "
-                                                              "ORDER BY [Linea]"),
+    db::Database& base = base_empresa_abierta();
+    const bool conEnvio = base.fieldExists(QStringLiteral("Lineas Tickets de Venta"), kColumnaEnvioCocina);
+    auto c = base.openCursor(QStringLiteral("SELECT [Articulo], [Impreso2], [CantidadImpresa2]%1 "
+                                            "FROM [Lineas Tickets de Venta] WHERE [Numero] = ? ORDER BY [Linea]")
+                                 .arg(conEnvio ? QStringLiteral(", [EnvioCocina]") : QString()),
         { numero });
     for (int fila = 1; !c->eof() && fila < g.Rows(); ++fila) {
         if (g.TextMatrix(fila, col_ticket::Referencia).isEmpty() && g.TextMatrix(fila, col_ticket::Descripcion).isEmpty())
@@ -125,6 +129,9 @@ void TicketPantalla::muestra_marcas_cocina(int32_t numero)
         g.setTextMatrix(
             fila, col_ticket::Impreso2, db::toBool(c->value(1)) ? QStringLiteral("Si") : QStringLiteral("No"));
         g.setTextMatrix(fila, col_ticket::CantidadImpresa2, formatea_valor(c->value(2)));
+        // The key of the line's send goes with it in the next save.
+        if (conEnvio)
+            g.setTextMatrix(fila, col_ticket::EnvioCocina, db::toText(c->value(3)));
         c->moveNext();
     }
     // The marks are what the file holds: they are no change of the screen's
@@ -228,7 +235,7 @@ void TicketPantalla::marcas_en_el_fichero()
         QStringList cargada = ImagenCargada[i].split(u'\t');
         if (celdas.size() != col_ticket::Total || cargada.size() != col_ticket::Total)
             continue;
-        for (const int c : { int(col_ticket::Impreso2), int(col_ticket::CantidadImpresa2) })
+        for (const int c : { int(col_ticket::Impreso2), int(col_ticket::CantidadImpresa2), int(col_ticket::EnvioCocina) })
             cargada[c] = celdas[c];
         if (cargada == celdas)
             ImagenCargada[i] = ahora[i];

@@ -1017,6 +1017,17 @@ private:
     // before anything is sent. Sí prints those lines again, No takes them as
     // sent without printing them, Cancelar sends nothing (false).
     bool resuelve_envios_sin_marcas(int32_t numero);
+    // The records of sends this terminal knows printed nothing (their write
+    // met a lost server, or the print failed and its record could not go):
+    // taken back now when the file answers, else when the server is back and
+    // before the next send.
+    QList<impresion::NotaEnvio> NotasPorRetirar;
+    std::unique_ptr<QObject> ReceptorNotas;
+    void retira_notas_sin_impresion();
+    // Those whose write's commit was left unknown, by that commit: how it
+    // came out is told with what became of the record.
+    std::map<db::UnknownCommit, impresion::NotaEnvio> NotasInciertas;
+    std::optional<QString> texto_desenlace_nota(db::UnknownCommit commit, bool guardado);
     // A kitchen order goes out with its ticket held by this terminal, from
     // before it is printed until its marks are on file: no other terminal
     // opens or sends it meanwhile, also after this screen left it. False

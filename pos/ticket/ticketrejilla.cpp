@@ -136,6 +136,7 @@ ConfiguracionRejilla lee_configuracion_rejilla()
     c.anchos[Impreso2] = oculto ? 400 : 2;
     c.anchos[CantidadImpresa2] = c.anchos[Impreso2];
     c.anchos[Recargo] = 2;
+    c.anchos[EnvioCocina] = 2;
 
     for (int i = 0; i < Total; ++i) {
         if (i == Referencia || i == Descripcion || i == Talla || i == Detalle)
@@ -150,7 +151,7 @@ ConfiguracionRejilla lee_configuracion_rejilla()
         QStringLiteral("Detalle"), QStringLiteral("Cant."), QStringLiteral("Precio"),
         descuentos ? QStringLiteral("DTO") : blanco, QStringLiteral("Importe"), blanco,
         ajuste_opciones_rejilla(QStringLiteral("invitaciones")).isEmpty() ? QString() : blanco,
-        QStringLiteral("Impreso2"), QStringLiteral("CantidadImpresa2"), QString() };
+        QStringLiteral("Impreso2"), QStringLiteral("CantidadImpresa2"), QString(), QString() };
 
     c.cabecerasBases = { QStringLiteral("B. Imponible"), QStringLiteral("%") + impuesto1, QStringLiteral("Importe"),
         QStringLiteral("%") + impuesto2, QStringLiteral("Importe") };

@@ -12,7 +12,7 @@
 
 namespace vq::pos {
 
-// The 14 columns of gridArticulos.
+// The 15 columns of gridArticulos.
 namespace col_ticket {
     constexpr int Referencia = 0;
     constexpr int Descripcion = 1;
@@ -28,7 +28,9 @@ namespace col_ticket {
     constexpr int Impreso2 = 11;
     constexpr int CantidadImpresa2 = 12;
     constexpr int Recargo = 13;
-    constexpr int Total = 14;
+    // The key of the record of the line's kitchen send (never shown).
+    constexpr int EnvioCocina = 14;
+    constexpr int Total = 15;
 } // namespace col_ticket
 
 // What the stored description and detail of a line hold.

@@ -62,6 +62,7 @@
 #include <functional>
 #include <optional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace vq;
 
@@ -1053,6 +1054,12 @@ const char* const kPuertosTerminalA = "VQ_COCINA_PUERTOS_A";
 const char* const kEnlaceTerminalA = "VQ_COCINA_ENLACE_A";
 // What the write of the sent marks names, where the link is cut.
 const char* const kEscrituraMarcas = "\"Impreso2\" = $1";
+// Set: terminal A stops before its kitchen printer took anything (the
+// printer's port a FIFO nobody reads, waited for a minute), once its record
+// of the send is on file.
+const char* const kAntesDeImprimirTerminalA = "VQ_COCINA_ANTES_DE_IMPRIMIR_A";
+// Set: a sandwich is rung on table 5 before the hamburger.
+const char* const kDosLineasTerminalA = "VQ_COCINA_DOS_LINEAS_A";
 
 // The mark terminal A prints once its kitchen printer took the order.
 const QByteArray kComandaImpresa = "COMANDA IMPRESA";
@@ -1083,6 +1090,10 @@ TEST(ComandaCocinaTerminalA, EnviaLaMesa5YSeApaga)
     schema::crea_ficheros_iniciales(carpeta);
     opciones::escribe_ajustes_iniciales();
     const QString puertos = qEnvironmentVariable(kPuertosTerminalA);
+    if (qEnvironmentVariableIsSet(kAntesDeImprimirTerminalA)) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(puertos).filePath(QStringLiteral("cocina.txt"))).constData(), 0644), 0);
+        env.settingsStore().save(QStringLiteral("Dispositivos"), QStringLiteral("EsperaPuertoImpresion"), QStringLiteral("60000"));
+    }
     env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("TicketPuerto"),
         QDir(puertos).filePath(QStringLiteral("recibos.txt")));
     env.settingsStore().save(
@@ -1102,7 +1113,13 @@ TEST(ComandaCocinaTerminalA, EnviaLaMesa5YSeApaga)
         [&](pos::frmTicket1024So* t) {
             pos::TicketPantalla& k = t->ticket();
             test::elige_mesa_del_mapa(k, QStringLiteral("Mesa 5"));
+            if (qEnvironmentVariableIsSet(kDosLineasTerminalA))
+                k.pulsar_articulo(QStringLiteral("8"));
             k.pulsar_articulo(QStringLiteral("11"));
+            // Stopping before the print: killed once the record is seen on
+            // file, while the printer is still awaited.
+            if (qEnvironmentVariableIsSet(kAntesDeImprimirTerminalA))
+                QTextStream(stdout) << kComandaImpresa << Qt::endl;
             t->boton_comando(QStringLiteral("btnImpresora2"))->click();
             QTextStream(stdout) << kComandaImpresa << " " << env.windows().messages().join(u'|') << Qt::endl;
             for (;;)
@@ -1111,62 +1128,110 @@ TEST(ComandaCocinaTerminalA, EnviaLaMesa5YSeApaga)
         [&] { return env.windows().messages().join(u'|'); });
 }
 
+namespace {
+
+// Terminal A (a child of this test) rings table 5 and presses "Cocina", and
+// is killed: once its kitchen printer took the order and the marks' write
+// was lost (the link cut at it, or the file refusing it), or, antes, once
+// its record of the send is on file and before the printer took anything.
+// On return, the company is open again on this terminal (B, "2 - Barra B")
+// with table 5's ticket held by A and its lines unmarked; its number (0 when
+// that did not come about).
+int32_t terminal_a_se_apaga(test::TpvDelArranque& f, bool antes, bool dos_lineas)
+{
+    const QTemporaryDir& puertos = f.puertos;
+    const QString ruta = f.carpeta.ruta(test::kEmpresa01);
+    for (const char* t : { "Lineas Tickets de Venta", "Cabecera Tickets de Venta", "Envios Cocina" })
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromUtf8(t)));
+    std::optional<test::EnlaceCortable> enlace;
+    if (db::onServer()) {
+        enlace.emplace(db::server().port);
+        enlace->arma(test::EnlaceCortable::Commit::SePierde, kEscrituraMarcas);
+        qputenv(kEnlaceTerminalA, QByteArray::number(enlace->puerto()));
+    } else {
+        marcas_rechazadas(true);
+    }
+    estado().BaseDatosEmpresa.reset();
+    qputenv(kCarpetaTerminalA, f.carpeta.carpeta().toUtf8());
+    qputenv(kPuertosTerminalA, puertos.path().toUtf8());
+    if (antes)
+        qputenv(kAntesDeImprimirTerminalA, "1");
+    if (dos_lineas)
+        qputenv(kDosLineasTerminalA, "1");
+    const auto con_registro = [&] {
+        try {
+            return test::filas_consulta(*db::Database::open(ruta), QStringLiteral("SELECT Count(*) FROM [Envios Cocina]"))
+                != QStringList { "0" };
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    const auto matado = test::mata_hijo_en_marca(QStringLiteral("ComandaCocinaTerminalA.*"),
+        QString::fromUtf8(kCarpetaTerminalA), f.carpeta.carpeta(), kComandaImpresa,
+        antes ? std::function<bool()>(con_registro) : std::function<bool()>());
+    for (const char* v : { kCarpetaTerminalA, kPuertosTerminalA, kEnlaceTerminalA, kAntesDeImprimirTerminalA, kDosLineasTerminalA })
+        qunsetenv(v);
+    EXPECT_TRUE(matado);
+    const int cortes = enlace ? enlace->cortes() : 0;
+    enlace.reset();
+    estado().BaseDatosEmpresa = abrir_base_datos(ruta);
+    if (!db::onServer())
+        marcas_rechazadas(false);
+    if (antes)
+        QFile::remove(QDir(puertos.path()).filePath(QStringLiteral("cocina.txt")));
+    const QStringList tickets = test::filas_consulta(
+        *estado().BaseDatosEmpresa, QStringLiteral("SELECT [Numero], [Mesa], [flag] FROM [Cabecera Tickets de Venta]"));
+    EXPECT_EQ(tickets.size(), 1);
+    EXPECT_EQ(tickets.value(0).section(u'|', 1), QStringLiteral("5|1"));
+    if (db::onServer())
+        EXPECT_EQ(cortes, antes ? 0 : 1);
+    if (!matado || tickets.size() != 1 || tickets.value(0).section(u'|', 1) != u"5|1"
+        || (db::onServer() && cortes != (antes ? 0 : 1)))
+        return 0;
+    return tickets.value(0).section(u'|', 0, 0).toInt();
+}
+
+// What the question of a send left without its marks must say, and must not.
+void dice_solo_lo_que_se_sabe(const QString& texto)
+{
+    EXPECT_FALSE(texto.contains(QStringLiteral("se imprimieron"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("no consta si estas líneas"), Qt::CaseInsensitive)) << texto.toStdString();
+}
+
+} // namespace
+
 // Terminal A's kitchen printer took table 5's hamburger and the marks' write
-// was lost (the link cut at it, or the file refusing it), then A stopped for
-// good (killed). On this terminal (B),
-// "Liberar Mesas de los Terminales" names the lines that may be in the
-// kitchen without their marks, and "Cocina" on table 5 asks before printing
-// them again: "No" takes them as sent and prints nothing, "Sí" prints them
-// once more, "Cancelar" sends nothing and asks again next time.
+// was lost (the link cut at it, or the file refusing it), or A stopped before
+// its printer took anything, once its record of the send was on file; then
+// A stopped for good (killed). On this terminal (B),
+// "Liberar Mesas de los Terminales" names the lines that may or may not be
+// in the kitchen, and so does it again once no table is held; "Cocina" on
+// table 5 asks before printing them again, saying what each answer risks:
+// "No" takes them as sent and prints nothing, "Sí" prints them once more,
+// "Cancelar" sends nothing and asks again next time.
 TEST_F(ComandaCocina, LoQueImprimioUnTerminalQueSeApagoNoSeVuelveAEnviarSinPreguntar)
 {
     struct Caso {
         const char* nombre;
+        bool antes; // A stopped before its printer took the order
         MsgResult respuesta;
         bool imprime; // B's kitchen printer gets the hamburger
         const char* marcas; // the line's marks on file after B's Cocina
     };
     const Caso casos[] = {
-        { "No: enviada sin imprimir", MsgResult::No, false, "11|1|true|1" },
-        { "Sí: se imprime otra vez", MsgResult::Yes, true, "11|1|true|1" },
-        { "Cancelar: nada", MsgResult::Cancel, false, "11|1|false|0" },
+        { "No: enviada sin imprimir", false, MsgResult::No, false, "11|1|true|1" },
+        { "Sí: se imprime otra vez", false, MsgResult::Yes, true, "11|1|true|1" },
+        { "Cancelar: nada", false, MsgResult::Cancel, false, "11|1|false|0" },
+        { "apagado antes de imprimir, Sí: se imprime", true, MsgResult::Yes, true, "11|1|true|1" },
     };
     db::Database::open(estado().FicheroEmpresa)
         ->execute(QStringLiteral("INSERT INTO [Terminales] ([idTerminales], [Descripcion]) VALUES (2, 'Barra B')"));
     tpv("TerminalActivo", QStringLiteral("2 - Barra B"));
-    const QString ruta = carpeta.ruta(test::kEmpresa01);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
-        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
-        std::optional<test::EnlaceCortable> enlace;
-        if (db::onServer()) {
-            enlace.emplace(db::server().port);
-            enlace->arma(test::EnlaceCortable::Commit::SePierde, kEscrituraMarcas);
-            qputenv(kEnlaceTerminalA, QByteArray::number(enlace->puerto()));
-        } else {
-            marcas_rechazadas(true);
-        }
-        estado().BaseDatosEmpresa.reset();
-        qputenv(kCarpetaTerminalA, carpeta.carpeta().toUtf8());
-        qputenv(kPuertosTerminalA, puertos.path().toUtf8());
-        const auto matado = test::mata_hijo_en_marca(QStringLiteral("ComandaCocinaTerminalA.*"),
-            QString::fromUtf8(kCarpetaTerminalA), carpeta.carpeta(), kComandaImpresa);
-        qunsetenv(kCarpetaTerminalA);
-        qunsetenv(kPuertosTerminalA);
-        qunsetenv(kEnlaceTerminalA);
-        ASSERT_TRUE(matado);
-        if (enlace)
-            EXPECT_EQ(enlace->cortes(), 1);
-        enlace.reset();
-        estado().BaseDatosEmpresa = abrir_base_datos(ruta);
-        if (!db::onServer())
-            marcas_rechazadas(false);
-        ASSERT_TRUE(toma_puerto(QStringLiteral("cocina.txt")).contains(QStringLiteral("Hamburguesa")));
-        const QStringList tickets = filas(QStringLiteral("SELECT [Numero], [Mesa], [flag] FROM [Cabecera Tickets de Venta]"));
-        ASSERT_EQ(tickets.size(), 1);
-        const int32_t numero = tickets.first().section(u'|', 0, 0).toInt();
-        ASSERT_EQ(tickets.first().section(u'|', 1), QStringLiteral("5|1"));
+        const int32_t numero = terminal_a_se_apaga(*this, c.antes, false);
+        ASSERT_NE(numero, 0);
+        ASSERT_EQ(toma_puerto(QStringLiteral("cocina.txt")).contains(QStringLiteral("Hamburguesa")), !c.antes);
         ASSERT_EQ(marcas(numero), "11|1|false|0");
 
         // "Liberar Mesas" on B: the hamburger is named, and freed on "Sí".
@@ -1174,11 +1239,17 @@ TEST_F(ComandaCocina, LoQueImprimioUnTerminalQueSeApagoNoSeVuelveAEnviarSinPregu
         env.windows().answerMessage(MsgResult::Yes);
         ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), "mnuResetearMesasBloqueadas_Click"));
         const QString pregunta = env.windows().messages().value(0);
-        EXPECT_TRUE(pregunta.contains(QStringLiteral("pueden haber llegado ya a cocina sin quedar marcadas")))
-            << pregunta.toStdString();
+        dice_solo_lo_que_se_sabe(pregunta);
         EXPECT_TRUE(pregunta.contains(QStringLiteral("1 x Hamburguesa"))) << pregunta.toStdString();
         EXPECT_TRUE(pregunta.contains(QStringLiteral("el terminal 1"))) << pregunta.toStdString();
         EXPECT_EQ(filas(QStringLiteral("SELECT [flag] FROM [Cabecera Tickets de Venta]")), QStringList { "0" });
+        // Once no table is held, the hamburger is still named.
+        env.windows().clear();
+        ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), "mnuResetearMesasBloqueadas_Click"));
+        const QString suelta = env.windows().messages().join(u'|');
+        EXPECT_TRUE(suelta.contains(QStringLiteral("Ningún terminal tiene mesas retenidas."))) << suelta.toStdString();
+        EXPECT_TRUE(suelta.contains(QStringLiteral("Mesa 5 (ticket %1)").arg(numero))) << suelta.toStdString();
+        EXPECT_TRUE(suelta.contains(QStringLiteral("1 x Hamburguesa"))) << suelta.toStdString();
 
         // B's "Cocina" on table 5.
         abre_tpv([&](pos::frmTicket1024So* t) {
@@ -1194,6 +1265,11 @@ TEST_F(ComandaCocina, LoQueImprimioUnTerminalQueSeApagoNoSeVuelveAEnviarSinPregu
             EXPECT_TRUE(vistos.first().contains(QStringLiteral("¿Imprimirlas otra vez en cocina?")))
                 << vistos.join(u'|').toStdString();
             EXPECT_TRUE(vistos.first().contains(QStringLiteral("1 x Hamburguesa"))) << vistos.first().toStdString();
+            dice_solo_lo_que_se_sabe(vistos.first());
+            // What each answer risks.
+            EXPECT_TRUE(vistos.first().contains(QStringLiteral("pueden prepararse dos veces"))) << vistos.first().toStdString();
+            EXPECT_TRUE(vistos.first().contains(QStringLiteral("si no llegaron, no se prepararán")))
+                << vistos.first().toStdString();
             const QString comanda = toma_puerto(QStringLiteral("cocina.txt"));
             EXPECT_EQ(comanda.count(QStringLiteral("Hamburguesa")), c.imprime ? 1 : 0) << comanda.toStdString();
             EXPECT_EQ(marcas(numero), c.marcas) << mensajes().toStdString();
@@ -1212,11 +1288,123 @@ TEST_F(ComandaCocina, LoQueImprimioUnTerminalQueSeApagoNoSeVuelveAEnviarSinPregu
     }
 }
 
+// Terminal A printed table 5's sandwich and hamburger and stopped before
+// storing their marks; on B the ticket is then changed by each road that
+// moves its lines: the sandwich above deleted and the ticket parked, the
+// ticket brought into table 3's (which has a coffee before), split, or
+// deleted. The record of A's send follows its lines: "Cocina" asks about the
+// lines A sent, where they are now, and "No" prints none of them; the split
+// waits until that is answered; the deleted ticket leaves no record behind.
+TEST_F(ComandaCocina, ElEnvioDeUnTerminalQueSeApagoSigueASusLineas)
+{
+    enum class Via { BorradaLaDeArriba, Incluida, Dividida, Eliminado };
+    const struct Caso {
+        const char* nombre;
+        Via via;
+        bool bocadillo; // "Cocina" asks about the sandwich too
+    } casos[] = {
+        { "la línea de arriba borrada", Via::BorradaLaDeArriba, false },
+        { "incluido en la mesa 3", Via::Incluida, true },
+        { "dividido", Via::Dividida, true },
+        { "el ticket eliminado", Via::Eliminado, false },
+    };
+    tpv("NoEliminarLineas", QStringLiteral("No"));
+    db::Database::open(estado().FicheroEmpresa)
+        ->execute(QStringLiteral("INSERT INTO [Terminales] ([idTerminales], [Descripcion]) VALUES (2, 'Barra B')"));
+    tpv("TerminalActivo", QStringLiteral("2 - Barra B"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        env.windows().clear();
+        const int32_t numero = terminal_a_se_apaga(*this, false, true);
+        ASSERT_NE(numero, 0);
+        toma_puerto(QStringLiteral("cocina.txt"));
+        estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '0'"));
+        estado().BaseDatosEmpresa->execute(
+            QStringLiteral("UPDATE [Camareros] SET [CambiarCantidad] = ?, [EliminarLinea] = ?"), { true, true });
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            int mesa = 5;
+            int32_t ticket = numero;
+            switch (c.via) {
+            case Via::BorradaLaDeArriba:
+                test::mesa_tpv(t, 5);
+                ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+                test::celda_tpv(t, pos::col_ticket::Descripcion, 1);
+                test::tecla_tpv(t, Qt::Key_F11);
+                test::pulsa_tpv(t, "btnAplazarTicket");
+                break;
+            case Via::Incluida: {
+                test::mesa_tpv(t, 3);
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+                ticket = k.bdCampo[0].toInt();
+                test::pulsa_tpv(t, "btnAplazarTicket");
+                test::mesa_tpv(t, 3);
+                ASSERT_EQ(k.bdCampo[0].toInt(), ticket);
+                test::EnCadaModal<pos::frmBuscar> elige(test::elige_numero_buscado(numero));
+                QTest::mouseClick(t->control_otros(QStringLiteral("btnAñadir")), Qt::LeftButton);
+                ASSERT_EQ(elige.veces, 1) << mensajes().toStdString();
+                ASSERT_EQ(filas(QStringLiteral("SELECT [Articulo] FROM [Lineas Tickets de Venta] WHERE [Numero] = ? "
+                                               "ORDER BY [Articulo]"),
+                              { ticket }),
+                    (QStringList { "11", "5", "8" }))
+                    << mensajes().toStdString();
+                mesa = 3;
+                break;
+            }
+            case Via::Dividida: {
+                test::mesa_tpv(t, 5);
+                ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+                test::EnCadaModal<pos::frmTerminarTicketso> sin_cobro([](pos::frmTerminarTicketso* f) { f->reject(); });
+                test::EnCadaModal<pos::frmDividirTicket> divide([](pos::frmDividirTicket* d) {
+                    d->btnBajarLinea_Click();
+                    d->btnTicket_Click(2);
+                    d->btnTerminar_Click();
+                    if (d->isVisible())
+                        d->reject();
+                });
+                env.windows().clear();
+                QTest::mouseClick(t->control_otros(QStringLiteral("btnDividir")), Qt::LeftButton);
+                ASSERT_EQ(divide.veces, 1) << mensajes().toStdString();
+                EXPECT_TRUE(mensajes().contains(QStringLiteral("no se ha dividido"))) << mensajes().toStdString();
+                EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta]")), QStringList { "1" });
+                EXPECT_EQ(marcas(numero), "8|1|false|0, 11|1|false|0");
+                break;
+            }
+            case Via::Eliminado:
+                // Nothing of its sends stays behind.
+                test::mesa_tpv(t, 5);
+                ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+                env.windows().answerMessage(MsgResult::Yes); // "¿Confirma la eliminación…?"
+                QTest::mouseClick(t->control_otros(QStringLiteral("btnEliminar")), Qt::LeftButton);
+                EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta]")), QStringList { "0" })
+                    << mensajes().toStdString();
+                EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Envios Cocina]")), QStringList { "0" })
+                    << mensajes().toStdString();
+                return;
+            }
+            test::mesa_tpv(t, mesa);
+            ASSERT_EQ(k.bdCampo[0].toInt(), ticket) << mensajes().toStdString();
+            env.windows().clear();
+            env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
+            env.windows().answerMessage(MsgResult::No);
+            t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+            const QStringList vistos = env.windows().messages().filter(QStringLiteral("¿Imprimirlas otra vez"));
+            ASSERT_EQ(vistos.size(), 1) << mensajes().toStdString();
+            EXPECT_TRUE(vistos.first().contains(QStringLiteral("1 x Hamburguesa"))) << vistos.first().toStdString();
+            EXPECT_EQ(vistos.first().contains(QStringLiteral("1 x Bocadillo mixto")), c.bocadillo)
+                << vistos.first().toStdString();
+            const QString comanda = toma_puerto(QStringLiteral("cocina.txt"));
+            EXPECT_FALSE(comanda.contains(QStringLiteral("Hamburguesa"))) << comanda.toStdString();
+            EXPECT_FALSE(comanda.contains(QStringLiteral("Bocadillo"))) << comanda.toStdString();
+        });
+    }
+}
+
 // One terminal: the record of what a send is to print cannot be written
 // (a full disk, a server that went): the kitchen gets nothing, the box says
 // so and why, the lines stay to send; once the file takes it, "Cocina" sends
-// them once. A printer that refuses the order takes its record back: no later
-// send asks about it.
+// them once. A printer that refuses the order takes its record back, later
+// when the file refuses that at first: no later send asks about it.
 TEST_F(ComandaCocina, SinAnotarLoQueSaleNoSeImprimeNada)
 {
     int32_t numero = 0;
@@ -1249,6 +1437,14 @@ TEST_F(ComandaCocina, SinAnotarLoQueSaleNoSeImprimeNada)
         ASSERT_TRUE(mensajes().contains(QStringLiteral("No se ha podido imprimir en la impresora 2")))
             << mensajes().toStdString();
         EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Envios Cocina]")), QStringList { "0" });
+        // Refused again, and the file refusing to give the record back: this
+        // terminal keeps it to take back before its next send.
+        escritura_rechazada(QStringLiteral("sin_retirar"), QStringLiteral("DELETE"), QStringLiteral("Envios Cocina"), true);
+        otra_vez();
+        ASSERT_TRUE(mensajes().contains(QStringLiteral("No se ha podido imprimir en la impresora 2")))
+            << mensajes().toStdString();
+        EXPECT_NE(filas(QStringLiteral("SELECT Count(*) FROM [Envios Cocina]")), QStringList { "0" });
+        escritura_rechazada(QStringLiteral("sin_retirar"), QString(), QStringLiteral("Envios Cocina"), false);
         tpv("PuertoTicket2", puerto(QStringLiteral("cocina.txt")));
 
         otra_vez();

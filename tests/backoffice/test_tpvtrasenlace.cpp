@@ -1345,6 +1345,89 @@ TEST_F(TpvTrasEnlace, LasMarcasDeUnaComandaSeGuardanCuandoVuelveLaConexion)
 // only when, the server tells the park was stored, and the file's mark of
 // the lowered line then goes down by what the slip cancelled: the bill, the
 // kitchen and the mark agree either way.
+// "Cocina" on table 3 whose record of what goes out loses its commit, first
+// of the send, whether the commit reached the server or not: nothing is
+// printed and the till says so; this terminal, which knows it printed
+// nothing, takes the record back once the server answers, so the next
+// "Cocina" asks nothing and the kitchen gets the order once.
+TEST_F(TpvTrasEnlace, UnaComandaCuyoRegistroNoSeConfirmaNoSeDaPorImpresa)
+{
+    QTemporaryDir puertos;
+    ASSERT_TRUE(puertos.isValid());
+    const QString cocina_txt = QDir(puertos.path()).filePath(QStringLiteral("cocina.txt"));
+    env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("TicketPuerto"),
+        QDir(puertos.path()).filePath(QStringLiteral("recibos.txt")));
+    env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("PuertoTicket2"), cocina_txt);
+    const auto toma_cocina = [&] { return toma_fichero_puerto(cocina_txt); };
+    const auto filas = [](const QString& sql, const QVariantList& p = {}) {
+        return test::filas_consulta(*estado().BaseDatosEmpresa, sql, p).join(QStringLiteral(", ")).toStdString();
+    };
+    for (const auto commit : { test::EnlaceCortable::Commit::Llega, test::EnlaceCortable::Commit::SePierde }) {
+        SCOPED_TRACE(commit == test::EnlaceCortable::Commit::Llega ? "el COMMIT llega" : "el COMMIT se pierde");
+        enlace().repara();
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+        int32_t numero = 0;
+        test::abre_tpv_del_menu(
+            *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+            [&](pos::frmTicket1024So* t) {
+                pos::TicketPantalla& k = t->ticket();
+                QPushButton* cocina = t->boton_comando(QStringLiteral("btnImpresora2"));
+                const auto mesa_3 = [&k] { test::elige_mesa_del_mapa(k, QStringLiteral("Mesa 3")); };
+                mesa_3();
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("8"));
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("9"));
+                numero = k.bdCampo[0].toInt();
+                k.btnAplazarTicket_Click();
+                mesa_3();
+                ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+
+                // The send's first commit, its record, is the one cut.
+                const int cortes = enlace().cortes();
+                enlace().arma(commit, "COMMIT", 0);
+                env.windows().clear();
+                env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
+                cocina->click();
+                ASSERT_EQ(enlace().cortes(), cortes + 1) << mensajes().toStdString();
+                EXPECT_EQ(toma_cocina().toStdString(), "") << mensajes().toStdString();
+                EXPECT_TRUE(mensajes().contains(QStringLiteral("No se ha impreso nada"))) << mensajes().toStdString();
+
+                enlace().repara();
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return env.windows().messages().contains(texto_conexion_recuperada()); }, 15000))
+                    << mensajes().toStdString();
+                // How the record came out is told as what it is: nothing went
+                // out, the lines are still to send.
+                EXPECT_TRUE(QTest::qWaitFor([&] { return mensajes().contains(QStringLiteral("comprobado")); }, 15000))
+                    << mensajes().toStdString();
+                EXPECT_TRUE(mensajes().contains(QStringLiteral("sus líneas siguen por enviar a cocina")))
+                    << mensajes().toStdString();
+                QCoreApplication::processEvents();
+                EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Envios Cocina]")), "0") << mensajes().toStdString();
+
+                mesa_3();
+                ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+                env.windows().clear();
+                env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
+                env.windows().answerMessage(MsgResult::No);
+                cocina->click();
+                EXPECT_FALSE(mensajes().contains(QStringLiteral("¿Imprimirlas otra vez"))) << mensajes().toStdString();
+                const QString comanda = toma_cocina();
+                EXPECT_EQ(comanda.count(QStringLiteral("Bocadillo mixto")), 1) << comanda.toStdString();
+            },
+            [this] { return mensajes(); });
+        EXPECT_EQ(filas(QStringLiteral("SELECT [Articulo], [Impreso2], [CantidadImpresa2] FROM [Lineas Tickets de Venta] "
+                                       "WHERE [Numero] = ? ORDER BY [Linea]"),
+                      { numero }),
+            "8|true|1, 9|true|1")
+            << mensajes().toStdString();
+    }
+}
+
+// A dish the kitchen had, deleted, and the park that stores its removal
+// losing its commit; the screen then cancelled before the end is known. The
+// kitchen is told of the cancellation when, and only when, the server tells
+// the park was stored: the bill and the kitchen agree either way.
 TEST_F(TpvTrasEnlace, UnPlatoAnuladoEnUnAplazadoInciertoSeAnulaSiSeGuardo)
 {
     estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Camareros] SET [CambiarCantidad] = ?"), { true });

@@ -123,7 +123,7 @@ TEST_F(TicketEdicion, VistaYSeleccionDeFila)
     EXPECT_EQ(fila, 4);
     EXPECT_EQ(g.Col, 0);
     EXPECT_EQ(g.RowSel, 4);
-    EXPECT_EQ(g.ColSel, 13);
+    EXPECT_EQ(g.ColSel, pos::col_ticket::Total - 1); // the last column
     EXPECT_FALSE(ticket.txtEdit.Visible);
     EXPECT_FALSE(ticket.InsertandoArticulo);
 }
@@ -341,7 +341,7 @@ TEST_F(TicketEdicion, TeclasDeFuncionYPickers)
     EXPECT_EQ(ticket.gridArticulos.Row, 1);
     ticket.btnBajarLinea_Click();
     EXPECT_EQ(ticket.gridArticulos.Row, 2);
-    EXPECT_EQ(ticket.gridArticulos.ColSel, 13);
+    EXPECT_EQ(ticket.gridArticulos.ColSel, pos::col_ticket::Total - 1); // the last column
 }
 
 TEST_F(TicketEdicion, CambioDeCantidad)
@@ -558,7 +558,7 @@ TEST_F(TicketEdicion, NotasDescripcionYDetalle)
     EXPECT_EQ(dialogos.pedidos.last(), QStringLiteral("detalle Detalles Codigo Detalle POCO HECHO"));
     EXPECT_EQ(ticket.gridArticulos.TextMatrix(1, 4), QString(25, u'D'));
     EXPECT_EQ(ticket.gridArticulos.Row, 3);
-    EXPECT_EQ(ticket.gridArticulos.ColSel, 13);
+    EXPECT_EQ(ticket.gridArticulos.ColSel, pos::col_ticket::Total - 1); // the last column
 
     // No line with an article: the message, nothing opened.
     ticket.comCamarero = QStringLiteral("4 - ANA");
@@ -648,5 +648,5 @@ TEST_F(TicketEdicion, EstadoAlDejarElTicket)
     EXPECT_TRUE(ticket.TicketNuevo);
     EXPECT_EQ(ticket.gridArticulos.Row, 1);
     EXPECT_EQ(ticket.gridArticulos.Col, 4);
-    EXPECT_EQ(ticket.gridArticulos.ColSel, 13);
+    EXPECT_EQ(ticket.gridArticulos.ColSel, pos::col_ticket::Total - 1); // the last column
 }

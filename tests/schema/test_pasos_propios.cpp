@@ -86,7 +86,7 @@ TEST_F(PasosPropios, YesNoNullsBecomeFalseOnAFileThatRecordedTheGuard)
             kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo,
             kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoDescuentoFormatosEjemplo, kPasoLimitesFacturaMoneda,
             kPasoFidelizacionTickets, kPasoVentaEnFacturaTickets, kPasoFacturaEnLimiteTickets, kPasoEnviosCocina,
-            kPasoEstadoCobroFormatosEjemplo, kPasoIndicesVentaFactura }));
+            kPasoEstadoCobroFormatosEjemplo, kPasoIndicesVentaFactura, kPasoClaveEnviosCocina }));
     auto base = abre();
     EXPECT_EQ(nulos(*base), 0);
     EXPECT_EQ(sin_facturar(*base), (QList<int> { 1, 3 }));
@@ -124,7 +124,7 @@ TEST_F(PasosPropios, YesNoStepIsOneTransaction)
             kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo,
             kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoDescuentoFormatosEjemplo, kPasoLimitesFacturaMoneda,
             kPasoFidelizacionTickets, kPasoVentaEnFacturaTickets, kPasoFacturaEnLimiteTickets, kPasoEnviosCocina,
-            kPasoEstadoCobroFormatosEjemplo, kPasoIndicesVentaFactura }));
+            kPasoEstadoCobroFormatosEjemplo, kPasoIndicesVentaFactura, kPasoClaveEnviosCocina }));
     EXPECT_EQ(env.windows().shown().size(), 1);
     EXPECT_EQ(nulos(*abre()), 5);
     EXPECT_FALSE(abre()->upgradeTableStorage(QStringLiteral("Familias"))); // no Yes/No field: nothing to do
@@ -352,6 +352,64 @@ TEST_F(PasosPropios, LosTicketsGuardadosComoFacturaEnElLimiteLoDicen)
     rs.reset();
     base.reset();
     EXPECT_FALSE(ejecuta_actualizaciones_bd(ruta).contains(kPasoFacturaEnLimiteTickets));
+}
+
+// The sends under way an older version recorded by line number keep what
+// they say, each under a key of its own that its line now carries; a send
+// recorded afterwards takes its own key, and a second line of the ticket
+// with the same number, once renumbered, is never taken for it.
+TEST_F(PasosPropios, LosEnviosACocinaEnCursoSiguenASuLinea)
+{
+    {
+        auto base = abre();
+        db::TableDef t;
+        t.name = QStringLiteral("Envios Cocina");
+        db::FieldDef articulo(QStringLiteral("Articulo"), FieldType::Text, 25);
+        db::FieldDef terminal(QStringLiteral("Terminal"), FieldType::Text, 10);
+        t.fields = { db::FieldDef(QStringLiteral("Numero"), FieldType::Long),
+            db::FieldDef(QStringLiteral("Linea"), FieldType::Long), articulo,
+            db::FieldDef(QStringLiteral("Cantidad"), FieldType::Double),
+            db::FieldDef(QStringLiteral("Impresora"), FieldType::Long), terminal,
+            db::FieldDef(QStringLiteral("Fecha"), FieldType::Date) };
+        db::IndexDef clave;
+        clave.name = QStringLiteral("PrimaryKey");
+        clave.fields = { QStringLiteral("Numero"), QStringLiteral("Linea") };
+        clave.primary = true;
+        clave.unique = true;
+        t.indexes = { clave };
+        base->createTable(t);
+        for (int linea : { 1, 2 })
+            base->execute(QStringLiteral("INSERT INTO [Lineas Tickets de Venta] (Numero, Linea, Articulo, Cantidad) "
+                                         "VALUES (100001, ?, ?, 2)"),
+                { linea, linea == 1 ? QStringLiteral("5") : QStringLiteral("11") });
+        base->execute(QStringLiteral("INSERT INTO [Envios Cocina] (Numero, Linea, Articulo, Cantidad, Impresora, "
+                                     "Terminal, Fecha) VALUES (100001, 2, '11', 2, 2, '1', #2026-12-31 21:30:00#)"));
+    }
+    EXPECT_TRUE(ejecuta_actualizaciones_bd(ruta).contains(kPasoClaveEnviosCocina));
+    auto base = abre();
+    const auto filas = [&](const QString& sql) {
+        QStringList r;
+        for (auto c = base->openCursor(sql); !c->eof(); c->moveNext()) {
+            QStringList f;
+            for (int i = 0; i < c->fieldCount(); ++i)
+                f << c->value(i).toString();
+            r << f.join(u'|');
+        }
+        return r;
+    };
+    const QString une = QStringLiteral(
+        "SELECT l.[Linea], l.[Articulo], e.[Cantidad], e.[Terminal] FROM [Lineas Tickets de Venta] AS l "
+        "INNER JOIN [Envios Cocina] AS e ON e.[Clave] = l.[EnvioCocina] WHERE l.[Numero] = 100001 ORDER BY l.[Linea]");
+    EXPECT_EQ(filas(une), QStringList { "2|11|2|1" });
+    EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Envios Cocina] WHERE [Clave] Is Null OR [Clave] = ''")),
+        QStringList { "0" });
+    // The line above goes and the ticket's lines are numbered anew: the
+    // record follows the hamburger, now line 1.
+    base->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta] WHERE Numero = 100001 AND Linea = 1"));
+    base->execute(QStringLiteral("UPDATE [Lineas Tickets de Venta] SET Linea = 1 WHERE Numero = 100001"));
+    EXPECT_EQ(filas(une), QStringList { "1|11|2|1" });
+    base.reset();
+    EXPECT_FALSE(ejecuta_actualizaciones_bd(ruta).contains(kPasoClaveEnviosCocina));
 }
 
 // A company kept in pesetas whose invoice limits are the euro figures an
