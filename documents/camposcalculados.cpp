@@ -1,5 +1,6 @@
 #include "documents/camposcalculados.h"
 
+#include "documents/bloquesticket.h"
 #include "documents/documentos.h"
 #include "documents/totales.h"
 #include "documents/valores.h"
@@ -490,6 +491,11 @@ namespace {
         case Op::ImporteDocs:
         case Op::ComisionDocs: {
             double suma = 0;
+            // A ticket invoices by article hold in part adds what its other
+            // articles still charge (collected through no receipt yet).
+            if (c->op == Op::ImporteDocs && c->fuente == kTickets && rama.columna == u"Cliente")
+                for (const auto& [ticket, resto] : tickets_en_parte(base_empresa_abierta(), clave))
+                    suma += resto.toDouble();
             if (c->op == Op::ImporteDocs && c->fuente == kTickets && g_tickets_saldo) {
                 std::optional<std::vector<TicketParte>> propios;
                 for (const TicketParte& t : tickets_saldo(f, propios))

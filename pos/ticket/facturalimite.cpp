@@ -10,6 +10,7 @@
 #include "core/codigos.h"
 #include "core/estado.h"
 #include "core/formato.h"
+#include "documents/bloquesticket.h"
 #include "documents/clientefactura.h"
 #include "documents/cobroticket.h"
 #include "documents/documentos.h"
@@ -175,6 +176,13 @@ std::vector<int32_t> facturas_de_venta_ticket(db::Database& base, int32_t ticket
                 r.push_back(f);
         por_articulo = db::toBool(c->value(0)) && db::toText(c->value(1)) == QStringLiteral("FACTURADO");
         a_su_cliente = db::toText(c->value(2)) == QStringLiteral("Facturado");
+    }
+    if (!r.empty() || por_articulo) {
+        // Every invoice by article that holds lines of it, not only the one
+        // its mark names.
+        for (const auto& [t, articulos] : documentos::articulos_en_facturas(base, { ticket }))
+            for (const auto& [articulo, factura] : articulos)
+                r.push_back(factura);
     }
     if (r.empty()) {
         // Invoiced to its customer without a mark that names the invoice:
