@@ -1,13 +1,14 @@
 #include "cashclosing/diariosventas.h"
 
-#include "core/formatosimpresora.h"
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
+#include "core/formatosimpresora.h"
 #include "core/referencias.h"
 #include "documents/documentos.h"
 #include "documents/totales.h"
 #include "documents/valores.h"
+#include "documents/ventafactura.h"
 #include "platform/context.h"
 #include "platform/currency.h"
 #include "platform/db/database.h"
@@ -517,7 +518,7 @@ void imprime_volcado_tickets(const ImagenCierre& imagen)
             bool ok = false;
             const int32_t numero = f.celdas[2].trimmed().toInt(&ok);
             if (ok) {
-                if (const int32_t factura = pos::factura_en_limite_del_ticket(base, numero); factura != 0) {
+                if (const int32_t factura = documentos::factura_en_limite_del_ticket(base, numero); factura != 0) {
                     en_factura.insert(i);
                     tickets_facturados << QString::number(numero);
                     facturas << QString::number(factura);

@@ -4,6 +4,7 @@
 #include "core/formato.h"
 #include "documents/totales.h"
 #include "documents/totalesticket.h"
+#include "documents/ventafactura.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
@@ -142,7 +143,14 @@ std::vector<BloqueTicket> bloques_tickets(
             const double iva = db::toDouble(l.iva);
             const Currency precio = Currency::fromDouble(l.precio);
             propias.push_back({ cantidad, precio, descuento, iva });
-            LineaFacturaTicket x { l.articulo, l.descripcion, l.coste, l.cantidad, l.descuento, l.iva, l.re };
+            LineaFacturaTicket x;
+            x.articulo = l.articulo;
+            x.descripcion = l.descripcion;
+            x.coste = l.coste;
+            x.cantidad = l.cantidad;
+            x.descuento = l.descuento;
+            x.iva = l.iva;
+            x.re = l.re;
             const Currency en_factura
                 = !convierte ? precio : convierte_entre(precio, moneda, mp, decimales_precio_con_impuesto(d_factura), reglas);
             x.precio = precio_sin_impuesto(en_factura, iva);
@@ -239,37 +247,6 @@ Currency importe_bloque(const BloqueTicket& b)
         for (const LineaFacturaTicket& l : *grupo)
             s += l.importe;
     return s;
-}
-
-std::map<int32_t, std::map<QString, int32_t>> articulos_en_facturas(
-    db::Database& base, const std::vector<int32_t>& tickets, int32_t salvo)
-{
-    std::map<int32_t, std::map<QString, int32_t>> r;
-    for (size_t i = 0; i < tickets.size(); i += kBloque) {
-        const size_t n = std::min(kBloque, tickets.size() - i);
-        QVariantList v;
-        for (size_t k = 0; k < n; ++k)
-            v << kPrefijoTicketPorArticulo + QString::number(tickets[i + k]);
-        v << largo_bloque(salvo);
-        // Each line that names a ticket, with its invoice's reference line.
-        auto c = base.openCursor(QStringLiteral("SELECT L.[Articulo], L.[Numero], R.[Descripcion] FROM [Lineas Facturas de "
-                                                "Venta] AS L INNER JOIN [Lineas Facturas de Venta] AS R ON L.[Numero] = "
-                                                "R.[Numero] WHERE R.[Linea] = 1 AND L.[Articulo] IN (")
-                + marcas_bloque(n) + QStringLiteral(") AND L.[Numero] <> ?"),
-            db::Params(v));
-        for (; !c->eof(); c->moveNext()) {
-            const QString referencia = db::toText(c->value(2));
-            if (!referencia.startsWith(kPrefijoReferenciaArticulo))
-                continue;
-            const int32_t ticket = db::toText(c->value(0)).mid(kPrefijoTicketPorArticulo.size()).toInt();
-            const int32_t factura = int32_t(db::toLong(c->value(1)));
-            const QString articulo = referencia.mid(kPrefijoReferenciaArticulo.size());
-            auto [it, nuevo] = r[ticket].emplace(articulo, factura);
-            if (!nuevo)
-                it->second = std::min(it->second, factura);
-        }
-    }
-    return r;
 }
 
 std::map<int32_t, Currency> tickets_en_parte(db::Database& base, int32_t cliente)

@@ -2,11 +2,9 @@
 // A stored ticket as an invoice of its customer's tickets carries it: its
 // lines at their prices net of tax, and per rate what takes the copies to
 // the ticket's own share of that rate (its discount, a conversion's
-// rounding). One block a ticket, or one invoice an article: an invoice by
-// article names its article on its first line ("Referencia: " and the code)
-// and each ticket it took lines of on those lines ("Alb. " and the ticket's
-// number), so which of a ticket's articles an invoice holds is read back
-// from the invoices themselves, in a file of any age.
+// rounding). One block a ticket, or one invoice an article; a ticket that
+// invoices by article hold in part (documents/ventafactura
+// articulos_en_facturas) gives only the articles they do not hold.
 
 #include "platform/currency.h"
 
@@ -21,9 +19,6 @@ class Database;
 }
 
 namespace vq::documentos {
-
-inline const QString kPrefijoTicketPorArticulo = QStringLiteral("Alb. ");
-inline const QString kPrefijoReferenciaArticulo = QStringLiteral("Referencia: ");
 
 // A line of an invoice of tickets as it is written: a copy of a ticket line
 // at its price net of tax, or what takes one rate of the ticket to its own
@@ -63,12 +58,6 @@ std::map<QString, std::vector<LineaFacturaTicket>> lineas_por_articulo(const Blo
 
 // What the block charges: its lines and adjustments.
 Currency importe_bloque(const BloqueTicket& b);
-
-// By ticket, the articles of it that invoices by article hold, each with
-// the lowest such invoice; the invoice `salvo` (one being deleted) is left
-// out. Read in blocks of bound numbers over the invoices' lines.
-std::map<int32_t, std::map<QString, int32_t>> articulos_en_facturas(
-    db::Database& base, const std::vector<int32_t>& tickets, int32_t salvo = 0);
 
 // A customer's tickets that invoices by article hold in part (still
 // "Pendiente", naming one of those invoices), each with what the articles

@@ -1,11 +1,12 @@
 #include "documents/camposcalculados.h"
 
+#include "core/estado.h"
+#include "core/formato.h"
 #include "documents/bloquesticket.h"
 #include "documents/documentos.h"
 #include "documents/totales.h"
 #include "documents/valores.h"
-#include "core/estado.h"
-#include "core/formato.h"
+#include "documents/ventafactura.h"
 #include "platform/error.h"
 
 #include <QHash>

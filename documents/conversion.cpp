@@ -9,6 +9,7 @@
 #include "documents/documentos.h"
 #include "documents/plazos.h"
 #include "documents/totales.h"
+#include "documents/ventafactura.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"

@@ -592,36 +592,6 @@ QString dime_importe_parte_trabajo(int32_t numero, const QString& tabla, const Q
     });
 }
 
-QString y_ticket_sin_venta_en_factura(db::Database& base, const QString& alias, const QString& lineas)
-{
-    if (!base.fieldExists(QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("VentaEnFactura")))
-        return {};
-    const QString columna = alias + QStringLiteral(".[VentaEnFactura]");
-    QString r = QStringLiteral(" AND (") + columna + QStringLiteral(" IS NULL OR ") + columna + QStringLiteral("=0");
-    if (!lineas.isEmpty())
-        r += QStringLiteral(" OR NOT EXISTS (SELECT 1 FROM [Lineas Facturas de Venta] AS VF WHERE VF.[Numero]=")
-            + columna + QStringLiteral(" AND VF.[Articulo]=") + lineas + QStringLiteral(".[Articulo])");
-    return r + u')';
-}
-
-bool factura_de_tickets(db::Database& base, int32_t factura)
-{
-    const QString tabla = QStringLiteral("Cabecera Tickets de Venta");
-    QStringList donde;
-    for (const char* columna : { "FacturaTicket", "VentaEnFactura" })
-        if (base.fieldExists(tabla, QString::fromUtf8(columna)))
-            donde << QStringLiteral("[%1]=?").arg(QString::fromUtf8(columna));
-    if (donde.isEmpty() || factura == 0)
-        return false;
-    db::Params p;
-    for (qsizetype i = 0; i < donde.size(); ++i)
-        p.positional << QVariant(qlonglong(factura));
-    auto c = base.openCursor(QStringLiteral("SELECT COUNT(*) FROM [") + tabla + QStringLiteral("] WHERE ")
-            + donde.join(QStringLiteral(" OR ")),
-        p);
-    return !c->eof() && c->number(0) > 0;
-}
-
 QDate dia_extra(const TotalesDocumento& t)
 {
     if (t.extra.metaType() == QMetaType::fromType<QDate>())

@@ -115,22 +115,6 @@ struct FiltroDocumentos {
     // documents' breakdown, bases and taxes are not worked out.
     bool solo_totales = false;
 };
-// Where ticket sales are added to invoice sales (an article's, a family's or
-// a customer's figures), a ticket whose sale became a sales invoice (at the
-// invoice limit, invoiced on its own or with its customer's tickets:
-// [VentaEnFactura] of its header) is that invoice's sale and counts once, as
-// the invoice. The condition that keeps every other ticket, over the ticket
-// header named alias ("C", "M"), as " AND (...)" to append to a WHERE part;
-// empty when the file's tickets carry no such link. Where the sums are of
-// an article's lines, lineas names the ticket lines' alias: a ticket line is
-// then left out only when its invoice holds a line of the same article (an
-// invoice of a customer's tickets by article names the tickets, not the
-// article, on its lines: the article's sale stays the ticket line's).
-QString y_ticket_sin_venta_en_factura(db::Database& base, const QString& alias, const QString& lineas = {});
-// Whether the sales invoice is made of stored tickets ([FacturaTicket] or
-// [VentaEnFactura] of a ticket names it): the tickets moved its lines'
-// stock, so the invoice books none of its own and gives none back.
-bool factura_de_tickets(db::Database& base, int32_t factura);
 // The day the extra value holds (invalid for Null).
 QDate dia_extra(const TotalesDocumento& t);
 std::vector<TotalesDocumento> calcula_documentos(const QString& cadena, const FiltroDocumentos& filtro);

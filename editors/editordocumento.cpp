@@ -1,6 +1,7 @@
 #include "editors/editordocumento.h"
 #include "core/monedas.h"
 
+#include "documents/ventafactura.h"
 #include "editors/recibosdocumento.h"
 
 #include "core/codigos.h"
@@ -10,7 +11,6 @@
 #include "core/formato.h"
 #include "core/referencias.h"
 #include "core/stock.h"
-#include "documents/bloquesticket.h"
 #include "documents/documentos.h"
 #include "documents/enlaceconversion.h"
 #include "documents/historicodocumentos.h"

@@ -12,6 +12,7 @@
 #include "documents/documentos.h"
 #include "documents/totales.h"
 #include "documents/totalesticket.h"
+#include "documents/ventafactura.h"
 #include "editors/cabeceradocumento.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"

@@ -9,6 +9,7 @@
 #include "documents/clientefactura.h"
 #include "documents/documentos.h"
 #include "documents/valores.h"
+#include "documents/ventafactura.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
@@ -33,7 +34,6 @@ namespace {
     const QString kCabFacturasFt = QStringLiteral("Cabecera Facturas de Venta");
     const QString kLinFacturasFt = QStringLiteral("Lineas Facturas de Venta");
     const QString kRecibosFt = QStringLiteral("Recibos de Clientes");
-    const QString kEnlaceFt = QStringLiteral("FacturaTicket");
     const QString kVentaFt = QStringLiteral("VentaEnFactura");
 
     QVariant largo_ft(int64_t n) { return QVariant(qlonglong(n)); }
@@ -101,7 +101,7 @@ double precio_neto_ticket(double precio, double iva, std::optional<int> moneda)
 
 int32_t factura_de_ticket(db::Database& base, int32_t ticket)
 {
-    if (const int32_t f = pos::factura_del_ticket(base, ticket))
+    if (const int32_t f = documentos::factura_del_ticket(base, ticket))
         return f;
     // Invoiced with its customer's other tickets.
     if (!base.fieldExists(kCabTicketsFt, kVentaFt))
@@ -135,8 +135,6 @@ std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicke
     const QString marca = pos::marca_terminal_ticket(base, p.ticket, p.terminal, false);
     if (!marca.isEmpty() && marca != QStringLiteral("0") && marca != p.terminal)
         throw TicketNoFacturable { TicketNoFacturable::Motivo::EnUso, marca, 0 };
-    const bool con_enlace = base.fieldExists(kCabTicketsFt, kEnlaceFt);
-    const bool con_venta = base.fieldExists(kCabTicketsFt, kVentaFt);
     if (const int32_t ahora = factura_de_ticket(base, p.ticket); ahora != p.factura_vista)
         throw TicketNoFacturable { TicketNoFacturable::Motivo::FacturadoEntretanto, QString(), ahora };
 
@@ -207,20 +205,10 @@ std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicke
     // The sale stays the ticket as it was charged: its rows are what the
     // closing counts, by how it was paid. The invoice's receipts are those
     // rows, collected on no till, what was not handed pending.
-    pos::cobra_factura_limite(base, r.factura, p.cliente, documentos::entero_de(cab.value(QStringLiteral("Moneda"))),
-        hoy, pos::pago_ticket_guardado(cab));
+    documentos::cobra_factura_limite(base, r.factura, p.cliente,
+        documentos::entero_de(cab.value(QStringLiteral("Moneda"))), hoy, documentos::pago_ticket_guardado(cab));
     fila(kRecibosFt);
-    // Invoiced: a second invoice asks first, the sale counts once as the
-    // invoice, and a sale on credit owes the invoice's receipt, no longer
-    // among the customer's pending tickets.
-    if (con_enlace)
-        base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [FacturaTicket]=?")
-                + (con_venta ? QStringLiteral(", [VentaEnFactura]=?") : QString()) + QStringLiteral(" WHERE [Numero]=?"),
-            con_venta ? db::Params { largo_ft(r.factura), largo_ft(r.factura), largo_ft(p.ticket) }
-                      : db::Params { largo_ft(r.factura), largo_ft(p.ticket) });
-    base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Forma de Pago]=? WHERE [Numero]=? AND "
-                                "[Forma de Pago]=?"),
-        { QStringLiteral("Facturado"), largo_ft(p.ticket), QStringLiteral("Pendiente") });
+    documentos::anota_venta_en_factura(base, p.ticket, r.factura, false);
     fila(kCabTicketsFt);
     t.commit();
     return r;

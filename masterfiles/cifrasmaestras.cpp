@@ -1,5 +1,6 @@
 #include "masterfiles/cifrasmaestras.h"
 
+#include "documents/ventafactura.h"
 #include "masterfiles/cifrascomunes.h"
 #include "masterfiles/cifrasterceros.h"
 #include "masterfiles/terceros.h"

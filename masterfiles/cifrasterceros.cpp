@@ -1,4 +1,5 @@
 #include "masterfiles/cifrasterceros.h"
+#include "documents/ventafactura.h"
 #include "masterfiles/cifrascomunes.h"
 
 #include "core/empresa.h"

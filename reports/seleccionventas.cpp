@@ -4,6 +4,7 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "documents/documentos.h"
+#include "documents/ventafactura.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 

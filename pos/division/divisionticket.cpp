@@ -8,9 +8,10 @@
 #include "documents/documentos.h"
 #include "documents/totales.h"
 #include "documents/totalesticket.h"
+#include "documents/ventafactura.h"
 #include "platform/db/cursor.h"
-#include "platform/db/dberrors.h"
 #include "platform/db/database.h"
+#include "platform/db/dberrors.h"
 #include "platform/db/values.h"
 #include "platform/error.h"
 #include "platform/settings.h"
@@ -710,7 +711,7 @@ namespace {
         exige_ticket_guardado(base, aparcado, terminal, true);
         // Its lines are written anew, or it goes when every line leaves:
         // a ticket whose sale is an invoice stays whole with that invoice.
-        exige_ticket_sin_factura(base, aparcado);
+        documentos::exige_ticket_sin_factura(base, aparcado);
         const std::optional<CabeceraAparcada> cab = lee_cabecera_aparcada(base, aparcado);
         if (!cab)
             throw VqError(err::NoCurrentRecord, QStringLiteral("El ticket %1 ya no existe").arg(aparcado));
@@ -969,8 +970,8 @@ FinDivision termina_division(
     } catch (const TicketRechazado& e) {
         msgBox(texto_rechazo_division(e.estado));
         return FinDivision::Fallido;
-    } catch (const TicketEnFactura& e) {
-        msgBox(texto_ticket_en_factura(e.ticket, e.facturas, UsoTicketFacturado::Dividir));
+    } catch (const documentos::TicketEnFactura& e) {
+        msgBox(documentos::texto_ticket_en_factura(e.ticket, e.facturas, documentos::UsoTicketFacturado::Dividir));
         return FinDivision::Fallido;
     } catch (const std::exception& e) {
         muestra_error_guardado(e);

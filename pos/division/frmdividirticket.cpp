@@ -3,15 +3,16 @@
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
+#include "documents/ventafactura.h"
 #include "forms/mensajeestado.h"
 #include "forms/ventanas.h"
 #include "platform/twips.h"
 #include "platform/ui/screenarea.h"
 #include "platform/vbruntime.h"
 #include "platform/windowservices.h"
-#include "pos/ticket/ticketregistro.h"
 #include "pos/cobro/ventanacobro.h"
 #include "pos/pantalla/disposicionticket.h"
+#include "pos/ticket/ticketregistro.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -338,15 +339,17 @@ void frmDividirTicket::Form_Activate()
         const EstadoTicketGuardado e = comprueba_ticket_guardado(base_empresa_abierta(), numero, m_terminal, true);
         // A ticket whose sale is an invoice is not shared out: said before
         // a line is moved.
-        const std::vector<int32_t> facturas
-            = e.aceptado() ? facturas_de_venta_ticket(base_empresa_abierta(), numero) : std::vector<int32_t> {};
+        const std::vector<int32_t> facturas = e.aceptado()
+            ? documentos::facturas_de_venta_ticket(base_empresa_abierta(), numero)
+            : std::vector<int32_t> {};
         if (!e.aceptado() || !facturas.empty()) {
             if (m_tomado) {
                 m_tomado = false;
                 libera_ticket_division(numero, m_terminal);
             }
-            msgBox(facturas.empty() ? texto_rechazo_division(e)
-                                    : texto_ticket_en_factura(numero, facturas, UsoTicketFacturado::Dividir));
+            msgBox(facturas.empty()
+                    ? texto_rechazo_division(e)
+                    : documentos::texto_ticket_en_factura(numero, facturas, documentos::UsoTicketFacturado::Dividir));
             rehusa_apertura(this);
             return;
         }

@@ -8,9 +8,10 @@
 // checks both tickets again (still parked, not held elsewhere), so no line is
 // ever lost or counted twice and a charged ticket is never touched.
 
+#include "documents/ventafactura.h"
+#include "pos/ticket/reglascomandos.h"
 #include "pos/ticket/ticketpantalla.h"
 #include "pos/ticket/ticketregistro.h"
-#include "pos/ticket/reglascomandos.h"
 
 #include "core/basedatos2.h"
 #include "core/consultas.h"
@@ -594,12 +595,13 @@ void TicketPantalla::cambiar_mesa()
                 // parked and not held by another terminal.
                 tr.rollback();
                 rechazo_ticket_pantalla(pantalla);
-            } else if (const std::vector<int32_t> facturas = facturas_de_venta_ticket(base, *n); !facturas.empty()) {
+            } else if (const std::vector<int32_t> facturas = documentos::facturas_de_venta_ticket(base, *n);
+                       !facturas.empty()) {
                 // The merge deletes the chosen ticket: one whose sale is an
                 // invoice stays whole with it.
                 tr.rollback();
-                msgBox(texto_ticket_en_factura(*n, facturas, UsoTicketFacturado::Incluir), MsgIcon::Information,
-                    MsgButtons::Ok, TituloFormulario);
+                msgBox(documentos::texto_ticket_en_factura(*n, facturas, documentos::UsoTicketFacturado::Incluir),
+                    MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
             } else {
                 int64_t ultima = 0;
                 {

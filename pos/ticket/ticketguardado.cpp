@@ -10,9 +10,9 @@
 #include "pos/ticket/ticketpantalla.h"
 #include "pos/ticket/ticketregistro.h"
 
+#include "core/basedatos2.h"
 #include "core/codigos.h"
 #include "core/consultas.h"
-#include "core/basedatos2.h"
 #include "core/controllog.h"
 #include "core/errores.h"
 #include "core/estado.h"
@@ -21,6 +21,7 @@
 #include "core/monedas.h"
 #include "core/stock.h"
 #include "documents/documentos.h"
+#include "documents/ventafactura.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/dberrors.h"
@@ -1084,10 +1085,10 @@ void TicketPantalla::borrar_ticket()
         const bool en_cierre = db::toBool(h.value(QStringLiteral("Facturado")));
         const bool cerrado = en_cierre && vb::val(formatea_valor(h.value(QStringLiteral("Historico")))) != 0;
         if (!cerrado && cabecera == kCabeceraTicketsGuardado) {
-            const std::vector<int32_t> facturas = facturas_de_venta_ticket(base, *numero);
+            const std::vector<int32_t> facturas = documentos::facturas_de_venta_ticket(base, *numero);
             if (!facturas.empty()) {
-                msgBox(texto_ticket_en_factura(*numero, facturas, UsoTicketFacturado::Eliminar), MsgIcon::Information,
-                    MsgButtons::Ok, TituloFormulario);
+                msgBox(documentos::texto_ticket_en_factura(*numero, facturas, documentos::UsoTicketFacturado::Eliminar),
+                    MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
                 return;
             }
         }
@@ -1117,7 +1118,7 @@ void TicketPantalla::borrar_ticket()
             if (cabecera == kCabeceraTicketsGuardado) {
                 exige_ticket_guardado(base, *numero, TerminalActual, Estado == EstadoTicket::Aplazado,
                     huella_mostrada(*numero));
-                exige_ticket_sin_factura(base, *numero);
+                documentos::exige_ticket_sin_factura(base, *numero);
             } else {
                 auto c = base.openCursor(
                     QStringLiteral("SELECT [Facturado], [flag] FROM [%1] WHERE [Numero] = ?").arg(cabecera),
@@ -1156,9 +1157,9 @@ void TicketPantalla::borrar_ticket()
         cargar_ticket();
     } catch (const TicketEnUsoGuardado& e) {
         mensajeFlags(e.flag);
-    } catch (const TicketEnFactura& e) {
-        msgBox(texto_ticket_en_factura(e.ticket, e.facturas, UsoTicketFacturado::Eliminar), MsgIcon::Information,
-            MsgButtons::Ok, TituloFormulario);
+    } catch (const documentos::TicketEnFactura& e) {
+        msgBox(documentos::texto_ticket_en_factura(e.ticket, e.facturas, documentos::UsoTicketFacturado::Eliminar),
+            MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
     } catch (const TicketRechazado& e) {
         rechazo_ticket_pantalla(e.estado);
         if (e.estado.rechazo == RechazoTicket::NoExiste)

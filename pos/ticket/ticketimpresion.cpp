@@ -6,12 +6,13 @@
 // it: the kitchen lines stay to send and no print is logged.
 #include "pos/ticket/ticketpantalla.h"
 
-#include "core/formatosimpresora.h"
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
+#include "core/formatosimpresora.h"
 #include "core/funcionesvarias.h"
 #include "devices/segundaimpresora.h"
+#include "documents/ventafactura.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/server.h"
@@ -331,7 +332,7 @@ bool TicketPantalla::venta_facturada_sin_ticket()
     // paper: its ticket is not printed again as though it were. A ticket
     // invoiced afterwards, by hand or to its customer, was its sale's paper
     // and prints as before.
-    const int32_t factura = factura_en_limite_del_ticket(base_empresa_abierta(), texto_a_long(bdCampo[0]));
+    const int32_t factura = documentos::factura_en_limite_del_ticket(base_empresa_abierta(), texto_a_long(bdCampo[0]));
     if (factura == 0)
         return false;
     msgBox(texto_venta_facturada(factura), MsgIcon::Information, MsgButtons::Ok, TituloFormulario);

@@ -70,46 +70,9 @@ bool venta_en_limite_factura(Currency total, int moneda);
 // ([FacturaEnLimite]); on credit it is "Facturado", no longer pending for the
 // customer's invoicing. Gives the invoice's number.
 int32_t factura_venta_en_limite(db::Database& base, int32_t ticket);
-// The payment of a stored ticket as the cash closing reads it, from its
-// header's columns (names compared without regard to case).
-documentos::PagoTicketCierre pago_ticket_guardado(const QVariantMap& cabecera);
-// The receipts of a sales invoice made of a charged ticket, inside the
-// caller's write: what the ticket's payment rows collected, method by
-// method, "Pagado" up to the invoice's total, the rest one "Pendiente"; on
-// no till (Caja 0), as the money is the till's through the ticket's rows.
-void cobra_factura_limite(db::Database& base, int32_t factura, int32_t cliente, int moneda, const QDate& fecha,
-    documentos::PagoTicketCierre pago);
-// The invoice made of a stored ticket (at the limit, or invoiced on its
-// own); 0 when none.
-int32_t factura_del_ticket(db::Database& base, int32_t ticket);
 // What the charge of a sale that became that invoice says in place of its
 // ticket's print, and so does a print of that ticket.
 QString texto_venta_facturada(int32_t factura);
-// The invoice a stored ticket's sale was stored as at the invoice limit
-// ([FacturaEnLimite]): that invoice is the sale's paper, and its ticket is
-// not printed. 0 for every other ticket, one invoiced by hand or to its
-// customer included, whose ticket prints as any other.
-int32_t factura_en_limite_del_ticket(db::Database& base, int32_t ticket);
-
-// The sales invoices a stored ticket's sale is part of, in ascending order:
-// the one its marks name ([VentaEnFactura], [FacturaTicket]); for a ticket
-// invoiced to its customer without them (a file of an earlier version, or
-// one invoice per article), the stored invoices whose lines name it. Empty
-// when none: the ticket is a sale of its own.
-std::vector<int32_t> facturas_de_venta_ticket(db::Database& base, int32_t ticket);
-// What a ticket whose sale is an invoice cannot be put through alone.
-enum class UsoTicketFacturado { Eliminar, Dividir, Incluir };
-// The refusal of that command on the ticket, naming its invoices and what to
-// do instead.
-QString texto_ticket_en_factura(int32_t ticket, const std::vector<int32_t>& facturas, UsoTicketFacturado uso);
-// Thrown inside a write that would delete or replace such a ticket: nothing
-// of the write may be stored.
-struct TicketEnFactura {
-    int32_t ticket = 0;
-    std::vector<int32_t> facturas;
-};
-// Throws TicketEnFactura when the ticket's sale is an invoice.
-void exige_ticket_sin_factura(db::Database& base, int32_t ticket);
 // Why a ticket in currency moneda cannot be charged: in the other currency
 // while the company's ratio between the two is 0. Empty when it can.
 QString cobro_sin_conversion(int moneda);

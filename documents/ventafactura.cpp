@@ -1,0 +1,313 @@
+// A stored ticket and the sales invoice its sale became. The ticket keeps
+// the sale: its payment rows are what the closing counts, its lines what
+// moved the stock. What names the pair is the ticket's marks
+// ([FacturaTicket], [VentaEnFactura], [FacturaEnLimite]) and, for a
+// customer's invoice of an earlier version without them, the invoice lines
+// that name the ticket.
+
+#include "documents/ventafactura.h"
+
+#include "core/codigos.h"
+#include "core/formato.h"
+#include "documents/cobroticket.h"
+#include "documents/documentos.h"
+#include "documents/totales.h"
+#include "platform/currency.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/db/values.h"
+
+#include <QStringList>
+#include <QVariant>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace vq::documentos {
+
+namespace {
+
+    const QString kCabeceraTicketsLimite = QStringLiteral("Cabecera Tickets de Venta");
+    const QString kRecibosLimite = QStringLiteral("Recibos de Clientes");
+    const QString kColumnaFacturaEnLimite = QStringLiteral("FacturaEnLimite");
+    constexpr size_t kBloqueTickets = 400;
+
+} // namespace
+
+int32_t factura_del_ticket(db::Database& base, int32_t ticket)
+{
+    if (!base.fieldExists(kCabeceraTicketsLimite, QStringLiteral("FacturaTicket")))
+        return 0;
+    auto c = base.openCursor(
+        QStringLiteral("SELECT [FacturaTicket] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { ticket });
+    return c->eof() ? 0 : int32_t(db::toLong(c->value(0)));
+}
+
+int32_t factura_en_limite_del_ticket(db::Database& base, int32_t ticket)
+{
+    if (!base.fieldExists(kCabeceraTicketsLimite, kColumnaFacturaEnLimite)
+        || !base.fieldExists(kCabeceraTicketsLimite, QStringLiteral("VentaEnFactura")))
+        return 0;
+    auto c
+        = base.openCursor(QStringLiteral("SELECT [FacturaEnLimite], [VentaEnFactura] FROM [Cabecera Tickets de Venta] "
+                                         "WHERE [Numero] = ?"),
+            { ticket });
+    if (c->eof() || !db::toBool(c->value(0)))
+        return 0;
+    return int32_t(db::toLong(c->value(1)));
+}
+
+std::map<int32_t, std::map<QString, int32_t>> articulos_en_facturas(
+    db::Database& base, const std::vector<int32_t>& tickets, int32_t salvo)
+{
+    std::map<int32_t, std::map<QString, int32_t>> r;
+    for (size_t i = 0; i < tickets.size(); i += kBloqueTickets) {
+        const size_t n = std::min(kBloqueTickets, tickets.size() - i);
+        QVariantList v;
+        QStringList marcas;
+        for (size_t k = 0; k < n; ++k) {
+            marcas << QStringLiteral("?");
+            v << kPrefijoTicketPorArticulo + QString::number(tickets[i + k]);
+        }
+        v << QVariant(qlonglong(salvo));
+        // Each line that names a ticket, with its invoice's reference line.
+        auto c = base.openCursor(QStringLiteral("SELECT L.[Articulo], L.[Numero], R.[Descripcion] FROM [Lineas Facturas de "
+                                                "Venta] AS L INNER JOIN [Lineas Facturas de Venta] AS R ON L.[Numero] = "
+                                                "R.[Numero] WHERE R.[Linea] = 1 AND L.[Articulo] IN (")
+                + marcas.join(QStringLiteral(", ")) + QStringLiteral(") AND L.[Numero] <> ?"),
+            db::Params(v));
+        for (; !c->eof(); c->moveNext()) {
+            const QString referencia = db::toText(c->value(2));
+            if (!referencia.startsWith(kPrefijoReferenciaArticulo))
+                continue;
+            const int32_t ticket = db::toText(c->value(0)).mid(kPrefijoTicketPorArticulo.size()).toInt();
+            const int32_t factura = int32_t(db::toLong(c->value(1)));
+            const QString articulo = referencia.mid(kPrefijoReferenciaArticulo.size());
+            auto [it, nuevo] = r[ticket].emplace(articulo, factura);
+            if (!nuevo)
+                it->second = std::min(it->second, factura);
+        }
+    }
+    return r;
+}
+
+std::vector<int32_t> facturas_de_venta_ticket(db::Database& base, int32_t ticket)
+{
+    std::vector<int32_t> r;
+    QStringList marcas;
+    for (const char* col : { "VentaEnFactura", "FacturaTicket" })
+        if (base.fieldExists(kCabeceraTicketsLimite, QString::fromUtf8(col)))
+            marcas << QStringLiteral("[%1]").arg(QString::fromUtf8(col));
+    bool por_articulo = false;
+    bool a_su_cliente = false;
+    {
+        auto c = base.openCursor(
+            QStringLiteral("SELECT [Facturado], [Documento], [Forma de Pago]%1 FROM "
+                           "[Cabecera Tickets de Venta] WHERE [Numero] = ?")
+                .arg(marcas.isEmpty() ? QString() : QStringLiteral(", ") + marcas.join(QStringLiteral(", "))),
+            { ticket });
+        if (c->eof())
+            return r;
+        for (int i = 3; i < c->fieldCount(); ++i)
+            if (const int32_t f = int32_t(db::toLong(c->value(i))); f != 0)
+                r.push_back(f);
+        por_articulo = db::toBool(c->value(0)) && db::toText(c->value(1)) == QStringLiteral("FACTURADO");
+        a_su_cliente = db::toText(c->value(2)) == QStringLiteral("Facturado");
+    }
+    if (!r.empty() || por_articulo) {
+        // Every invoice by article that holds lines of it, not only the
+        // first, which its mark names.
+        for (const auto& [t, articulos] : articulos_en_facturas(base, { ticket }))
+            for (const auto& [articulo, factura] : articulos)
+                r.push_back(factura);
+    }
+    if (r.empty()) {
+        // Invoiced to its customer without a mark that names the invoice:
+        // the invoice's lines name the ticket, a heading per ticket or a
+        // line per article. Once that invoice is deleted nothing names it.
+        QString donde;
+        QString valor;
+        if (por_articulo) {
+            donde = QStringLiteral("[Articulo] = ?");
+            valor = QStringLiteral("Alb. ") + QString::number(ticket);
+        } else if (a_su_cliente) {
+            donde = QStringLiteral("[Descripcion] LIKE ?");
+            valor = QStringLiteral("*Fac. Simp. Nº: ") + QString::number(ticket);
+        }
+        if (!donde.isEmpty()) {
+            auto c = base.openCursor(
+                QStringLiteral("SELECT DISTINCT [Numero] FROM [Lineas Facturas de Venta] WHERE ") + donde, { valor });
+            for (; !c->eof(); c->moveNext())
+                r.push_back(int32_t(db::toLong(c->value(0))));
+        }
+    }
+    std::sort(r.begin(), r.end());
+    r.erase(std::unique(r.begin(), r.end()), r.end());
+    return r;
+}
+
+QString texto_ticket_en_factura(int32_t ticket, const std::vector<int32_t>& facturas, UsoTicketFacturado uso)
+{
+    QStringList numeros;
+    for (int32_t f : facturas)
+        numeros << QString::number(f);
+    const bool varias = facturas.size() > 1;
+    const QString accion = uso == UsoTicketFacturado::Dividir ? QStringLiteral("dividir")
+        : uso == UsoTicketFacturado::Incluir                  ? QStringLiteral("incluir en otro ticket")
+                                                              : QStringLiteral("eliminar solo");
+    return QStringLiteral("El ticket nº %1 es la venta de %2 nº %3 y no se puede %4. Elimine antes %5 desde "
+                          "Facturas de Venta.")
+        .arg(QString::number(ticket), varias ? QStringLiteral("las facturas") : QStringLiteral("la factura"),
+            numeros.join(QStringLiteral(", ")), accion,
+            varias ? QStringLiteral("las facturas") : QStringLiteral("la factura"));
+}
+
+void exige_ticket_sin_factura(db::Database& base, int32_t ticket)
+{
+    std::vector<int32_t> facturas = facturas_de_venta_ticket(base, ticket);
+    if (!facturas.empty())
+        throw TicketEnFactura { ticket, std::move(facturas) };
+}
+
+QString y_ticket_sin_venta_en_factura(db::Database& base, const QString& alias, const QString& lineas)
+{
+    if (!base.fieldExists(QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("VentaEnFactura")))
+        return {};
+    const QString columna = alias + QStringLiteral(".[VentaEnFactura]");
+    QString r = QStringLiteral(" AND (") + columna + QStringLiteral(" IS NULL OR ") + columna + QStringLiteral("=0");
+    if (!lineas.isEmpty())
+        r += QStringLiteral(" OR NOT EXISTS (SELECT 1 FROM [Lineas Facturas de Venta] AS VF WHERE VF.[Numero]=")
+            + columna + QStringLiteral(" AND VF.[Articulo]=") + lineas + QStringLiteral(".[Articulo])");
+    return r + u')';
+}
+
+bool factura_de_tickets(db::Database& base, int32_t factura)
+{
+    const QString tabla = QStringLiteral("Cabecera Tickets de Venta");
+    QStringList donde;
+    for (const char* columna : { "FacturaTicket", "VentaEnFactura" })
+        if (base.fieldExists(tabla, QString::fromUtf8(columna)))
+            donde << QStringLiteral("[%1]=?").arg(QString::fromUtf8(columna));
+    if (donde.isEmpty() || factura == 0)
+        return false;
+    db::Params p;
+    for (qsizetype i = 0; i < donde.size(); ++i)
+        p.positional << QVariant(qlonglong(factura));
+    auto c = base.openCursor(QStringLiteral("SELECT COUNT(*) FROM [") + tabla + QStringLiteral("] WHERE ")
+            + donde.join(QStringLiteral(" OR ")),
+        p);
+    return !c->eof() && c->number(0) > 0;
+}
+
+// The receipts: what the payment took, method by method, collected; what
+// is left owing (on credit, closed without a charge) one receipt pending.
+// They add up to the invoice's total, in its currency. The money is in the
+// till's drawer through the ticket's rows: the receipts belong to no till,
+// so no closing counts them a second time.
+void cobra_factura_limite(
+    db::Database& base, int32_t factura, int32_t cliente, int moneda, const QDate& fecha, PagoTicketCierre pago)
+{
+    const ReglasRedondeo reglas = reglas_empresa();
+    const Currency total = importe_total_propio(calcula_documento(factura, QStringLiteral("Facturas de Venta")));
+    for (Currency* e : { &pago.entrega, &pago.entrega2, &pago.entrega3 })
+        *e = reglas.redondea(*e, moneda);
+    const CobroTicketCierre cobro = cobro_ticket_cierre(pago, total, total);
+    struct Recibo {
+        Currency importe;
+        bool pagado = false;
+        QString forma;
+    };
+    std::vector<Recibo> recibos;
+    Currency cobrado;
+    for (const FilaCobroCierre& f : cobro.filas) {
+        if (f.clase == ClaseCobroCierre::Pendiente)
+            continue;
+        const Currency importe = std::min(f.importe, total - cobrado);
+        if (importe <= Currency())
+            continue;
+        cobrado += importe;
+        recibos.push_back({ importe, true, f.forma });
+    }
+    if (cobrado < total || recibos.empty())
+        recibos.push_back({ total - cobrado, false, QString() });
+    QString lugar;
+    {
+        auto c = base.openCursor(QStringLiteral("SELECT [Poblacion] FROM [Datos Empresa]"));
+        if (!c->eof())
+            lugar = formatea_valor(c->value(0));
+    }
+    const QString descripcion = QStringLiteral("Cobro Factura nº ") + QString::number(factura) + QStringLiteral(" del ")
+        + fecha.toString(QStringLiteral("dd-MM-yyyy"));
+    QStringList vacias;
+    for (const char* col : { "Banco", "Domicilio Banco", "Entidad", "Sucursal", "DC", "Cuenta" })
+        if (base.fieldExists(kRecibosLimite, QString::fromUtf8(col)))
+            vacias << QString::fromUtf8(col);
+    int orden = 0;
+    for (const Recibo& r : recibos) {
+        ++orden;
+        alta_con_siguiente_codigo(kRecibosLimite, [&](db::Recordset& rs) {
+            rs.setValue(QStringLiteral("Factura"), factura);
+            rs.setValue(QStringLiteral("Orden"), orden);
+            rs.setValue(QStringLiteral("Cliente"), cliente);
+            rs.setValue(QStringLiteral("Caja"), 0);
+            rs.setValue(QStringLiteral("Lugar Libramiento"), lugar);
+            rs.setValue(QStringLiteral("Fecha Libramiento"), fecha);
+            rs.setValue(QStringLiteral("Vencimiento"), fecha);
+            rs.setValue(QStringLiteral("Descripcion"),
+                r.forma.isEmpty() ? descripcion : descripcion + QStringLiteral(" (") + r.forma + u')');
+            rs.setValue(QStringLiteral("Clausulas"), QStringLiteral(" "));
+            rs.setValue(QStringLiteral("Importe"), QVariant::fromValue(r.importe));
+            rs.setValue(QStringLiteral("Estado"), r.pagado ? QStringLiteral("Pagado") : QStringLiteral("Pendiente"));
+            for (const QString& col : vacias)
+                rs.setValue(col, QString());
+            rs.setValue(QStringLiteral("Moneda"), moneda);
+        });
+    }
+}
+
+PagoTicketCierre pago_ticket_guardado(const QVariantMap& cabecera)
+{
+    const auto columna = [&cabecera](const char* nombre) {
+        const QString n = QString::fromUtf8(nombre);
+        for (auto it = cabecera.constBegin(); it != cabecera.constEnd(); ++it)
+            if (it.key().compare(n, Qt::CaseInsensitive) == 0)
+                return it.value();
+        return QVariant();
+    };
+    PagoTicketCierre pago;
+    pago.cuenta = db::toBool(columna("Cuenta"));
+    pago.forma = db::toText(columna("Forma de Pago"));
+    pago.forma1 = db::toText(columna("FormaPago1"));
+    pago.forma2 = db::toText(columna("FormaPago2"));
+    pago.forma3 = db::toText(columna("FormaPago3"));
+    pago.entrega = Currency::fromDouble(db::toDouble(columna("Entrega")));
+    pago.entrega2 = Currency::fromDouble(db::toDouble(columna("Entrega2")));
+    pago.entrega3 = Currency::fromDouble(db::toDouble(columna("Entrega3")));
+    return pago;
+}
+
+void anota_venta_en_factura(db::Database& base, int32_t ticket, int32_t factura, bool en_limite)
+{
+    // A second invoice of it asks first, and a sale on credit owes the
+    // invoice's receipt, no longer among the customer's pending tickets.
+    if (base.fieldExists(kCabeceraTicketsLimite, QStringLiteral("FacturaTicket")))
+        base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [FacturaTicket] = ? WHERE [Numero] = ?"),
+            { factura, ticket });
+    // Its sale is the invoice's: where ticket sales are added to invoice
+    // sales it counts once, as the invoice (no cancelling ticket nets the
+    // ticket out).
+    if (base.fieldExists(kCabeceraTicketsLimite, QStringLiteral("VentaEnFactura")))
+        base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [VentaEnFactura] = ? WHERE [Numero] = ?"),
+            { factura, ticket });
+    // Stored as its invoice: the invoice is its paper, and no ticket of it
+    // is printed.
+    if (en_limite && base.fieldExists(kCabeceraTicketsLimite, kColumnaFacturaEnLimite))
+        base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [FacturaEnLimite] = ? WHERE [Numero] = ?"),
+            { true, ticket });
+    base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Forma de Pago] = ? WHERE [Numero] = ? AND "
+                                "[Forma de Pago] = ?"),
+        { QStringLiteral("Facturado"), ticket, QStringLiteral("Pendiente") });
+}
+
+} // namespace vq::documentos

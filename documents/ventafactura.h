@@ -1,0 +1,111 @@
+#pragma once
+// A stored ticket and the sales invoice its sale became: at the invoice
+// limit, invoiced by hand ("Facturar Ticket", on the till and in the back
+// office) or with its customer's other tickets. The ticket stays the sale
+// (its payment rows are what the closing counts, its lines what moved the
+// stock); the invoice is its paper. Every route that writes, changes,
+// deletes, rectifies or offers either of the pair asks here: which invoices
+// hold a ticket's sale, whether an invoice is made of tickets, what a
+// refusal says; and the pair's marks and the invoice's receipts are written
+// here.
+
+#include "documents/cobroticket.h"
+
+#include <QDate>
+#include <map>
+#include <QString>
+#include <QVariantMap>
+#include <cstdint>
+#include <vector>
+
+namespace vq::db {
+class Database;
+}
+
+namespace vq::documentos {
+
+// ---- What is asked about the pair
+
+// An invoice of a customer's tickets made one an article names its article
+// on its first line ("Referencia: " and the code) and each ticket it took
+// lines of on those lines ("Alb. " and the ticket's number): which of a
+// ticket's articles an invoice holds is read back from the invoices
+// themselves, in a file of any age.
+inline const QString kPrefijoTicketPorArticulo = QStringLiteral("Alb. ");
+inline const QString kPrefijoReferenciaArticulo = QStringLiteral("Referencia: ");
+
+// By ticket, the articles of it that invoices by article hold, each with
+// the lowest such invoice; the invoice `salvo` (one being deleted) is left
+// out. Read in blocks of bound numbers over the invoices' lines.
+std::map<int32_t, std::map<QString, int32_t>> articulos_en_facturas(
+    db::Database& base, const std::vector<int32_t>& tickets, int32_t salvo = 0);
+
+
+// The sales invoices a stored ticket's sale is part of, in ascending order,
+// all of them: the one its marks name ([VentaEnFactura], [FacturaTicket])
+// and every invoice by article that holds lines of it; for a ticket
+// invoiced to its customer without marks (a file of an earlier version),
+// the stored invoices whose lines name it. Empty when none: the ticket is a
+// sale of its own.
+std::vector<int32_t> facturas_de_venta_ticket(db::Database& base, int32_t ticket);
+// The invoice made of a stored ticket (at the limit, or invoiced on its
+// own: [FacturaTicket]); 0 when none.
+int32_t factura_del_ticket(db::Database& base, int32_t ticket);
+// The invoice a stored ticket's sale was stored as at the invoice limit
+// ([FacturaEnLimite]): that invoice is the sale's paper, and its ticket is
+// not printed. 0 for every other ticket, one invoiced by hand or to its
+// customer included, whose ticket prints as any other.
+int32_t factura_en_limite_del_ticket(db::Database& base, int32_t ticket);
+// Whether the sales invoice is made of stored tickets ([FacturaTicket] or
+// [VentaEnFactura] of a ticket names it): the tickets moved its lines'
+// stock, so the invoice books none of its own and gives none back.
+bool factura_de_tickets(db::Database& base, int32_t factura);
+
+// Where ticket sales are added to invoice sales (an article's, a family's or
+// a customer's figures), a ticket whose sale became a sales invoice (at the
+// invoice limit, invoiced on its own or with its customer's tickets:
+// [VentaEnFactura] of its header) is that invoice's sale and counts once, as
+// the invoice. The condition that keeps every other ticket, over the ticket
+// header named alias ("C", "M"), as " AND (...)" to append to a WHERE part;
+// empty when the file's tickets carry no such link. Where the sums are of
+// an article's lines, lineas names the ticket lines' alias: a ticket line is
+// then left out only when its invoice holds a line of the same article (an
+// invoice of a customer's tickets by article names the tickets, not the
+// article, on its lines: the article's sale stays the ticket line's).
+QString y_ticket_sin_venta_en_factura(db::Database& base, const QString& alias, const QString& lineas = {});
+
+// ---- What a ticket whose sale is an invoice's is refused
+
+// What a ticket whose sale is an invoice cannot be put through alone.
+enum class UsoTicketFacturado { Eliminar, Dividir, Incluir };
+// The refusal of that command on the ticket, naming its invoices and what to
+// do instead.
+QString texto_ticket_en_factura(int32_t ticket, const std::vector<int32_t>& facturas, UsoTicketFacturado uso);
+// Thrown inside a write that would delete or replace such a ticket: nothing
+// of the write may be stored.
+struct TicketEnFactura {
+    int32_t ticket = 0;
+    std::vector<int32_t> facturas;
+};
+// Throws TicketEnFactura when the ticket's sale is an invoice.
+void exige_ticket_sin_factura(db::Database& base, int32_t ticket);
+
+// ---- What is written of the pair
+
+// The payment of a stored ticket as the cash closing reads it, from its
+// header's columns (names compared without regard to case).
+PagoTicketCierre pago_ticket_guardado(const QVariantMap& cabecera);
+// The receipts of a sales invoice made of a charged ticket, inside the
+// caller's write: what the ticket's payment rows collected, method by
+// method, "Pagado" up to the invoice's total, the rest one "Pendiente"; on
+// no till (Caja 0), as the money is the till's through the ticket's rows.
+void cobra_factura_limite(
+    db::Database& base, int32_t factura, int32_t cliente, int moneda, const QDate& fecha, PagoTicketCierre pago);
+// Marks the stored ticket as the sale of the invoice, inside the caller's
+// write: [FacturaTicket] and [VentaEnFactura] name it (its sale counts once,
+// as the invoice), with en_limite [FacturaEnLimite] says it was stored as
+// it; a ticket on credit is "Facturado", no longer among the customer's
+// pending tickets. Each mark where the file has its column.
+void anota_venta_en_factura(db::Database& base, int32_t ticket, int32_t factura, bool en_limite);
+
+} // namespace vq::documentos
