@@ -125,6 +125,12 @@ PasoActualizacion paso_estado_cobro_formatos_ejemplo();
 inline const QString kPasoEnviosCocina = QStringLiteral("EnviosCocina");
 PasoActualizacion paso_envios_cocina();
 
+// Own step: the sales invoices' lines are found by their article column
+// (index LFV_ART), so the invoices by article that hold a ticket's lines
+// ("Alb. " and its number) are found without reading every invoice line.
+inline const QString kPasoIndiceArticuloLineasFacturas = QStringLiteral("IndiceArticuloLineasFacturas");
+PasoActualizacion paso_indice_articulo_lineas_facturas();
+
 // The treasury tables looked up by the document they settle, with the name
 // of the index on their column Factura.
 struct IndiceTesoreriaDocumento {

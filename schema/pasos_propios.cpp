@@ -272,6 +272,26 @@ namespace {
         transaccion.commit();
     }
 
+    // Step 63: the sales invoices' lines looked up by article.
+    void actualiza_indice_articulo_lineas_facturas(ContextoPaso& c)
+    {
+        db::Database& base = c.base();
+        const QString tabla = QStringLiteral("Lineas Facturas de Venta");
+        const QString campo = QStringLiteral("Articulo");
+        if (!base.tableExists(tabla))
+            return;
+        const db::TableDef def = base.tableDef(tabla);
+        if (!def.field(campo))
+            return;
+        for (const db::IndexDef& i : def.indexes)
+            if (!i.fields.isEmpty() && i.fields.first().compare(campo, Qt::CaseInsensitive) == 0)
+                return;
+        db::IndexDef indice;
+        indice.name = QStringLiteral("LFV_ART");
+        indice.fields = { campo };
+        base.createIndex(tabla, indice);
+    }
+
     // The example A4 invoice and note print every tax slot.
     void actualiza_huecos_iva_formatos_ejemplo(ContextoPaso& c) { completa_huecos_iva_formatos_ejemplo(c.base()); }
 
@@ -438,6 +458,12 @@ PasoActualizacion paso_estado_cobro_formatos_ejemplo()
         actualiza_estado_cobro_formatos_ejemplo);
 }
 
+PasoActualizacion paso_indice_articulo_lineas_facturas()
+{
+    return paso_propio(63, "actualiza_indice_articulo_lineas_facturas", kPasoIndiceArticuloLineasFacturas,
+        actualiza_indice_articulo_lineas_facturas);
+}
+
 void registra_pasos_propios()
 {
     registra_paso(paso_si_no_sin_nulos());
@@ -457,6 +483,7 @@ void registra_pasos_propios()
     registra_paso(paso_factura_en_limite_tickets());
     registra_paso(paso_envios_cocina());
     registra_paso(paso_estado_cobro_formatos_ejemplo());
+    registra_paso(paso_indice_articulo_lineas_facturas());
 }
 
 } // namespace vq::schema

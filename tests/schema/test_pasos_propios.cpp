@@ -81,7 +81,7 @@ TEST_F(PasosPropios, YesNoNullsBecomeFalseOnAFileThatRecordedTheGuard)
     formato_antiguo();
     EXPECT_EQ(sin_facturar(*abre()), QList<int> {});
 
-    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoSiNoSinNulos, kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo, kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoDescuentoFormatosEjemplo, kPasoLimitesFacturaMoneda, kPasoFidelizacionTickets, kPasoVentaEnFacturaTickets, kPasoFacturaEnLimiteTickets, kPasoEnviosCocina, kPasoEstadoCobroFormatosEjemplo }));
+    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoSiNoSinNulos, kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo, kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoDescuentoFormatosEjemplo, kPasoLimitesFacturaMoneda, kPasoFidelizacionTickets, kPasoVentaEnFacturaTickets, kPasoFacturaEnLimiteTickets, kPasoEnviosCocina, kPasoEstadoCobroFormatosEjemplo, kPasoIndiceArticuloLineasFacturas }));
     auto base = abre();
     EXPECT_EQ(nulos(*base), 0);
     EXPECT_EQ(sin_facturar(*base), (QList<int> { 1, 3 }));
@@ -114,7 +114,7 @@ TEST_F(PasosPropios, YesNoStepIsOneTransaction)
     // the step stays, the error shows, and the next opening tries again.
     abre()->connection().exec(
         QStringLiteral("CREATE TRIGGER prueba BEFORE UPDATE ON Articulos BEGIN SELECT RAISE(ABORT, 'no'); END"));
-    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo, kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoDescuentoFormatosEjemplo, kPasoLimitesFacturaMoneda, kPasoFidelizacionTickets, kPasoVentaEnFacturaTickets, kPasoFacturaEnLimiteTickets, kPasoEnviosCocina, kPasoEstadoCobroFormatosEjemplo }));
+    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo, kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoDescuentoFormatosEjemplo, kPasoLimitesFacturaMoneda, kPasoFidelizacionTickets, kPasoVentaEnFacturaTickets, kPasoFacturaEnLimiteTickets, kPasoEnviosCocina, kPasoEstadoCobroFormatosEjemplo, kPasoIndiceArticuloLineasFacturas }));
     EXPECT_EQ(env.windows().shown().size(), 1);
     EXPECT_EQ(nulos(*abre()), 5);
     EXPECT_FALSE(abre()->upgradeTableStorage(QStringLiteral("Familias"))); // no Yes/No field: nothing to do
@@ -869,3 +869,30 @@ TEST_F(PasosFormatos, ExampleBillSaysWhatTheTicketOwes)
 }
 
 } // namespace
+
+// The sales invoices' lines get an index on their article after their key,
+// once: the key stays the first index, and a second run adds nothing.
+TEST_F(PasosPropios, SalesInvoiceLinesIndexedByArticleAfterTheKey)
+{
+    const QString tabla = QStringLiteral("Lineas Facturas de Venta");
+    ASSERT_TRUE(ejecuta_actualizaciones_bd(ruta).contains(kPasoIndiceArticuloLineasFacturas));
+    const auto nombres = [&] {
+        auto base = abre();
+        QStringList r;
+        for (const db::IndexDef& i : base->tableDef(tabla).indexes)
+            r << i.name + u':' + i.fields.join(u',');
+        return r;
+    };
+    const QStringList despues = nombres();
+    ASSERT_EQ(despues.size(), 2);
+    EXPECT_EQ(despues.first(), QStringLiteral("PrimaryKey:Numero,Linea"));
+    EXPECT_EQ(despues.last(), QStringLiteral("LFV_ART:Articulo"));
+    {
+        auto base = abre();
+        db::Transaction tx(*base);
+        ContextoPaso c(*base);
+        paso_indice_articulo_lineas_facturas().ejecuta(c);
+        tx.commit();
+    }
+    EXPECT_EQ(nombres(), despues);
+}
