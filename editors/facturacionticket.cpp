@@ -22,8 +22,10 @@
 #include <QHash>
 #include <QScopeGuard>
 #include <QSet>
+#include <QStringList>
 #include <QTime>
 #include <cmath>
+#include <vector>
 
 namespace vq::editores {
 
@@ -323,13 +325,22 @@ FacturacionTicket::Fin FacturacionTicket::acepta()
             }
         }
         p.factura_vista = factura_de_ticket(base, p.ticket);
-        if (p.factura_vista != 0
-            && msgBox(QStringLiteral("El ticket nº %1 ya está facturado en la factura nº %2.\n¿Desea facturarlo de nuevo?")
-                          .arg(p.ticket)
-                          .arg(p.factura_vista),
-                   MsgIcon::Question, MsgButtons::YesNo, titulo)
+        if (p.factura_vista != 0) {
+            // Named by every invoice that holds it (by article, several).
+            std::vector<int32_t> facturas = documentos::facturas_de_venta_ticket(base, p.ticket);
+            if (facturas.empty())
+                facturas.push_back(p.factura_vista);
+            QStringList numeros;
+            for (const int32_t f : facturas)
+                numeros << QString::number(f);
+            if (msgBox(QStringLiteral("El ticket nº %1 ya está facturado en %2 nº %3.\n¿Desea facturarlo de nuevo?")
+                           .arg(QString::number(p.ticket),
+                               facturas.size() > 1 ? QStringLiteral("las facturas") : QStringLiteral("la factura"),
+                               numeros.join(QStringLiteral(", "))),
+                    MsgIcon::Question, MsgButtons::YesNo, titulo)
                 != MsgResult::Yes)
-            return Fin::Sigue;
+                return Fin::Sigue;
+        }
         std::optional<FacturaDeTicket> r;
         {
             services().setBusy(true);

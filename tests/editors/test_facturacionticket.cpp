@@ -585,6 +585,18 @@ namespace {
             return std::pair { hecha, f->facturas_creadas() };
         };
         ASSERT_EQ(por_articulo(true).second, (QList<int32_t> { 1, 2 }));
+        {
+            // "Facturar Ticket" names both of its invoices, and answered No writes nothing.
+            auto t = ventana(opciones_factura_ticket_oficina());
+            t->ticket = QStringLiteral("100001");
+            t->cliente = QStringLiteral("1");
+            ventanas().clear();
+            ventanas().answerMessage(MsgResult::No);
+            EXPECT_EQ(t->acepta(), FacturacionTicket::Fin::Sigue);
+            EXPECT_EQ(ventanas().messages(), QStringList { QStringLiteral("El ticket nº 100001 ya está facturado en las "
+                                                                          "facturas nº 1, 2.\n¿Desea facturarlo de nuevo?") });
+            EXPECT_EQ(n("Cabecera Facturas de Venta"), 2);
+        }
 
         borra_factura(1);
         EXPECT_EQ(forma(100001), QStringLiteral("Pendiente"));
