@@ -2,7 +2,8 @@
 // 50,000 tickets of 4 lines (200,000 ticket lines) over 24 months, with the
 // invoices and delivery notes of the generator. Times the statistics of the
 // most sold article against the hand-written SQLite sums of the same rows
-// (aim: ratio <= 2), and the monthly tab of the busiest waiter against one
+// (aim: ratio <= 2), the same with half its tickets invoiced (their lines
+// the invoices' sale, counted once: aim ratio <= 2), and the monthly tab of the busiest waiter against one
 // SQLite aggregate of its tickets grouped by month (aim: ratio <= 2).
 // Arguments: tickets and lines per ticket (default 50000 4).
 
@@ -15,8 +16,10 @@
 #include "platform/db/jetsql.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <cstdio>
 #include <sqlite3.h>
+#include <vector>
 
 using namespace vq;
 
@@ -89,6 +92,51 @@ int main(int argc, char** argv)
     const double ours_articulo = bench::mejor_ms([&] { est = maestros::calcula_estadisticas_cifras(p); }) / 1e3;
     bench::informa("estadisticas de un articulo (200.000 lineas)", ours_articulo, raw_articulo, 2);
     std::printf("  %s: vendido %s, %s\n", qPrintable(articulo), qPrintable(est.value(1).valor), qPrintable(est.value(2).valor));
+
+    // The same with half the article's tickets invoiced (each its own
+    // invoice holding a line of the article): those ticket lines are the
+    // invoice's sale and count once, as it, found by the invoice's key.
+    {
+        db::Database& base = *estado().BaseDatosEmpresa;
+        std::vector<int32_t> con_articulo;
+        {
+            auto c = base.openCursor(
+                QStringLiteral("SELECT DISTINCT [Numero] FROM [Lineas Tickets de Venta] WHERE [Articulo] = ?"),
+                { articulo });
+            for (; !c->eof(); c->moveNext())
+                con_articulo.push_back(int32_t(c->number(0)));
+        }
+        db::Transaction t(base);
+        for (size_t i = 0; i < con_articulo.size(); i += 2) {
+            const int32_t factura = 700000 + int32_t(i);
+            base.execute(QStringLiteral("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, Moneda) "
+                                        "VALUES (?, ?, 1, 2)"),
+                { factura, QDate(2025, 6, 1) });
+            base.execute(QStringLiteral("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Cantidad, "
+                                        "Precio, Descuento, IVA, RE) VALUES (?, 1, ?, 1, 1, 0, 21, 0)"),
+                { factura, articulo });
+            base.execute(
+                QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [VentaEnFactura] = ? WHERE [Numero] = ?"),
+                { factura, con_articulo[i] });
+        }
+        t.commit();
+    }
+    sumas[2] = QByteArrayLiteral("SELECT TOTAL(M.Cantidad), TOTAL(M.Cantidad*M.Precio*(1-M.Descuento/100.0)) FROM "
+                                 "\"Lineas Tickets de Venta\" M LEFT JOIN \"Cabecera Tickets de Venta\" C ON "
+                                 "M.Numero = C.Numero LEFT JOIN Articulos A ON M.Articulo = A.Referencia WHERE "
+                                 "A.Referencia = ?1 AND (C.VentaEnFactura IS NULL OR C.VentaEnFactura = 0 OR NOT "
+                                 "EXISTS (SELECT 1 FROM \"Lineas Facturas de Venta\" VF WHERE VF.Numero = "
+                                 "C.VentaEnFactura AND VF.Articulo = M.Articulo))");
+    const double raw_facturado = bench::mejor_ms([&] {
+        for (const QByteArray& s : sumas)
+            recorre(db, s.constData(), articulo, true);
+    }) / 1e3;
+    p.ficha = maestros::FichaCifras::Articulo;
+    p.codigo = articulo;
+    const double ours_facturado = bench::mejor_ms([&] { est = maestros::calcula_estadisticas_cifras(p); }) / 1e3;
+    bench::informa("estadisticas con la mitad facturada", ours_facturado, raw_facturado, 2);
+    std::printf(
+        "  %s: vendido %s, %s\n", qPrintable(articulo), qPrintable(est.value(1).valor), qPrintable(est.value(2).valor));
 
     // The waiter's tickets with their lines, one aggregate by month.
     const char* por_mes = "SELECT jet_year(M.Fecha), jet_month(M.Fecha), COUNT(DISTINCT M.Numero), "

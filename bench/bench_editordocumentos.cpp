@@ -10,28 +10,35 @@
 //    transaction: the aim is a ratio of 2 or less.
 // The same two for a delivery note of 200 lines (no receipts; stock moved
 // by difference at each save), and for a rectifying invoice of 200 lines
-// and 12 receipts (stock moved by difference, as the invoice).
+// and 12 receipts (stock moved by difference, as the invoice). Then an
+// invoice of 30 lines made of a stored ticket deleted through the editor:
+// the aim is under 30 ms, whatever the number of tickets kept.
 // Arguments: tickets and lines per ticket of the generated company (default
 // 2000 4).
 
 #include "bench/crudo.h"
 #include "bench/generador_empresa.h"
 #include "bench/medida.h"
+#include "bench/ventanas.h"
 #include "core/estado.h"
 #include "editors/editordocumento.h"
 #include "platform/db/database.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sqlite3.h>
+#include <vector>
 
 namespace {
 
 constexpr int kLineas = 200;
 constexpr int kNumero = 900000;
 constexpr int kVeces = 10;
+constexpr int kNumeroDeTicket = 910000; // the invoices of a ticket deleted
+constexpr int kLineasDeTicket = 30;
 
 void ejecuta_crudo(sqlite3* db, sqlite3_stmt* st)
 {
@@ -294,6 +301,77 @@ int main(int argc, char** argv)
         vq::bench::objetivo_maximo("guardar la rectificativa (ratio)", guardar_rect / guardar_rect_crudo, 2) ? "ok" : "LENTO");
     std::printf("%s\n", rect_guardada ? "rectificativa guardada" : "LA RECTIFICATIVA NO SE GUARDO");
     guardado = guardado && rect_guardada;
+
+    // Deleting an invoice made of a ticket (30 lines, one receipt): the
+    // tickets that name it are found by their marks' index, however many
+    // tickets the company keeps. Each round a fresh invoice of another
+    // ticket, deleted through the editor as a person does.
+    bool borradas = true;
+    double borrar = 1e9;
+    {
+        vq::db::Database& base = vq::base_empresa_abierta();
+        std::vector<int32_t> tickets;
+        {
+            auto c
+                = base.openCursor(QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] ORDER BY [Numero]"));
+            for (; !c->eof() && int(tickets.size()) < kVeces; c->moveNext())
+                tickets.push_back(int32_t(c->number(0)));
+        }
+        vq::editores::EditorDocumento facturas(*vq::editores::perfil_documento(QStringLiteral("Facturas de Venta")));
+        facturas.carga();
+        for (size_t i = 0; i < tickets.size(); ++i) {
+            const int32_t numero = kNumeroDeTicket + int32_t(i);
+            {
+                vq::db::Transaction t(base);
+                base.execute(QStringLiteral("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, "
+                                            "[Forma de Pago], Moneda, [Razon Social]) VALUES (?, ?, 1, 1, 2, "
+                                            "'Cliente 1')"),
+                    { numero, QDate(2024, 6, 1) });
+                for (int l = 1; l <= kLineasDeTicket; ++l)
+                    base.execute(QStringLiteral("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, "
+                                                "Descripcion, Cantidad, Precio, Descuento, IVA, RE) VALUES (?, ?, ?, "
+                                                "?, 1, 2, 0, 21, 0)"),
+                        { numero, l, QStringLiteral("ART%1").arg(l), QStringLiteral("Articulo %1").arg(l) });
+                base.execute(QStringLiteral("INSERT INTO [Recibos de Clientes] ([Numero Recibo], Factura, Orden, "
+                                            "Importe, Moneda, Vencimiento, Estado) VALUES (?, ?, 1, 72.6, 2, ?, "
+                                            "'Pagado')"),
+                    { 850000 + int(i), numero, QDate(2024, 6, 1) });
+                base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [FacturaTicket] = ?, "
+                                            "[VentaEnFactura] = ? WHERE [Numero] = ?"),
+                    { numero, numero, tickets[i] });
+                t.commit();
+            }
+            const double stock_antes = base.openCursor(QStringLiteral("SELECT [Stock] FROM [Articulos] WHERE "
+                                                                      "[Referencia] = 'ART1'"))
+                                           ->number(0);
+            if (!facturas.muestra_numero(numero)) {
+                std::fprintf(stderr, "la factura %d no se mostro\n", numero);
+                return 2;
+            }
+            vq::bench::ventanas().clear();
+            vq::bench::ventanas().answerMessage(vq::MsgResult::Yes);
+            vq::bench::ventanas().answerMessage(vq::MsgResult::Yes);
+            borrar = std::min(borrar, vq::bench::segundos([&] { facturas.elimina_documento(); }));
+            // Checked outside its time: gone, its ticket free, no stock back.
+            borradas = borradas
+                && base.openCursor(
+                           QStringLiteral("SELECT [Numero] FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?"),
+                           { numero })
+                       ->eof()
+                && base.openCursor(QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ? "
+                                                  "AND [VentaEnFactura] = 0 AND [FacturaTicket] = 0"),
+                           { tickets[i] })
+                        ->eof()
+                    == false
+                && base.openCursor(QStringLiteral("SELECT [Stock] FROM [Articulos] WHERE [Referencia] = 'ART1'"))
+                        ->number(0)
+                    == stock_antes;
+        }
+    }
+    std::printf("eliminar una factura de un ticket: %.1f ms (objetivo < 30 ms) %s\n", borrar * 1e3,
+        vq::bench::objetivo_bajo("eliminar una factura de un ticket (ms)", borrar * 1e3, 30) ? "ok" : "LENTO");
+    std::printf("%s\n", borradas ? "facturas eliminadas" : "UNA FACTURA NO SE ELIMINO COMO DEBE");
+    guardado = guardado && borradas;
     vq::estado().BaseDatosEmpresa.reset();
     return vq::bench::resultado(guardado);
 }

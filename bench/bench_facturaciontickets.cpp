@@ -208,7 +208,11 @@ int main(int argc, char** argv)
     double uno_crudo = 1e9;
     bool escrito = true;
     for (int i = 0; i < kRondasUno; ++i) {
-        p.factura_vista = vq::editores::factura_de_ticket(base, kTicketLargo);
+        // The same ticket each round, its sale freed of the last round's
+        // invoice as deleting that invoice leaves it.
+        base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [FacturaTicket] = 0, [VentaEnFactura] = 0 "
+                                    "WHERE [Numero] = ?"),
+            { kTicketLargo });
         vacia_registro_ft(crudo);
         uno = std::min(uno, vq::bench::segundos([&] { escrito = vq::editores::escribe_factura_ticket(tactil, p) && escrito; }));
 

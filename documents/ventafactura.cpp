@@ -153,14 +153,17 @@ QString texto_ticket_en_factura(int32_t ticket, const std::vector<int32_t>& fact
     for (int32_t f : facturas)
         numeros << QString::number(f);
     const bool varias = facturas.size() > 1;
+    const QString cuales = varias ? QStringLiteral("las facturas") : QStringLiteral("la factura");
+    if (uso == UsoTicketFacturado::Facturar)
+        return QStringLiteral("El ticket nº %1 ya es la venta de %2 nº %3 y no se puede facturar de nuevo. Para "
+                              "facturarlo a otro cliente, elimine antes %2 desde Facturas de Venta.")
+            .arg(QString::number(ticket), cuales, numeros.join(QStringLiteral(", ")));
     const QString accion = uso == UsoTicketFacturado::Dividir ? QStringLiteral("dividir")
         : uso == UsoTicketFacturado::Incluir                  ? QStringLiteral("incluir en otro ticket")
                                                               : QStringLiteral("eliminar solo");
-    return QStringLiteral("El ticket nº %1 es la venta de %2 nº %3 y no se puede %4. Elimine antes %5 desde "
+    return QStringLiteral("El ticket nº %1 es la venta de %2 nº %3 y no se puede %4. Elimine antes %2 desde "
                           "Facturas de Venta.")
-        .arg(QString::number(ticket), varias ? QStringLiteral("las facturas") : QStringLiteral("la factura"),
-            numeros.join(QStringLiteral(", ")), accion,
-            varias ? QStringLiteral("las facturas") : QStringLiteral("la factura"));
+        .arg(QString::number(ticket), cuales, numeros.join(QStringLiteral(", ")), accion);
 }
 
 void exige_ticket_sin_factura(db::Database& base, int32_t ticket)
@@ -184,20 +187,18 @@ QString y_ticket_sin_venta_en_factura(db::Database& base, const QString& alias, 
 
 bool factura_de_tickets(db::Database& base, int32_t factura)
 {
-    const QString tabla = QStringLiteral("Cabecera Tickets de Venta");
-    QStringList donde;
-    for (const char* columna : { "FacturaTicket", "VentaEnFactura" })
-        if (base.fieldExists(tabla, QString::fromUtf8(columna)))
-            donde << QStringLiteral("[%1]=?").arg(QString::fromUtf8(columna));
-    if (donde.isEmpty() || factura == 0)
+    if (factura == 0)
         return false;
-    db::Params p;
-    for (qsizetype i = 0; i < donde.size(); ++i)
-        p.positional << QVariant(qlonglong(factura));
-    auto c = base.openCursor(QStringLiteral("SELECT COUNT(*) FROM [") + tabla + QStringLiteral("] WHERE ")
-            + donde.join(QStringLiteral(" OR ")),
-        p);
-    return !c->eof() && c->number(0) > 0;
+    // Each mark by its index: the first ticket found answers.
+    for (const char* columna : { "FacturaTicket", "VentaEnFactura" }) {
+        const QString c = QString::fromUtf8(columna);
+        if (base.fieldExists(kCabeceraTicketsLimite, c)
+            && !base.openCursor(QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [%1]=?").arg(c),
+                        { QVariant(qlonglong(factura)) })
+                    ->eof())
+            return true;
+    }
+    return false;
 }
 
 // The receipts: what the payment took, method by method, collected; what

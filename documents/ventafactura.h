@@ -76,10 +76,11 @@ QString y_ticket_sin_venta_en_factura(db::Database& base, const QString& alias, 
 
 // ---- What a ticket whose sale is an invoice's is refused
 
-// What a ticket whose sale is an invoice cannot be put through alone.
-enum class UsoTicketFacturado { Eliminar, Dividir, Incluir };
+// What a ticket whose sale is an invoice cannot be put through alone, nor
+// invoiced again (a sale is on one invoice at a time).
+enum class UsoTicketFacturado { Eliminar, Dividir, Incluir, Facturar };
 // The refusal of that command on the ticket, naming its invoices and what to
-// do instead.
+// do instead (to invoice it to another customer, its invoice goes first).
 QString texto_ticket_en_factura(int32_t ticket, const std::vector<int32_t>& facturas, UsoTicketFacturado uso);
 // Thrown inside a write that would delete or replace such a ticket: nothing
 // of the write may be stored.

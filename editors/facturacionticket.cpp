@@ -22,7 +22,6 @@
 #include <QHash>
 #include <QScopeGuard>
 #include <QSet>
-#include <QStringList>
 #include <QTime>
 #include <cmath>
 #include <vector>
@@ -36,7 +35,6 @@ namespace {
     const QString kCabFacturasFt = QStringLiteral("Cabecera Facturas de Venta");
     const QString kLinFacturasFt = QStringLiteral("Lineas Facturas de Venta");
     const QString kRecibosFt = QStringLiteral("Recibos de Clientes");
-    const QString kVentaFt = QStringLiteral("VentaEnFactura");
 
     QVariant largo_ft(int64_t n) { return QVariant(qlonglong(n)); }
 
@@ -101,16 +99,12 @@ double precio_neto_ticket(double precio, double iva, std::optional<int> moneda)
     return texto_a_single(formatea_valor(QVariant(neto), *moneda));
 }
 
-int32_t factura_de_ticket(db::Database& base, int32_t ticket)
+QString rechazo_ticket_facturado(db::Database& base, int32_t ticket)
 {
-    if (const int32_t f = documentos::factura_del_ticket(base, ticket))
-        return f;
-    // Invoiced with its customer's other tickets.
-    if (!base.fieldExists(kCabTicketsFt, kVentaFt))
-        return 0;
-    auto c = base.openCursor(
-        QStringLiteral("SELECT [VentaEnFactura] FROM [Cabecera Tickets de Venta] WHERE [Numero]=?"), { largo_ft(ticket) });
-    return c->eof() ? 0 : int32_t(db::toLong(c->value(0)));
+    const std::vector<int32_t> facturas = documentos::facturas_de_venta_ticket(base, ticket);
+    return facturas.empty()
+        ? QString()
+        : documentos::texto_ticket_en_factura(ticket, facturas, documentos::UsoTicketFacturado::Facturar);
 }
 
 std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicket& o, const PeticionFacturaTicket& p,
@@ -132,13 +126,12 @@ std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicke
         for (int i = 0; i < c->fieldCount(); ++i)
             cab.insert(c->fieldName(i), c->value(i));
     }
-    // Under the write lock: a ticket another terminal holds, or invoiced
-    // since it was shown here, is left alone.
+    // Under the write lock: a ticket another terminal holds, or whose sale
+    // is an invoice's (invoiced since it was shown here), is left alone.
     const QString marca = pos::marca_terminal_ticket(base, p.ticket, p.terminal, false);
     if (!marca.isEmpty() && marca != QStringLiteral("0") && marca != p.terminal)
-        throw TicketNoFacturable { TicketNoFacturable::Motivo::EnUso, marca, 0 };
-    if (const int32_t ahora = factura_de_ticket(base, p.ticket); ahora != p.factura_vista)
-        throw TicketNoFacturable { TicketNoFacturable::Motivo::FacturadoEntretanto, QString(), ahora };
+        throw TicketNoFacturable { TicketNoFacturable::Motivo::EnUso, marca };
+    documentos::exige_ticket_sin_factura(base, p.ticket);
 
     std::vector<LineaTicketFt> lineas;
     {
@@ -324,22 +317,10 @@ FacturacionTicket::Fin FacturacionTicket::acepta()
                 return termina(false);
             }
         }
-        p.factura_vista = factura_de_ticket(base, p.ticket);
-        if (p.factura_vista != 0) {
-            // Named by every invoice that holds it (by article, several).
-            std::vector<int32_t> facturas = documentos::facturas_de_venta_ticket(base, p.ticket);
-            if (facturas.empty())
-                facturas.push_back(p.factura_vista);
-            QStringList numeros;
-            for (const int32_t f : facturas)
-                numeros << QString::number(f);
-            if (msgBox(QStringLiteral("El ticket nº %1 ya está facturado en %2 nº %3.\n¿Desea facturarlo de nuevo?")
-                           .arg(QString::number(p.ticket),
-                               facturas.size() > 1 ? QStringLiteral("las facturas") : QStringLiteral("la factura"),
-                               numeros.join(QStringLiteral(", "))),
-                    MsgIcon::Question, MsgButtons::YesNo, titulo)
-                != MsgResult::Yes)
-                return Fin::Sigue;
+        // A sale is on one invoice at a time.
+        if (const QString rechazo = rechazo_ticket_facturado(base, p.ticket); !rechazo.isEmpty()) {
+            msgBox(rechazo, MsgIcon::Information, MsgButtons::Ok, titulo);
+            return Fin::Sigue;
         }
         std::optional<FacturaDeTicket> r;
         {
@@ -357,13 +338,11 @@ FacturacionTicket::Fin FacturacionTicket::acepta()
         anuncia_e_imprime(r->factura);
         return termina(true);
     } catch (const TicketNoFacturable& n) {
-        if (n.motivo == TicketNoFacturable::Motivo::EnUso)
-            msgBox(pos::texto_ticket_en_uso(n.marca), MsgIcon::Information, MsgButtons::Ok, titulo);
-        else
-            msgBox(QStringLiteral("El ticket nº %1 se ha facturado entretanto en la factura nº %2. No se ha grabado nada.")
-                       .arg(texto_a_long(ticket))
-                       .arg(n.factura),
-                MsgIcon::Information, MsgButtons::Ok, titulo);
+        msgBox(pos::texto_ticket_en_uso(n.marca), MsgIcon::Information, MsgButtons::Ok, titulo);
+        return Fin::Sigue;
+    } catch (const documentos::TicketEnFactura& e) {
+        msgBox(documentos::texto_ticket_en_factura(e.ticket, e.facturas, documentos::UsoTicketFacturado::Facturar),
+            MsgIcon::Information, MsgButtons::Ok, titulo);
         return Fin::Sigue;
     } catch (const std::exception& e) {
         muestra_error_guardado(e);

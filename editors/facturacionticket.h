@@ -4,7 +4,8 @@
 // receipts of what the ticket's payment collected, the rest pending, all in
 // one transaction; then the notice and the printing. The ticket stays the
 // sale the closing counts by how it was paid, linked to the invoice
-// (FacturaTicket, VentaEnFactura), so a second invoice of it asks first.
+// (FacturaTicket, VentaEnFactura): while that invoice stands no second
+// invoice of it is written.
 //
 // Window-less: the windows frmFacturarTicket2 (touch screen and menu) and
 // frmFacturarTicket (back office) hand in the typed fields and run acepta();
@@ -42,17 +43,15 @@ const OpcionesFacturaTicket& opciones_factura_ticket_oficina(); // frmFacturarTi
 // The ticket price without the tax of its rate; rounded to the decimals of
 // the currency (1 pesetas, 2 euros) when one is given.
 double precio_neto_ticket(double precio, double iva, std::optional<int> moneda);
-// The invoice the ticket was last invoiced in (on its own, at the limit or
-// with its customer's tickets); 0 when none.
-int32_t factura_de_ticket(db::Database& base, int32_t ticket);
+// A sale is on one invoice at a time: the refusal of invoicing a ticket
+// whose sale is already an invoice's, naming it and what to do; empty when
+// it can be invoiced.
+QString rechazo_ticket_facturado(db::Database& base, int32_t ticket);
 
 struct PeticionFacturaTicket {
     int32_t ticket = 0;
     int32_t cliente = 0;
     QString terminal = QStringLiteral("0"); // this terminal's lock mark
-    // The ticket's invoice link as seen before asking: another terminal
-    // invoicing it meanwhile stops the write.
-    int32_t factura_vista = 0;
 };
 
 struct FacturaDeTicket {
@@ -61,15 +60,15 @@ struct FacturaDeTicket {
 
 // Why a write was refused; nothing of it was stored.
 struct TicketNoFacturable {
-    enum class Motivo { EnUso, FacturadoEntretanto } motivo;
+    enum class Motivo { EnUso } motivo;
     QString marca; // the holder's lock mark (EnUso)
-    int32_t factura = 0; // the invoice another terminal made (FacturadoEntretanto)
 };
 
 // Writes the invoice, its lines, its receipts and the ticket's links in one
 // transaction. nullopt when the ticket is not on
-// file. Throws TicketNoFacturable, or the database error; either way the
-// file is left as it was. tras_fila runs after each row is stored (tests).
+// file. Throws TicketNoFacturable, documentos::TicketEnFactura (its sale is
+// an invoice's), or the database error; either way the file is left as it
+// was. tras_fila runs after each row is stored (tests).
 std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicket& opciones,
     const PeticionFacturaTicket& peticion, const std::function<void(const QString& tabla)>& tras_fila = {});
 

@@ -125,11 +125,25 @@ PasoActualizacion paso_estado_cobro_formatos_ejemplo();
 inline const QString kPasoEnviosCocina = QStringLiteral("EnviosCocina");
 PasoActualizacion paso_envios_cocina();
 
-// Own step: the sales invoices' lines are found by their article column
-// (index LFV_ART), so the invoices by article that hold a ticket's lines
-// ("Alb. " and its number) are found without reading every invoice line.
-inline const QString kPasoIndiceArticuloLineasFacturas = QStringLiteral("IndiceArticuloLineasFacturas");
-PasoActualizacion paso_indice_articulo_lineas_facturas();
+// Own step: a ticket and the sales invoice its sale became are found from
+// either side by an index (the ticket's FacturaTicket and VentaEnFactura,
+// the invoice lines' Articulo that names a ticket invoiced by article), so
+// that asking about the pair costs the same however many tickets are kept.
+inline const QString kPasoIndicesVentaFactura = QStringLiteral("IndicesVentaFactura");
+PasoActualizacion paso_indices_venta_factura();
+
+// The columns that pair a ticket with its invoice, each with the name of its
+// index.
+struct IndiceVentaFactura {
+    const char* tabla;
+    const char* campo;
+    const char* indice;
+};
+inline constexpr IndiceVentaFactura kIndicesVentaFactura[] = {
+    { "Cabecera Tickets de Venta", "FacturaTicket", "TKV_FACTURA" },
+    { "Cabecera Tickets de Venta", "VentaEnFactura", "TKV_VENTAFAC" },
+    { "Lineas Facturas de Venta", "Articulo", "LFV_ARTICULO" },
+};
 
 // The treasury tables looked up by the document they settle, with the name
 // of the index on their column Factura.

@@ -272,26 +272,6 @@ namespace {
         transaccion.commit();
     }
 
-    // Step 63: the sales invoices' lines looked up by article.
-    void actualiza_indice_articulo_lineas_facturas(ContextoPaso& c)
-    {
-        db::Database& base = c.base();
-        const QString tabla = QStringLiteral("Lineas Facturas de Venta");
-        const QString campo = QStringLiteral("Articulo");
-        if (!base.tableExists(tabla))
-            return;
-        const db::TableDef def = base.tableDef(tabla);
-        if (!def.field(campo))
-            return;
-        for (const db::IndexDef& i : def.indexes)
-            if (!i.fields.isEmpty() && i.fields.first().compare(campo, Qt::CaseInsensitive) == 0)
-                return;
-        db::IndexDef indice;
-        indice.name = QStringLiteral("LFV_ART");
-        indice.fields = { campo };
-        base.createIndex(tabla, indice);
-    }
-
     // The example A4 invoice and note print every tax slot.
     void actualiza_huecos_iva_formatos_ejemplo(ContextoPaso& c) { completa_huecos_iva_formatos_ejemplo(c.base()); }
 
@@ -324,6 +304,36 @@ namespace {
             campo.defaultValue = 0;
             base.addField(tabla, campo);
             base.execute(QStringLiteral("UPDATE [%1] SET [Regla Totales]=?").arg(tabla), db::Params { 2 });
+        }
+        transaccion.commit();
+    }
+
+    // An index on each column that pairs a ticket with its invoice, where
+    // the table has the column and no index already begins with it.
+    void actualiza_indices_venta_factura(ContextoPaso& c)
+    {
+        db::Database& base = c.base();
+        db::Transaction transaccion(base);
+        for (const IndiceVentaFactura& t : kIndicesVentaFactura) {
+            const QString tabla = QString::fromUtf8(t.tabla);
+            const QString campo = QString::fromUtf8(t.campo);
+            if (!base.tableExists(tabla))
+                continue;
+            const db::TableDef def = base.tableDef(tabla);
+            if (!def.field(campo))
+                continue;
+            const QString nombre = QString::fromUtf8(t.indice);
+            bool tiene = false;
+            for (const db::IndexDef& i : def.indexes)
+                if (i.name.compare(nombre, Qt::CaseInsensitive) == 0
+                    || (!i.fields.isEmpty() && i.fields.first().compare(campo, Qt::CaseInsensitive) == 0))
+                    tiene = true;
+            if (tiene)
+                continue;
+            db::IndexDef indice;
+            indice.name = nombre;
+            indice.fields = { campo };
+            base.createIndex(tabla, indice);
         }
         transaccion.commit();
     }
@@ -458,10 +468,10 @@ PasoActualizacion paso_estado_cobro_formatos_ejemplo()
         actualiza_estado_cobro_formatos_ejemplo);
 }
 
-PasoActualizacion paso_indice_articulo_lineas_facturas()
+PasoActualizacion paso_indices_venta_factura()
 {
-    return paso_propio(63, "actualiza_indice_articulo_lineas_facturas", kPasoIndiceArticuloLineasFacturas,
-        actualiza_indice_articulo_lineas_facturas);
+    return paso_propio(
+        61, "actualiza_indices_venta_factura", kPasoIndicesVentaFactura, actualiza_indices_venta_factura);
 }
 
 void registra_pasos_propios()
@@ -483,7 +493,7 @@ void registra_pasos_propios()
     registra_paso(paso_factura_en_limite_tickets());
     registra_paso(paso_envios_cocina());
     registra_paso(paso_estado_cobro_formatos_ejemplo());
-    registra_paso(paso_indice_articulo_lineas_facturas());
+    registra_paso(paso_indices_venta_factura());
 }
 
 } // namespace vq::schema

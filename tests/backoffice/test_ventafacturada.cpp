@@ -11,6 +11,7 @@
 #include "cashclosing/vistacierre.h"
 #include "core/estado.h"
 #include "editors/editordocumento.h"
+#include "editors/frmfacturarticket.h"
 #include "editors/frmfacventas.h"
 #include "forms/formularios.h"
 #include "options/opcionesgenerales.h"
@@ -29,8 +30,10 @@
 #include "tests/support/filasconsulta.h"
 #include "tests/support/testenv.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -210,4 +213,86 @@ TEST_F(VentaFacturada, ElTicketDeUnaFacturaNoSeEliminaSoloPorNingunCamino)
                     .isEmpty())
         << mensajes().toStdString();
     EXPECT_EQ(stock(), stock_inicial);
+}
+
+// A sale under the limit invoiced by hand from the till's "Facturar
+// Ticket" is on that invoice only: invoicing it again, answered "Sí" to
+// any question, from the till or from Ventas > Facturar un Ticket, is
+// refused in words that name its invoice and say what to do, and writes no
+// invoice, receipt or stock.
+TEST_F(VentaFacturada, UnaVentaFacturadaAManoNoSeFacturaDeNuevo)
+{
+    estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Datos Empresa] SET [Importe minimo Fac] = 100000"));
+    estado().ImporteMinimoFactura = 100000;
+    const double stock_inicial = stock();
+    int32_t ticket = 0;
+    const auto factura_a_mano = [&](const QString& cliente) {
+        test::al_abrirse_modal<editores::frmFacturarTicket>([&](editores::frmFacturarTicket* f) {
+            f->comOpcionesImpresion->setCurrentText(QStringLiteral("No"));
+            f->bdCampo1->setText(QString::number(ticket));
+            f->bdCampo5->setText(cliente);
+            f->btnAceptar_Click();
+            if (f->isVisible())
+                f->close();
+        });
+    };
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+        ticket = t->ticket().bdCampo[0].toInt();
+        test::EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* c) {
+            c->btnNumero[2]->click();
+            c->btnNumero[0]->click();
+            c->btnAceptar->click();
+        });
+        test::pulsa_tpv(t, "btnTerminar");
+        ASSERT_EQ(cobro.veces, 1);
+        factura_a_mano(QStringLiteral("1"));
+        test::pulsa_comando_tpv(t, "btnFacturarTicket");
+    });
+    const int32_t factura = filas(
+        QStringLiteral("SELECT [FacturaTicket] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { ticket })
+                                .value(0)
+                                .toInt();
+    ASSERT_NE(factura, 0) << mensajes().toStdString();
+    ASSERT_EQ(stock(), stock_inicial - 1);
+    const QStringList facturada = venta(ticket, factura);
+    const auto facturas = [this] { return filas(QStringLiteral("SELECT [Numero] FROM [Cabecera Facturas de Venta]")); };
+    const auto recibos
+        = [this] { return filas(QStringLiteral("SELECT [Factura], [Importe], [Estado] FROM [Recibos de Clientes]")); };
+    const QStringList facturas_antes = facturas();
+    const QStringList recibos_antes = recibos();
+    const QString dicho = QStringLiteral("El ticket nº %1 ya es la venta de la factura nº %2 y no se puede facturar de "
+                                         "nuevo. Para facturarlo a otro cliente, elimine antes la factura desde "
+                                         "Facturas de Venta.")
+                              .arg(ticket)
+                              .arg(factura);
+
+    // Again from the till, to another customer.
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        env.windows().clear();
+        env.windows().answerMessage(MsgResult::Yes);
+        factura_a_mano(QStringLiteral("2"));
+        test::pulsa_comando_tpv(t, "btnFacturarTicket");
+        EXPECT_EQ(env.windows().messages(), QStringList { dicho });
+    });
+    EXPECT_EQ(facturas(), facturas_antes);
+    EXPECT_EQ(recibos(), recibos_antes);
+    EXPECT_EQ(venta(ticket, factura), facturada);
+    EXPECT_EQ(stock(), stock_inicial - 1);
+
+    // Again from Ventas > Facturar un Ticket.
+    ASSERT_TRUE(w->ejecuta_orden(QStringLiteral("mnuVenFacTicket")));
+    editores::frmFacturarTicket* f = test::ventana_al_frente<editores::frmFacturarTicket>(*w);
+    ASSERT_NE(f, nullptr);
+    env.windows().clear();
+    env.windows().answerMessage(MsgResult::Yes);
+    f->comOpcionesImpresion->setCurrentText(QStringLiteral("No"));
+    f->bdCampo1->setText(QString::number(ticket));
+    f->bdCampo5->setText(QStringLiteral("1"));
+    f->btnAceptar_Click();
+    EXPECT_EQ(env.windows().messages(), QStringList { dicho });
+    w->mdi->closeAllSubWindows();
+    EXPECT_EQ(facturas(), facturas_antes);
+    EXPECT_EQ(recibos(), recibos_antes);
+    EXPECT_EQ(stock(), stock_inicial - 1);
 }

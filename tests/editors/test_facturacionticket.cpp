@@ -10,6 +10,8 @@
 #include "editors/editordocumento.h"
 #include "editors/facturacionalbaranes.h"
 #include "editors/facturacionticket.h"
+
+#include "documents/ventafactura.h"
 #include "editors/perfildocumento.h"
 #include "platform/paths.h"
 #include "printing/documentospapel.h"
@@ -156,7 +158,7 @@ namespace {
         EXPECT_EQ(rec[0][2].toInt(), 0);
         EXPECT_EQ(rec[0][3].toString(), QStringLiteral("Pagado"));
         EXPECT_NEAR(db::toDouble(rec[0][4]), 24.2 + 7.5, 0.005); // the invoice's total, not the ticket's
-        EXPECT_EQ(factura_de_ticket(base(), 100023), 1);
+        EXPECT_EQ(documentos::facturas_de_venta_ticket(base(), 100023), std::vector<int32_t> { 1 });
         EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT VentaEnFactura FROM [Cabecera Tickets de Venta] WHERE Numero=100023"))), 1);
         EXPECT_EQ(db::toText(valor(QStringLiteral("SELECT [Forma de Pago] FROM [Cabecera Tickets de Venta] WHERE Numero=100023"))),
             QStringLiteral("Tarjeta"));
@@ -427,40 +429,43 @@ namespace {
         EXPECT_EQ(n("Recibos de Clientes"), 0);
     }
 
-    TEST_F(FacturaTicket, SecondInvoiceOfATicketAsksEvenAfterItsInvoiceWasExportedAndRectified)
+    TEST_F(FacturaTicket, ATicketIsOnOneInvoiceAtATimeOnBothWindowsAndUnderTheLock)
     {
         ticket(100001, 1, { { 1, "A", 1, 10, 21 } });
-        auto f = ventana();
-        f->ticket = QStringLiteral("100001");
-        f->cliente = QStringLiteral("1");
-        ASSERT_EQ(f->acepta(), FacturacionTicket::Fin::Cierra);
+        {
+            FacturacionTicket f(opciones_factura_ticket_tactil());
+            f.ticket = QStringLiteral("100001");
+            f.cliente = QStringLiteral("1");
+            ASSERT_EQ(f.acepta(), FacturacionTicket::Fin::Cierra);
+        }
         // What the accounting export and the rectifying conversion leave in the invoice.
         base().execute(QStringLiteral("UPDATE [Cabecera Facturas de Venta] SET Documento='RECTIFICADA'"));
+        const QString dicho = QStringLiteral("El ticket nº 100001 ya es la venta de la factura nº 1 y no se puede "
+                                             "facturar de nuevo. Para facturarlo a otro cliente, elimine antes la "
+                                             "factura desde Facturas de Venta.");
+        for (const OpcionesFacturaTicket* o :
+            { &opciones_factura_ticket_tactil(), &opciones_factura_ticket_oficina() }) {
+            SCOPED_TRACE(o->nombre_ventana.toStdString());
+            FacturacionTicket f(*o);
+            f.ticket = QStringLiteral("100001");
+            f.cliente = QStringLiteral("2");
+            ventanas().clear();
+            ventanas().answerMessage(MsgResult::Yes);
+            EXPECT_EQ(f.acepta(), FacturacionTicket::Fin::Sigue);
+            EXPECT_EQ(ventanas().messages(), QStringList { dicho });
+            EXPECT_EQ(n("Cabecera Facturas de Venta"), 1);
+            EXPECT_EQ(n("Recibos de Clientes"), 1);
+        }
 
-        f->ticket = QStringLiteral("100001");
-        f->cliente = QStringLiteral("1");
-        ventanas().clear();
-        ventanas().answerMessage(MsgResult::No);
-        EXPECT_EQ(f->acepta(), FacturacionTicket::Fin::Sigue);
-        EXPECT_EQ(ventanas().messages(),
-            QStringList { QStringLiteral("El ticket nº 100001 ya está facturado en la factura nº 1.\n¿Desea facturarlo de nuevo?") });
-        EXPECT_EQ(n("Cabecera Facturas de Venta"), 1);
-
-        ventanas().answerMessage(MsgResult::Yes);
-        EXPECT_EQ(f->acepta(), FacturacionTicket::Fin::Cierra);
-        EXPECT_EQ(n("Cabecera Facturas de Venta"), 2);
-        EXPECT_EQ(n("Cabecera Tickets de Venta"), 1);
-        EXPECT_EQ(n("Recibos de Clientes"), 2);
-        EXPECT_EQ(factura_de_ticket(base(), 100001), 2);
-
-        // Another terminal invoiced it after it was shown here: nothing is stored.
+        // Invoiced by another terminal after it was shown here: refused
+        // under the write lock, nothing stored.
         PeticionFacturaTicket p;
         p.ticket = 100001;
         p.cliente = 1;
-        p.factura_vista = 1;
-        EXPECT_THROW(escribe_factura_ticket(opciones_factura_ticket_tactil(), p), TicketNoFacturable);
-        EXPECT_EQ(n("Cabecera Facturas de Venta"), 2);
-        EXPECT_EQ(n("Cabecera Tickets de Venta"), 1);
+        EXPECT_THROW(escribe_factura_ticket(opciones_factura_ticket_tactil(), p), documentos::TicketEnFactura);
+        EXPECT_EQ(n("Cabecera Facturas de Venta"), 1);
+        EXPECT_EQ(n("Recibos de Clientes"), 1);
+        EXPECT_EQ(documentos::facturas_de_venta_ticket(base(), 100001), std::vector<int32_t> { 1 });
     }
 
     TEST_F(FacturaTicket, PrintsAfterCommitAsChosenWithTheCustomersCopies)
@@ -586,15 +591,16 @@ namespace {
         };
         ASSERT_EQ(por_articulo(true).second, (QList<int32_t> { 1, 2 }));
         {
-            // "Facturar Ticket" names both of its invoices, and answered No writes nothing.
+            // "Facturar Ticket" refuses it naming both of its invoices, and writes nothing.
             auto t = ventana(opciones_factura_ticket_oficina());
             t->ticket = QStringLiteral("100001");
             t->cliente = QStringLiteral("1");
             ventanas().clear();
-            ventanas().answerMessage(MsgResult::No);
             EXPECT_EQ(t->acepta(), FacturacionTicket::Fin::Sigue);
-            EXPECT_EQ(ventanas().messages(), QStringList { QStringLiteral("El ticket nº 100001 ya está facturado en las "
-                                                                          "facturas nº 1, 2.\n¿Desea facturarlo de nuevo?") });
+            EXPECT_EQ(ventanas().messages(),
+                QStringList { QStringLiteral("El ticket nº 100001 ya es la venta de las facturas nº 1, 2 y no se puede "
+                                             "facturar de nuevo. Para facturarlo a otro cliente, elimine antes las "
+                                             "facturas desde Facturas de Venta.") });
             EXPECT_EQ(n("Cabecera Facturas de Venta"), 2);
         }
 
@@ -1280,13 +1286,13 @@ namespace {
         EXPECT_EQ(n("Cabecera Tickets de Venta"), 1);
         EXPECT_EQ(n("Lineas Tickets de Venta"), 1);
         EXPECT_EQ(n("Cabecera Facturas de Venta"), 0);
-        EXPECT_EQ(factura_de_ticket(base(), 100001), 0);
+        EXPECT_TRUE(documentos::facturas_de_venta_ticket(base(), 100001).empty());
         // And the file takes the invoice afterwards.
         PeticionFacturaTicket p;
         p.ticket = 100001;
         p.cliente = 1;
         ASSERT_TRUE(escribe_factura_ticket(opciones_factura_ticket_tactil(), p));
-        EXPECT_EQ(factura_de_ticket(base(), 100001), 1);
+        EXPECT_EQ(documentos::facturas_de_venta_ticket(base(), 100001), std::vector<int32_t> { 1 });
     }
 
 } // namespace

@@ -926,9 +926,10 @@ TEST_F(TicketCobro, UnTicketFacturadoAManoSeImprimeComoAntes)
 // is the sale that was charged: the closing counts what was handed, by
 // cash and by card, once, whatever the route; the invoice's receipts are
 // what was handed, on no till, the rest owed; stock, loyalty and the
-// figures take the sale once. Deleting the invoice gives no stock back and
-// leaves the ticket as it was before it was invoiced; by article, deleting
-// its invoices one at a time leaves it owing once all along. Every figure against
+// figures take the sale once; invoicing it again is refused. Deleting the
+// invoice gives no stock back and leaves the ticket as it was before it was
+// invoiced; by article, deleting its invoices one at a time leaves it owing
+// once all along. Every figure against
 // the exact sum of the rung lines.
 TEST_F(TicketCobro, UnaVentaFacturadaPorCualquierViaCuentaUnaVez)
 {
@@ -1063,6 +1064,37 @@ TEST_F(TicketCobro, UnaVentaFacturadaPorCualquierViaCuentaUnaVez)
             }
             EXPECT_EQ(pagado, centimos(efectivo + tarjeta));
             EXPECT_EQ(pendiente, centimos(exacto - efectivo - tarjeta));
+        }
+        // Invoiced again by hand, "Sí" to any question, on either window:
+        // refused naming its invoice, and nothing is written.
+        {
+            const auto recibos = [&] {
+                return base->openCursor(QStringLiteral("SELECT COUNT(*) FROM [Recibos de Clientes]"))->number(0);
+            };
+            const double recibos_antes = recibos();
+            editores::FacturacionTicket f(
+                n % 2 ? editores::opciones_factura_ticket_tactil() : editores::opciones_factura_ticket_oficina());
+            f.carga();
+            f.opcion_impresion = QStringLiteral("No");
+            f.ticket = QString::number(ticket);
+            f.cliente = QStringLiteral("20");
+            entorno.windows().clear();
+            entorno.windows().answerMessage(MsgResult::Yes);
+            f.acepta();
+            ASSERT_EQ(textos().size(), 1) << textos().join(u'|').toStdString();
+            // Every invoice that holds it: by article, one an article.
+            QStringList suyas;
+            for (qsizetype i = facturas; i < todas.size(); ++i)
+                suyas << todas[i];
+            EXPECT_TRUE(textos()[0].contains(QStringLiteral("%1 nº %2 y no se puede facturar de nuevo")
+                                                 .arg(suyas.size() > 1 ? QStringLiteral("las facturas") : QStringLiteral("la factura"),
+                                                     suyas.join(QStringLiteral(", ")))))
+                << textos()[0].toStdString();
+            ASSERT_EQ(numeros(QStringLiteral("Cabecera Facturas de Venta")), todas);
+            EXPECT_EQ(recibos(), recibos_antes);
+            EXPECT_EQ(cabecera(ticket)["VentaEnFactura"].toInt(), factura);
+            EXPECT_EQ(stock("CAFE"), stock_cafe - cafe);
+            EXPECT_EQ(stock("AGUA"), stock_agua - agua);
         }
         // The figures: the sale once.
         EXPECT_DOUBLE_EQ(campo("Articulos", "CAFE", "Stock Vendido") - vendido, cafe);

@@ -81,7 +81,12 @@ TEST_F(PasosPropios, YesNoNullsBecomeFalseOnAFileThatRecordedTheGuard)
     formato_antiguo();
     EXPECT_EQ(sin_facturar(*abre()), QList<int> {});
 
-    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoSiNoSinNulos, kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo, kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoDescuentoFormatosEjemplo, kPasoLimitesFacturaMoneda, kPasoFidelizacionTickets, kPasoVentaEnFacturaTickets, kPasoFacturaEnLimiteTickets, kPasoEnviosCocina, kPasoEstadoCobroFormatosEjemplo, kPasoIndiceArticuloLineasFacturas }));
+    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta),
+        (QStringList { kPasoSiNoSinNulos, kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres,
+            kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo,
+            kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoDescuentoFormatosEjemplo, kPasoLimitesFacturaMoneda,
+            kPasoFidelizacionTickets, kPasoVentaEnFacturaTickets, kPasoFacturaEnLimiteTickets, kPasoEnviosCocina,
+            kPasoEstadoCobroFormatosEjemplo, kPasoIndicesVentaFactura }));
     auto base = abre();
     EXPECT_EQ(nulos(*base), 0);
     EXPECT_EQ(sin_facturar(*base), (QList<int> { 1, 3 }));
@@ -114,7 +119,12 @@ TEST_F(PasosPropios, YesNoStepIsOneTransaction)
     // the step stays, the error shows, and the next opening tries again.
     abre()->connection().exec(
         QStringLiteral("CREATE TRIGGER prueba BEFORE UPDATE ON Articulos BEGIN SELECT RAISE(ABORT, 'no'); END"));
-    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), (QStringList { kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo, kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoDescuentoFormatosEjemplo, kPasoLimitesFacturaMoneda, kPasoFidelizacionTickets, kPasoVentaEnFacturaTickets, kPasoFacturaEnLimiteTickets, kPasoEnviosCocina, kPasoEstadoCobroFormatosEjemplo, kPasoIndiceArticuloLineasFacturas }));
+    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta),
+        (QStringList { kPasoHistoricosSoloAnadir, kPasoBloqueoTickets, kPasoImportesCierres, kPasoFacturaTickets,
+            kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo,
+            kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoDescuentoFormatosEjemplo, kPasoLimitesFacturaMoneda,
+            kPasoFidelizacionTickets, kPasoVentaEnFacturaTickets, kPasoFacturaEnLimiteTickets, kPasoEnviosCocina,
+            kPasoEstadoCobroFormatosEjemplo, kPasoIndicesVentaFactura }));
     EXPECT_EQ(env.windows().shown().size(), 1);
     EXPECT_EQ(nulos(*abre()), 5);
     EXPECT_FALSE(abre()->upgradeTableStorage(QStringLiteral("Familias"))); // no Yes/No field: nothing to do
@@ -462,6 +472,42 @@ TEST_F(PasosPropios, TreasuryTablesIndexedByTheirDocumentAfterTheKey)
 // tax slots in their foot: the invoice's foot becomes the one a first start
 // writes now, a row for every slot; the note, whose foot the person changed,
 // stays theirs; a second run changes nothing.
+// A ticket and its invoice are found by an index from either side, on the
+// columns the earlier steps added; a file whose table has its own index on
+// the column keeps it, and a second run adds nothing.
+TEST_F(PasosPropios, ATicketAndItsInvoiceAreFoundByAnIndex)
+{
+    {
+        auto base = abre();
+        db::IndexDef propio;
+        propio.name = QStringLiteral("Articulo");
+        propio.fields = { QStringLiteral("Articulo") };
+        base->createIndex(QStringLiteral("Lineas Facturas de Venta"), propio);
+    }
+    ASSERT_TRUE(ejecuta_actualizaciones_bd(ruta).contains(kPasoIndicesVentaFactura));
+    const auto nombres = [&] {
+        auto base = abre();
+        QMap<QString, QStringList> r;
+        for (const auto& t : kIndicesVentaFactura)
+            for (const db::IndexDef& i : base->tableDef(QString::fromUtf8(t.tabla)).indexes)
+                if (i.fields.value(0) == QString::fromUtf8(t.campo))
+                    r[QString::fromUtf8(t.campo)] << i.name;
+        return r;
+    };
+    const QMap<QString, QStringList> despues = nombres();
+    EXPECT_EQ(despues.value(QStringLiteral("FacturaTicket")), QStringList { QStringLiteral("TKV_FACTURA") });
+    EXPECT_EQ(despues.value(QStringLiteral("VentaEnFactura")), QStringList { QStringLiteral("TKV_VENTAFAC") });
+    EXPECT_EQ(despues.value(QStringLiteral("Articulo")), QStringList { QStringLiteral("Articulo") });
+    {
+        auto base = abre();
+        db::Transaction tx(*base);
+        ContextoPaso c(*base);
+        paso_indices_venta_factura().ejecuta(c);
+        tx.commit();
+    }
+    EXPECT_EQ(nombres(), despues);
+}
+
 TEST_F(PasosPropios, ExampleA4FormatsPrintEveryTaxSlot)
 {
     using Pie = QList<std::tuple<QString, QString, double, double>>;
@@ -869,30 +915,3 @@ TEST_F(PasosFormatos, ExampleBillSaysWhatTheTicketOwes)
 }
 
 } // namespace
-
-// The sales invoices' lines get an index on their article after their key,
-// once: the key stays the first index, and a second run adds nothing.
-TEST_F(PasosPropios, SalesInvoiceLinesIndexedByArticleAfterTheKey)
-{
-    const QString tabla = QStringLiteral("Lineas Facturas de Venta");
-    ASSERT_TRUE(ejecuta_actualizaciones_bd(ruta).contains(kPasoIndiceArticuloLineasFacturas));
-    const auto nombres = [&] {
-        auto base = abre();
-        QStringList r;
-        for (const db::IndexDef& i : base->tableDef(tabla).indexes)
-            r << i.name + u':' + i.fields.join(u',');
-        return r;
-    };
-    const QStringList despues = nombres();
-    ASSERT_EQ(despues.size(), 2);
-    EXPECT_EQ(despues.first(), QStringLiteral("PrimaryKey:Numero,Linea"));
-    EXPECT_EQ(despues.last(), QStringLiteral("LFV_ART:Articulo"));
-    {
-        auto base = abre();
-        db::Transaction tx(*base);
-        ContextoPaso c(*base);
-        paso_indice_articulo_lineas_facturas().ejecuta(c);
-        tx.commit();
-    }
-    EXPECT_EQ(nombres(), despues);
-}
