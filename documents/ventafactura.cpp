@@ -290,8 +290,9 @@ PagoTicketCierre pago_ticket_guardado(const QVariantMap& cabecera)
 
 void anota_venta_en_factura(db::Database& base, int32_t ticket, int32_t factura, bool en_limite)
 {
-    // A second invoice of it asks first, and a sale on credit owes the
-    // invoice's receipt, no longer among the customer's pending tickets.
+    // No second invoice of it while this one stands, and a sale on credit
+    // owes the invoice's receipt, no longer among the customer's pending
+    // tickets.
     if (base.fieldExists(kCabeceraTicketsLimite, QStringLiteral("FacturaTicket")))
         base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [FacturaTicket] = ? WHERE [Numero] = ?"),
             { factura, ticket });

@@ -57,8 +57,9 @@ PasoActualizacion paso_importes_cierres();
 inline const QString kPasoPagosRectificativa = QStringLiteral("PagosProveedoresRectificativa");
 PasoActualizacion paso_pagos_rectificativa();
 
-// Own step: a ticket keeps the number of the invoice it was last invoiced in
-// one by one (column FacturaTicket), so a second invoice of it asks first.
+// Own step: a ticket keeps the number of the invoice it was invoiced in one
+// by one (column FacturaTicket), so no second invoice of it is written while
+// that one stands.
 inline const QString kPasoFacturaTickets = QStringLiteral("FacturaDeTickets");
 PasoActualizacion paso_factura_tickets();
 
