@@ -482,9 +482,15 @@ namespace {
         const bool documento = c->op != Op::NumMovs && c->op != Op::ImporteMovs;
         const QString origen = documento ? QStringLiteral("Cabecera ") + c->fuente : c->fuente;
         FiltroDocumentos f = filtro_parte(rama, origen, clave);
-        // A customer's tickets are added to its invoices in its balance.
-        if (c->fuente == kTickets && rama.columna == u"Cliente")
-            f.donde += y_ticket_sin_venta_en_factura(base_empresa_abierta(), QStringLiteral("M"));
+        // A customer's tickets are added to its invoices in its balance: the
+        // sums leave out every ticket an invoice holds (one held in part adds
+        // what is left of it below); counted, first or last, a ticket is there
+        // while any of its sale is its own.
+        if (c->fuente == kTickets && rama.columna == u"Cliente") {
+            const bool suma = c->op == Op::ImporteDocs || c->op == Op::ComisionDocs || c->op == Op::CobradoTickets;
+            f.donde += suma ? y_ticket_sin_venta_en_factura(base_empresa_abierta(), QStringLiteral("M"))
+                            : y_ticket_con_venta_propia(base_empresa_abierta(), QStringLiteral("M"));
+        }
 
         switch (c->op) {
         case Op::NumDocs:
@@ -556,10 +562,15 @@ namespace {
                                                 "SUM(M.[Cantidad]*M.[Precio]*(1-(M.[Descuento]/100))) AS SumaImporte ");
     // A ticket line whose sale an invoice took without naming its article
     // (an invoice of a customer's tickets by article) is counted as that
-    // invoice counts it: at its price without the tax.
-    const QString kSumasLineasTicket = QStringLiteral(
-        "SUM(M.[Cantidad]) AS SumaStock, SUM(M.[Cantidad]*M.[Precio]*(1-(M.[Descuento]/100))/IIf(C.[VentaEnFactura] "
-        "IS NULL OR C.[VentaEnFactura]=0, 1, 1+(M.[IVA]/100))) AS SumaImporte ");
+    // invoice counts it: at its price without the tax. Every other ticket
+    // line, those of a ticket such invoices hold only in part included, at
+    // the ticket's price.
+    QString sumas_lineas_ticket()
+    {
+        return QStringLiteral("SUM(M.[Cantidad]) AS SumaStock, SUM(M.[Cantidad]*M.[Precio]*(1-(M.[Descuento]/100))/IIf(")
+            + linea_ticket_en_factura_por_articulo(base_empresa_abierta(), QStringLiteral("C"), QStringLiteral("M"))
+            + QStringLiteral(", 1+(M.[IVA]/100), 1)) AS SumaImporte ");
+    }
 
     struct SumaLineas {
         int32_t unidades = 0;
@@ -613,7 +624,7 @@ namespace {
             const QString sin_factura
                 = tipo == kTickets ? y_ticket_sin_venta_en_factura(base_empresa_abierta(), QStringLiteral("C"), QStringLiteral("M"))
                                    : QString();
-            const QString& sumas = sin_factura.isEmpty() ? kSumasLineas : kSumasLineasTicket;
+            const QString sumas = sin_factura.isEmpty() ? kSumasLineas : sumas_lineas_ticket();
             const QString origen = desde(tipo);
             if (g_lote) {
                 auto it = g_lote->por_consulta.find(origen);

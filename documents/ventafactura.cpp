@@ -185,6 +185,36 @@ QString y_ticket_sin_venta_en_factura(db::Database& base, const QString& alias, 
     return r + u')';
 }
 
+QString linea_ticket_en_factura_por_articulo(db::Database& base, const QString& alias, const QString& lineas)
+{
+    if (!base.fieldExists(kCabeceraTicketsLimite, QStringLiteral("VentaEnFactura")))
+        return QStringLiteral("0=1");
+    // Only a ticket that names an invoice can be held; its lines "Alb. " and
+    // its number, on an invoice whose reference line names the article.
+    const QString columna = alias + QStringLiteral(".[VentaEnFactura]");
+    return QStringLiteral("(") + columna + QStringLiteral(" IS NOT NULL AND ") + columna
+        + QStringLiteral("<>0 AND EXISTS (SELECT 1 FROM [Lineas Facturas de Venta] AS VT INNER JOIN [Lineas Facturas "
+                         "de Venta] AS VR ON VT.[Numero]=VR.[Numero] WHERE VT.[Articulo]='")
+        + kPrefijoTicketPorArticulo + QStringLiteral("' & ") + alias
+        + QStringLiteral(".[Numero] AND VR.[Linea]=1 AND VR.[Descripcion]='") + kPrefijoReferenciaArticulo
+        + QStringLiteral("' & ") + lineas + QStringLiteral(".[Articulo]))");
+}
+
+QString y_ticket_con_venta_propia(db::Database& base, const QString& alias)
+{
+    if (!base.fieldExists(kCabeceraTicketsLimite, QStringLiteral("VentaEnFactura")))
+        return {};
+    // Invoices by article that hold only some of a ticket leave it pending
+    // for the rest; one invoiced on its own is that invoice's whole.
+    const QString columna = alias + QStringLiteral(".[VentaEnFactura]");
+    QString r = QStringLiteral(" AND (") + columna + QStringLiteral(" IS NULL OR ") + columna
+        + QStringLiteral("=0 OR (") + alias + QStringLiteral(".[Forma de Pago]='Pendiente'");
+    if (base.fieldExists(kCabeceraTicketsLimite, QStringLiteral("FacturaTicket")))
+        r += QStringLiteral(" AND (") + alias + QStringLiteral(".[FacturaTicket] IS NULL OR ") + alias
+            + QStringLiteral(".[FacturaTicket]=0)");
+    return r + QStringLiteral("))");
+}
+
 bool factura_de_tickets(db::Database& base, int32_t factura)
 {
     if (factura == 0)

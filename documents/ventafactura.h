@@ -73,6 +73,21 @@ bool factura_de_tickets(db::Database& base, int32_t factura);
 // invoice of a customer's tickets by article names the tickets, not the
 // article, on its lines: the article's sale stays the ticket line's).
 QString y_ticket_sin_venta_en_factura(db::Database& base, const QString& alias, const QString& lineas = {});
+// Over a ticket line (alias lineas) and its header (alias): the condition
+// that an invoice by article holds it, i.e. its ticket's sale is that
+// invoice's for the line's article, kept in the ticket's figures at the
+// invoice's price without the tax. Every other line a ticket keeps of its
+// sale (all of an uninvoiced ticket, the articles no invoice holds of one
+// invoiced in part) counts at the ticket's price. Found by the invoice
+// lines' article index from the ticket's number; "0=1" when the file's
+// tickets carry no such link.
+QString linea_ticket_en_factura_por_articulo(db::Database& base, const QString& alias, const QString& lineas);
+// Over a ticket header (alias): the condition that keeps a ticket whose
+// sale is at least in part its own (no invoice holds it, or invoices by
+// article hold only some of its articles): what counts a customer's
+// tickets (how many, the first and the last). Empty when the file's tickets
+// carry no such link.
+QString y_ticket_con_venta_propia(db::Database& base, const QString& alias);
 
 // ---- What a ticket whose sale is an invoice's is refused
 

@@ -13,6 +13,7 @@
 
 #include "documents/ventafactura.h"
 #include "editors/perfildocumento.h"
+#include "masterfiles/cifrasterceros.h"
 #include "platform/paths.h"
 #include "printing/documentospapel.h"
 #include "tests/editors/empresa_editor.h"
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <map>
 #include <random>
+#include <set>
 
 namespace vq::editores {
 namespace {
@@ -539,6 +541,18 @@ namespace {
         static double cifra(const char* tabla, const QVariant& codigo, const char* c)
         {
             return texto_a_double(documentos::dime_campo_calculado(QString::fromUtf8(tabla), codigo, QString::fromUtf8(c)));
+        }
+        // A figure of the customer's figures tab.
+        static double cifra_cliente(const char* concepto)
+        {
+            maestros::PeticionCifras p;
+            p.ficha = maestros::FichaCifras::Cliente;
+            p.codigo = QStringLiteral("1");
+            for (const maestros::FilaCifra& f : maestros::calcula_estadisticas_terceros(p))
+                if (f.concepto == QString::fromUtf8(concepto))
+                    return texto_a_double(f.valor);
+            ADD_FAILURE() << concepto;
+            return 0;
         }
         // Deleted in Facturas de Venta, its receipts with it.
         void borra_factura(int32_t factura)
@@ -1184,6 +1198,23 @@ namespace {
             base().execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
             base().execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
             const double saldo = cifra("Clientes", 1, "Saldo Actual");
+            const double tickets_antes = cifra_cliente("Nº Total Tickets");
+            const double importe_tickets_antes = cifra_cliente("Importe Total Tickets");
+            // Each ticket line, to reckon the article figures by hand: at
+            // the ticket's price, but at its price without the tax while an
+            // invoice by article holds it.
+            struct LineaVendida {
+                int ticket;
+                QString articulo;
+                double cantidad, importe, iva;
+                int moneda;
+            };
+            std::vector<LineaVendida> vendidas;
+            std::map<QString, double> ventas_antes, stock_antes;
+            for (const char* a : { "A", "C", "T", "D" }) {
+                ventas_antes[QString::fromUtf8(a)] = cifra("Articulos", a, "Importe Total Ventas");
+                stock_antes[QString::fromUtf8(a)] = cifra("Articulos", a, "Stock Vendido");
+            }
             int64_t debe = 0;
             for (int k = 0, nk = entre(1, 3); k < nk; ++k) {
                 const int moneda = entre(0, 2) == 0 ? 3 - mp : mp;
@@ -1202,7 +1233,11 @@ namespace {
                 debe += moneda == mp ? neto
                     : mp == 1        ? divide(__int128(neto) * 166386, 100000)
                                      : divide(__int128(neto) * 100000, 166386);
-                pendiente_d(++numero, moneda, dto, lineas, articulos[entre(0, 2)]);
+                const char* articulo = articulos[entre(0, 2)];
+                pendiente_d(++numero, moneda, dto, lineas, articulo);
+                for (size_t i = 0; i < lineas.size(); ++i)
+                    vendidas.push_back({ numero, QString::fromUtf8(i % 2 ? "D" : articulo), lineas[i].cantidad,
+                        lineas[i].cantidad * lineas[i].precio * (1 - lineas[i].descuento / 100), lineas[i].iva, moneda });
             }
             const Currency esperado = Currency::fromRaw(debe * (mp == 1 ? 10000 : 100));
             const double media_unidad = mp == 1 ? 0.5 : 0.005;
@@ -1224,6 +1259,38 @@ namespace {
                     ofrecido += importe;
                 EXPECT_EQ(facturado + ofrecido, esperado);
                 EXPECT_NEAR(cifra("Clientes", 1, "Saldo Actual") - saldo, esperado.toDouble(), media_unidad);
+                // What the live invoices by article hold: ticket and article.
+                std::set<std::pair<int, QString>> tenidas;
+                for (const int32_t n : vivas) {
+                    const auto lin = filas(QStringLiteral("SELECT Articulo, Descripcion FROM [Lineas Facturas de Venta] "
+                                                          "WHERE Numero=%1 ORDER BY Linea")
+                            .arg(n));
+                    for (qsizetype i = 1; i < lin.size(); ++i)
+                        tenidas.emplace(lin[i][0].toString().mid(5).toInt(), lin[0][1].toString().mid(12));
+                }
+                std::map<QString, double> ventas, stock;
+                std::set<int> propios;
+                for (const LineaVendida& l : vendidas) {
+                    const bool tenida = tenidas.count({ l.ticket, l.articulo }) != 0;
+                    const double v = tenida ? l.importe / (1 + l.iva / 100) : l.importe;
+                    ventas[l.articulo] += l.moneda == mp ? v : mp == 1 ? v * 166.386 : v / 166.386;
+                    stock[l.articulo] += l.cantidad;
+                    if (!tenida)
+                        propios.insert(l.ticket);
+                }
+                for (const auto& [articulo, importe] : ventas) {
+                    SCOPED_TRACE(articulo.toStdString());
+                    const QByteArray a = articulo.toUtf8();
+                    EXPECT_NEAR(cifra("Articulos", a.constData(), "Importe Total Ventas") - ventas_antes[articulo], importe,
+                        2 * media_unidad);
+                    // The units: every line once, held or not (an invoice by
+                    // article names the ticket, not the article, on its lines).
+                    EXPECT_NEAR(cifra("Articulos", a.constData(), "Stock Vendido") - stock_antes[articulo], stock[articulo], 1);
+                }
+                // A ticket counts once while any of its sale is its own.
+                EXPECT_EQ(cifra_cliente("Nº Total Tickets") - tickets_antes, double(propios.size()));
+                // And its amount is what the customer still owes of them.
+                EXPECT_NEAR(cifra_cliente("Importe Total Tickets") - importe_tickets_antes, (esperado - facturado).toDouble(), media_unidad);
             };
             factura_lo_ofrecido();
             comprueba();
