@@ -482,15 +482,9 @@ namespace {
         const bool documento = c->op != Op::NumMovs && c->op != Op::ImporteMovs;
         const QString origen = documento ? QStringLiteral("Cabecera ") + c->fuente : c->fuente;
         FiltroDocumentos f = filtro_parte(rama, origen, clave);
-        // A customer's tickets are added to its invoices in its balance: the
-        // sums leave out every ticket an invoice holds (one held in part adds
-        // what is left of it below); counted, first or last, a ticket is there
-        // while any of its sale is its own.
-        if (c->fuente == kTickets && rama.columna == u"Cliente") {
-            const bool suma = c->op == Op::ImporteDocs || c->op == Op::ComisionDocs || c->op == Op::CobradoTickets;
-            f.donde += suma ? y_ticket_sin_venta_en_factura(base_empresa_abierta(), QStringLiteral("M"))
-                            : y_ticket_con_venta_propia(base_empresa_abierta(), QStringLiteral("M"));
-        }
+        // A customer's tickets are added to its invoices in its balance.
+        if (c->fuente == kTickets && rama.columna == u"Cliente")
+            f.donde += y_ticket_sin_venta_en_factura(base_empresa_abierta(), QStringLiteral("M"));
 
         switch (c->op) {
         case Op::NumDocs:

@@ -84,9 +84,9 @@ QString y_ticket_sin_venta_en_factura(db::Database& base, const QString& alias, 
 QString linea_ticket_en_factura_por_articulo(db::Database& base, const QString& alias, const QString& lineas);
 // Over a ticket header (alias): the condition that keeps a ticket whose
 // sale is at least in part its own (no invoice holds it, or invoices by
-// article hold only some of its articles): what counts a customer's
-// tickets (how many, the first and the last). Empty when the file's tickets
-// carry no such link.
+// article hold only some of its articles), where a customer's tickets are
+// read one by one (its figures tab: how many, and what each still
+// charges). Empty when the file's tickets carry no such link.
 QString y_ticket_con_venta_propia(db::Database& base, const QString& alias);
 
 // ---- What a ticket whose sale is an invoice's is refused
