@@ -4,12 +4,15 @@
 // most sold article against the hand-written SQLite sums of the same rows
 // (aim: ratio <= 2), the same with half its tickets invoiced (their lines
 // the invoices' sale, counted once: aim ratio <= 2), and the monthly tab of the busiest waiter against one
-// SQLite aggregate of its tickets grouped by month (aim: ratio <= 2).
+// SQLite aggregate of its tickets grouped by month (aim: ratio <= 2); and the
+// article's sales as a calculated field with a quarter of its tickets held
+// by an invoice by article (aim: ratio <= 2).
 // Arguments: tickets and lines per ticket (default 50000 4).
 
 #include "bench/generador_empresa.h"
 #include "bench/medida.h"
 #include "core/estado.h"
+#include "documents/camposcalculados.h"
 #include "documents/documentos.h"
 #include "masterfiles/cifrasmaestras.h"
 #include "platform/db/database.h"
@@ -137,6 +140,67 @@ int main(int argc, char** argv)
     bench::informa("estadisticas con la mitad facturada", ours_facturado, raw_facturado, 2);
     std::printf(
         "  %s: vendido %s, %s\n", qPrintable(articulo), qPrintable(est.value(1).valor), qPrintable(est.value(2).valor));
+
+    // The article's sales as a calculated field, with every second ticket of
+    // the other half held by one invoice by article (its reference line names
+    // the article, a line "Alb. " and the number each ticket): those lines
+    // count at the price without the tax, the rest at the ticket's, each held
+    // line found from its ticket's number by the invoice lines' article index.
+    {
+        db::Database& base = *estado().BaseDatosEmpresa;
+        std::vector<int32_t> libres;
+        {
+            auto c = base.openCursor(QStringLiteral("SELECT DISTINCT M.[Numero] FROM [Lineas Tickets de Venta] AS M INNER "
+                                                    "JOIN [Cabecera Tickets de Venta] AS C ON M.[Numero] = C.[Numero] WHERE "
+                                                    "M.[Articulo] = ? AND (C.[VentaEnFactura] IS NULL OR C.[VentaEnFactura] = 0)"),
+                { articulo });
+            for (; !c->eof(); c->moveNext())
+                libres.push_back(int32_t(c->number(0)));
+        }
+        const int32_t factura = 800000;
+        db::Transaction t(base);
+        base.execute(QStringLiteral("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, Moneda) VALUES (?, ?, 1, 2)"),
+            { factura, QDate(2025, 6, 1) });
+        base.execute(QStringLiteral("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Descripcion, Cantidad, Precio, "
+                                    "Descuento, IVA, RE) VALUES (?, 1, ?, 0, 0, 0, 0, 0)"),
+            { factura, QStringLiteral("Referencia: ") + articulo });
+        int linea = 1;
+        for (size_t i = 0; i < libres.size(); i += 2) {
+            base.execute(QStringLiteral("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Cantidad, Precio, "
+                                        "Descuento, IVA, RE) VALUES (?, ?, ?, 1, 1, 0, 21, 0)"),
+                { factura, ++linea, QStringLiteral("Alb. ") + QString::number(libres[i]) });
+            base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [VentaEnFactura] = ? WHERE [Numero] = ?"),
+                { factura, libres[i] });
+        }
+        t.commit();
+    }
+    {
+        const char* ventas[] = {
+            "SELECT TOTAL(M.Cantidad*M.Precio*(1-M.Descuento/100.0)) FROM \"Lineas Facturas de Venta\" M LEFT JOIN "
+            "\"Cabecera Facturas de Venta\" C ON M.Numero = C.Numero JOIN Articulos A ON M.Articulo = A.Referencia "
+            "WHERE M.Articulo = ?1",
+            "SELECT TOTAL(M.Cantidad*M.Precio*(1-M.Descuento/100.0)) FROM \"Lineas Albaranes de Venta\" M LEFT JOIN "
+            "\"Cabecera Albaranes de Venta\" C ON M.Numero = C.Numero JOIN Articulos A ON M.Articulo = A.Referencia "
+            "WHERE M.Articulo = ?1",
+            "SELECT TOTAL(M.Cantidad*M.Precio*(1-M.Descuento/100.0)/CASE WHEN C.VentaEnFactura <> 0 AND EXISTS (SELECT "
+            "1 FROM \"Lineas Facturas de Venta\" VT JOIN \"Lineas Facturas de Venta\" VR ON VT.Numero = VR.Numero "
+            "WHERE VT.Articulo = 'Alb. ' || C.Numero AND VR.Linea = 1 AND VR.Descripcion = 'Referencia: ' || "
+            "M.Articulo) THEN 1+M.IVA/100.0 ELSE 1 END) FROM \"Lineas Tickets de Venta\" M LEFT JOIN \"Cabecera "
+            "Tickets de Venta\" C ON M.Numero = C.Numero JOIN Articulos A ON M.Articulo = A.Referencia WHERE "
+            "M.Articulo = ?1 AND (C.VentaEnFactura IS NULL OR C.VentaEnFactura = 0 OR NOT EXISTS (SELECT 1 FROM "
+            "\"Lineas Facturas de Venta\" VF WHERE VF.Numero = C.VentaEnFactura AND VF.Articulo = M.Articulo))",
+        };
+        const double raw_campo = bench::mejor_ms([&] {
+            for (const char* s : ventas)
+                recorre(db, s, articulo, true);
+        }) / 1e3;
+        QString valor;
+        const double ours_campo = bench::mejor_ms([&] {
+            valor = documentos::dime_campo_calculado(QStringLiteral("Articulos"), articulo, QStringLiteral("Importe Total Ventas"));
+        }) / 1e3;
+        bench::informa("importe vendido con tickets en facturas por articulo", ours_campo, raw_campo, 2);
+        std::printf("  %s: %s\n", qPrintable(articulo), qPrintable(valor));
+    }
 
     // The waiter's tickets with their lines, one aggregate by month.
     const char* por_mes = "SELECT jet_year(M.Fecha), jet_month(M.Fecha), COUNT(DISTINCT M.Numero), "

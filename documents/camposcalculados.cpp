@@ -2,6 +2,7 @@
 
 #include "core/estado.h"
 #include "core/formato.h"
+#include "documents/bloquesticket.h"
 #include "documents/documentos.h"
 #include "documents/totales.h"
 #include "documents/valores.h"
@@ -491,6 +492,11 @@ namespace {
         case Op::ImporteDocs:
         case Op::ComisionDocs: {
             double suma = 0;
+            // A ticket invoices by article hold in part adds what its other
+            // articles still charge (collected through no receipt yet).
+            if (c->op == Op::ImporteDocs && c->fuente == kTickets && rama.columna == u"Cliente")
+                for (const auto& [ticket, resto] : tickets_en_parte(base_empresa_abierta(), clave))
+                    suma += resto.toDouble();
             if (c->op == Op::ImporteDocs && c->fuente == kTickets && g_tickets_saldo) {
                 std::optional<std::vector<TicketParte>> propios;
                 for (const TicketParte& t : tickets_saldo(f, propios))
@@ -550,10 +556,15 @@ namespace {
                                                 "SUM(M.[Cantidad]*M.[Precio]*(1-(M.[Descuento]/100))) AS SumaImporte ");
     // A ticket line whose sale an invoice took without naming its article
     // (an invoice of a customer's tickets by article) is counted as that
-    // invoice counts it: at its price without the tax.
-    const QString kSumasLineasTicket = QStringLiteral(
-        "SUM(M.[Cantidad]) AS SumaStock, SUM(M.[Cantidad]*M.[Precio]*(1-(M.[Descuento]/100))/IIf(C.[VentaEnFactura] "
-        "IS NULL OR C.[VentaEnFactura]=0, 1, 1+(M.[IVA]/100))) AS SumaImporte ");
+    // invoice counts it: at its price without the tax. Every other ticket
+    // line, those of a ticket such invoices hold only in part included, at
+    // the ticket's price.
+    QString sumas_lineas_ticket()
+    {
+        return QStringLiteral("SUM(M.[Cantidad]) AS SumaStock, SUM(M.[Cantidad]*M.[Precio]*(1-(M.[Descuento]/100))/IIf(")
+            + linea_ticket_en_factura_por_articulo(base_empresa_abierta(), QStringLiteral("C"), QStringLiteral("M"))
+            + QStringLiteral(", 1+(M.[IVA]/100), 1)) AS SumaImporte ");
+    }
 
     struct SumaLineas {
         int32_t unidades = 0;
@@ -607,7 +618,7 @@ namespace {
             const QString sin_factura
                 = tipo == kTickets ? y_ticket_sin_venta_en_factura(base_empresa_abierta(), QStringLiteral("C"), QStringLiteral("M"))
                                    : QString();
-            const QString& sumas = sin_factura.isEmpty() ? kSumasLineas : kSumasLineasTicket;
+            const QString sumas = sin_factura.isEmpty() ? kSumasLineas : sumas_lineas_ticket();
             const QString origen = desde(tipo);
             if (g_lote) {
                 auto it = g_lote->por_consulta.find(origen);

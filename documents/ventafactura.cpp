@@ -32,6 +32,7 @@ namespace {
     const QString kCabeceraTicketsLimite = QStringLiteral("Cabecera Tickets de Venta");
     const QString kRecibosLimite = QStringLiteral("Recibos de Clientes");
     const QString kColumnaFacturaEnLimite = QStringLiteral("FacturaEnLimite");
+    constexpr size_t kBloqueTickets = 400;
 
 } // namespace
 
@@ -58,6 +59,40 @@ int32_t factura_en_limite_del_ticket(db::Database& base, int32_t ticket)
     return int32_t(db::toLong(c->value(1)));
 }
 
+std::map<int32_t, std::map<QString, int32_t>> articulos_en_facturas(
+    db::Database& base, const std::vector<int32_t>& tickets, int32_t salvo)
+{
+    std::map<int32_t, std::map<QString, int32_t>> r;
+    for (size_t i = 0; i < tickets.size(); i += kBloqueTickets) {
+        const size_t n = std::min(kBloqueTickets, tickets.size() - i);
+        QVariantList v;
+        QStringList marcas;
+        for (size_t k = 0; k < n; ++k) {
+            marcas << QStringLiteral("?");
+            v << kPrefijoTicketPorArticulo + QString::number(tickets[i + k]);
+        }
+        v << QVariant(qlonglong(salvo));
+        // Each line that names a ticket, with its invoice's reference line.
+        auto c = base.openCursor(QStringLiteral("SELECT L.[Articulo], L.[Numero], R.[Descripcion] FROM [Lineas Facturas de "
+                                                "Venta] AS L INNER JOIN [Lineas Facturas de Venta] AS R ON L.[Numero] = "
+                                                "R.[Numero] WHERE R.[Linea] = 1 AND L.[Articulo] IN (")
+                + marcas.join(QStringLiteral(", ")) + QStringLiteral(") AND L.[Numero] <> ?"),
+            db::Params(v));
+        for (; !c->eof(); c->moveNext()) {
+            const QString referencia = db::toText(c->value(2));
+            if (!referencia.startsWith(kPrefijoReferenciaArticulo))
+                continue;
+            const int32_t ticket = db::toText(c->value(0)).mid(kPrefijoTicketPorArticulo.size()).toInt();
+            const int32_t factura = int32_t(db::toLong(c->value(1)));
+            const QString articulo = referencia.mid(kPrefijoReferenciaArticulo.size());
+            auto [it, nuevo] = r[ticket].emplace(articulo, factura);
+            if (!nuevo)
+                it->second = std::min(it->second, factura);
+        }
+    }
+    return r;
+}
+
 std::vector<int32_t> facturas_de_venta_ticket(db::Database& base, int32_t ticket)
 {
     std::vector<int32_t> r;
@@ -80,6 +115,13 @@ std::vector<int32_t> facturas_de_venta_ticket(db::Database& base, int32_t ticket
                 r.push_back(f);
         por_articulo = db::toBool(c->value(0)) && db::toText(c->value(1)) == QStringLiteral("FACTURADO");
         a_su_cliente = db::toText(c->value(2)) == QStringLiteral("Facturado");
+    }
+    if (!r.empty() || por_articulo) {
+        // Every invoice by article that holds lines of it, not only the
+        // first, which its mark names.
+        for (const auto& [t, articulos] : articulos_en_facturas(base, { ticket }))
+            for (const auto& [articulo, factura] : articulos)
+                r.push_back(factura);
     }
     if (r.empty()) {
         // Invoiced to its customer without a mark that names the invoice:
@@ -143,6 +185,36 @@ QString y_ticket_sin_venta_en_factura(db::Database& base, const QString& alias, 
         r += QStringLiteral(" OR NOT EXISTS (SELECT 1 FROM [Lineas Facturas de Venta] AS VF WHERE VF.[Numero]=")
             + columna + QStringLiteral(" AND VF.[Articulo]=") + lineas + QStringLiteral(".[Articulo])");
     return r + u')';
+}
+
+QString linea_ticket_en_factura_por_articulo(db::Database& base, const QString& alias, const QString& lineas)
+{
+    if (!base.fieldExists(kCabeceraTicketsLimite, QStringLiteral("VentaEnFactura")))
+        return QStringLiteral("0=1");
+    // Only a ticket that names an invoice can be held; its lines "Alb. " and
+    // its number, on an invoice whose reference line names the article.
+    const QString columna = alias + QStringLiteral(".[VentaEnFactura]");
+    return QStringLiteral("(") + columna + QStringLiteral(" IS NOT NULL AND ") + columna
+        + QStringLiteral("<>0 AND EXISTS (SELECT 1 FROM [Lineas Facturas de Venta] AS VT INNER JOIN [Lineas Facturas "
+                         "de Venta] AS VR ON VT.[Numero]=VR.[Numero] WHERE VT.[Articulo]='")
+        + kPrefijoTicketPorArticulo + QStringLiteral("' & ") + alias
+        + QStringLiteral(".[Numero] AND VR.[Linea]=1 AND VR.[Descripcion]='") + kPrefijoReferenciaArticulo
+        + QStringLiteral("' & ") + lineas + QStringLiteral(".[Articulo]))");
+}
+
+QString y_ticket_con_venta_propia(db::Database& base, const QString& alias)
+{
+    if (!base.fieldExists(kCabeceraTicketsLimite, QStringLiteral("VentaEnFactura")))
+        return {};
+    // Invoices by article that hold only some of a ticket leave it pending
+    // for the rest; one invoiced on its own is that invoice's whole.
+    const QString columna = alias + QStringLiteral(".[VentaEnFactura]");
+    QString r = QStringLiteral(" AND (") + columna + QStringLiteral(" IS NULL OR ") + columna
+        + QStringLiteral("=0 OR (") + alias + QStringLiteral(".[Forma de Pago]='Pendiente'");
+    if (base.fieldExists(kCabeceraTicketsLimite, QStringLiteral("FacturaTicket")))
+        r += QStringLiteral(" AND (") + alias + QStringLiteral(".[FacturaTicket] IS NULL OR ") + alias
+            + QStringLiteral(".[FacturaTicket]=0)");
+    return r + QStringLiteral("))");
 }
 
 bool factura_de_tickets(db::Database& base, int32_t factura)

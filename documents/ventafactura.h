@@ -13,6 +13,7 @@
 #include "documents/cobroticket.h"
 
 #include <QDate>
+#include <map>
 #include <QString>
 #include <QVariantMap>
 #include <cstdint>
@@ -26,11 +27,27 @@ namespace vq::documentos {
 
 // ---- What is asked about the pair
 
-// The sales invoices a stored ticket's sale is part of, in ascending order:
-// the one its marks name ([VentaEnFactura], [FacturaTicket]); for a ticket
-// invoiced to its customer without them (a file of an earlier version, or
-// one invoice per article), the stored invoices whose lines name it. Empty
-// when none: the ticket is a sale of its own.
+// An invoice of a customer's tickets made one an article names its article
+// on its first line ("Referencia: " and the code) and each ticket it took
+// lines of on those lines ("Alb. " and the ticket's number): which of a
+// ticket's articles an invoice holds is read back from the invoices
+// themselves, in a file of any age.
+inline const QString kPrefijoTicketPorArticulo = QStringLiteral("Alb. ");
+inline const QString kPrefijoReferenciaArticulo = QStringLiteral("Referencia: ");
+
+// By ticket, the articles of it that invoices by article hold, each with
+// the lowest such invoice; the invoice `salvo` (one being deleted) is left
+// out. Read in blocks of bound numbers over the invoices' lines.
+std::map<int32_t, std::map<QString, int32_t>> articulos_en_facturas(
+    db::Database& base, const std::vector<int32_t>& tickets, int32_t salvo = 0);
+
+
+// The sales invoices a stored ticket's sale is part of, in ascending order,
+// all of them: the one its marks name ([VentaEnFactura], [FacturaTicket])
+// and every invoice by article that holds lines of it; for a ticket
+// invoiced to its customer without marks (a file of an earlier version),
+// the stored invoices whose lines name it. Empty when none: the ticket is a
+// sale of its own.
 std::vector<int32_t> facturas_de_venta_ticket(db::Database& base, int32_t ticket);
 // The invoice made of a stored ticket (at the limit, or invoiced on its
 // own: [FacturaTicket]); 0 when none.
@@ -57,6 +74,21 @@ bool factura_de_tickets(db::Database& base, int32_t factura);
 // invoice of a customer's tickets by article names the tickets, not the
 // article, on its lines: the article's sale stays the ticket line's).
 QString y_ticket_sin_venta_en_factura(db::Database& base, const QString& alias, const QString& lineas = {});
+// Over a ticket line (alias lineas) and its header (alias): the condition
+// that an invoice by article holds it, i.e. its ticket's sale is that
+// invoice's for the line's article, kept in the ticket's figures at the
+// invoice's price without the tax. Every other line a ticket keeps of its
+// sale (all of an uninvoiced ticket, the articles no invoice holds of one
+// invoiced in part) counts at the ticket's price. Found by the invoice
+// lines' article index from the ticket's number; "0=1" when the file's
+// tickets carry no such link.
+QString linea_ticket_en_factura_por_articulo(db::Database& base, const QString& alias, const QString& lineas);
+// Over a ticket header (alias): the condition that keeps a ticket whose
+// sale is at least in part its own (no invoice holds it, or invoices by
+// article hold only some of its articles), where a customer's tickets are
+// read one by one (its figures tab: how many, and what each still
+// charges). Empty when the file's tickets carry no such link.
+QString y_ticket_con_venta_propia(db::Database& base, const QString& alias);
 
 // ---- What a ticket whose sale is an invoice's is refused
 

@@ -60,11 +60,12 @@ namespace {
         return cabecera == u"Cabecera Facturas de Venta" && documentos::factura_de_tickets(base, factura);
     }
 
-    // The tickets of a sales invoice being deleted are as before it: an
-    // invoice of a customer's tickets by article leaves a ticket whose lines
-    // another of its invoices still holds invoiced, counted as that one; every
-    // other ticket is pending again where the invoice made it "Facturado",
-    // and no longer names the invoice.
+    // The tickets of a sales invoice being deleted are as before it, but
+    // for what other invoices by article still hold of them: the lines of
+    // this one are owed again. A ticket other invoices by article hold in
+    // part is pending again for its other articles and names the first of
+    // those invoices; every other ticket is pending again where the invoice
+    // made it "Facturado", and no longer names the invoice.
     void libera_tickets_de_factura(db::Database& base, int32_t factura)
     {
         const bool con_venta = base.fieldExists(kCabeceraTickets, QStringLiteral("VentaEnFactura"));
@@ -75,28 +76,37 @@ namespace {
                 base.execute(QStringLiteral("UPDATE [") + kCabeceraTickets
                         + QStringLiteral("] SET [FacturaEnLimite]=? WHERE [VentaEnFactura]=?"),
                     db::Params { false, largo(factura) });
-            // The tickets the invoice's lines name ("Alb. " and the number)
-            // that another invoice's lines name too, with the first of those.
-            // Only an invoice by article has such lines (its own, read by its
-            // number), and only its tickets are grouped and read back, not
-            // every ticket ever invoiced by article.
-            const QString prefijo = QStringLiteral("Alb. ");
-            const QString nombrados = QStringLiteral("SELECT [Articulo] FROM [Lineas Facturas de Venta] WHERE [Numero]=? "
-                                                     "AND [Articulo] LIKE 'Alb. *'");
-            std::vector<std::pair<int32_t, int32_t>> siguen;
-            if (!base.openCursor(nombrados, db::Params { largo(factura) })->eof()) {
-                auto c = base.openCursor(QStringLiteral("SELECT [Articulo], MIN([Numero]) FROM [Lineas Facturas de Venta] "
-                                                        "WHERE [Numero]<>? AND [Articulo] IN (")
-                        + nombrados + QStringLiteral(") GROUP BY [Articulo]"),
-                    db::Params { largo(factura), largo(factura) });
+            // The tickets this invoice holds lines of: those its lines name
+            // ("Alb. " and the number, an invoice by article) and those that
+            // name it; of them, the ones other invoices by article hold too.
+            std::vector<int32_t> tickets;
+            {
+                auto c = base.openCursor(QStringLiteral("SELECT [Articulo] FROM [Lineas Facturas de Venta] WHERE [Numero]=? "
+                                                        "AND [Articulo] LIKE 'Alb. *'"),
+                    db::Params { largo(factura) });
                 for (; !c->eof(); c->moveNext())
-                    siguen.emplace_back(
-                        db::toText(c->value(0)).mid(prefijo.size()).toInt(), int32_t(db::toLong(c->value(1))));
+                    tickets.push_back(db::toText(c->value(0)).mid(documentos::kPrefijoTicketPorArticulo.size()).toInt());
+                c = base.openCursor(
+                    QStringLiteral("SELECT [Numero] FROM [") + kCabeceraTickets + QStringLiteral("] WHERE [VentaEnFactura]=?"),
+                    db::Params { largo(factura) });
+                for (; !c->eof(); c->moveNext())
+                    tickets.push_back(int32_t(db::toLong(c->value(0))));
             }
-            for (const auto& [ticket, otra] : siguen)
+            std::sort(tickets.begin(), tickets.end());
+            tickets.erase(std::unique(tickets.begin(), tickets.end()), tickets.end());
+            for (const auto& [ticket, articulos] : documentos::articulos_en_facturas(base, tickets, factura)) {
+                if (articulos.empty())
+                    continue;
+                int32_t otra = 0;
+                for (const auto& [articulo, f] : articulos)
+                    otra = otra == 0 ? f : std::min(otra, f);
+                base.execute(QStringLiteral("UPDATE [") + kCabeceraTickets
+                        + QStringLiteral("] SET [Forma de Pago]=? WHERE [Numero]=? AND [Forma de Pago]=?"),
+                    db::Params { QStringLiteral("Pendiente"), largo(ticket), QStringLiteral("Facturado") });
                 base.execute(QStringLiteral("UPDATE [") + kCabeceraTickets
                         + QStringLiteral("] SET [VentaEnFactura]=? WHERE [Numero]=? AND [VentaEnFactura]=?"),
                     db::Params { largo(otra), largo(ticket), largo(factura) });
+            }
             base.execute(QStringLiteral("UPDATE [") + kCabeceraTickets
                     + QStringLiteral("] SET [Forma de Pago]=? WHERE [VentaEnFactura]=? AND [Forma de Pago]=?"),
                 db::Params { QStringLiteral("Pendiente"), largo(factura), QStringLiteral("Facturado") });

@@ -8,9 +8,11 @@
 #include "core/formato.h"
 #include "core/utilidades.h"
 #include "documents/compras.h"
+#include "documents/bloquesticket.h"
 #include "documents/documentos.h"
 #include "documents/totales.h"
 #include "documents/totalesticket.h"
+#include "documents/ventafactura.h"
 #include "editors/cabeceradocumento.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
@@ -26,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <memory>
 
 namespace vq::editores {
@@ -121,6 +124,12 @@ namespace {
         bool borrado = false;
     };
 
+    // A chosen ticket that invoices by article hold in part, chosen for one
+    // invoice of blocks: said, nothing written.
+    struct TicketFacturadoEnParte {
+        QString texto;
+    };
+
     // A chosen note whose totals another terminal changed since the choice
     // was worked out from them.
     struct AlbaranCambiado {
@@ -134,145 +143,13 @@ namespace {
             && a.imp_gastos == b.imp_gastos && a.imp_portes == b.imp_portes;
     }
 
-    // A line of an invoice of tickets as it is written: a copy of a ticket
-    // line at its price net of tax, or what takes one rate of a ticket to
-    // the ticket's own share of it (its discount, a conversion's rounding).
-    struct LineaFacturaTicket {
-        QVariant articulo; // Null on an adjustment
-        QVariant descripcion, coste, cantidad, descuento, iva, re;
-        double precio = 0; // net of tax, in the main currency
-        int64_t clave = 0; // the rate in ten-thousandths of a percent
-        Currency importe; // the line's amount with its tax, as the invoice reckons it
-    };
+    using documentos::BloqueTicket;
+    using documentos::LineaFacturaTicket;
 
-    // One chosen ticket as its invoice block carries it.
-    struct BloqueTicket {
-        int32_t numero = 0;
-        bool existe = false;
-        QVariant fecha;
-        std::vector<LineaFacturaTicket> lineas;
-        std::vector<LineaFacturaTicket> ajustes; // one per rate that needs it
-    };
-
-    int64_t clave_tipo(double iva) { return std::llround(iva * 1e4); }
-
-    // The chosen tickets' blocks, in the order given, read in blocks of
-    // bound numbers. The invoice is in the main currency and reckoned as
-    // the tickets are: each line's price with its tax (a ticket of the
-    // other currency converted once, to the decimals the invoice takes
-    // prices back to) without the tax; then, per rate, a line of what the
-    // copies miss of the ticket's own share of that rate, its discount
-    // taken off: so each block adds up to what its ticket charged, a ticket
-    // of the other currency to that amount converted once.
+    // The chosen tickets' blocks, in the order given (documents/bloquesticket).
     std::vector<BloqueTicket> bloques_tickets(const PerfilFacturacion& p, const std::vector<int32_t>& numeros)
     {
-        db::Database& base = base_empresa_abierta();
-        const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
-        const int mp = reglas.moneda_principal;
-        const int d_factura = std::clamp(reglas.decimales(mp), 0, 4);
-        struct Cabecera {
-            QVariant fecha;
-            int moneda = 0;
-            double descuento = 0;
-        };
-        struct Leida {
-            QVariant articulo, descripcion, coste, cantidad, descuento, iva, re;
-            double precio = 0;
-        };
-        QHash<int32_t, Cabecera> cabeceras;
-        QHash<int32_t, std::vector<Leida>> leidas;
-        constexpr size_t kBloque = 400;
-        for (size_t i = 0; i < numeros.size(); i += kBloque) {
-            const size_t n = std::min(kBloque, numeros.size() - i);
-            QVariantList v;
-            for (size_t k = 0; k < n; ++k)
-                v << largo_fac(numeros[i + k]);
-            auto c = base.openCursor(QStringLiteral("SELECT [Numero], [Fecha], [Moneda], [Descuento PP] FROM [")
-                    + p.tabla_cabecera_origen + QStringLiteral("] WHERE [Numero] IN (") + marcas_fac(n) + u')',
-                db::Params(v));
-            // The numbers as number() reads them (what toLong and toDouble
-            // give of the values), without a value in between.
-            for (; !c->eof(); c->moveNext())
-                cabeceras.insert(int32_t(std::nearbyint(c->number(0))),
-                    { c->value(1), int(std::nearbyint(c->number(2))), c->number(3) });
-            c.reset();
-            auto l = base.openCursor(QStringLiteral("SELECT [Numero], [Articulo], [Descripcion], [Coste], [Cantidad], "
-                                                    "[Precio], [Descuento], [IVA], [RE] FROM [")
-                    + p.tabla_lineas_origen + QStringLiteral("] WHERE [Numero] IN (") + marcas_fac(n)
-                    + QStringLiteral(") ORDER BY [Numero], [Linea]"),
-                db::Params(v));
-            for (; !l->eof(); l->moveNext())
-                leidas[int32_t(std::nearbyint(l->number(0)))].push_back({ l->value(1), l->value(2), l->value(3), l->value(4),
-                    l->value(6), l->value(7), l->value(8), l->number(5) });
-        }
-        std::vector<BloqueTicket> r;
-        r.reserve(numeros.size());
-        for (const int32_t numero : numeros) {
-            BloqueTicket b;
-            b.numero = numero;
-            const auto cab = cabeceras.constFind(numero);
-            b.existe = cab != cabeceras.constEnd();
-            const int moneda = b.existe ? cab->moneda : mp;
-            const double por = b.existe ? reglas.redondea(cab->descuento, 4) : 0.0;
-            if (b.existe)
-                b.fecha = cab->fecha;
-            const bool convierte = documentos::conversion_entre(moneda, mp, reglas);
-            std::vector<documentos::LineaTicketPantalla> propias, copiadas;
-            for (const Leida& l : leidas.value(numero)) {
-                const double cantidad = db::toDouble(l.cantidad);
-                const double descuento = db::toDouble(l.descuento);
-                const double iva = db::toDouble(l.iva);
-                const Currency precio = Currency::fromDouble(l.precio);
-                propias.push_back({ cantidad, precio, descuento, iva });
-                LineaFacturaTicket x { l.articulo, l.descripcion, l.coste, l.cantidad, l.descuento, l.iva, l.re };
-                const Currency en_factura = !convierte
-                    ? precio
-                    : documentos::convierte_entre(
-                        precio, moneda, mp, documentos::decimales_precio_con_impuesto(d_factura), reglas);
-                x.precio = documentos::precio_sin_impuesto(en_factura, iva);
-                x.clave = clave_tipo(iva);
-                copiadas.push_back(
-                    { cantidad, documentos::precio_con_impuesto(x.precio, iva, d_factura), descuento, iva });
-                b.lineas.push_back(std::move(x));
-            }
-            // The ticket as it reckons itself, and its copies as the invoice does.
-            const documentos::CifrasTicket propio
-                = documentos::calcula_cifras_ticket(propias, por, std::clamp(reglas.decimales(moneda), 0, 4));
-            const documentos::CifrasTicket copia = documentos::calcula_cifras_ticket(copiadas, 0, d_factura);
-            for (size_t i = 0; i < b.lineas.size(); ++i)
-                b.lineas[i].importe = copia.importes[i];
-            Currency acumulado, anterior;
-            for (size_t i = 0; i < propio.bases.size() && i < copia.bases.size(); ++i) {
-                const documentos::BaseTicketPantalla& t = propio.bases[i];
-                Currency objetivo = t.base + t.cuota;
-                if (convierte) {
-                    // The ticket's amount converted once, spread over its rates.
-                    acumulado += objetivo;
-                    const Currency hasta = documentos::convierte_entre(acumulado, moneda, mp, d_factura, reglas);
-                    objetivo = hasta - anterior;
-                    anterior = hasta;
-                }
-                const Currency falta = objetivo - (copia.bases[i].base + copia.bases[i].cuota);
-                if (falta == Currency())
-                    continue;
-                LineaFacturaTicket a;
-                a.descripcion = por != 0
-                    ? QStringLiteral("Dto. Ticket ") + formatea_valor(QVariant(por), 4) + QStringLiteral(" %")
-                    : convierte ? QStringLiteral("Redondeo del cambio de moneda")
-                                : QStringLiteral("Redondeo");
-                a.coste = 0.0;
-                a.cantidad = 1.0;
-                a.descuento = 0.0;
-                a.iva = t.tipo;
-                a.re = 0.0;
-                a.precio = documentos::precio_sin_impuesto(falta, t.tipo);
-                a.clave = clave_tipo(t.tipo);
-                a.importe = falta;
-                b.ajustes.push_back(std::move(a));
-            }
-            r.push_back(std::move(b));
-        }
-        return r;
+        return documentos::bloques_tickets(p.tabla_cabecera_origen, p.tabla_lineas_origen, numeros);
     }
 
     documentos::LineaDocumento linea_totales_fac(const LineaFacturaTicket& l)
@@ -298,27 +175,6 @@ namespace {
         if (con_regla)
             d.cabecera.regla = documentos::ReglaTotales::ImpuestosIncluidos;
         return d;
-    }
-
-    // A part of an amount in proportion: the running sum's share of the
-    // whole, rounded once to the decimals; weights that add up to nothing
-    // give it all to the first.
-    Currency proporcion_fac(Currency importe, Currency acumulado, Currency suma, int decimales)
-    {
-        if (suma == Currency())
-            return importe;
-        using Ancho = __int128;
-        int64_t unidad = 1;
-        for (int i = decimales; i < 4; ++i)
-            unidad *= 10;
-        const Ancho n = Ancho(importe.raw()) * acumulado.raw();
-        Ancho d = Ancho(suma.raw()) * unidad;
-        Ancho a = n < 0 ? -n : n;
-        const bool negativo = (n < 0) != (d < 0);
-        if (d < 0)
-            d = -d;
-        const Ancho q = (2 * a + d) / (2 * d);
-        return Currency::fromRaw(int64_t((negativo ? -q : q) * unidad));
     }
 
 } // namespace
@@ -718,6 +574,26 @@ void FacturacionAlbaranes::carga_pendientes(int32_t cliente)
         + m_perfil.columna_parte + QStringLiteral("]=?");
     f.valores = db::Params { pendiente_fac(m_perfil), largo_fac(cliente) };
     f.columna = QStringLiteral("M.[Fecha]");
+    // A ticket is offered for what no invoice holds: none of a sale invoiced
+    // on its own; of one that invoices by article hold in part, the articles
+    // they do not, at their share of it.
+    std::map<int32_t, Currency> en_parte;
+    std::set<int32_t> con_factura;
+    if (m_perfil.tickets) {
+        db::Database& base = base_empresa_abierta();
+        if (base.fieldExists(m_perfil.tabla_cabecera_origen, QStringLiteral("FacturaTicket")))
+            f.donde += QStringLiteral(" AND (M.[FacturaTicket] IS NULL OR M.[FacturaTicket]=0)");
+        if (base.fieldExists(m_perfil.tabla_cabecera_origen, QStringLiteral("VentaEnFactura"))) {
+            auto c = base.openCursor(QStringLiteral("SELECT [Numero] FROM [") + m_perfil.tabla_cabecera_origen
+                    + QStringLiteral("] WHERE [Forma de Pago]=? AND [Cliente]=? AND [VentaEnFactura]<>0"),
+                { kTicketPendiente, largo_fac(cliente) });
+            for (; !c->eof(); c->moveNext())
+                con_factura.insert(int32_t(db::toLong(c->value(0))));
+            c.reset();
+            if (!con_factura.empty())
+                en_parte = documentos::tickets_en_parte(base, cliente);
+        }
+    }
     auto totales = documentos::calcula_documentos(m_perfil.cadena_origen, f);
     std::vector<AlbaranPendiente> notas;
     notas.reserve(totales.size());
@@ -727,6 +603,12 @@ void FacturacionAlbaranes::carga_pendientes(int32_t cliente)
         a.fecha = documentos::dia_extra(t);
         a.moneda = t.moneda_documento;
         a.importe = documentos::importe_a_moneda_principal(t.imp_total, t.moneda_documento);
+        if (con_factura.count(t.numero)) {
+            const auto resto = en_parte.find(t.numero);
+            if (resto == en_parte.end())
+                continue;
+            a.importe = resto->second;
+        }
         notas.push_back(a);
     }
     m_totalesLeidos->guarda(std::move(totales));
@@ -1092,6 +974,8 @@ bool FacturacionAlbaranes::crea_factura_seleccion()
                         avisa_tomado();
                         return false;
                     }
+                    if (m_perfil.tickets)
+                        comprueba_sin_articulos_facturados();
                     // The receipts were worked out from the notes as chosen.
                     comprueba_albaranes_elegidos();
                     escritas.push_back(escribe_factura_por_albaran());
@@ -1109,6 +993,9 @@ bool FacturacionAlbaranes::crea_factura_seleccion()
                 }
             } catch (const AlbaranCambiado& a) {
                 avisa_cambiado(a.numero);
+                return false;
+            } catch (const TicketFacturadoEnParte& t) {
+                msgBox(t.texto, MsgIcon::Information, MsgButtons::Ok, titulo());
                 return false;
             } catch (const AlbaranYaFacturado& a) {
                 // Named and left out of the selection; the rest stay chosen
@@ -1153,6 +1040,22 @@ void FacturacionAlbaranes::comprueba_albaranes_elegidos() const
         const documentos::TotalesDocumento* vista = m_totalesLeidos->busca(t.numero);
         if (!vista || !mismos_importes(*vista, t))
             throw AlbaranCambiado { t.numero };
+    }
+}
+
+void FacturacionAlbaranes::comprueba_sin_articulos_facturados() const
+{
+    for (const auto& [ticket, articulos] : documentos::articulos_en_facturas(base_empresa_abierta(), numeros_elegidos())) {
+        std::set<int32_t> facturas;
+        for (const auto& [articulo, factura] : articulos)
+            facturas.insert(factura);
+        QStringList numeros;
+        for (const int32_t f : facturas)
+            numeros << QString::number(f);
+        throw TicketFacturadoEnParte { QStringLiteral("El ticket nº %1 tiene artículos en %2 nº %3. Lo que queda de él se factura marcando «Hacer "
+                           "una Factura por cada Artículo».")
+                .arg(QString::number(ticket), facturas.size() > 1 ? QStringLiteral("las facturas") : QStringLiteral("la factura"),
+                    numeros.join(QStringLiteral(", "))) };
     }
 }
 
@@ -1215,7 +1118,8 @@ void FacturacionAlbaranes::escribe_cabecera(int32_t numero)
 // Each chosen note is marked only while it is still pending: a note another
 // terminal invoiced meanwhile stops the whole write. A ticket also takes the
 // invoice its sale went into (factura_de), in the same write.
-void FacturacionAlbaranes::marca_albaranes(const QString& documento, const std::function<int32_t(int32_t)>& factura_de)
+void FacturacionAlbaranes::marca_albaranes(
+    const QString& documento, const std::function<int32_t(int32_t)>& factura_de, bool por_articulo)
 {
     db::Database& base = base_empresa_abierta();
     QString marca = QStringLiteral("UPDATE [") + m_perfil.tabla_cabecera_origen
@@ -1228,9 +1132,17 @@ void FacturacionAlbaranes::marca_albaranes(const QString& documento, const std::
         // them would leave the closing's figures, so neither mode writes them.
         const bool con_venta = factura_de
             && base.fieldExists(QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("VentaEnFactura"));
+        // Only a ticket no invoice holds: none invoiced on its own, and by
+        // one block a ticket none an invoice holds any of (by article, what
+        // the invoices hold was read in this same write).
+        QString libre;
+        if (base.fieldExists(QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("FacturaTicket")))
+            libre += QStringLiteral(" AND ([FacturaTicket] IS NULL OR [FacturaTicket]=0)");
+        if (!por_articulo && base.fieldExists(QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("VentaEnFactura")))
+            libre += QStringLiteral(" AND ([VentaEnFactura] IS NULL OR [VentaEnFactura]=0)");
         marca = QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Forma de Pago]=?")
             + (con_venta ? QStringLiteral(", [VentaEnFactura]=?") : QString())
-            + QStringLiteral(" WHERE [Numero]=? AND [Forma de Pago]=?");
+            + QStringLiteral(" WHERE [Numero]=? AND [Forma de Pago]=?") + libre;
         v = QVariantList { kTicketFacturado };
         if (con_venta) {
             pos_factura = int(v.size());
@@ -1390,47 +1302,29 @@ std::vector<FacturacionAlbaranes::FacturaEscrita> FacturacionAlbaranes::escribe_
         // Each ticket's lines as its block would carry them; what takes a
         // rate of the ticket to its own share goes to the articles of that
         // rate in proportion to their amounts, so the invoices together
-        // charge what the tickets did.
+        // charge what the tickets did. A ticket an invoice by article
+        // already holds in part gives the articles no invoice holds, each at
+        // that same share, and keeps counting as the first invoice of it.
         const int d = std::clamp(reglas.decimales(mp), 0, 4);
         for (const BloqueTicket& b : bloques_tickets(m_perfil, numeros)) {
-            auto origen = [&b](const LineaFacturaTicket& x) {
-                LineaOrigen l;
-                l.albaran = b.numero;
-                l.articulo = db::toText(x.articulo);
-                l.descripcion = x.descripcion;
-                l.coste = x.coste;
-                l.cantidad = x.cantidad;
-                l.precio = QVariant(x.precio);
-                l.descuento = x.descuento;
-                l.iva = x.iva;
-                l.re = x.re;
-                return l;
-            };
-            for (const LineaFacturaTicket& x : b.lineas)
-                por_articulo[db::toText(x.articulo)].push_back(origen(x));
-            for (const LineaFacturaTicket& a : b.ajustes) {
-                std::map<QString, Currency> pesos;
-                Currency suma;
-                for (const LineaFacturaTicket& x : b.lineas) {
-                    if (x.clave != a.clave)
-                        continue;
-                    pesos[db::toText(x.articulo)] += x.importe;
-                    suma += x.importe;
-                }
-                Currency acumulado, anterior;
-                for (const auto& [articulo, peso] : pesos) {
-                    acumulado += peso;
-                    const Currency hasta = proporcion_fac(a.importe, acumulado, suma, d);
-                    const Currency parte = hasta - anterior;
-                    anterior = hasta;
-                    if (parte == Currency())
-                        continue;
-                    LineaFacturaTicket x = a;
-                    x.articulo = articulo;
-                    x.precio = documentos::precio_sin_impuesto(parte, db::toDouble(a.iva));
-                    por_articulo[articulo].push_back(origen(x));
-                }
+            for (const auto& [articulo, factura] : b.facturados) {
+                if (!primera_factura.contains(b.numero) || factura < primera_factura.value(b.numero))
+                    primera_factura.insert(b.numero, factura);
             }
+            for (const auto& [articulo, lineas] : documentos::lineas_por_articulo(b, d))
+                for (const LineaFacturaTicket& x : lineas) {
+                    LineaOrigen l;
+                    l.albaran = b.numero;
+                    l.articulo = articulo;
+                    l.descripcion = x.descripcion;
+                    l.coste = x.coste;
+                    l.cantidad = x.cantidad;
+                    l.precio = QVariant(x.precio);
+                    l.descuento = x.descuento;
+                    l.iva = x.iva;
+                    l.re = x.re;
+                    por_articulo[articulo].push_back(std::move(l));
+                }
         }
     }
     constexpr size_t kBloque = 400;
@@ -1524,9 +1418,8 @@ std::vector<FacturacionAlbaranes::FacturaEscrita> FacturacionAlbaranes::escribe_
         escribe_recibos(f.numero, f.texto_numero, recibos);
         escritas.push_back(f);
     }
-    marca_albaranes(m_perfil.texto_marca_articulo, [&primera_factura](int32_t ticket) {
-        return primera_factura.value(ticket);
-    });
+    marca_albaranes(
+        m_perfil.texto_marca_articulo, [&primera_factura](int32_t ticket) { return primera_factura.value(ticket); }, true);
     return escritas;
 }
 

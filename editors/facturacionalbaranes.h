@@ -274,7 +274,11 @@ private:
     bool comprueba_obligatorio(int slot);
     bool numero_tomado(int32_t numero) const;
     void escribe_cabecera(int32_t numero);
-    void marca_albaranes(const QString& documento, const std::function<int32_t(int32_t)>& factura_de = {});
+    void marca_albaranes(
+        const QString& documento, const std::function<int32_t(int32_t)>& factura_de = {}, bool por_articulo = false);
+    // A chosen ticket that invoices by article hold in part is invoiced by
+    // article only; one invoice a block would take it whole.
+    void comprueba_sin_articulos_facturados() const;
     void escribe_recibos(int32_t numero, const QString& texto_numero, const std::vector<ReciboPropuesto>& recibos);
     FacturaEscrita escribe_factura_por_albaran();
     void escribe_bloques_tickets(int32_t numero);

@@ -1,4 +1,5 @@
 #include "masterfiles/cifrasterceros.h"
+#include "documents/bloquesticket.h"
 #include "documents/ventafactura.h"
 #include "masterfiles/cifrascomunes.h"
 
@@ -106,9 +107,11 @@ namespace {
         documentos::FiltroDocumentos f;
         f.desde = QStringLiteral("FROM [Cabecera ") + t.tipo + QStringLiteral("] AS M ");
         f.donde = QStringLiteral("M.[") + parte + QStringLiteral("]=?");
-        // The customer's tickets are added to its invoices.
+        // The customer's tickets are added to its invoices: a ticket whose
+        // sale is an invoice's is left out, one invoices by article hold in
+        // part counts once, at what its other articles still charge.
         if (t.tipo == kCtTickets)
-            f.donde += documentos::y_ticket_sin_venta_en_factura(base, QStringLiteral("M"));
+            f.donde += documentos::y_ticket_con_venta_propia(base, QStringLiteral("M"));
         f.valores = db::Params { codigo };
         if (rango.activo) {
             f.donde += QStringLiteral(" AND M.[Fecha] BETWEEN ? AND ?");
@@ -127,6 +130,10 @@ namespace {
             r.push_back(d);
         }
         if (t.tipo == kCtTickets && !r.empty()) {
+            const std::map<int32_t, Currency> en_parte = documentos::tickets_en_parte(base, codigo);
+            for (CtDocumento& d : r)
+                if (const auto it = en_parte.find(d.numero); it != en_parte.end())
+                    d.importe = it->second;
             // What was handed over on each ticket, in its own currency: one
             // more read of the same headers.
             QString sql = QStringLiteral("SELECT M.[Numero], M.[Entrega], M.[Moneda] ") + f.desde + QStringLiteral("WHERE ") + f.donde;

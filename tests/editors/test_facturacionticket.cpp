@@ -15,6 +15,7 @@
 
 #include "documents/ventafactura.h"
 #include "editors/perfildocumento.h"
+#include "masterfiles/cifrasterceros.h"
 #include "platform/paths.h"
 #include "printing/documentospapel.h"
 #include "tests/editors/empresa_editor.h"
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <map>
 #include <random>
+#include <set>
 
 namespace vq::editores {
 namespace {
@@ -598,7 +600,171 @@ namespace {
             return db::toText(
                 valor(QStringLiteral("SELECT [Forma de Pago] FROM [Cabecera Tickets de Venta] WHERE Numero=?"), { numero }));
         }
+        int32_t venta(int numero)
+        {
+            return int32_t(db::toLong(
+                valor(QStringLiteral("SELECT VentaEnFactura FROM [Cabecera Tickets de Venta] WHERE Numero=?"), { numero })));
+        }
+        static double cifra(const char* tabla, const QVariant& codigo, const char* c)
+        {
+            return texto_a_double(documentos::dime_campo_calculado(QString::fromUtf8(tabla), codigo, QString::fromUtf8(c)));
+        }
+        // A figure of the customer's figures tab.
+        static double cifra_cliente(const char* concepto)
+        {
+            maestros::PeticionCifras p;
+            p.ficha = maestros::FichaCifras::Cliente;
+            p.codigo = QStringLiteral("1");
+            for (const maestros::FilaCifra& f : maestros::calcula_estadisticas_terceros(p))
+                if (f.concepto == QString::fromUtf8(concepto))
+                    return texto_a_double(f.valor);
+            ADD_FAILURE() << concepto;
+            return 0;
+        }
+        // Deleted in Facturas de Venta, its receipts with it.
+        void borra_factura(int32_t factura)
+        {
+            auto e = editor();
+            ASSERT_TRUE(e->muestra_numero(factura));
+            ventanas().answerMessage(MsgResult::Yes);
+            ventanas().answerMessage(MsgResult::Yes);
+            e->elimina_documento();
+            ASSERT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Facturas de Venta] WHERE Numero=?"), { factura }), 0)
+                << ventanas().messages().join(u'|').toStdString();
+        }
+        // The window's offer: each ticket with its amount.
+        std::vector<std::pair<int32_t, Currency>> ofrecidos()
+        {
+            std::vector<std::pair<int32_t, Currency>> r;
+            const auto f = ventana_cliente();
+            for (const AlbaranPendiente& a : f->disponibles())
+                r.emplace_back(a.numero, a.importe);
+            return r;
+        }
+        Currency total_factura(int32_t n)
+        {
+            return documentos::importe_total(documentos::calcula_documento(n, QStringLiteral("Facturas de Venta")));
+        }
     };
+
+    using Ofrecidos = std::vector<std::pair<int32_t, Currency>>;
+
+    // A ticket of A 3,00 and D 7,50 invoiced by article (invoices 1 and 2):
+    // invoice 1 deleted, A is owed again by the ticket and offered again for
+    // 3,00 alone, while D stays invoice 2's; the customer owes 10,50 at every
+    // step; invoiced again it is whole once more, and each delete gives back
+    // the lines of its invoice only.
+    TEST_F(FacturaClienteTickets, ADeletedInvoiceByArticleLeavesItsLinesOwedAndOfferedAgain)
+    {
+        const Currency a = Currency::fromDouble(3.00), d = Currency::fromDouble(7.50);
+        const double saldo = cifra("Clientes", 1, "Saldo Actual");
+        const double stock_a = stock(QStringLiteral("A")), stock_d = stock(QStringLiteral("D"));
+        pendiente(100001, 1, { { 1, "A", 1, 3.00, 10 }, { 2, "D", 1, 7.50, 10 } });
+        const auto debe = [&] { return cifra("Clientes", 1, "Saldo Actual") - saldo; };
+        ASSERT_NEAR(debe(), 10.5, 1e-6);
+        const auto por_articulo = [&](bool si) {
+            auto f = ventana_cliente();
+            f->agrega_todos();
+            f->por_articulo = si;
+            ventanas().clear();
+            const bool hecha = f->crea_factura_seleccion();
+            return std::pair { hecha, f->facturas_creadas() };
+        };
+        ASSERT_EQ(por_articulo(true).second, (QList<int32_t> { 1, 2 }));
+        {
+            // "Facturar Ticket" refuses it naming both of its invoices, and writes nothing.
+            auto t = ventana(opciones_factura_ticket_oficina());
+            t->ticket = QStringLiteral("100001");
+            t->cliente = QStringLiteral("1");
+            ventanas().clear();
+            EXPECT_EQ(t->acepta(), FacturacionTicket::Fin::Sigue);
+            EXPECT_EQ(ventanas().messages(),
+                QStringList { QStringLiteral("El ticket nº 100001 ya es la venta de las facturas nº 1, 2 y no se puede "
+                                             "facturar de nuevo. Para facturarlo a otro cliente, elimine antes las "
+                                             "facturas desde Facturas de Venta.") });
+            EXPECT_EQ(n("Cabecera Facturas de Venta"), 2);
+        }
+
+        borra_factura(1);
+        EXPECT_EQ(forma(100001), QStringLiteral("Pendiente"));
+        EXPECT_EQ(venta(100001), 2) << "D is still invoice 2's";
+        EXPECT_NEAR(debe(), 10.5, 1e-6) << "A owed by the ticket, D by invoice 2";
+        EXPECT_NEAR(cifra("Clientes", 1, "Importe Total Tickets"), 3.0, 1e-6);
+        EXPECT_EQ(ofrecidos(), (Ofrecidos { { 100001, a } }));
+        EXPECT_EQ(stock(QStringLiteral("A")), stock_a);
+
+        // One invoice of blocks would take it whole: refused, nothing written.
+        const int facturas = n("Cabecera Facturas de Venta");
+        EXPECT_EQ(por_articulo(false).first, false);
+        EXPECT_EQ(ventanas().messages(), QStringList { QStringLiteral("El ticket nº 100001 tiene artículos en la factura nº 2. "
+                                                                      "Lo que queda de él se factura marcando «Hacer una "
+                                                                      "Factura por cada Artículo».") });
+        EXPECT_EQ(n("Cabecera Facturas de Venta"), facturas);
+        EXPECT_EQ(forma(100001), QStringLiteral("Pendiente"));
+
+        // By article: A alone, at its net price, 3,00.
+        ASSERT_EQ(por_articulo(true).second, QList<int32_t> { 3 });
+        auto lin = filas(QStringLiteral("SELECT Articulo, Descripcion, Precio FROM [Lineas Facturas de Venta] WHERE Numero=3 "
+                                        "ORDER BY Linea"));
+        ASSERT_EQ(lin.size(), 2);
+        EXPECT_EQ(lin[0][1].toString(), QStringLiteral("Referencia: A"));
+        EXPECT_EQ(lin[1][0].toString(), QStringLiteral("Alb. 100001"));
+        EXPECT_NEAR(lin[1][2].toDouble() * 1.1, 3.0, 1e-9);
+        EXPECT_EQ(total_factura(3), a);
+        EXPECT_EQ(forma(100001), QStringLiteral("Facturado"));
+        EXPECT_EQ(venta(100001), 2);
+        EXPECT_NEAR(debe(), 10.5, 1e-6);
+        EXPECT_TRUE(ofrecidos().empty());
+
+        // Invoice 2 deleted: D is owed again, A stays invoice 3's.
+        borra_factura(2);
+        EXPECT_EQ(venta(100001), 3);
+        EXPECT_EQ(ofrecidos(), (Ofrecidos { { 100001, d } }));
+        EXPECT_NEAR(debe(), 10.5, 1e-6);
+        borra_factura(3);
+        EXPECT_EQ(forma(100001), QStringLiteral("Pendiente"));
+        EXPECT_EQ(venta(100001), 0);
+        EXPECT_EQ(ofrecidos(), (Ofrecidos { { 100001, a + d } }));
+        EXPECT_NEAR(debe(), 10.5, 1e-6);
+        EXPECT_EQ(stock(QStringLiteral("A")), stock_a);
+        EXPECT_EQ(stock(QStringLiteral("D")), stock_d);
+    }
+
+    // A sale on an invoice of its own ("Facturar Ticket", at the limit) is
+    // never offered to invoice again, and a ticket invoiced so by another
+    // terminal after it was listed is refused when the choice is saved, by
+    // either mode, with nothing written.
+    TEST_F(FacturaClienteTickets, ATicketOnAnInvoiceOfItsOwnIsNeitherOfferedNorInvoicedAgain)
+    {
+        pendiente(100001, 1, { { 1, "A", 1, 12.10, 21 } });
+        pendiente(100002, 1, { { 1, "A", 1, 2, 0 } });
+        PeticionFacturaTicket p;
+        p.ticket = 100001;
+        p.cliente = 1;
+        ASSERT_TRUE(escribe_factura_ticket(opciones_factura_ticket_oficina(), p)) << ventanas().messages().join(u'|').toStdString();
+        // As a ticket invoiced while parked and then charged on credit is left.
+        base().execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Forma de Pago]='Pendiente' WHERE Numero=100001"));
+        EXPECT_EQ(ofrecidos(), (Ofrecidos { { 100002, Currency::fromInt(2) } }));
+        const int facturas = n("Cabecera Facturas de Venta");
+        for (const bool por_articulo : { false, true }) {
+            SCOPED_TRACE(por_articulo ? "by article" : "one invoice");
+            auto f = ventana_cliente();
+            f->agrega_todos();
+            f->por_articulo = por_articulo;
+            base().execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET FacturaTicket=?, VentaEnFactura=? WHERE "
+                                          "Numero=100002"),
+                { facturas, facturas });
+            ventanas().clear();
+            EXPECT_FALSE(f->crea_factura_seleccion());
+            EXPECT_EQ(ventanas().messages(), QStringList { QStringLiteral("El ticket nº 100002 ya está facturado.") });
+            EXPECT_EQ(n("Cabecera Facturas de Venta"), facturas);
+            EXPECT_EQ(n("Lineas Facturas de Venta"), cuenta(QStringLiteral("SELECT COUNT(*) FROM [Lineas Facturas de Venta] "
+                                                                          "WHERE Numero=?"),
+                                                           { facturas }));
+            base().execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET FacturaTicket=0, VentaEnFactura=0 WHERE "
+                                          "Numero=100002"));
+        }
+    }
 
     // The tickets' sales are the invoice's: where ticket sales are added to
     // invoice sales (the article's units sold, the customer's balance) they
@@ -625,8 +791,8 @@ namespace {
     // an article, books no stock (the tickets moved it) and gives none back
     // when deleted; deleting it leaves its tickets pending as they were, and
     // every figure takes the sale once, before, with and after the invoice.
-    // By article, a ticket whose lines another invoice still holds stays
-    // invoiced, counted as that one, until that one goes too.
+    // By article, a ticket whose lines another invoice still holds names
+    // that one, owed again for the rest, until that one goes too.
     TEST_F(FacturaClienteTickets, DeletingTheInvoiceGivesNoStockBackAndTheTicketsArePendingAgain)
     {
         const auto campo = [](const char* tabla, const QVariant& codigo, const char* c) {
@@ -680,8 +846,8 @@ namespace {
             EXPECT_EQ(forma(100002), QStringLiteral("Pendiente"));
             EXPECT_EQ(venta(100002), 0);
             if (por_articulo) {
-                // Its line of D is still invoiced.
-                EXPECT_EQ(forma(100001), QStringLiteral("Facturado"));
+                // Its line of D is still invoiced; its A is owed again.
+                EXPECT_EQ(forma(100001), QStringLiteral("Pendiente"));
                 EXPECT_EQ(venta(100001), facturas[1]);
                 EXPECT_DOUBLE_EQ(campo("Articulos", "A", "Stock Vendido"), 2);
                 borra(facturas[1]);
@@ -1071,6 +1237,153 @@ namespace {
             EXPECT_EQ(r.recibos, esperado);
         }
         EXPECT_GT(con_descuento, 20);
+    }
+
+    // Generated tickets of either currency under either main currency, with
+    // discounts and up to four articles, invoiced by article; the invoices
+    // then deleted one at a time in any order, and what is offered again
+    // sometimes invoiced again by article. At every step the customer owes
+    // what the tickets do, once (the invoices' totals and the tickets'
+    // parts left owed), and the window offers exactly what no invoice holds.
+    TEST_F(FacturaTicketsMonedas, GeneratedRunsByArticleDeletedOneInvoiceAtATimeOweTheTicketsOnce)
+    {
+        std::mt19937 azar(631);
+        auto entre = [&azar](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+        auto divide = [](__int128 n, __int128 d) {
+            const __int128 a = n < 0 ? -n : n;
+            const __int128 q = (2 * a + d) / (2 * d);
+            return int64_t(n < 0 ? -q : q);
+        };
+        const int tipos[3] = { 10, 21, 4 };
+        const char* articulos[3] = { "A", "C", "T" };
+        int numero = 400000;
+        int borradas = 0, en_parte = 0;
+        for (int ronda = 0; ronda < 16; ++ronda) {
+            SCOPED_TRACE(ronda);
+            const int mp = ronda % 4 < 2 ? 2 : 1;
+            principal(mp);
+            base().execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
+            base().execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
+            const double saldo = cifra("Clientes", 1, "Saldo Actual");
+            const double tickets_antes = cifra_cliente("Nº Total Tickets");
+            const double importe_tickets_antes = cifra_cliente("Importe Total Tickets");
+            // Each ticket line, to reckon the article figures by hand: at
+            // the ticket's price, but at its price without the tax while an
+            // invoice by article holds it.
+            struct LineaVendida {
+                int ticket;
+                QString articulo;
+                double cantidad, importe, iva;
+                int moneda;
+            };
+            std::vector<LineaVendida> vendidas;
+            std::map<QString, double> ventas_antes, stock_antes;
+            for (const char* a : { "A", "C", "T", "D" }) {
+                ventas_antes[QString::fromUtf8(a)] = cifra("Articulos", a, "Importe Total Ventas");
+                stock_antes[QString::fromUtf8(a)] = cifra("Articulos", a, "Stock Vendido");
+            }
+            int64_t debe = 0;
+            for (int k = 0, nk = entre(1, 3); k < nk; ++k) {
+                const int moneda = entre(0, 2) == 0 ? 3 - mp : mp;
+                const int dto = entre(0, 1) == 0 ? entre(1, 25) : 0;
+                std::vector<LineaD> lineas;
+                int64_t suma = 0;
+                for (int i = 0, nl = entre(2, 5); i < nl; ++i) {
+                    const int64_t cant = entre(0, 3) == 0 ? entre(1, 2999) : 1000 * entre(1, 4);
+                    const int64_t precio = moneda == 2 ? entre(5, 4000) : entre(10, 6000);
+                    const int dlin = entre(0, 4) == 0 ? 5 * entre(1, 4) : 0;
+                    lineas.push_back({ cant / 1000.0, moneda == 2 ? precio / 100.0 : double(precio), double(dlin),
+                        double(tipos[entre(0, 2)]) });
+                    suma += divide(__int128(cant) * precio * (100 - dlin), 100000);
+                }
+                const int64_t neto = suma - divide(__int128(suma) * dto, 100);
+                debe += moneda == mp ? neto
+                    : mp == 1        ? divide(__int128(neto) * 166386, 100000)
+                                     : divide(__int128(neto) * 100000, 166386);
+                const char* articulo = articulos[entre(0, 2)];
+                pendiente_d(++numero, moneda, dto, lineas, articulo);
+                for (size_t i = 0; i < lineas.size(); ++i)
+                    vendidas.push_back({ numero, QString::fromUtf8(i % 2 ? "D" : articulo), lineas[i].cantidad,
+                        lineas[i].cantidad * lineas[i].precio * (1 - lineas[i].descuento / 100), lineas[i].iva, moneda });
+            }
+            const Currency esperado = Currency::fromRaw(debe * (mp == 1 ? 10000 : 100));
+            const double media_unidad = mp == 1 ? 0.5 : 0.005;
+            std::vector<int32_t> vivas;
+            const auto factura_lo_ofrecido = [&] {
+                auto f = ventana_cliente();
+                f->agrega_todos();
+                f->por_articulo = true;
+                ASSERT_TRUE(f->crea_factura_seleccion()) << ventanas().messages().join(u'|').toStdString();
+                for (const int32_t n : f->facturas_creadas())
+                    vivas.push_back(n);
+            };
+            // Every figure of the sale, once.
+            const auto comprueba = [&] {
+                Currency facturado, ofrecido;
+                for (const int32_t n : vivas)
+                    facturado += total_factura(n);
+                for (const auto& [ticket, importe] : ofrecidos())
+                    ofrecido += importe;
+                EXPECT_EQ(facturado + ofrecido, esperado);
+                EXPECT_NEAR(cifra("Clientes", 1, "Saldo Actual") - saldo, esperado.toDouble(), media_unidad);
+                // What the live invoices by article hold: ticket and article.
+                std::set<std::pair<int, QString>> tenidas;
+                for (const int32_t n : vivas) {
+                    const auto lin = filas(QStringLiteral("SELECT Articulo, Descripcion FROM [Lineas Facturas de Venta] "
+                                                          "WHERE Numero=%1 ORDER BY Linea")
+                            .arg(n));
+                    for (qsizetype i = 1; i < lin.size(); ++i)
+                        tenidas.emplace(lin[i][0].toString().mid(5).toInt(), lin[0][1].toString().mid(12));
+                }
+                std::map<QString, double> ventas, stock;
+                std::set<int> propios;
+                for (const LineaVendida& l : vendidas) {
+                    const bool tenida = tenidas.count({ l.ticket, l.articulo }) != 0;
+                    const double v = tenida ? l.importe / (1 + l.iva / 100) : l.importe;
+                    ventas[l.articulo] += l.moneda == mp ? v : mp == 1 ? v * 166.386 : v / 166.386;
+                    stock[l.articulo] += l.cantidad;
+                    if (!tenida)
+                        propios.insert(l.ticket);
+                }
+                for (const auto& [articulo, importe] : ventas) {
+                    SCOPED_TRACE(articulo.toStdString());
+                    const QByteArray a = articulo.toUtf8();
+                    EXPECT_NEAR(cifra("Articulos", a.constData(), "Importe Total Ventas") - ventas_antes[articulo], importe,
+                        2 * media_unidad);
+                    // The units: every line once, held or not (an invoice by
+                    // article names the ticket, not the article, on its lines).
+                    EXPECT_NEAR(cifra("Articulos", a.constData(), "Stock Vendido") - stock_antes[articulo], stock[articulo], 1);
+                }
+                // A ticket counts once while any of its sale is its own.
+                EXPECT_EQ(cifra_cliente("Nº Total Tickets") - tickets_antes, double(propios.size()));
+                // And its amount is what the customer still owes of them.
+                EXPECT_NEAR(cifra_cliente("Importe Total Tickets") - importe_tickets_antes, (esperado - facturado).toDouble(), media_unidad);
+            };
+            factura_lo_ofrecido();
+            comprueba();
+            while (!vivas.empty()) {
+                const size_t i = size_t(entre(0, int(vivas.size()) - 1));
+                const int32_t factura = vivas[i];
+                vivas.erase(vivas.begin() + std::ptrdiff_t(i));
+                borra_factura(factura);
+                ++borradas;
+                for (const auto& [ticket, importe] : ofrecidos())
+                    en_parte += venta(ticket) != 0;
+                comprueba();
+                if (!vivas.empty() && entre(0, 3) == 0) {
+                    factura_lo_ofrecido();
+                    comprueba();
+                }
+                if (HasFailure())
+                    return;
+            }
+            // All deleted: every ticket whole and pending again.
+            for (const auto& [ticket, importe] : ofrecidos())
+                EXPECT_EQ(venta(ticket), 0);
+            base().execute(QStringLiteral("DELETE FROM [Recibos de Clientes]"));
+        }
+        EXPECT_GT(borradas, 30);
+        EXPECT_GT(en_parte, 10) << "tickets offered in part";
     }
 
     // Run by AWriteKilledHalfWayLeavesTheFileAsBefore in a child process:

@@ -43,6 +43,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <map>
+#include <algorithm>
 #include <random>
 #include <set>
 #include <string>
@@ -1040,7 +1041,8 @@ TEST_F(TicketCobro, UnTicketFacturadoAManoSeImprimeComoAntes)
 // what was handed, on no till, the rest owed; stock, loyalty and the
 // figures take the sale once; invoicing it again is refused. Deleting the
 // invoice gives no stock back and leaves the ticket as it was before it was
-// invoiced. Every figure against
+// invoiced; by article, deleting its invoices one at a time leaves it owing
+// once all along. Every figure against
 // the exact sum of the rung lines.
 TEST_F(TicketCobro, UnaVentaFacturadaPorCualquierViaCuentaUnaVez)
 {
@@ -1067,6 +1069,7 @@ TEST_F(TicketCobro, UnaVentaFacturadaPorCualquierViaCuentaUnaVez)
             casos.push_back({ r, v });
     // A customer's tickets to invoice are the ones on credit.
     casos.push_back({ Ruta::PorTicket, Via::Credito });
+    casos.push_back({ Ruta::PorArticulo, Via::Credito });
     casos.push_back({ Ruta::PorArticulo, Via::Credito });
     for (size_t n = 0; n < casos.size() * 2; ++n) {
         const auto [ruta, via] = casos[n % casos.size()];
@@ -1225,8 +1228,13 @@ TEST_F(TicketCobro, UnaVentaFacturadaPorCualquierViaCuentaUnaVez)
             entorno.windows().answerMessage(MsgResult::Yes);
             f.acepta();
             ASSERT_EQ(textos().size(), 1) << textos().join(u'|').toStdString();
-            EXPECT_TRUE(
-                textos()[0].contains(QStringLiteral("la factura nº %1 y no se puede facturar de nuevo").arg(factura)))
+            // Every invoice that holds it: by article, one an article.
+            QStringList suyas;
+            for (qsizetype i = facturas; i < todas.size(); ++i)
+                suyas << todas[i];
+            EXPECT_TRUE(textos()[0].contains(QStringLiteral("%1 nº %2 y no se puede facturar de nuevo")
+                                                 .arg(suyas.size() > 1 ? QStringLiteral("las facturas") : QStringLiteral("la factura"),
+                                                     suyas.join(QStringLiteral(", ")))))
                 << textos()[0].toStdString();
             ASSERT_EQ(numeros(QStringLiteral("Cabecera Facturas de Venta")), todas);
             EXPECT_EQ(recibos(), recibos_antes);
@@ -1240,17 +1248,54 @@ TEST_F(TicketCobro, UnaVentaFacturadaPorCualquierViaCuentaUnaVez)
             ruta == Ruta::PorTicket || ruta == Ruta::PorArticulo || via == Via::Credito ? double(exacto) / 100 : 0,
             0.005);
 
-        // The invoice deleted, with its receipts: the sale is its ticket's again.
-        {
-            editores::EditorDocumento e(*editores::perfil_documento(QStringLiteral("Facturas de Venta")));
-            e.carga();
-            ASSERT_TRUE(e.muestra_numero(factura));
-            entorno.windows().answerMessage(MsgResult::Yes);
-            entorno.windows().answerMessage(MsgResult::Yes);
-            e.elimina_documento();
+        // The invoice deleted, with its receipts: the sale is its ticket's
+        // again. By article its invoices go one at a time, in any order:
+        // until the last, the ticket owes the lines of those deleted and
+        // the rest stay the others', which the till's refusal names.
+        std::vector<int32_t> vivas;
+        for (qsizetype i = facturas; i < todas.size(); ++i)
+            vivas.push_back(todas[i].toInt());
+        std::shuffle(vivas.begin(), vivas.end(), azar);
+        while (!vivas.empty()) {
+            if (ruta == Ruta::PorArticulo) {
+                // Refused at the till, naming every invoice that holds it.
+                std::vector<int32_t> en_orden = vivas;
+                std::sort(en_orden.begin(), en_orden.end());
+                QStringList nombradas;
+                for (const int32_t v : en_orden)
+                    nombradas << QString::number(v);
+                const QString cuales = en_orden.size() > 1 ? QStringLiteral("las facturas") : QStringLiteral("la factura");
+                auto c = caja();
+                c->PrimeraVez = false;
+                muestra(*c, ticket);
+                entorno.windows().clear();
+                entorno.windows().answerMessage(MsgResult::Yes);
+                c->btnEliminar_Click();
+                EXPECT_TRUE(textos().contains(QStringLiteral("El ticket nº %1 es la venta de %2 nº %3 y no se puede eliminar "
+                                                             "solo. Elimine antes %2 desde Facturas de Venta.")
+                                                  .arg(QString::number(ticket), cuales, nombradas.join(QStringLiteral(", ")))))
+                    << textos().join(u'|').toStdString();
+                EXPECT_FALSE(cabecera(ticket).isEmpty());
+            }
+            const int32_t borrada = vivas.back();
+            vivas.pop_back();
+            {
+                editores::EditorDocumento e(*editores::perfil_documento(QStringLiteral("Facturas de Venta")));
+                e.carga();
+                ASSERT_TRUE(e.muestra_numero(borrada));
+                entorno.windows().answerMessage(MsgResult::Yes);
+                entorno.windows().answerMessage(MsgResult::Yes);
+                e.elimina_documento();
+            }
+            ASSERT_EQ(numeros(QStringLiteral("Cabecera Facturas de Venta")).size(), facturas + qsizetype(vivas.size()))
+                << entorno.windows().messages().join(u'|').toStdString();
+            if (vivas.empty())
+                break;
+            EXPECT_EQ(cabecera(ticket)["Forma de Pago"].toString(), QStringLiteral("Pendiente"));
+            EXPECT_EQ(cabecera(ticket)["VentaEnFactura"].toInt(), *std::min_element(vivas.begin(), vivas.end()));
+            EXPECT_EQ(stock("CAFE"), stock_cafe - cafe);
+            EXPECT_NEAR(campo("Clientes", 20, "Saldo Actual") - saldo_cliente, double(exacto) / 100, 0.005);
         }
-        ASSERT_EQ(numeros(QStringLiteral("Cabecera Facturas de Venta")).size(), todas.size() - 1)
-            << entorno.windows().messages().join(u'|').toStdString();
         EXPECT_EQ(stock("CAFE"), stock_cafe - cafe) << "no stock given back";
         EXPECT_EQ(stock("AGUA"), stock_agua - agua);
         EXPECT_EQ(saldo(20), saldo_fidelizacion);
