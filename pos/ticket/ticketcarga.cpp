@@ -901,7 +901,7 @@ bool TicketPantalla::abre_ticket_reservado(int32_t numero)
 
 bool TicketPantalla::toma_ticket_para_cambio(bool otraVez)
 {
-    if (refusa_cambio_por_guardado_incierto())
+    if (refusa_cambio_por_guardado_incierto() || !mesa_ticket_nuevo_leida())
         return false;
     // The lock belongs to the tickets' header table.
     if (TicketNuevo || CargandoTicket || !HayTickets

@@ -202,6 +202,7 @@ void TicketPantalla::aplica_mesa(const DatosMesa& m)
         marca_ticket_modificado();
     NivelPrecio = m.nivel();
     NivelPrecioFijado = true;
+    MesaNuevaSinLeer = false;
     muestra_nivel_precios();
     PanelTicket[5] = QStringLiteral("Personas: ") + QString::number(numero_de_panel(PanelTicket[5]));
     muestra_mesa_ticket(extrae_codigo_texto(comMesa), m.salon, m.nombre);

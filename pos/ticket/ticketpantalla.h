@@ -762,6 +762,20 @@ public:
     // error to the caller; what was read comes back), or of the one given.
     DatosMesa muestra_mesa_ticket();
     void muestra_mesa_ticket(int32_t codigo, const QVariant& salon, const QString& nombre);
+    // A new ticket whose table could not be read: it has neither the table's
+    // prices nor its texts, so it takes no line and is not stored until the
+    // table is read (the next change or save reads it again).
+    bool MesaNuevaSinLeer = false;
+    // The level a new ticket was given before its table was read, and the
+    // number it was given then.
+    int16_t NivelTicketNuevo = 1;
+    QString NumeroTicketNuevo;
+    // The table of a new ticket read: its texts, its prices over the till's
+    // default level, its persons. A failed read is an error to the caller.
+    void lee_mesa_ticket_nuevo();
+    // True when the ticket is not new or its table is read (now, if it was
+    // left unread); otherwise says why the command is refused.
+    bool mesa_ticket_nuevo_leida(bool otraVez = true);
 
     // The terminal lock.
     QString devolverFlags(QString& numero, bool& reservar);
@@ -941,6 +955,12 @@ private:
     QString texto_limite_factura() const;
     void tras_guardar();
     void muestra_ultimo_guardado(int32_t numero);
+    // The ticket a save stored shown again; a reload that fails leaves the
+    // screen on what was stored (parked or not, as stored).
+    void muestra_guardado(int32_t numero, bool aplazado);
+    // Said when a new ticket was stored under another number than the one
+    // the screen showed for it.
+    void avisa_numero_guardado(const QString& mostrado, int32_t numero);
     void abre_general();
     void mueve_ticket(int movimiento);
     int32_t numero_en_pantalla() const;
