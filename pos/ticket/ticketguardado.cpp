@@ -970,25 +970,27 @@ bool TicketPantalla::guarda_ticket()
 
 // ---------------------------------------------------------------- new ticket, cancel, park
 
-void TicketPantalla::nuevo_ticket(bool guardarAntes)
+bool TicketPantalla::nuevo_ticket(bool guardarAntes)
 {
     // Nuevo Ticket and its keys: a payment whose save failed keeps the ticket
     // it was taken for.
     if (guardarAntes && pago_retenido_en_pantalla())
-        return;
+        return false;
     txtEdit.Visible = false;
     gridArticulos.Col = 0;
     SaldoAplicado = false;
     if (TicketNuevo) {
         suelta_tickets_dejados(0);
-        return;
+        return true;
     }
     // A parked ticket that could not be stored stays on screen, with what it
     // holds: the save said why.
     if (guardarAntes && Estado == EstadoTicket::Aplazado && !guarda_ticket())
-        return;
+        return false;
+    // Nothing on the screen has changed yet: a refused right, or one that
+    // could not be read, leaves it on the ticket it shows.
     if (!comprueba_acceso_o_avisa(QStringLiteral("C62")))
-        return;
+        return false;
     comprueba_salida_ticket();
     // A new ticket takes lines and is charged, whatever left the screen
     // disabled before it (an empty till, a cancelled ticket).
@@ -997,6 +999,7 @@ void TicketPantalla::nuevo_ticket(bool guardarAntes)
     suelta_tickets_dejados(0);
     CargaIncompleta = false;
     TicketNuevo = true;
+    SinTicket = false;
     PrimeraVez = false;
     bdCampo0Habilitado = true;
     // Nothing to charge until a line is rung.
@@ -1079,6 +1082,7 @@ void TicketPantalla::nuevo_ticket(bool guardarAntes)
     gridArticulos.Col = 0;
     calcula_totales();
     ultimalinea();
+    return true;
 }
 
 void TicketPantalla::lee_mesa_ticket_nuevo()
@@ -1130,6 +1134,9 @@ bool TicketPantalla::mesa_ticket_nuevo_leida(bool otraVez)
 void TicketPantalla::cancela_ticket()
 {
     muestra_ticket_vacio();
+    // A new ticket refused (its right denied, or unread with the server
+    // lost) leaves the screen with no ticket: it takes no line until Nuevo
+    // Ticket starts one.
     nuevo_ticket(false);
 }
 

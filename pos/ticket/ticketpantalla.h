@@ -546,7 +546,12 @@ public:
     // True when the ticket was stored (or had nothing to store); false when
     // the save refused it or failed, after telling why.
     bool guarda_ticket();
-    void nuevo_ticket(bool guardarAntes);
+    // True when the screen holds a new ticket (started now, or new already);
+    // false when the route was refused, after telling why, with the screen
+    // as it was.
+    bool nuevo_ticket(bool guardarAntes);
+    // The ticket on screen dropped for a new one; when the new one is
+    // refused the screen shows no ticket.
     void cancela_ticket();
     // ---- The ticket's table ----
     // Opens the newest parked ticket of the table typed on the keypad, or
@@ -819,6 +824,9 @@ public:
     // once more (the charge, before the payment window takes any money);
     // then a file that cannot be read is thrown to it, not told here.
     bool toma_ticket_para_cambio(bool otraVez = false);
+    // The screen shows no ticket (emptied, its new one refused): it takes
+    // no change until a ticket is started or loaded.
+    bool SinTicket = false;
     // A charge, or a park that made an invoice, whose save could not learn
     // whether it was stored: the ticket takes no change until the server
     // tells (what it takes would be neither charged nor invoiced). Says so
@@ -976,8 +984,9 @@ private:
     // ticket on screen go onto the parked ticket opened; a new ticket keeps
     // them when the table has none or another terminal holds it.
     // SinMesa: its parked ticket opened, the list lacks the table; NuevaSinMesa:
-    // a new ticket for a table the list lacks.
-    enum class AperturaMesa { Elegida, SinMesa, NuevaSinMesa, EnUso };
+    // a new ticket for a table the list lacks; Rehusada: a new ticket was
+    // needed and refused, the screen as it was.
+    enum class AperturaMesa { Elegida, SinMesa, NuevaSinMesa, EnUso, Rehusada };
     AperturaMesa abre_ticket_mesa(std::optional<int32_t> codigo);
     // Makes the comMesa entry of the table its text (running its click,
     // with the table as the route read it when given); false when the list
