@@ -277,6 +277,14 @@ void TicketPantalla::muestra_ticket_vacio()
     inhabilita_todo();
     TicketModificado = false;
     TicketNuevo = false;
+    SinTicket = true;
+    // No ticket: neither the state, the table nor the prices of the one
+    // dropped stay on show.
+    pon_estado(EstadoTicket::Abierto);
+    PanelTicket[4].clear();
+    PanelTicket[8].clear();
+    PanelTicket[9].clear();
+    btnPreciosCaption.clear();
     btnNuevoHabilitado = true;
     btnAyudaHabilitado = true;
     btnSalirHabilitado = true;
@@ -621,6 +629,7 @@ void TicketPantalla::cargar_ticket()
             return;
         }
         CargaIncompleta = true;
+        SinTicket = false;
         limpia_pantalla_ticket();
         if (!TicketsNavegacion.hay_actual())
             throw VqError(err::NoCurrentRecord, QStringLiteral("No hay ningún registro activo"));
@@ -904,7 +913,15 @@ bool TicketPantalla::abre_ticket_reservado(int32_t numero)
 
 bool TicketPantalla::toma_ticket_para_cambio(bool otraVez)
 {
-    if (refusa_cambio_por_guardado_incierto())
+    // A screen emptied that shows no ticket (a Cancelar whose new ticket was
+    // refused, an empty till) takes no change: what it took would belong to
+    // no ticket. Nuevo Ticket starts one.
+    if (SinTicket) {
+        msgBox(QStringLiteral("No hay ningún ticket en pantalla: pulse Nuevo Ticket para empezar uno."),
+            MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
+        return false;
+    }
+    if (refusa_cambio_por_guardado_incierto() || !mesa_ticket_nuevo_leida())
         return false;
     // The lock belongs to the tickets' header table.
     if (TicketNuevo || CargandoTicket || !HayTickets

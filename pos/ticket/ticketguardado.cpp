@@ -762,6 +762,43 @@ void TicketPantalla::muestra_ultimo_guardado(int32_t numero)
     cargar_ticket();
 }
 
+void TicketPantalla::muestra_guardado(int32_t numero, bool aplazado)
+{
+    try {
+        muestra_ultimo_guardado(numero);
+    } catch (const std::exception& e) {
+        // The ticket is stored: a reload that cannot read is told as a read,
+        // never as a save that failed. The screen holds what was stored,
+        // under its number, unchanged.
+        muestra_error_lectura(e);
+        bdCampo[0] = formatea_valor(QVariant(qlonglong(numero)), tipo_valor::Codigo);
+        PanelTicket[1] = QStringLiteral("Tickets: ") + bdCampo[0];
+        bdCampo0Habilitado = false;
+        CargaIncompleta = false;
+        pon_estado(aplazado ? EstadoTicket::Aplazado : EstadoTicket::Cerrado);
+        if (TicketsNavegacion.abierto() && !TicketsNavegacion.findFirst(numero))
+            TicketsNavegacion.anade(numero);
+        tras_guardar();
+    }
+}
+
+void TicketPantalla::avisa_numero_guardado(const QString& mostrado, int32_t numero)
+{
+    const QString guardado = formatea_valor(QVariant(qlonglong(numero)), tipo_valor::Codigo);
+    if (mostrado.trimmed() == guardado)
+        return;
+    // Two terminals of one till show the same next number; the first save
+    // takes it, and the other ticket is stored under the next free one.
+    const std::optional<int32_t> pedido = numero_tecleado_guardado(mostrado);
+    const qint64 desde = qint64(CajaActual) * 100000;
+    const bool deLaCaja = pedido && *pedido > desde && *pedido <= desde + kTicketsPorCaja;
+    msgBox((deLaCaja ? QStringLiteral("El número %1 ya lo tenía otro ticket, guardado mientras tanto: ")
+                     : QStringLiteral("El número %1 no es de esta caja: "))
+                .arg(mostrado.trimmed())
+            + QStringLiteral("este ticket se ha guardado con el número %1.").arg(guardado),
+        MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
+}
+
 void TicketPantalla::tras_guardar()
 {
     pon_ticket_modificado(false);
@@ -885,7 +922,7 @@ TicketPantalla::DesenlaceGuardado TicketPantalla::resuelve_guardado_incierto()
     // A sale that became an invoice is stored as its ticket too.
     UltimoTicketGuardado = g.numero;
     tras_guardar();
-    muestra_ultimo_guardado(g.numero);
+    muestra_guardado(g.numero, !g.cobro && !g.factura && guarda_aplazado());
     return DesenlaceGuardado::Guardado;
 }
 
@@ -924,11 +961,16 @@ bool TicketPantalla::guarda_ticket()
             return false;
         }
         if (TicketNuevo) {
+            if (!mesa_ticket_nuevo_leida())
+                return false;
             if (bdCampo[0].isEmpty()) {
                 msgBox(etiCampo0 + QStringLiteral(". Campo a rellenar obligatorio."), MsgIcon::Information,
                     MsgButtons::Ok, TituloFormulario);
                 return false;
             }
+            // The number shown is what the till had free when the ticket
+            // was begun: the save takes a free one under its write lock.
+            const QString mostrado = bdCampo[0];
             if (tecleado && existe_ticket_guardado(base, kCabeceraTicketsGuardado, *tecleado))
                 bdCampo[0] = siguiente_numero_ticket(QString::number(CajaActual));
             if (ajuste_guardado(QStringLiteral("OpcionesTPV"), QStringLiteral("NoMostrarMensajesAplazados"))
@@ -950,11 +992,13 @@ bool TicketPantalla::guarda_ticket()
             const bool factura = venta_sobre_limite();
             if (factura)
                 msgBox(texto_limite_factura());
+            const bool aplazado = guarda_aplazado();
             const int32_t numero = grabar_ticket(factura);
             TicketNuevo = false;
             HayTickets = true;
-            muestra_ultimo_guardado(numero);
             PrimeraVez = false;
+            muestra_guardado(numero, aplazado);
+            avisa_numero_guardado(mostrado, numero);
             return true;
         } else if (TicketModificado) {
             if (!comprueba_acceso_o_avisa(QStringLiteral("C63")))
@@ -1005,25 +1049,27 @@ bool TicketPantalla::guarda_ticket()
 
 // ---------------------------------------------------------------- new ticket, cancel, park
 
-void TicketPantalla::nuevo_ticket(bool guardarAntes)
+bool TicketPantalla::nuevo_ticket(bool guardarAntes)
 {
     // Nuevo Ticket and its keys: a payment whose save failed keeps the ticket
     // it was taken for.
     if (guardarAntes && pago_retenido_en_pantalla())
-        return;
+        return false;
     txtEdit.Visible = false;
     gridArticulos.Col = 0;
     SaldoAplicado = false;
     if (TicketNuevo) {
         suelta_tickets_dejados(0);
-        return;
+        return true;
     }
     // A parked ticket that could not be stored stays on screen, with what it
     // holds: the save said why.
     if (guardarAntes && Estado == EstadoTicket::Aplazado && !guarda_ticket())
-        return;
+        return false;
+    // Nothing on the screen has changed yet: a refused right, or one that
+    // could not be read, leaves it on the ticket it shows.
     if (!comprueba_acceso_o_avisa(QStringLiteral("C62")))
-        return;
+        return false;
     comprueba_salida_ticket();
     // A new ticket takes lines and is charged, whatever left the screen
     // disabled before it (an empty till, a cancelled ticket).
@@ -1032,6 +1078,7 @@ void TicketPantalla::nuevo_ticket(bool guardarAntes)
     suelta_tickets_dejados(0);
     CargaIncompleta = false;
     TicketNuevo = true;
+    SinTicket = false;
     PrimeraVez = false;
     bdCampo0Habilitado = true;
     // Nothing to charge until a line is rung.
@@ -1047,6 +1094,7 @@ void TicketPantalla::nuevo_ticket(bool guardarAntes)
         muestra_error(e);
     }
     PanelTicket[1] = QStringLiteral("Tickets: ") + bdCampo[0];
+    NumeroTicketNuevo = bdCampo[0];
     etiNombre1 = estado().MonedaPrincipal == 1 ? NombreMonedaPrincipal : NombreMonedaSecundaria;
     MonedaTicket = 0;
 
@@ -1061,8 +1109,6 @@ void TicketPantalla::nuevo_ticket(bool guardarAntes)
     if (comMesaItems.isEmpty())
         comMesaItems << ultimaMesa + QStringLiteral(" - ") + kNoExiste;
     comMesa = comMesaItems.first();
-    // The status names the table the new ticket goes to, not the last one's.
-    const DatosMesa mesa = muestra_mesa_ticket();
 
     NivelPrecio = 1;
     const QString tarifa = ajuste_guardado(QStringLiteral("OpcionesTPV"), QStringLiteral("TarifaPreciosDefecto"));
@@ -1076,21 +1122,20 @@ void TicketPantalla::nuevo_ticket(bool guardarAntes)
                 if (tarifa == QStringLiteral("Precio %1").arg(n))
                     NivelPrecio = int16_t(n);
     }
-    if (PorcentajePropinaDefecto != 0)
-        bdCampo[22] = QString::number(PorcentajePropinaDefecto);
+    NivelTicketNuevo = NivelPrecio;
+    // The discount and tip boxes show their figures as the boxes write
+    // them: none, and the till's default tip.
+    bdCampo[20] = formatea_valor(QVariant(0.0), tipo_valor::Descuento);
+    bdCampo[22] = formatea_valor(QVariant(double(PorcentajePropinaDefecto)), tipo_valor::Descuento);
     muestra_nivel_precios();
-    nivel_precio_mesa(NivelPrecio, mesa);
 
-    QString personas;
-    try {
-        auto c = base_empresa_abierta().openCursor(
-            QStringLiteral("SELECT [Personas] FROM [Mesas] WHERE [Codigo] = ?"), { codigo_combo_guardado(comMesa) });
-        if (!c->eof())
-            personas = formatea_valor(c->value(0));
-    } catch (const std::exception&) {
-        // A file without the column: one person.
-    }
-    PanelTicket[5] = QStringLiteral("Personas: ") + (personas.isEmpty() ? QStringLiteral("1") : personas);
+    // The status names the table the new ticket goes to, never the last
+    // one's, and the ticket takes that table's prices; a table that cannot
+    // be read leaves it unread, and the ticket takes no line until it is.
+    muestra_mesa_ticket(codigo_combo_guardado(comMesa), QVariant(), QString());
+    PanelTicket[5] = QStringLiteral("Personas: 1");
+    MesaNuevaSinLeer = true;
+    mesa_ticket_nuevo_leida(false);
 
     ClienteDelTicket = estado().ClienteTickets;
     CifrasCliente = {};
@@ -1116,11 +1161,61 @@ void TicketPantalla::nuevo_ticket(bool guardarAntes)
     gridArticulos.Col = 0;
     calcula_totales();
     ultimalinea();
+    return true;
+}
+
+void TicketPantalla::lee_mesa_ticket_nuevo()
+{
+    const DatosMesa mesa = muestra_mesa_ticket();
+    // A level the person chose on this ticket meanwhile stays.
+    if (NivelPrecio == NivelTicketNuevo)
+        NivelTicketNuevo = int16_t(nivel_precio_mesa(NivelPrecio, mesa));
+    QString personas;
+    try {
+        auto c = base_empresa_abierta().openCursor(
+            QStringLiteral("SELECT [Personas] FROM [Mesas] WHERE [Codigo] = ?"), { codigo_combo_guardado(comMesa) });
+        if (!c->eof())
+            personas = formatea_valor(c->value(0));
+    } catch (const VqError& e) {
+        if (e.numero() == db::dberr::NetworkError || e.numero() == db::dberr::CommitUnknown)
+            throw;
+        // A file without the column: one person.
+    } catch (const std::exception&) {
+        // A file without the column: one person.
+    }
+    PanelTicket[5] = QStringLiteral("Personas: ") + (personas.isEmpty() ? QStringLiteral("1") : personas);
+    MesaNuevaSinLeer = false;
+}
+
+bool TicketPantalla::mesa_ticket_nuevo_leida(bool otraVez)
+{
+    if (!TicketNuevo || !MesaNuevaSinLeer)
+        return true;
+    try {
+        lee_mesa_ticket_nuevo();
+        // The number shown was taken while the file could not be read
+        // either: the till's next free one now.
+        if (otraVez && bdCampo[0] == NumeroTicketNuevo) {
+            bdCampo[0] = siguiente_numero_ticket(QString::number(CajaActual));
+            PanelTicket[1] = QStringLiteral("Tickets: ") + bdCampo[0];
+        }
+        return true;
+    } catch (const std::exception& e) {
+        const auto* v = dynamic_cast<const VqError*>(&e);
+        muestra_error_lectura(VqError(v ? v->numero() : int(err::Generic),
+            QStringLiteral("No se pudo leer la mesa del ticket nuevo, cuyos precios lleva: el ticket no admite líneas "
+                           "ni se guarda hasta leerla. Vuelva a intentarlo cuando vuelva la conexión con el servidor"),
+            v ? v->detalle() : QString::fromUtf8(e.what())));
+        return false;
+    }
 }
 
 void TicketPantalla::cancela_ticket()
 {
     muestra_ticket_vacio();
+    // A new ticket refused (its right denied, or unread with the server
+    // lost) leaves the screen with no ticket: it takes no line until Nuevo
+    // Ticket starts one.
     nuevo_ticket(false);
 }
 

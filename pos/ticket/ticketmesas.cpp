@@ -82,12 +82,24 @@ TicketPantalla::AperturaMesa TicketPantalla::abre_ticket_mesa(std::optional<int3
     const std::optional<int32_t> aplazado = codigo ? aplazado_de_mesa(*codigo) : std::nullopt;
     services().processEvents();
     const std::vector<QStringList> traidas = lineas_ticket_nuevo();
+    const bool eraNuevo = TicketNuevo;
+    const bool eraModificado = TicketModificado;
+    const bool aplazarAntes = AplazarAlGuardar;
     muestra_estado_aplazado();
+    // A new ticket refused (its right denied or unread) leaves the screen on
+    // the ticket it showed, as it showed it: the table is not put on it.
+    const auto rehusado = [&] {
+        TicketNuevo = eraNuevo;
+        TicketModificado = eraModificado;
+        AplazarAlGuardar = aplazarAntes;
+        return AperturaMesa::Rehusada;
+    };
     if (aplazado) {
         const QString marca = devolverFlags(QString::number(*aplazado), true);
         if (marca != TerminalActual) {
             mensajeFlags(marca);
-            nuevo_ticket(false);
+            if (!nuevo_ticket(false))
+                return rehusado();
             // The new ticket is not the refused table's: the status names
             // the table it is parked on.
             muestra_mesa_ticket();
@@ -97,8 +109,8 @@ TicketPantalla::AperturaMesa TicketPantalla::abre_ticket_mesa(std::optional<int3
         carga_ticket_numero(*aplazado);
         anade_lineas_traidas(traidas);
         services().processEvents();
-    } else {
-        nuevo_ticket(false);
+    } else if (!nuevo_ticket(false)) {
+        return rehusado();
     }
     if (codigo && selecciona_mesa(*codigo, datos))
         return AperturaMesa::Elegida;
@@ -202,6 +214,7 @@ void TicketPantalla::aplica_mesa(const DatosMesa& m)
         marca_ticket_modificado();
     NivelPrecio = m.nivel();
     NivelPrecioFijado = true;
+    MesaNuevaSinLeer = false;
     muestra_nivel_precios();
     PanelTicket[5] = QStringLiteral("Personas: ") + QString::number(numero_de_panel(PanelTicket[5]));
     muestra_mesa_ticket(extrae_codigo_texto(comMesa), m.salon, m.nombre);

@@ -565,7 +565,12 @@ public:
     // True when the ticket was stored (or had nothing to store); false when
     // the save refused it or failed, after telling why.
     bool guarda_ticket();
-    void nuevo_ticket(bool guardarAntes);
+    // True when the screen holds a new ticket (started now, or new already);
+    // false when the route was refused, after telling why, with the screen
+    // as it was.
+    bool nuevo_ticket(bool guardarAntes);
+    // The ticket on screen dropped for a new one; when the new one is
+    // refused the screen shows no ticket.
     void cancela_ticket();
     // ---- The ticket's table ----
     // Opens the newest parked ticket of the table typed on the keypad, or
@@ -781,6 +786,20 @@ public:
     // error to the caller; what was read comes back), or of the one given.
     DatosMesa muestra_mesa_ticket();
     void muestra_mesa_ticket(int32_t codigo, const QVariant& salon, const QString& nombre);
+    // A new ticket whose table could not be read: it has neither the table's
+    // prices nor its texts, so it takes no line and is not stored until the
+    // table is read (the next change or save reads it again).
+    bool MesaNuevaSinLeer = false;
+    // The level a new ticket was given before its table was read, and the
+    // number it was given then.
+    int16_t NivelTicketNuevo = 1;
+    QString NumeroTicketNuevo;
+    // The table of a new ticket read: its texts, its prices over the till's
+    // default level, its persons. A failed read is an error to the caller.
+    void lee_mesa_ticket_nuevo();
+    // True when the ticket is not new or its table is read (now, if it was
+    // left unread); otherwise says why the command is refused.
+    bool mesa_ticket_nuevo_leida(bool otraVez = true);
 
     // The terminal lock.
     QString devolverFlags(QString& numero, bool& reservar);
@@ -824,6 +843,9 @@ public:
     // once more (the charge, before the payment window takes any money);
     // then a file that cannot be read is thrown to it, not told here.
     bool toma_ticket_para_cambio(bool otraVez = false);
+    // The screen shows no ticket (emptied, its new one refused): it takes
+    // no change until a ticket is started or loaded.
+    bool SinTicket = false;
     // A charge, or a park that made an invoice, whose save could not learn
     // whether it was stored: the ticket takes no change until the server
     // tells (what it takes would be neither charged nor invoiced). Says so
@@ -960,6 +982,12 @@ private:
     QString texto_limite_factura() const;
     void tras_guardar();
     void muestra_ultimo_guardado(int32_t numero);
+    // The ticket a save stored shown again; a reload that fails leaves the
+    // screen on what was stored (parked or not, as stored).
+    void muestra_guardado(int32_t numero, bool aplazado);
+    // Said when a new ticket was stored under another number than the one
+    // the screen showed for it.
+    void avisa_numero_guardado(const QString& mostrado, int32_t numero);
     void abre_general();
     void mueve_ticket(int movimiento);
     int32_t numero_en_pantalla() const;
@@ -975,8 +1003,9 @@ private:
     // ticket on screen go onto the parked ticket opened; a new ticket keeps
     // them when the table has none or another terminal holds it.
     // SinMesa: its parked ticket opened, the list lacks the table; NuevaSinMesa:
-    // a new ticket for a table the list lacks.
-    enum class AperturaMesa { Elegida, SinMesa, NuevaSinMesa, EnUso };
+    // a new ticket for a table the list lacks; Rehusada: a new ticket was
+    // needed and refused, the screen as it was.
+    enum class AperturaMesa { Elegida, SinMesa, NuevaSinMesa, EnUso, Rehusada };
     AperturaMesa abre_ticket_mesa(std::optional<int32_t> codigo);
     // Makes the comMesa entry of the table its text (running its click,
     // with the table as the route read it when given); false when the list

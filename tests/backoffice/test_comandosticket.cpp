@@ -47,6 +47,7 @@
 #include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <string_view>
 
 using namespace vq;
@@ -648,4 +649,73 @@ TEST_F(ComandosTicket, CadaTeclaDeMandoCorreUnaVezPorPulsacion)
             });
         }
     }
+}
+
+// The discount and tip boxes of a new ticket show their figures as the boxes
+// write them, however the new ticket came: the till opened, Nuevo Ticket
+// over a parked ticket, Cancelar after a charge, a park; with a default tip,
+// that tip.
+TEST_F(ComandosTicket, UnTicketNuevoMuestraSuDescuentoYSuPropina)
+{
+    for (const char* propina : { "", "10" }) {
+        SCOPED_TRACE(propina);
+        tpv("PropinaDefecto", QString::fromLatin1(propina));
+        const std::string esperado = *propina ? "0,00|10,00" : "0,00|0,00";
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            const auto casillas = [t] {
+                QStringList r;
+                for (const char* nombre : { "bdCampo20", "bdCampo22" }) {
+                    const auto* e = qobject_cast<QLineEdit*>(t->control_otros(QString::fromLatin1(nombre)));
+                    r << (e ? e->text() : QStringLiteral("?"));
+                }
+                return r.join(u'|').toStdString();
+            };
+            EXPECT_EQ(casillas(), esperado) << "al abrir";
+            aplazado_reabierto(t);
+            pulsa(t, "btnNuevo");
+            EXPECT_EQ(casillas(), esperado) << "Nuevo Ticket";
+            cobrado(t);
+            pulsa_otros(t, "btnCancelar");
+            EXPECT_EQ(casillas(), esperado) << "Cancelar tras cobrar";
+            toca_articulo(t, "3");
+            pulsa(t, "btnAplazarTicket");
+            EXPECT_EQ(casillas(), esperado) << "tras aplazar";
+        });
+    }
+}
+
+// Both terminals of a till show the same next number; the one whose save
+// comes second stores its ticket under the next free number, and is told so
+// on each save route, the park and the charge.
+TEST_F(ComandosTicket, ElNumeroQueOtroTerminalTomoSeDiceAlGuardar)
+{
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        pos::TicketPantalla& k = t->ticket();
+        for (const bool cobro : { false, true }) {
+            SCOPED_TRACE(cobro ? "Cobrar" : "Aplazar");
+            toca_articulo(t, "3");
+            const int32_t mostrado = k.bdCampo[0].toInt();
+            ASSERT_GT(mostrado, 0);
+            en_el_otro_terminal(QStringLiteral("INSERT INTO [Cabecera Tickets de Venta] ([Numero], [Caja], [Aplazado], "
+                                               "[Mesa], [flag]) VALUES (?, 1, ?, 9, '0')"),
+                { mostrado, true });
+            env.windows().clear();
+            if (cobro) {
+                test::EnCadaModal<pos::frmTerminarTicketso> pago(cobra_veinte_en_efectivo);
+                pulsa(t, "btnTerminar");
+                EXPECT_EQ(pago.veces, 1);
+                EXPECT_EQ(k.bdCampo[0].toInt(), mostrado + 1);
+            } else {
+                pulsa(t, "btnAplazarTicket");
+            }
+            EXPECT_TRUE(mensajes().contains(QStringLiteral("El número %1 ya lo tenía otro ticket").arg(mostrado)))
+                << mensajes().toStdString();
+            EXPECT_TRUE(mensajes().contains(QStringLiteral("guardado con el número %1.").arg(mostrado + 1)))
+                << mensajes().toStdString();
+            EXPECT_EQ(lineas(mostrado), QStringList());
+            EXPECT_EQ(lineas(mostrado + 1), QStringList { "3" });
+            if (cobro)
+                pulsa_otros(t, "btnCancelar");
+        }
+    });
 }

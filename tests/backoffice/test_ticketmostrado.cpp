@@ -1482,8 +1482,11 @@ TEST_F(TicketMostrado, CadaEdicionDelDescuentoDelTicketLlevaSusCifras)
         auto* importe = t->findChild<QLineEdit*>(QStringLiteral("bdCampo21"));
         ASSERT_NE(dto, nullptr);
         ASSERT_NE(importe, nullptr);
-        // Focused without a click, which would bring the keypad over it.
+        // Focused without a click, which would bring the keypad over it; the
+        // "0,00" of a new ticket typed over.
         enfoca(dto);
+        ASSERT_EQ(dto->text().toStdString(), "0,00");
+        con_control(dto, Qt::Key_A);
         QTest::keyClicks(dto, QStringLiteral("15"));
         EXPECT_EQ(importe->text().toStdString(), "0,33");
         EXPECT_EQ(k.etiImportes[8].toStdString(), "1,87");

@@ -6,6 +6,7 @@
 #include "backoffice/frmvenquor.h"
 #include "cashclosing/frmturnos.h"
 #include "cashclosing/turnos.h"
+#include "core/consultas.h"
 #include "core/errores.h"
 #include "core/estado.h"
 #include "editors/editordocumento.h"
@@ -1804,3 +1805,237 @@ INSTANTIATE_TEST_SUITE_P(Corte, TpvTrasEnlaceMesaDejada,
 
 INSTANTIATE_TEST_SUITE_P(Ruta, TpvTrasEnlaceLecturaCortada, ::testing::Values(RutaMesa::Tecleada, RutaMesa::Mapa),
     [](const ::testing::TestParamInfo<RutaMesa>& i) { return i.param == RutaMesa::Mapa ? "Mapa" : "Tecleada"; });
+
+// A new ticket made as the server is lost (Cancelar over terrace table 11's
+// parked ticket, the link dropping at its table's read) never keeps the last
+// ticket's table or prices: its table unread, a line rung is refused in
+// words; once the server answers, the next line reads the table and rings
+// at its prices, as a new ticket made with the link whole does.
+TEST_F(MesasTrasEnlace, UnTicketNuevoSinSuMesaNoTomaLaDeAntes)
+{
+    test::abre_tpv_del_menu(
+        *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+        [&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            // What a new ticket shows and rings with the link whole.
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("2"));
+            const QString precio = precio_ultima_linea(k);
+            const QStringList suMesa { k.PanelTicket[8], k.PanelTicket[9], k.etiImportes[20], k.btnPreciosCaption };
+            QTest::mouseClick(t->control_otros(QStringLiteral("btnCancelar")), Qt::LeftButton);
+
+            const auto terraza = [&] {
+                k.btnNumero_Click(1);
+                mesa(t, 1);
+            };
+            terraza();
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("2"));
+            k.btnAplazarTicket_Click();
+            terraza();
+            ASSERT_EQ(k.btnPreciosCaption, QStringLiteral("PVP Terraza")) << mensajes().toStdString();
+            ASSERT_NE(precio_ultima_linea(k), precio);
+
+            // The link drops at the new ticket's read of its table (spelt
+            // out again to the server, the definitions changed meanwhile).
+            db::Database::open(estado().FicheroEmpresa)
+                ->execute(QStringLiteral("CREATE TABLE [Prueba Mesa Nueva] ([Codigo] LONG)"));
+            enlace().arma(test::EnlaceCortable::Commit::Llega, R"(SELECT "Precios", "Salon")");
+            env.windows().clear();
+            QTest::mouseClick(t->control_otros(QStringLiteral("btnCancelar")), Qt::LeftButton);
+            ASSERT_EQ(enlace().cortes(), 1) << mensajes().toStdString();
+            EXPECT_TRUE(k.TicketNuevo);
+            EXPECT_EQ(k.PanelTicket[8], suMesa[0]);
+            EXPECT_NE(k.etiImportes[20], QStringLiteral("Mesa: Terraza 1"));
+            EXPECT_NE(k.btnPreciosCaption, QStringLiteral("PVP Terraza"));
+            EXPECT_EQ(env.windows().messages(), QStringList { texto_conexion_perdida() });
+
+            env.windows().clear();
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("2"));
+            EXPECT_TRUE(articulos_del_ticket(k).isEmpty());
+            EXPECT_TRUE(mensajes().contains(QStringLiteral("No se pudo leer la mesa del ticket nuevo")))
+                << mensajes().toStdString();
+
+            enlace().repara();
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return env.windows().messages().contains(texto_conexion_recuperada()); }, 15000))
+                << mensajes().toStdString();
+            env.windows().clear();
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("2"));
+            EXPECT_EQ(articulos_del_ticket(k), QStringList { "2" }) << mensajes().toStdString();
+            EXPECT_EQ(precio_ultima_linea(k), precio);
+            EXPECT_EQ((QStringList { k.PanelTicket[8], k.PanelTicket[9], k.etiImportes[20], k.btnPreciosCaption }),
+                suMesa);
+        },
+        [this] { return mensajes(); });
+}
+
+// A new ticket stored, whose screen reload after the commit meets a dead
+// link: it was stored once and is never told failed, by a park or a charge;
+// the screen keeps it under its number.
+TEST_F(MesasTrasEnlace, UnTicketGuardadoCuyaRecargaNoLeeNoSeDiceFallido)
+{
+    const struct {
+        const char* ruta;
+        bool cobro;
+        const char* guardado; // the stored header's [Aplazado]
+    } casos[] = { { "Aplazar", false, "true" }, { "Cobrar", true, "false" } };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ruta);
+        enlace().repara();
+        int32_t numero = 0;
+        test::abre_tpv_del_menu(
+            *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+            [&](pos::frmTicket1024So* t) {
+                pos::TicketPantalla& k = t->ticket();
+                mesa(t, 4);
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+                numero = k.bdCampo[0].toInt();
+                // The reload's read goes to the server spelt out again.
+                db::Database::open(estado().FicheroEmpresa)
+                    ->execute(QStringLiteral("CREATE TABLE [Prueba Recarga %1] ([Codigo] LONG)").arg(c.cobro));
+                env.windows().clear();
+                const int cortes = enlace().cortes();
+                enlace().arma(test::EnlaceCortable::Commit::Llega,
+                    R"(SELECT "Numero" FROM "Cabecera Tickets de Venta" WHERE "Numero" BETWEEN)");
+                if (c.cobro) {
+                    test::EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* v) {
+                        v->btnNumero[2]->click();
+                        v->btnNumero[0]->click();
+                        v->btnAceptar->click();
+                    });
+                    t->boton_comando(QStringLiteral("btnTerminar"))->click();
+                } else {
+                    k.btnAplazarTicket_Click();
+                }
+                for (int i = 0; i < 5; ++i)
+                    QCoreApplication::processEvents();
+                ASSERT_EQ(enlace().cortes(), cortes + 1) << mensajes().toStdString();
+                EXPECT_FALSE(mensajes().contains(QStringLiteral("No se pudo guardar"))) << mensajes().toStdString();
+                EXPECT_FALSE(mensajes().contains(QStringLiteral("No se sabe"))) << mensajes().toStdString();
+                if (!c.cobro)
+                    EXPECT_TRUE(mensajes().contains(QStringLiteral("Ticket número %1 aplazado").arg(numero)))
+                        << mensajes().toStdString();
+                else
+                    EXPECT_EQ(k.bdCampo[0].toInt(), numero);
+                enlace().repara();
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return env.windows().messages().contains(texto_conexion_recuperada()); }, 15000))
+                    << mensajes().toStdString();
+            },
+            [this] { return mensajes(); });
+        EXPECT_EQ(test::filas_consulta(*estado().BaseDatosEmpresa,
+                      QStringLiteral("SELECT [Numero], [Aplazado] FROM [Cabecera Tickets de Venta] WHERE [Mesa] = 4"),
+                      {}),
+            QStringList { QStringLiteral("%1|%2").arg(numero).arg(QString::fromLatin1(c.guardado)) });
+        EXPECT_EQ(test::filas_consulta(*estado().BaseDatosEmpresa,
+                      QStringLiteral("SELECT [Articulo] FROM [Lineas Tickets de Venta] WHERE [Numero] = ?"), { numero }),
+            QStringList { "5" });
+        // The next case starts from no ticket on table 4.
+        auto otro = db::Database::open(estado().FicheroEmpresa);
+        otro->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta] WHERE [Numero] = ?"), { numero });
+        otro->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta] WHERE [Mesa] = 4"));
+    }
+}
+
+// Every route that starts a new ticket over terrace table 11's parked ticket
+// (Cancelar, Nuevo Ticket, a free table typed, a park of it) while the link
+// drops at the read of the right to start one: the new ticket is refused in
+// words, and the screen keeps the parked ticket as it was, its lines, its
+// table, its prices and its state; Cancelar, which drops it first, leaves a
+// screen with no ticket, none of the old one's state, table or prices, that
+// takes no line. Never an empty screen under the old ticket's state that
+// rings lines. With the server back Nuevo Ticket starts the new one.
+TEST_F(MesasTrasEnlace, UnTicketNuevoRehusadoDejaLaPantallaComoEstaba)
+{
+    enum class Ruta { Cancelar, Nuevo, MesaLibre, Aplazar };
+    const struct {
+        const char* nombre;
+        Ruta ruta;
+    } casos[] = { { "Cancelar", Ruta::Cancelar }, { "Nuevo Ticket", Ruta::Nuevo },
+        { "Mesa libre", Ruta::MesaLibre }, { "Aplazar", Ruta::Aplazar } };
+    test::abre_tpv_del_menu(
+        *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+        [&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            const auto terraza = [&] {
+                k.btnNumero_Click(1);
+                mesa(t, 1);
+            };
+            terraza();
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("2"));
+            const int32_t numero = k.bdCampo[0].toInt();
+            k.btnAplazarTicket_Click();
+            for (const auto& c : casos) {
+                SCOPED_TRACE(c.nombre);
+                terraza();
+                ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+                if (c.ruta == Ruta::Aplazar)
+                    t->tabArticulos()->pulsar_articulo(QStringLiteral("2"));
+                const QStringList lineas = articulos_del_ticket(k);
+                const QString total = k.etiImportes[8];
+                // The right's read goes to the server spelt out again, on a
+                // connection of its own.
+                cierra_base_usuarios();
+                env.windows().clear();
+                const int cortes = enlace().cortes();
+                enlace().arma(test::EnlaceCortable::Commit::Llega, R"(SELECT "C62")");
+                switch (c.ruta) {
+                case Ruta::Cancelar:
+                    QTest::mouseClick(t->control_otros(QStringLiteral("btnCancelar")), Qt::LeftButton);
+                    break;
+                case Ruta::Nuevo:
+                    t->boton_comando(QStringLiteral("btnNuevo"))->click();
+                    break;
+                case Ruta::MesaLibre:
+                    mesa(t, 4);
+                    break;
+                case Ruta::Aplazar:
+                    k.btnAplazarTicket_Click();
+                    break;
+                }
+                QCoreApplication::processEvents();
+                ASSERT_EQ(enlace().cortes(), cortes + 1) << mensajes().toStdString();
+                EXPECT_TRUE(mensajes().contains(texto_conexion_perdida())) << mensajes().toStdString();
+                EXPECT_FALSE(k.TicketNuevo);
+                if (c.ruta == Ruta::Cancelar) {
+                    EXPECT_TRUE(k.bdCampo[0].isEmpty());
+                    EXPECT_EQ((QStringList { k.PanelTicket[4], k.PanelTicket[8], k.PanelTicket[9], k.etiImportes[20],
+                                  k.btnPreciosCaption }),
+                        QStringList(5));
+                    env.windows().clear();
+                    t->tabArticulos()->pulsar_articulo(QStringLiteral("2"));
+                    EXPECT_TRUE(articulos_del_ticket(k).isEmpty());
+                    EXPECT_TRUE(mensajes().contains(QStringLiteral("No hay ningún ticket en pantalla")))
+                        << mensajes().toStdString();
+                    enlace().repara();
+                    EXPECT_TRUE(QTest::qWaitFor(
+                        [&] { return env.windows().messages().contains(texto_conexion_recuperada()); }, 15000))
+                        << mensajes().toStdString();
+                    continue;
+                }
+                EXPECT_EQ(k.bdCampo[0].toInt(), numero);
+                EXPECT_EQ(articulos_del_ticket(k), lineas);
+                EXPECT_EQ(k.etiImportes[8], total);
+                EXPECT_EQ(k.PanelTicket[4], QStringLiteral("Aplazado"));
+                EXPECT_EQ(k.PanelTicket[8], QStringLiteral("Mesa: 11"));
+                EXPECT_EQ(k.btnPreciosCaption, QStringLiteral("PVP Terraza"));
+
+                enlace().repara();
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return env.windows().messages().contains(texto_conexion_recuperada()); }, 15000))
+                    << mensajes().toStdString();
+            }
+            EXPECT_EQ(test::filas_consulta(*estado().BaseDatosEmpresa,
+                          QStringLiteral("SELECT [Mesa], [Aplazado] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                          { numero }),
+                QStringList { "11|true" });
+            // With the server back, Nuevo Ticket starts the new ticket.
+            terraza();
+            env.windows().clear();
+            t->boton_comando(QStringLiteral("btnNuevo"))->click();
+            EXPECT_TRUE(k.TicketNuevo) << mensajes().toStdString();
+            EXPECT_EQ(k.PanelTicket[4], QStringLiteral("Abierto"));
+            EXPECT_TRUE(articulos_del_ticket(k).isEmpty());
+        },
+        [this] { return mensajes(); });
+}
+
