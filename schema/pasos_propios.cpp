@@ -322,31 +322,32 @@ namespace {
     // A plain index on Factura for each treasury table looked up by its
     // document. A table that already has an index led by that column is left
     // as it is; the new index goes after the others, so the key stays first.
+    // The index named on the table's column, where the table has the column
+    // and no index of it already has that name or begins with the column.
+    void crea_indice_si_falta(db::Database& base, const QString& tabla, const QString& campo, const QString& nombre)
+    {
+        if (!base.tableExists(tabla))
+            return;
+        const db::TableDef def = base.tableDef(tabla);
+        if (!def.field(campo))
+            return;
+        for (const db::IndexDef& i : def.indexes)
+            if (i.name.compare(nombre, Qt::CaseInsensitive) == 0
+                || (!i.fields.isEmpty() && i.fields.first().compare(campo, Qt::CaseInsensitive) == 0))
+                return;
+        db::IndexDef indice;
+        indice.name = nombre;
+        indice.fields = { campo };
+        base.createIndex(tabla, indice);
+    }
+
     void actualiza_indices_tesoreria_documento(ContextoPaso& c)
     {
         db::Database& base = c.base();
-        const QString campo = QStringLiteral("Factura");
         db::Transaction transaccion(base);
-        for (const IndiceTesoreriaDocumento& t : kIndicesTesoreriaDocumento) {
-            const QString tabla = QString::fromUtf8(t.tabla);
-            if (!base.tableExists(tabla))
-                continue;
-            const db::TableDef def = base.tableDef(tabla);
-            if (!def.field(campo))
-                continue;
-            const QString nombre = QString::fromUtf8(t.indice);
-            bool tiene = false;
-            for (const db::IndexDef& i : def.indexes)
-                if (i.name.compare(nombre, Qt::CaseInsensitive) == 0
-                    || (!i.fields.isEmpty() && i.fields.first().compare(campo, Qt::CaseInsensitive) == 0))
-                    tiene = true;
-            if (tiene)
-                continue;
-            db::IndexDef indice;
-            indice.name = nombre;
-            indice.fields = { campo };
-            base.createIndex(tabla, indice);
-        }
+        for (const IndiceTesoreriaDocumento& t : kIndicesTesoreriaDocumento)
+            crea_indice_si_falta(
+                base, QString::fromUtf8(t.tabla), QStringLiteral("Factura"), QString::fromUtf8(t.indice));
         transaccion.commit();
     }
 
@@ -392,27 +393,9 @@ namespace {
     {
         db::Database& base = c.base();
         db::Transaction transaccion(base);
-        for (const IndiceVentaFactura& t : kIndicesVentaFactura) {
-            const QString tabla = QString::fromUtf8(t.tabla);
-            const QString campo = QString::fromUtf8(t.campo);
-            if (!base.tableExists(tabla))
-                continue;
-            const db::TableDef def = base.tableDef(tabla);
-            if (!def.field(campo))
-                continue;
-            const QString nombre = QString::fromUtf8(t.indice);
-            bool tiene = false;
-            for (const db::IndexDef& i : def.indexes)
-                if (i.name.compare(nombre, Qt::CaseInsensitive) == 0
-                    || (!i.fields.isEmpty() && i.fields.first().compare(campo, Qt::CaseInsensitive) == 0))
-                    tiene = true;
-            if (tiene)
-                continue;
-            db::IndexDef indice;
-            indice.name = nombre;
-            indice.fields = { campo };
-            base.createIndex(tabla, indice);
-        }
+        for (const IndiceVentaFactura& t : kIndicesVentaFactura)
+            crea_indice_si_falta(
+                base, QString::fromUtf8(t.tabla), QString::fromUtf8(t.campo), QString::fromUtf8(t.indice));
         transaccion.commit();
     }
 

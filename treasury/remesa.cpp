@@ -651,25 +651,46 @@ QString Remesa::motivo_sin_cargos()
     return no + QStringLiteral("no hay ningún recibo marcado en la lista. Marque los recibos que el banco debe cobrar.");
 }
 
+namespace {
+    // The receipts of the rows given, read in groups of bound numbers: each
+    // one found goes to fila with the columns asked for, its number first.
+    template <class Fila>
+    void lee_recibos_en_grupos(db::Database& b, const QString& columnas, const QVector<int32_t>& numeros, Fila&& fila)
+    {
+        constexpr qsizetype kGrupo = 200;
+        for (qsizetype desde = 0; desde < numeros.size(); desde += kGrupo) {
+            const qsizetype n = std::min(kGrupo, numeros.size() - desde);
+            QString sql = QStringLiteral("SELECT [Numero Recibo]") + columnas
+                + QStringLiteral(" FROM [Recibos de Clientes] WHERE [Numero Recibo] IN (");
+            db::Params p;
+            for (qsizetype i = 0; i < n; ++i) {
+                sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
+                p.positional << numeros[desde + i];
+            }
+            sql += u')';
+            for (auto c = b.openCursor(sql, p); !c->eof(); c->moveNext())
+                fila(*c);
+        }
+    }
+} // namespace
+
+QVector<int32_t> Remesa::numeros_de(const QVector<qsizetype>& lista) const
+{
+    QVector<int32_t> r;
+    r.reserve(lista.size());
+    for (const qsizetype k : lista)
+        r.push_back(m_filas[k].NumeroRecibo);
+    return r;
+}
+
 void Remesa::comprueba_recibos(QStringList& problemas)
 {
     auto& b = *estado().BaseDatosEmpresa;
     const QVector<qsizetype> lista = cargos();
-    // The receipts that still exist, looked up in groups.
+    // The receipts that still exist.
     QSet<int32_t> existen;
-    constexpr qsizetype kGrupo = 200;
-    for (qsizetype desde = 0; desde < lista.size(); desde += kGrupo) {
-        const qsizetype n = std::min(kGrupo, lista.size() - desde);
-        QString sql = QStringLiteral("SELECT [Numero Recibo] FROM [Recibos de Clientes] WHERE [Numero Recibo] IN (");
-        db::Params p;
-        for (qsizetype i = 0; i < n; ++i) {
-            sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
-            p.positional << m_filas[lista[desde + i]].NumeroRecibo;
-        }
-        sql += u')';
-        for (auto c = b.openCursor(sql, p); !c->eof(); c->moveNext())
-            existen.insert(int32_t(c->number(0)));
-    }
+    lee_recibos_en_grupos(
+        b, QString(), numeros_de(lista), [&existen](db::Cursor& c) { existen.insert(int32_t(c.number(0))); });
     for (const qsizetype k : lista) {
         const FilaRecibo& f = m_filas[k];
         if (f.Importe < Currency())
@@ -935,20 +956,8 @@ std::vector<Remesa::ReciboAntes> Remesa::marca_recibos(const QString& estado_nue
     // file that cannot be placed gives its receipts back as they were.
     std::vector<ReciboAntes> antes;
     antes.reserve(size_t(lista.size()));
-    constexpr qsizetype kGrupo = 200;
-    for (qsizetype desde = 0; desde < lista.size(); desde += kGrupo) {
-        const qsizetype n = std::min(kGrupo, lista.size() - desde);
-        QString sql = QStringLiteral("SELECT [Numero Recibo], [Estado], [Caja], [Observaciones] FROM [Recibos de "
-                                     "Clientes] WHERE [Numero Recibo] IN (");
-        db::Params p;
-        for (qsizetype i = 0; i < n; ++i) {
-            sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
-            p.positional << m_filas[lista[desde + i]].NumeroRecibo;
-        }
-        sql += u')';
-        for (auto c = b.openCursor(sql, p); !c->eof(); c->moveNext())
-            antes.push_back({ int32_t(c->number(0)), c->value(1), c->value(2), c->value(3) });
-    }
+    lee_recibos_en_grupos(b, QStringLiteral(", [Estado], [Caja], [Observaciones]"), numeros_de(lista),
+        [&antes](db::Cursor& c) { antes.push_back({ int32_t(c.number(0)), c.value(1), c.value(2), c.value(3) }); });
     // The bank collects them: they leave the till they were kept on, whose
     // closing would count them as money in its drawer.
     const QString sql = nota.isNull()

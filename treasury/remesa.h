@@ -170,6 +170,8 @@ private:
     // One line per receipt with its debtor, the first fifteen.
     QString lista_recibos(const QVector<qsizetype>& filas);
     void recalcula_marcados();
+    // The receipt numbers of the rows given.
+    QVector<int32_t> numeros_de(const QVector<qsizetype>& lista) const;
     void comprueba_recibos(QStringList& problemas);
     // "El recibo 12 (cliente 7, Bar Sol)": a receipt with its debtor, as a
     // refusal names it.
