@@ -113,6 +113,11 @@ bool secuencia_salida(const EstadoPrincipal& estado_ventana)
             return false;
     }
 
+    // What waits for the server's return is not done once the program is
+    // left: it is said, never dropped silently.
+    for (const QString& aviso : avisos_al_salir())
+        msgBox(aviso, MsgIcon::Information, MsgButtons::Ok);
+
     if (ajuste(kOpciones, QStringLiteral("ActivarCashLogy")) == u"Si" && cierre_cashlogy())
         cierre_cashlogy()();
 

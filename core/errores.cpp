@@ -68,6 +68,8 @@ namespace {
         std::unique_ptr<QTimer> vigia;
         // Who reads again when the server is back.
         std::vector<std::pair<QPointer<QObject>, std::function<void()>>> al_volver;
+        // Who tells, as the program is left, what it kept for the return.
+        std::vector<std::pair<QPointer<QObject>, std::function<QString()>>> al_salir;
         // Who may hold on screen what a save left unknown did not store.
         std::vector<std::pair<QPointer<QObject>, std::function<bool(db::UnknownCommit, bool)>>> pantallas_inciertas;
         std::vector<std::pair<QPointer<QObject>, std::function<std::optional<QString>(db::UnknownCommit, bool)>>>
@@ -325,6 +327,24 @@ EsperaAvisosConexion::~EsperaAvisosConexion()
 void al_volver_conexion(QObject* receptor, std::function<void()> f)
 {
     avisos_conexion().al_volver.emplace_back(receptor, std::move(f));
+}
+
+void al_salir_sin_conexion(QObject* receptor, std::function<QString()> aviso)
+{
+    avisos_conexion().al_salir.emplace_back(receptor, std::move(aviso));
+}
+
+QStringList avisos_al_salir()
+{
+    auto& lista = avisos_conexion().al_salir;
+    std::erase_if(lista, [](const auto& r) { return r.first.isNull(); });
+    const auto receptores = lista;
+    QStringList r;
+    for (const auto& [receptor, f] : receptores)
+        if (receptor)
+            if (const QString t = f(); !t.isEmpty())
+                r << t;
+    return r;
 }
 
 void vigila_conexion_servidor()

@@ -9,6 +9,7 @@
 #include <QFileDevice>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -90,6 +91,11 @@ public:
 // loss, for as long as receptor lives (a window that shows what it last read
 // reads again at once).
 void al_volver_conexion(QObject* receptor, std::function<void()> f);
+// Work kept for the server's return that leaving the program would drop:
+// as the program is left, aviso gives, for as long as receptor lives, the
+// words that say what is left undone (empty: nothing).
+void al_salir_sin_conexion(QObject* receptor, std::function<QString()> aviso);
+QStringList avisos_al_salir();
 // A window whose save may be left unknown: when the listener tells how a
 // commit of unknown end came out before the person saves again, it asks each
 // such window, for as long as receptor lives, whether that commit is its

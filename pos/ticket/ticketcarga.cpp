@@ -22,6 +22,8 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QMap>
+#include <QObject>
 #include <QSet>
 #include <QStringList>
 #include <QVarLengthArray>
@@ -841,6 +843,7 @@ QString TicketPantalla::devolverFlags(QString& numero, bool& reservar)
     if (reservar && vb::val(marca) != 0 && marca == TerminalActual) {
         TicketsRetenidos.insert(int32_t(n));
         SueltasPendientes.remove(int32_t(n));
+        retoma_suelta_del_programa(int32_t(n));
     }
     return marca;
 }
@@ -999,6 +1002,7 @@ bool TicketPantalla::toma_ticket_para_cambio(bool otraVez)
             TicketMostrado = int32_t(numero);
             TicketsRetenidos.insert(int32_t(numero));
             SueltasPendientes.remove(int32_t(numero));
+            retoma_suelta_del_programa(int32_t(numero));
             if (marca) {
                 leida.marca = *marca;
                 leida.lineas = std::move(lineas);
@@ -1053,15 +1057,160 @@ void TicketPantalla::rechazo_ticket_pantalla(const EstadoTicketGuardado& e)
     }
 }
 
+namespace {
+    // What the ticket screens left for the program to let go, by terminal.
+    struct SueltasPrograma {
+        struct Pendiente {
+            QSet<int32_t> numeros;
+            bool todas = false;
+        };
+        QMap<QString, Pendiente> porTerminal;
+        std::unique_ptr<QObject> receptor;
+        int pantallas = 0;
+    };
+    SueltasPrograma& sueltas_programa() { return context().part<SueltasPrograma>(); }
+
+    void sueltas_hechas()
+    {
+        SueltasPrograma& s = sueltas_programa();
+        if (s.porTerminal.isEmpty())
+            s.receptor.reset();
+    }
+
+    void suelta_marca_todas(db::Database& base, const QString& terminal)
+    {
+        const bool conFecha = base.fieldExists(kCabeceraTicketsCarga, QStringLiteral("FechaFlag"));
+        base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '0'")
+                + (conFecha ? QStringLiteral(", [FechaFlag] = Null") : QString()) + QStringLiteral(" WHERE [flag] = ?"),
+            { terminal });
+    }
+} // namespace
+
+void cuenta_pantalla_ticket(int delta) { sueltas_programa().pantallas += delta; }
+
+void pasa_sueltas_al_programa(const QString& terminal, const std::vector<int32_t>& numeros, bool todas)
+{
+    if (vb::val(terminal) == 0 || (numeros.empty() && !todas))
+        return;
+    SueltasPrograma& s = sueltas_programa();
+    SueltasPrograma::Pendiente& p = s.porTerminal[terminal];
+    p.numeros.unite(QSet<int32_t>(numeros.begin(), numeros.end()));
+    p.todas = p.todas || todas;
+    if (!s.receptor) {
+        s.receptor = std::make_unique<QObject>();
+        al_volver_conexion(s.receptor.get(), [] { suelta_pendientes_del_programa(); });
+        al_salir_sin_conexion(s.receptor.get(), [] {
+            // Made now if the server answers; otherwise said.
+            suelta_pendientes_del_programa();
+            return aviso_sueltas_al_salir();
+        });
+    }
+}
+
+void retoma_suelta_del_programa(int32_t numero)
+{
+    SueltasPrograma& s = sueltas_programa();
+    for (auto it = s.porTerminal.begin(); it != s.porTerminal.end(); ++it) {
+        it->numeros.remove(numero);
+        // The screen open holds this ticket again: the rest of the terminal
+        // is let go by number only.
+        it->todas = false;
+    }
+}
+
+void suelta_pendientes_del_programa()
+{
+    SueltasPrograma& s = sueltas_programa();
+    if (s.porTerminal.isEmpty())
+        return;
+    if (db::serverKnownLost()) {
+        avisa_perdida_conocida();
+        return;
+    }
+    const auto pendientes = s.porTerminal;
+    for (auto it = pendientes.begin(); it != pendientes.end(); ++it) {
+        std::vector<int32_t> lista(it->numeros.begin(), it->numeros.end());
+        std::sort(lista.begin(), lista.end());
+        try {
+            db::Database& base = base_empresa_abierta();
+            // With no ticket screen open, the terminal holds nothing: all its
+            // marks go, as leaving the screen would have let them go.
+            if (it->todas && s.pantallas == 0)
+                suelta_marca_todas(base, it.key());
+            else
+                suelta_marca_terminal(base, lista, it.key());
+        } catch (const std::exception& e) {
+            // Made again at the next return; making it twice changes nothing.
+            muestra_error(e);
+            return;
+        }
+        s.porTerminal.remove(it.key());
+    }
+    sueltas_hechas();
+}
+
+std::vector<int32_t> sueltas_del_programa()
+{
+    QSet<int32_t> todos;
+    for (const SueltasPrograma::Pendiente& p : sueltas_programa().porTerminal)
+        todos.unite(p.numeros);
+    std::vector<int32_t> r(todos.begin(), todos.end());
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+QString aviso_sueltas_al_salir()
+{
+    if (sueltas_programa().porTerminal.isEmpty())
+        return {};
+    QStringList numeros;
+    for (const int32_t n : sueltas_del_programa())
+        numeros << formatea_valor(QVariant(qlonglong(n)), tipo_valor::Codigo);
+    const bool una = numeros.size() == 1;
+    const QString cuales = numeros.isEmpty() ? QStringLiteral("Las mesas que este terminal tenía en uso siguen retenidas")
+        : una ? QStringLiteral("La mesa del ticket ") + numeros.first() + QStringLiteral(" sigue retenida")
+              : QStringLiteral("Las mesas de los tickets ") + numeros.join(QStringLiteral(", "))
+                + QStringLiteral(" siguen retenidas");
+    return cuales + QStringLiteral(" por este terminal: no se ")
+        + (una ? QStringLiteral("pudo liberar") : QStringLiteral("pudieron liberar"))
+        + QStringLiteral(" porque se perdió la conexión con el servidor. Otro terminal no podrá abrir")
+        + (una ? QStringLiteral("la") : QStringLiteral("las"))
+        + QStringLiteral(" hasta que un encargado ") + (una ? QStringLiteral("la") : QStringLiteral("las"))
+        + QStringLiteral(" libere con \"Liberar Mesas\".");
+}
+
 void TicketPantalla::libera_bloqueos_terminal()
 {
     if (vb::val(TerminalActual) == 0)
         return;
-    db::Database& base = base_empresa_abierta();
-    const bool conFecha = base.fieldExists(kCabeceraTicketsCarga, QStringLiteral("FechaFlag"));
-    base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '0'")
-            + (conFecha ? QStringLiteral(", [FechaFlag] = Null") : QString()) + QStringLiteral(" WHERE [flag] = ?"),
-        { TerminalActual });
+    QSet<int32_t> tenidos = TicketsRetenidos;
+    tenidos.unite(SueltasPendientes);
+    tenidos.unite(RetenidosPorCocina);
+    if (TicketTomado != 0)
+        tenidos.insert(TicketTomado);
+    // What the screen cannot let go as it closes is the program's to let go
+    // when the server answers again: the screen does not wait for a server
+    // it knows lost, and its own watch closes with it.
+    const auto al_programa = [&] {
+        pasa_sueltas_al_programa(TerminalActual, std::vector<int32_t>(tenidos.begin(), tenidos.end()), true);
+        TicketsRetenidos.clear();
+        SueltasPendientes.clear();
+        RetenidosPorCocina.clear();
+    };
+    if (db::serverKnownLost()) {
+        avisa_perdida_conocida();
+        al_programa();
+        return;
+    }
+    try {
+        suelta_marca_todas(base_empresa_abierta(), TerminalActual);
+    } catch (const std::exception&) {
+        al_programa();
+        throw;
+    }
+    // Every mark of the terminal went: nothing of it is left for the return.
+    sueltas_programa().porTerminal.remove(TerminalActual);
+    sueltas_hechas();
     TicketsRetenidos.clear();
     SueltasPendientes.clear();
 }

@@ -152,8 +152,10 @@ bool TicketPantalla::retiene_para_cocina(int32_t numero)
         // does; a ticket held elsewhere is that terminal's to send.
         if (vb::val(marca) == 0 && vb::val(TerminalActual) != 0) {
             marca = marca_terminal_ticket(base, numero, TerminalActual, true);
-            if (marca == TerminalActual)
+            if (marca == TerminalActual) {
                 RetenidosPorCocina.insert(numero);
+                retoma_suelta_del_programa(numero);
+            }
         }
     } catch (const std::exception& ex) {
         // Nothing went out: the lines stay to send.

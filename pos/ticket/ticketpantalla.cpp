@@ -117,12 +117,15 @@ TicketPantalla::TicketPantalla()
     : gridArticulos(Total, 2)
     , gridBases(5, 2)
 {
+    cuenta_pantalla_ticket(1);
     gridArticulos.Row = 1;
     gridBases.Row = 1;
     pon_estado(EstadoTicket::Abierto);
     PanelTicket[11] = QStringLiteral("Efectivo");
     etiNombre1 = NombreMonedaPrincipal;
 }
+
+TicketPantalla::~TicketPantalla() { cuenta_pantalla_ticket(-1); }
 
 // ---------------------------------------------------------------- set-up
 

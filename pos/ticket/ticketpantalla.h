@@ -89,6 +89,7 @@ enum class FocoTicket { Rejilla, Edicion, Otro };
 class TicketPantalla {
 public:
     TicketPantalla();
+    ~TicketPantalla();
 
     // ---- Form variables of the screen ----
     bool TicketNuevo = false;

@@ -99,6 +99,27 @@ int64_t suelta_marca_terminal(db::Database& base, const std::vector<int32_t>& nu
 // What the user is told about a ticket that the terminal of the mark holds.
 QString texto_ticket_en_uso(const QString& marca);
 
+// ---- The holds a ticket screen could not let go as it closed
+
+// The tickets of terminal a ticket screen still held when it closed and
+// could not let go (the server lost or failing): the program lets them go
+// when the server answers again (every one of the terminal when todas and
+// no ticket screen is open by then), each while its mark is still that
+// terminal's and no ticket screen of this program took it again meanwhile.
+void pasa_sueltas_al_programa(const QString& terminal, const std::vector<int32_t>& numeros, bool todas);
+// A ticket screen takes numero again: it is the screen's to let go.
+void retoma_suelta_del_programa(int32_t numero);
+// Makes the program's releases now, unless the server is known lost (then
+// at its return); a failure is told and kept for the return.
+void suelta_pendientes_del_programa();
+// The tickets whose release is still the program's, in order.
+std::vector<int32_t> sueltas_del_programa();
+// What leaving the program says of them (empty when none are left): which
+// stay held, and that "Liberar Mesas" frees them.
+QString aviso_sueltas_al_salir();
+// The ticket screens of this program that are open.
+void cuenta_pantalla_ticket(int delta);
+
 // ---- What every write of a stored ticket checks inside its transaction
 
 // Why a write refuses to change a stored ticket.

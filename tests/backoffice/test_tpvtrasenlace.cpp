@@ -1795,6 +1795,113 @@ TEST_F(MesasTrasEnlace, LaMesaQueDejaLaDivisionSeSueltaCuandoVuelveElEnlace)
         [this] { return mensajes(); });
 }
 
+// What Salir sends the server to let go of every ticket of the terminal.
+const char* const kLiberaTerminal = R"(WHERE "flag" = $1)";
+
+// Table 5 parked and shown again, held by this terminal, and Salir while the
+// link breaks in the write that lets the terminal's tickets go (made by the
+// server or not): the loss is told, the screen closes, and table 5 is let go
+// when the server answers again, with no ticket screen open; the other
+// terminal then takes it.
+class TpvTrasEnlaceSalida : public MesasTrasEnlace, public ::testing::WithParamInterface<test::EnlaceCortable::Commit> {
+protected:
+    // Table 5 rung, parked and shown again: its number.
+    int32_t mesa_5_tomada(pos::frmTicket1024So* t)
+    {
+        pos::TicketPantalla& k = t->ticket();
+        mesa(t, 5);
+        t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+        const int32_t numero = k.bdCampo[0].toInt();
+        k.btnAplazarTicket_Click();
+        mesa(t, 5);
+        EXPECT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+        EXPECT_EQ(marca(numero), k.TerminalActual);
+        return numero;
+    }
+};
+
+TEST_P(TpvTrasEnlaceSalida, LaMesaSeSueltaCuandoVuelveElEnlace)
+{
+    int32_t numero = 0;
+    test::abre_tpv_del_menu(
+        *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+        [&](pos::frmTicket1024So* t) {
+            numero = mesa_5_tomada(t);
+            env.windows().clear();
+            enlace().arma(GetParam(), kLiberaTerminal);
+        },
+        [this] { return mensajes(); });
+    ASSERT_EQ(enlace().cortes(), 1) << mensajes().toStdString();
+    EXPECT_TRUE(mensajes().contains(QStringLiteral("se perdió la conexión"), Qt::CaseInsensitive))
+        << mensajes().toStdString();
+
+    env.windows().clear();
+    enlace().repara();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return env.windows().messages().contains(texto_conexion_recuperada()); }, 15000))
+        << mensajes().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return marca(numero) == u"0"; }, 5000)) << mensajes().toStdString();
+    EXPECT_EQ(
+        pos::marca_terminal_ticket(*db::Database::open(estado().FicheroEmpresa), numero, QStringLiteral("2"), true),
+        u"2");
+}
+
+// The same Salir, and the till opened again as soon as the link is back,
+// before its return is told, taking table 5: the release the closed screen
+// left for the return leaves it held by the screen that shows it, and the
+// other terminal is refused it. Leaving the program with a release
+// still to make says which table stays held and how to free it.
+TEST_F(TpvTrasEnlaceSalida, LaMesaTomadaOtraVezAntesDeLaVueltaSigueTomada)
+{
+    int32_t numero = 0;
+    test::abre_tpv_del_menu(
+        *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+        [&](pos::frmTicket1024So* t) {
+            numero = mesa_5_tomada(t);
+            enlace().arma(test::EnlaceCortable::Commit::SePierde, kLiberaTerminal);
+        },
+        [this] { return mensajes(); });
+    ASSERT_EQ(enlace().cortes(), 1) << mensajes().toStdString();
+
+    env.windows().clear();
+    enlace().repara();
+    test::abre_tpv_del_menu(
+        *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+        [&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            mesa(t, 5);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return env.windows().messages().contains(texto_conexion_recuperada()); }, 15000))
+                << mensajes().toStdString();
+            QTest::qWait(500);
+            EXPECT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            EXPECT_EQ(marca(numero), k.TerminalActual) << mensajes().toStdString();
+            EXPECT_EQ(pos::marca_terminal_ticket(
+                          *db::Database::open(estado().FicheroEmpresa), numero, QStringLiteral("2"), true),
+                k.TerminalActual);
+            // Left again with the link down.
+            enlace().corta();
+        },
+        [this] { return mensajes(); });
+
+    // Left while the release is still to make: said, by its table's ticket.
+    env.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("CopiasSeguridadAutomaticas"), QStringLiteral("No"));
+    env.windows().clear();
+    env.windows().answerMessage(MsgResult::Yes);
+    w->mnuFicSalir_Click();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(mensajes().contains(QStringLiteral("Liberar Mesas"))) << mensajes().toStdString();
+    EXPECT_TRUE(mensajes().contains(QString::number(numero))) << mensajes().toStdString();
+    enlace().repara();
+}
+
+INSTANTIATE_TEST_SUITE_P(Corte, TpvTrasEnlaceSalida,
+    ::testing::Values(test::EnlaceCortable::Commit::SePierde, test::EnlaceCortable::Commit::Llega),
+    [](const ::testing::TestParamInfo<test::EnlaceCortable::Commit>& i) {
+        return std::string(i.param == test::EnlaceCortable::Commit::Llega ? "Hecha" : "NoHecha");
+    });
+
 INSTANTIATE_TEST_SUITE_P(Corte, TpvTrasEnlaceMesaDejada,
     ::testing::Combine(::testing::Values(test::EnlaceCortable::Commit::SePierde, test::EnlaceCortable::Commit::Llega),
         ::testing::Values(RutaMesa::Tecleada, RutaMesa::Mapa)),
