@@ -43,7 +43,8 @@ void vacia_registro_ft(sqlite3* crudo)
 void deshace_ft(vq::db::Database& base)
 {
     vq::db::Transaction t(base);
-    base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Forma de Pago]=? WHERE Numero>=? AND Numero<?"),
+    base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Forma de Pago]=?, [VentaEnFactura]=0 "
+                                "WHERE Numero>=? AND Numero<?"),
         { QStringLiteral("Pendiente"), kPrimerTicket, kPrimerTicket + kTickets });
     base.execute(QStringLiteral("DELETE FROM [Lineas Facturas de Venta] WHERE Numero>=?"), { 600000 });
     base.execute(QStringLiteral("DELETE FROM [Cabecera Facturas de Venta] WHERE Numero>=?"), { 600000 });
