@@ -2577,14 +2577,56 @@ void EditorDocumento::elimina_documento()
         msgBox(m_perfil.texto_refusa_eliminar_facturado, MsgIcon::Information, MsgButtons::Ok, titulo());
         return;
     }
+    // An invoice made of tickets is their sale's: the receipts its invoicing
+    // wrote (what is owed, what the till took) go with it, or the sale would
+    // be owed or paid twice once its tickets are again. One a person
+    // collected is never lost: the delete waits until it is pending again.
+    const auto recibos_cobrados = [this, &tx](db::Database& base, int32_t factura) {
+        db::Params p { largo(factura) };
+        auto c = base.openCursor(QStringLiteral("SELECT [Estado], [Descripcion] FROM [") + tx.TablaRecibos
+                + QStringLiteral("] WHERE [Factura]=?") + filtro_recibos(p),
+            p);
+        const QString propio = QStringLiteral("Cobro Factura nº ") + QString::number(factura) + QStringLiteral(" del ");
+        for (; !c->eof(); c->moveNext()) {
+            const QString estado_recibo = db::toText(c->value(0)).trimmed();
+            const QString descripcion = db::toText(c->value(1)).trimmed();
+            const bool de_la_caja = estado_recibo == u"Pagado" && descripcion.startsWith(propio)
+                && descripcion.contains(QStringLiteral(" (")) && descripcion.endsWith(u')');
+            if (estado_recibo != u"Pendiente" && !de_la_caja)
+                return true;
+        }
+        return false;
+    };
+    const auto texto_recibos_cobrados = [](int32_t factura) {
+        return QStringLiteral("La factura nº ") + QString::number(factura)
+            + QStringLiteral(" tiene recibos cobrados y no se puede eliminar. Déjelos antes pendientes desde Recibos de "
+                             "Clientes.");
+    };
+    bool de_tickets = false;
+    if (!tx.TablaRecibos.isEmpty()) {
+        try {
+            db::Database& base = base_empresa_abierta();
+            de_tickets = tickets_de_factura(base, tx.TablaCabecera, m_e->mostrado);
+            if (de_tickets && recibos_cobrados(base, m_e->mostrado)) {
+                msgBox(texto_recibos_cobrados(m_e->mostrado), MsgIcon::Information, MsgButtons::Ok, titulo());
+                return;
+            }
+        } catch (const std::exception& e) {
+            muestra_error_guardado(e);
+            return;
+        }
+    }
     if (msgBox(QStringLiteral("Confirma la eliminación  ") + tx.TextoDel + tx.NombreSingular + u'\n'
-                + QStringLiteral(" nº ") + texto_campo(0) + QStringLiteral(" de fecha ") + texto_campo(1),
+                + QStringLiteral(" nº ") + texto_campo(0) + QStringLiteral(" de fecha ") + texto_campo(1)
+                + (de_tickets ? QStringLiteral("\n\nSe eliminarán también sus recibos: la venta vuelve a ser de sus "
+                                               "tickets.")
+                              : QString()),
             MsgIcon::Question, MsgButtons::YesNo, titulo())
         != MsgResult::Yes)
         return;
     // Both questions come before the write, so no lock is held while the user answers.
-    bool con_recibos = false;
-    if (!tx.TablaRecibos.isEmpty())
+    bool con_recibos = de_tickets;
+    if (!tx.TablaRecibos.isEmpty() && !de_tickets)
         con_recibos = msgBox(m_perfil.pregunta_eliminar_recibos, MsgIcon::Question, MsgButtons::YesNo, titulo())
             == MsgResult::Yes;
     const int32_t n = m_e->mostrado;
@@ -2598,6 +2640,16 @@ void EditorDocumento::elimina_documento()
             msgBox(*rechazo, MsgIcon::Information, MsgButtons::Ok, titulo());
             emit cambiado();
             return;
+        }
+        // A receipt collected since the question stops the delete as before it.
+        if (!tx.TablaRecibos.isEmpty() && tickets_de_factura(base, tx.TablaCabecera, n)) {
+            if (recibos_cobrados(base, n)) {
+                t.rollback();
+                msgBox(texto_recibos_cobrados(n), MsgIcon::Information, MsgButtons::Ok, titulo());
+                emit cambiado();
+                return;
+            }
+            con_recibos = true;
         }
         if (m_perfil.elimina) {
             m_perfil.elimina(n, con_recibos);

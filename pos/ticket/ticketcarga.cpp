@@ -1034,6 +1034,30 @@ bool TicketPantalla::toma_ticket_para_cambio(bool otraVez)
     return false;
 }
 
+bool TicketPantalla::dice_cobrado_de_factura()
+{
+    // A charged ticket takes no line either way; one whose sale is an
+    // invoice's says so in the invoice's words instead of in silence.
+    if (Estado != EstadoTicket::Cerrado || SinTicket || TicketNuevo || !HayTickets)
+        return false;
+    bool ok = false;
+    const qlonglong numero = bdCampo[0].trimmed().toLongLong(&ok);
+    if (!ok || numero <= 0 || numero > std::numeric_limits<int32_t>::max())
+        return false;
+    std::vector<int32_t> facturas;
+    try {
+        facturas = documentos::facturas_de_venta_ticket(base_empresa_abierta(), int32_t(numero));
+    } catch (const std::exception& ex) {
+        muestra_error(ex);
+        return true;
+    }
+    if (facturas.empty())
+        return false;
+    msgBox(documentos::texto_ticket_en_factura(int32_t(numero), facturas, documentos::UsoTicketFacturado::Cambiar),
+        MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
+    return true;
+}
+
 void TicketPantalla::rechazo_ticket_pantalla(const EstadoTicketGuardado& e)
 {
     switch (e.rechazo) {

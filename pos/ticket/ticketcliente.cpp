@@ -223,8 +223,10 @@ void TicketPantalla::AplicarSaldo()
     }
     if (saldo <= Currency())
         return;
-    if (Estado == EstadoTicket::Cerrado)
+    if (Estado == EstadoTicket::Cerrado) {
+        dice_cobrado_de_factura();
         return;
+    }
     RejillaTexto& g = gridArticulos;
     if ((g.Rows() == 2 && g.TextMatrix(1, 0).isEmpty()) || refusa_cambio_de_importe() || !toma_ticket_para_cambio())
         return;

@@ -1012,8 +1012,10 @@ void TicketPantalla::pulsar_articulo(const QString& codigo)
 {
     // A charged ticket left on screen is not written over: its lines stay
     // as they were charged.
-    if (Estado == EstadoTicket::Cerrado)
+    if (Estado == EstadoTicket::Cerrado) {
+        dice_cobrado_de_factura();
         return;
+    }
     if (refusa_cambio_de_importe() || !toma_ticket_para_cambio())
         return;
     RejillaTexto& g = gridArticulos;
@@ -1540,8 +1542,10 @@ void TicketPantalla::procesa_tecla_rejilla(int tecla, int)
                 foco = FocoTicket::Edicion;
             };
             if (columna == Referencia) {
-                if (Estado == EstadoTicket::Cerrado)
+                if (Estado == EstadoTicket::Cerrado) {
+                    dice_cobrado_de_factura();
                     break;
+                }
                 const std::optional<QStringList> elegidos = dialogos ? dialogos->busca_articulos() : std::nullopt;
                 if (!elegidos || elegidos->isEmpty())
                     break;
@@ -1925,7 +1929,11 @@ void TicketPantalla::eliminar_articulo(int fila)
     RejillaTexto& g = gridArticulos;
     if (ajuste_tpv_ticket(QStringLiteral("NoEliminarLineas")) != QStringLiteral("No"))
         return;
-    if (Estado == EstadoTicket::Cerrado || refusa_cambio_de_importe() || !toma_ticket_para_cambio())
+    if (Estado == EstadoTicket::Cerrado) {
+        dice_cobrado_de_factura();
+        return;
+    }
+    if (refusa_cambio_de_importe() || !toma_ticket_para_cambio())
         return;
     if (fila != 0)
         pon_fila(fila);

@@ -844,6 +844,8 @@ public:
     // once more (the charge, before the payment window takes any money);
     // then a file that cannot be read is thrown to it, not told here.
     bool toma_ticket_para_cambio(bool otraVez = false);
+    // Said on a charged ticket whose sale is an invoice's; true when said.
+    bool dice_cobrado_de_factura();
     // The screen shows no ticket (emptied, its new one refused): it takes
     // no change until a ticket is started or loaded.
     bool SinTicket = false;

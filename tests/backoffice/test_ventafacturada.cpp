@@ -405,3 +405,92 @@ TEST_F(VentaAparcadaFacturada, UnTicketAparcadoNoSeFacturaHastaCobrarlo)
     EXPECT_EQ(recibos(), QStringList { QStringLiteral("1|%1|Pagado|0").arg(total) });
     EXPECT_EQ(cierre().suma_efectivo, cobrada.suma_efectivo);
 }
+
+// Facturas de Venta deletes an invoice made of a ticket with the receipts
+// the sale's invoicing wrote (what the till took, what is still owed) in the
+// same write, asking nothing about them: the ticket is owed or paid again
+// once. A receipt a person collected is never lost with it: the delete is
+// refused in words, and nothing moves.
+TEST_F(VentaFacturada, LaFacturaDeUnTicketSeEliminaConSusRecibos)
+{
+    struct Caso {
+        const char* nombre;
+        const char* estado; // the receipt as it stands at the delete
+        bool cobrado_a_mano;
+    };
+    const Caso casos[] = {
+        { "pagado en la caja", nullptr, false },
+        { "pendiente", "Pendiente", false },
+        { "cobrado a mano", "Pagado", true },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        int32_t ticket = 0;
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+            ticket = t->ticket().bdCampo[0].toInt();
+            test::EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* m) {
+                m->btnNumero[2]->click();
+                m->btnNumero[0]->click();
+                m->btnAceptar->click();
+            });
+            test::pulsa_tpv(t, "btnTerminar");
+        });
+        const int32_t factura
+            = filas(QStringLiteral("SELECT [FacturaTicket] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { ticket })
+                  .value(0)
+                  .toInt();
+        ASSERT_NE(factura, 0) << mensajes().toStdString();
+        ASSERT_EQ(filas(QStringLiteral("SELECT [Estado] FROM [Recibos de Clientes] WHERE [Factura] = ?"), { factura }),
+            QStringList { "Pagado" });
+        if (c.estado) {
+            // Left owed as an invoice of a sale on credit writes it, then,
+            // for the last case, collected in Recibos de Clientes.
+            estado().BaseDatosEmpresa->execute(
+                QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = ?, [Descripcion] = ? WHERE [Factura] = ?"),
+                { QStringLiteral("Pendiente"), QStringLiteral("Cobro Factura nº %1").arg(factura), factura });
+            if (c.cobrado_a_mano)
+                estado().BaseDatosEmpresa->execute(
+                    QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = ? WHERE [Factura] = ?"),
+                    { QString::fromLatin1(c.estado), factura });
+        }
+        const QStringList recibos
+            = filas(QStringLiteral("SELECT [Importe], [Estado] FROM [Recibos de Clientes] WHERE [Factura] = ?"), { factura });
+
+        ASSERT_TRUE(w->ejecuta_orden(QStringLiteral("mnuVenFacturas")));
+        editores::frmFacVentas* f = test::ventana_al_frente<editores::frmFacVentas>(*w);
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(f->logica()->muestra_numero(factura));
+        env.windows().clear();
+        env.windows().answerMessage(MsgResult::Yes);
+        env.windows().answerMessage(MsgResult::No);
+        f->logica()->elimina_documento();
+        const QStringList dicho = env.windows().messages();
+        w->mdi->closeAllSubWindows();
+        env.windows().clear();
+        const QStringList quedan
+            = filas(QStringLiteral("SELECT [Importe], [Estado] FROM [Recibos de Clientes] WHERE [Factura] = ?"), { factura });
+        const bool sigue
+            = !filas(QStringLiteral("SELECT [Numero] FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?"), { factura })
+                   .isEmpty();
+        if (c.cobrado_a_mano) {
+            EXPECT_EQ(dicho,
+                QStringList { QStringLiteral("La factura nº %1 tiene recibos cobrados y no se puede eliminar. Déjelos "
+                                             "antes pendientes desde Recibos de Clientes.")
+                                  .arg(factura) })
+                << dicho.join(u'|').toStdString();
+            EXPECT_TRUE(sigue);
+            EXPECT_EQ(quedan, recibos);
+            EXPECT_NE(filas(QStringLiteral("SELECT [FacturaTicket] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                          { ticket })
+                          .value(0)
+                          .toInt(),
+                0);
+        } else {
+            ASSERT_FALSE(sigue) << dicho.join(u'|').toStdString();
+            EXPECT_EQ(dicho.size(), 1) << "the receipts go with it, unasked: " << dicho.join(u'|').toStdString();
+            EXPECT_TRUE(dicho.value(0).contains(QStringLiteral("sus recibos"))) << dicho.join(u'|').toStdString();
+            EXPECT_TRUE(quedan.isEmpty()) << quedan.join(u',').toStdString();
+        }
+    }
+}

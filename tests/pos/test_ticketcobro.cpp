@@ -966,6 +966,75 @@ TEST_F(TicketCobro, UnTicketDeUnaFacturaNoCambiaPorNingunaOrden)
     EXPECT_EQ(lineas(100002), QStringList { "1|CAFE|1|4,95" });
 }
 
+// A charged ticket that is an invoice's: ringing an article by touch, by its
+// code or from the search, a key of the keypad and a line taken off are
+// refused in the invoice's words, with the stored ticket left as it was.
+// Ringing onto a charged ticket of no invoice stays silent, as it was.
+TEST_F(TicketCobro, UnTicketCobradoDeUnaFacturaRechazaCadaLineaConSusPalabras)
+{
+    ticket_bd(100001, { { "Aplazado", false }, { "Cliente", 20 }, { "FacturaTicket", 1 }, { "VentaEnFactura", 1 } },
+        { lin("CAFE", 1, 4.95) });
+    ticket_bd(100002, { { "Aplazado", false } }, { lin("CAFE", 1, 4.95) });
+    fila(QStringLiteral("Cabecera Facturas de Venta"), { { "Numero", 1 }, { "Cliente", 20 } });
+    tpv("NoEliminarLineas", QStringLiteral("No"));
+    const QString dicho = QStringLiteral("El ticket nº 100001 es la venta de la factura nº 1 y no se puede cambiar. "
+                                         "Elimine antes la factura desde Facturas de Venta.");
+    struct Orden {
+        const char* nombre;
+        std::function<void(TicketPantalla&)> da;
+    };
+    const Orden ordenes[] = {
+        { "tocar un artículo", [](TicketPantalla& t) { t.pulsar_articulo(QStringLiteral("CAFE")); } },
+        { "código tecleado",
+            [](TicketPantalla& t) {
+                t.pon_celda(1, 0);
+                t.txtEdit.Text = QStringLiteral("CAFE");
+                t.txtEdit.Visible = true;
+                t.txtEdit_LostFocus();
+            } },
+        { "buscar artículos",
+            [this](TicketPantalla& t) {
+                cobro.busquedas = { QStringList { QStringLiteral("CAFE"), QStringLiteral("CAFE") } };
+                t.pon_celda(1, 0);
+                t.procesa_tecla_rejilla(Qt::Key_F4, 0);
+            } },
+        { "cantidad",
+            [](TicketPantalla& t) {
+                t.pon_celda(1, 0);
+                t.etiNumero = QStringLiteral("2");
+                t.btnArtCantidad_Click();
+            } },
+        { "precio",
+            [](TicketPantalla& t) {
+                t.pon_celda(1, 0);
+                t.etiNumero = QStringLiteral("9,9");
+                t.btnArtPrecio_Click();
+            } },
+        { "quitar la línea", [](TicketPantalla& t) { t.eliminar_articulo(1); } },
+    };
+    const QVariantMap guardado = cabecera(100001);
+    for (const Orden& o : ordenes) {
+        SCOPED_TRACE(o.nombre);
+        auto t = caja_mostrando(100001);
+        ASSERT_EQ(t->PanelTicket[4], u"Cerrado");
+        entorno.windows().clear();
+        o.da(*t);
+        EXPECT_EQ(textos(), QStringList { dicho }) << textos().join(u'|').toStdString();
+        EXPECT_EQ(t->etiImportes[8], QStringLiteral("4,95")) << "the screen shows the stored ticket";
+        EXPECT_EQ(cabecera(100001), guardado);
+        EXPECT_EQ(lineas(100001), QStringList { "1|CAFE|1|4,95" });
+    }
+    // Ringing onto a charged ticket of no invoice: nothing, as before.
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(ordenes[i].nombre);
+        auto t = caja_mostrando(100002);
+        entorno.windows().clear();
+        ordenes[i].da(*t);
+        EXPECT_TRUE(textos().isEmpty()) << textos().join(u'|').toStdString();
+        EXPECT_EQ(lineas(100002), QStringList { "1|CAFE|1|4,95" });
+    }
+}
+
 // Imprimir and the reprint print the ticket of a sale invoiced by hand after
 // its charge, as any charged ticket: only a sale stored as its invoice at the
 // limit has no ticket of its own. Once that invoice is deleted the ticket is
