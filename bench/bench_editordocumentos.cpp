@@ -332,10 +332,13 @@ int main(int argc, char** argv)
                                                 "Descripcion, Cantidad, Precio, Descuento, IVA, RE) VALUES (?, ?, ?, "
                                                 "?, 1, 2, 0, 21, 0)"),
                         { numero, l, QStringLiteral("ART%1").arg(l), QStringLiteral("Articulo %1").arg(l) });
+                // The receipt the till writes for what its charge collected,
+                // which goes with the invoice.
                 base.execute(QStringLiteral("INSERT INTO [Recibos de Clientes] ([Numero Recibo], Factura, Orden, "
-                                            "Importe, Moneda, Vencimiento, Estado) VALUES (?, ?, 1, 72.6, 2, ?, "
-                                            "'Pagado')"),
-                    { 850000 + int(i), numero, QDate(2024, 6, 1) });
+                                            "Importe, Moneda, Vencimiento, Estado, Descripcion) VALUES (?, ?, 1, "
+                                            "72.6, 2, ?, 'Pagado', ?)"),
+                    { 850000 + int(i), numero, QDate(2024, 6, 1),
+                        QStringLiteral("Cobro Factura nº %1 del 01-06-2024 (Efectivo)").arg(numero) });
                 base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [FacturaTicket] = ?, "
                                             "[VentaEnFactura] = ? WHERE [Numero] = ?"),
                     { numero, numero, tickets[i] });
