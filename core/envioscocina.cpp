@@ -13,25 +13,36 @@ namespace {
     // The marks are kept in a single-precision field: a difference smaller
     // than this is none.
     constexpr double kMargen = 0.00005;
+
+    // Each record is found by the key its line carries, whatever number the
+    // line has now or the ticket it went to.
+    QString lineas_con_su_envio()
+    {
+        return QStringLiteral("FROM [Lineas Tickets de Venta] INNER JOIN [Envios Cocina] ON "
+                              "([Envios Cocina].[Clave] = [Lineas Tickets de Venta].[EnvioCocina]) AND "
+                              "([Envios Cocina].[Articulo] = [Lineas Tickets de Venta].[Articulo]) ");
+    }
+
+    // A file older than the key the lines carry keeps no records to find.
+    bool hay_envios_por_clave(db::Database& base)
+    {
+        return base.tableExists(kTablaEnviosCocina)
+            && base.fieldExists(QStringLiteral("Lineas Tickets de Venta"), kColumnaEnvioCocina);
+    }
 } // namespace
 
 std::vector<EnvioSinMarcas> envios_sin_marcas(db::Database& base, int32_t numero)
 {
     std::vector<EnvioSinMarcas> r;
-    if (!base.tableExists(kTablaEnviosCocina)
-        || !base.fieldExists(QStringLiteral("Lineas Tickets de Venta"), kColumnaEnvioCocina))
+    if (!hay_envios_por_clave(base))
         return r;
-    // Each record is found by the key its line carries, whatever number the
-    // line has now or the ticket it went to.
     auto c = base.openCursor(
         QStringLiteral("SELECT [Lineas Tickets de Venta].[Linea], [Lineas Tickets de Venta].[Articulo], "
                        "[Envios Cocina].[Cantidad], [Envios Cocina].[Impresora], [Envios Cocina].[Terminal], "
                        "[Envios Cocina].[Fecha], [Lineas Tickets de Venta].[CantidadImpresa2], "
-                       "[Lineas Tickets de Venta].[Descripcion] "
-                       "FROM [Lineas Tickets de Venta] INNER JOIN [Envios Cocina] ON "
-                       "([Envios Cocina].[Clave] = [Lineas Tickets de Venta].[EnvioCocina]) AND "
-                       "([Envios Cocina].[Articulo] = [Lineas Tickets de Venta].[Articulo]) "
-                       "WHERE [Lineas Tickets de Venta].[Numero] = ? ORDER BY [Lineas Tickets de Venta].[Linea]"),
+                       "[Lineas Tickets de Venta].[Descripcion] ")
+            + lineas_con_su_envio()
+            + QStringLiteral("WHERE [Lineas Tickets de Venta].[Numero] = ? ORDER BY [Lineas Tickets de Venta].[Linea]"),
         { numero });
     for (; !c->eof(); c->moveNext()) {
         EnvioSinMarcas e;
@@ -51,8 +62,7 @@ std::vector<EnvioSinMarcas> envios_sin_marcas(db::Database& base, int32_t numero
 
 void borra_envios_ticket(db::Database& base, int32_t numero)
 {
-    if (!base.tableExists(kTablaEnviosCocina)
-        || !base.fieldExists(QStringLiteral("Lineas Tickets de Venta"), kColumnaEnvioCocina))
+    if (!hay_envios_por_clave(base))
         return;
     base.execute(QStringLiteral("DELETE FROM [Envios Cocina] WHERE [Clave] IN (SELECT [EnvioCocina] FROM "
                                 "[Lineas Tickets de Venta] WHERE [Numero] = ?)"),
@@ -62,16 +72,11 @@ void borra_envios_ticket(db::Database& base, int32_t numero)
 std::vector<int32_t> tickets_con_envios_sin_marcas(db::Database& base)
 {
     std::vector<int32_t> r;
-    if (!base.tableExists(kTablaEnviosCocina)
-        || !base.fieldExists(QStringLiteral("Lineas Tickets de Venta"), kColumnaEnvioCocina))
+    if (!hay_envios_por_clave(base))
         return r;
-    auto c = base.openCursor(
-        QStringLiteral("SELECT [Lineas Tickets de Venta].[Numero], [Envios Cocina].[Cantidad], "
-                       "[Lineas Tickets de Venta].[CantidadImpresa2] "
-                       "FROM [Lineas Tickets de Venta] INNER JOIN [Envios Cocina] ON "
-                       "([Envios Cocina].[Clave] = [Lineas Tickets de Venta].[EnvioCocina]) AND "
-                       "([Envios Cocina].[Articulo] = [Lineas Tickets de Venta].[Articulo]) "
-                       "ORDER BY [Lineas Tickets de Venta].[Numero]"));
+    auto c = base.openCursor(QStringLiteral("SELECT [Lineas Tickets de Venta].[Numero], [Envios Cocina].[Cantidad], "
+                                            "[Lineas Tickets de Venta].[CantidadImpresa2] ")
+        + lineas_con_su_envio() + QStringLiteral("ORDER BY [Lineas Tickets de Venta].[Numero]"));
     for (; !c->eof(); c->moveNext()) {
         const int32_t numero = int32_t(db::toLong(c->value(0)));
         if (db::toDouble(c->value(1)) - db::toDouble(c->value(2)) > kMargen && (r.empty() || r.back() != numero))
@@ -91,12 +96,11 @@ QString texto_envios_sin_marcas(db::Database& base, const std::vector<EnvioSinMa
     QStringList lineas;
     QStringList quienes;
     for (const EnvioSinMarcas& e : envios) {
-        lineas << QStringLiteral("%1 x %2")
-                      .arg(formatea_valor(QVariant(e.cantidad - e.marcada), tipo_valor::CantidadTicket),
-                          e.descripcion.isEmpty() ? e.articulo : e.descripcion);
-        QString quien = e.terminal.isEmpty() || e.terminal == u"0"
-            ? QStringLiteral("un terminal sin número")
-            : QStringLiteral("el terminal ") + e.terminal
+        lineas << QStringLiteral("%1 x %2").arg(
+            formatea_valor(QVariant(e.cantidad - e.marcada), tipo_valor::CantidadTicket),
+            e.descripcion.isEmpty() ? e.articulo : e.descripcion);
+        QString quien = e.terminal.isEmpty() || e.terminal == u"0" ? QStringLiteral("un terminal sin número")
+                                                                   : QStringLiteral("el terminal ") + e.terminal
                 + (nombres.contains(e.terminal) ? QStringLiteral(" - ") + nombres.value(e.terminal) : QString());
         if (e.fecha.isValid())
             quien += QStringLiteral(", el %1 a las %2")
