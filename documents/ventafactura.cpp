@@ -385,8 +385,8 @@ void anota_venta_en_factura(db::Database& base, int32_t ticket, int32_t factura,
 bool recibo_cobrado_en_caja(int32_t factura, const QString& estado, const QString& descripcion)
 {
     const QString d = descripcion.trimmed();
-    return estado.trimmed() == u"Pagado" && d.startsWith(prefijo_cobro_factura(factura)) && d.contains(QStringLiteral(" ("))
-        && d.endsWith(u')');
+    return estado.trimmed() == u"Pagado" && d.startsWith(prefijo_cobro_factura(factura))
+        && d.contains(QStringLiteral(" (")) && d.endsWith(u')');
 }
 
 } // namespace vq::documentos
