@@ -239,6 +239,14 @@ bool factura_de_tickets(db::Database& base, int32_t factura)
 // They add up to the invoice's total, in its currency. The money is in the
 // till's drawer through the ticket's rows: the receipts belong to no till,
 // so no closing counts them a second time.
+namespace {
+    // What the receipts of an invoice's sale say before their date and method.
+    QString prefijo_cobro_factura(int32_t factura)
+    {
+        return QStringLiteral("Cobro Factura nº ") + QString::number(factura) + QStringLiteral(" del ");
+    }
+}
+
 CobroDeVenta cobra_factura_limite(
     db::Database& base, int32_t factura, int32_t cliente, int moneda, const QDate& fecha, PagoTicketCierre pago)
 {
@@ -294,8 +302,7 @@ CobroDeVenta cobra_factura_limite(
         if (!c->eof())
             lugar = formatea_valor(c->value(0));
     }
-    const QString descripcion = QStringLiteral("Cobro Factura nº ") + QString::number(factura) + QStringLiteral(" del ")
-        + fecha.toString(QStringLiteral("dd-MM-yyyy"));
+    const QString descripcion = prefijo_cobro_factura(factura) + fecha.toString(QStringLiteral("dd-MM-yyyy"));
     QStringList vacias;
     for (const char* col : { "Banco", "Domicilio Banco", "Entidad", "Sucursal", "DC", "Cuenta" })
         if (base.fieldExists(kRecibosLimite, QString::fromUtf8(col)))
@@ -373,6 +380,13 @@ void anota_venta_en_factura(db::Database& base, int32_t ticket, int32_t factura,
     base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Forma de Pago] = ? WHERE [Numero] = ? AND "
                                 "[Forma de Pago] = ?"),
         { QStringLiteral("Facturado"), ticket, QStringLiteral("Pendiente") });
+}
+
+bool recibo_cobrado_en_caja(int32_t factura, const QString& estado, const QString& descripcion)
+{
+    const QString d = descripcion.trimmed();
+    return estado.trimmed() == u"Pagado" && d.startsWith(prefijo_cobro_factura(factura))
+        && d.contains(QStringLiteral(" (")) && d.endsWith(u')');
 }
 
 } // namespace vq::documentos

@@ -124,6 +124,10 @@ PagoTicketCierre pago_ticket_guardado(const QVariantMap& cabecera);
 // is owed (what nombra_forma_pago_de_venta names the invoice's method by).
 CobroDeVenta cobra_factura_limite(
     db::Database& base, int32_t factura, int32_t cliente, int moneda, const QDate& fecha, PagoTicketCierre pago);
+// Whether a receipt of the invoice (its [Estado] and [Descripcion]) is one
+// cobra_factura_limite wrote as collected by the till's payment rows: the
+// money is the ticket's, not one a person collected on the receipt.
+bool recibo_cobrado_en_caja(int32_t factura, const QString& estado, const QString& descripcion);
 // Marks the stored ticket as the sale of the invoice, inside the caller's
 // write: [FacturaTicket] and [VentaEnFactura] name it (its sale counts once,
 // as the invoice), with en_limite [FacturaEnLimite] says it was stored as

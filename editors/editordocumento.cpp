@@ -2586,13 +2586,10 @@ void EditorDocumento::elimina_documento()
         auto c = base.openCursor(QStringLiteral("SELECT [Estado], [Descripcion] FROM [") + tx.TablaRecibos
                 + QStringLiteral("] WHERE [Factura]=?") + filtro_recibos(p),
             p);
-        const QString propio = QStringLiteral("Cobro Factura nº ") + QString::number(factura) + QStringLiteral(" del ");
         for (; !c->eof(); c->moveNext()) {
-            const QString estado_recibo = db::toText(c->value(0)).trimmed();
-            const QString descripcion = db::toText(c->value(1)).trimmed();
-            const bool de_la_caja = estado_recibo == u"Pagado" && descripcion.startsWith(propio)
-                && descripcion.contains(QStringLiteral(" (")) && descripcion.endsWith(u')');
-            if (estado_recibo != u"Pendiente" && !de_la_caja)
+            const QString estado_recibo = db::toText(c->value(0));
+            if (estado_recibo.trimmed() != u"Pendiente"
+                && !documentos::recibo_cobrado_en_caja(factura, estado_recibo, db::toText(c->value(1))))
                 return true;
         }
         return false;

@@ -1130,15 +1130,16 @@ void FacturacionAlbaranes::marca_albaranes(
         // A ticket leaves the pending ones, by either mode. Its [Facturado]
         // and [Documento] are the cash closing's marks: a ticket that took
         // them would leave the closing's figures, so neither mode writes them.
-        const bool con_venta = factura_de
-            && base.fieldExists(QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("VentaEnFactura"));
+        const bool tiene_venta
+            = base.fieldExists(QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("VentaEnFactura"));
+        const bool con_venta = factura_de && tiene_venta;
         // Only a ticket no invoice holds: none invoiced on its own, and by
         // one block a ticket none an invoice holds any of (by article, what
         // the invoices hold was read in this same write).
         QString libre;
         if (base.fieldExists(QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("FacturaTicket")))
             libre += QStringLiteral(" AND ([FacturaTicket] IS NULL OR [FacturaTicket]=0)");
-        if (!por_articulo && base.fieldExists(QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("VentaEnFactura")))
+        if (!por_articulo && tiene_venta)
             libre += QStringLiteral(" AND ([VentaEnFactura] IS NULL OR [VentaEnFactura]=0)");
         marca = QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Forma de Pago]=?")
             + (con_venta ? QStringLiteral(", [VentaEnFactura]=?") : QString())
