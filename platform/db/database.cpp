@@ -1114,6 +1114,21 @@ namespace {
         c.lightCommit = true;
     }
 
+    // A transaction the engine ended without the layer (an error rolled it
+    // back, a connection to the server went with it) is over for the layer
+    // too; a server connection is told, so that the next statement, whatever
+    // it is, runs again (connecting again first).
+    void endLostTransaction(Core& c)
+    {
+        c.txDepth = 0;
+        if (c.onServer()) {
+            try {
+                c.conn->exec(QStringLiteral("ROLLBACK"));
+            } catch (const VqError&) {
+            }
+        }
+    }
+
 } // namespace
 
 void Database::beginTrans(Commit commit)
@@ -1155,7 +1170,7 @@ void Database::commitTrans()
         throw VqError(err::CommitWithoutBegin,
             QStringLiteral("Se intentó confirmar o deshacer una transacción sin antes iniciarla"));
     if (!c.conn->inTransaction()) {
-        c.txDepth = 0;
+        endLostTransaction(c);
         throw VqError(
             err::Generic, QStringLiteral("La transacción ya se había deshecho; sus cambios no se han guardado"));
     }
@@ -1192,15 +1207,7 @@ void Database::rollback()
         throw VqError(err::CommitWithoutBegin,
             QStringLiteral("Se intentó confirmar o deshacer una transacción sin antes iniciarla"));
     if (!c.conn->inTransaction()) {
-        c.txDepth = 0;
-        if (c.onServer()) {
-            // A connection lost in the transaction: the server rolled it
-            // back, and the next statement may run again.
-            try {
-                c.conn->exec(QStringLiteral("ROLLBACK"));
-            } catch (const VqError&) {
-            }
-        }
+        endLostTransaction(c);
         return;
     }
     if (c.txDepth > 1) {

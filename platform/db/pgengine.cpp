@@ -305,7 +305,8 @@ struct PgSession {
         return t == PQTRANS_INTRANS || t == PQTRANS_INERROR;
     }
 
-    [[noreturn]] void throwLost(const QString& detail, bool saving)
+    // The server is gone for this program until a connection is made again.
+    void noteLost()
     {
         noteServerLost();
         if (!down) {
@@ -313,7 +314,13 @@ struct PgSession {
             ++perdidasServidor();
             notifyServerEvent(ServerEvent::Lost);
         }
-        throw VqError(dberr::NetworkError, lostMessage(saving), detail.trimmed());
+    }
+
+    // saving: what was lost was a write (a read-only connection writes nothing).
+    [[noreturn]] void throwLost(const QString& detail, bool saving)
+    {
+        noteLost();
+        throw VqError(dberr::NetworkError, lostMessage(saving && !readOnly), detail.trimmed());
     }
 
     // Called when a command failed: a broken connection is a lost
@@ -327,6 +334,16 @@ struct PgSession {
             throwLost(detail, wasInTransaction);
         }
         throwServerError(r);
+    }
+
+    // The transaction is over for this end: ended by the layer, or by the
+    // server with the connection it went with.
+    void forgetTransaction()
+    {
+        lostInTransaction = false;
+        xid.clear();
+        forgetBatchSavepoint();
+        changes = 0;
     }
 
     [[noreturn]] void throwServerError(const PGresult* r)
@@ -1846,15 +1863,13 @@ void PgConnection::exec(const QString& sql)
     firstWord(sql, &word);
     const bool control = word == u"BEGIN" || word == u"COMMIT" || word == u"ROLLBACK" || word == u"SAVEPOINT"
         || word == u"RELEASE" || word == u"END";
-    if (word == u"BEGIN" || (word == u"ROLLBACK" && !sql.contains(QLatin1String(" TO "), Qt::CaseInsensitive)))
+    const bool rollsBackAll = word == u"ROLLBACK" && !sql.contains(QLatin1String(" TO "), Qt::CaseInsensitive);
+    if (word == u"BEGIN" || rollsBackAll)
         m_s->lostInTransaction = false; // the layer knows the transaction is gone
-    if (word == u"ROLLBACK" && !sql.contains(QLatin1String(" TO "), Qt::CaseInsensitive) && m_s->conn
-        && !m_s->connected()) {
+    if (rollsBackAll && m_s->conn && !m_s->connected()) {
         // The transaction went with the connection, rolled back by the
         // server then: no connection is made again (and waited for) to end it.
-        m_s->xid.clear();
-        m_s->forgetBatchSavepoint();
-        m_s->changes = 0;
+        m_s->forgetTransaction();
         return;
     }
     m_s->ensure();
@@ -1866,8 +1881,7 @@ void PgConnection::exec(const QString& sql)
         // A batch's savepoint is kept the innermost one: it goes before
         // another is made, released or rolled back to, and with the
         // transaction.
-        const bool ends = word == u"BEGIN" || word == u"COMMIT" || word == u"END"
-            || (word == u"ROLLBACK" && !sql.contains(QLatin1String(" TO "), Qt::CaseInsensitive));
+        const bool ends = word == u"BEGIN" || word == u"COMMIT" || word == u"END" || rollsBackAll;
         const bool savepoints = sql.contains(QLatin1String("SAVEPOINT"), Qt::CaseInsensitive)
             || sql.contains(QLatin1String("RELEASE"), Qt::CaseInsensitive)
             || sql.contains(QLatin1String("ROLLBACK"), Qt::CaseInsensitive);
@@ -1885,8 +1899,7 @@ void PgConnection::exec(const QString& sql)
     // The transaction's id stays until the transaction ends: a part of it
     // undone (back to a savepoint) leaves it open, and its commit is still
     // asked about by that id.
-    const bool txEnds = word == u"COMMIT" || word == u"END"
-        || (word == u"ROLLBACK" && !sql.contains(QLatin1String(" TO "), Qt::CaseInsensitive));
+    const bool txEnds = word == u"COMMIT" || word == u"END" || rollsBackAll;
     if (word == u"BEGIN" && st == PGRES_TUPLES_OK && PQntuples(r.get()) == 1 && !PQgetisnull(r.get(), 0, 0))
         m_s->xid = PQgetvalue(r.get(), 0, 0);
     else if (!txEnds)
@@ -1924,6 +1937,16 @@ void PgConnection::exec(const QString& sql)
         }
     }
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+        if (rollsBackAll && !m_s->connected()) {
+            // The connection went under the ROLLBACK: the server rolls the
+            // transaction back as it drops the session, so it is over, as
+            // asked. The loss stands; the next statement, whatever it is,
+            // connects again.
+            m_s->catalog.clear();
+            m_s->noteLost();
+            m_s->forgetTransaction();
+            return;
+        }
         // Text that opened a transaction and then failed (a lock not had in
         // time) leaves none open, as a failed BEGIN IMMEDIATE does.
         if (!wasInTx && m_s->inTransaction())

@@ -505,3 +505,205 @@ TEST(EnlaceRoto, TheLinkIsKnownLostUntilARequestGoesThrough)
     }
 }
 
+
+namespace {
+
+// Ends, from another connection, every session the program holds on the
+// company of file, and waits until the server let them go.
+void terminaSesiones(vq::test::ServidorTrasEnlace& servidor, const QString& file)
+{
+    const QString terminadas = servidor.base_servidor().sql(
+        QStringLiteral("SELECT count(*) FILTER (WHERE pg_terminate_backend(pid, 5000)) FROM (SELECT pid FROM "
+                       "pg_stat_activity WHERE application_name = %1 AND datname = current_database() OFFSET 0) s")
+            .arg(Connection::quoteText(pgApplicationName(schemaForFile(file)))));
+    EXPECT_NE(terminadas, u"0") << terminadas.toStdString();
+}
+
+// What a screen does with a ticket another terminal has just invoiced: the
+// refusal is found under the write lock and thrown.
+[[noreturn]] void niega() { throw VqError(err::Generic, QStringLiteral("El ticket ya está facturado")); }
+
+} // namespace
+
+// The company's session ends at some moment of a write (ended by the server
+// from another connection, the link broken or frozen at the ROLLBACK), and
+// the code then gives the transaction up however it does. The loss is over
+// for that connection once it is made again, whatever comes first: with the
+// link down a read says the connection went, not that a save failed; with
+// the link back three reads and a save go through, and nothing of the given
+// up transaction is on file.
+TEST(TransaccionPerdida, TheConnectionWorksAgainWhateverGaveTheTransactionUp)
+{
+    using Commit = vq::test::EnlaceCortable::Commit;
+    const std::string rollback("ROLLBACK\0", 9); // the whole transaction's, not a savepoint's
+    struct Caso {
+        const char* nombre;
+        // Works on the database; termina ends the session at the moment of the case.
+        std::function<void(Database&, vq::test::EnlaceCortable&, const std::function<void()>& termina)> trabajo;
+    };
+    const Caso casos[] = {
+        { "sin transacción", [](Database&, auto&, const auto& termina) { termina(); } },
+        { "antes de una sentencia",
+            [](Database& db, auto&, const auto& termina) {
+                Transaction tx(db);
+                termina();
+                EXPECT_VQERROR(db.execute("INSERT INTO T (N) VALUES (5)"), dberr::NetworkError);
+            } },
+        { "antes de la negativa hallada bajo el bloqueo",
+            [](Database& db, auto&, const auto& termina) {
+                try {
+                    Transaction tx(db);
+                    EXPECT_EQ(filas(db), 1);
+                    termina();
+                    niega();
+                } catch (const VqError& e) {
+                    EXPECT_EQ(e.numero(), err::Generic);
+                }
+            } },
+        { "tras escribir filas y antes del rollback",
+            [](Database& db, auto&, const auto& termina) {
+                Transaction tx(db);
+                db.execute("INSERT INTO T (N) VALUES (5)");
+                termina();
+                try {
+                    tx.rollback();
+                } catch (const VqError&) {
+                }
+            } },
+        { "una sentencia perdida y después el commit",
+            [](Database& db, auto&, const auto& termina) {
+                Transaction tx(db);
+                db.execute("INSERT INTO T (N) VALUES (5)");
+                termina();
+                EXPECT_VQERROR(db.execute("INSERT INTO T (N) VALUES (6)"), dberr::NetworkError);
+                EXPECT_ANY_THROW(tx.commit());
+            } },
+        { "antes del commit",
+            [](Database& db, auto&, const auto& termina) {
+                Transaction tx(db);
+                db.execute("INSERT INTO T (N) VALUES (5)");
+                termina();
+                EXPECT_VQERROR(tx.commit(), dberr::NetworkError);
+            } },
+        { "un bloque anidado",
+            [](Database& db, auto&, const auto& termina) {
+                try {
+                    Transaction tx(db);
+                    db.execute("INSERT INTO T (N) VALUES (5)");
+                    Transaction parte(db);
+                    db.execute("INSERT INTO T (N) VALUES (6)");
+                    termina();
+                    niega();
+                } catch (const VqError& e) {
+                    EXPECT_EQ(e.numero(), err::Generic);
+                }
+            } },
+        { "un bloque anidado que se niega y después el commit",
+            [](Database& db, auto&, const auto& termina) {
+                Transaction tx(db);
+                db.execute("INSERT INTO T (N) VALUES (5)");
+                try {
+                    Transaction parte(db);
+                    termina();
+                    niega();
+                } catch (const VqError& e) {
+                    EXPECT_EQ(e.numero(), err::Generic);
+                }
+                EXPECT_ANY_THROW(tx.commit());
+            } },
+        { "el enlace roto en el rollback",
+            [rollback](Database& db, vq::test::EnlaceCortable& enlace, const auto&) {
+                try {
+                    Transaction tx(db);
+                    db.execute("INSERT INTO T (N) VALUES (5)");
+                    enlace.arma(Commit::SePierde, rollback);
+                    niega();
+                } catch (const VqError& e) {
+                    EXPECT_EQ(e.numero(), err::Generic);
+                }
+                EXPECT_EQ(enlace.cortes(), 1);
+            } },
+        { "el enlace congelado en el rollback",
+            [rollback](Database& db, vq::test::EnlaceCortable& enlace, const auto&) {
+                try {
+                    Transaction tx(db);
+                    db.execute("INSERT INTO T (N) VALUES (5)");
+                    enlace.congela_al_ver(rollback);
+                    niega();
+                } catch (const VqError& e) {
+                    EXPECT_EQ(e.numero(), err::Generic);
+                }
+            } },
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        vq::test::ServidorTrasEnlace servidor;
+        if (!servidor.hay_servidor())
+            GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
+        enlaceDeSegundos();
+        vq::test::TestEnvironment env;
+        const QString file = env.path(QStringLiteral("01.MDB"));
+        auto db = abre_con_tabla(env);
+        db->execute("INSERT INTO T (N) VALUES (1)");
+        Vigia vigia(servidor.enlace(), 60);
+        caso.trabajo(*db, servidor.enlace(), [&] { terminaSesiones(servidor, file); });
+        EXPECT_EQ(db->transactionDepth(), 0);
+
+        servidor.enlace().corta();
+        try {
+            db->openRecordset("SELECT N FROM T", RecordsetType::Dynaset);
+            ADD_FAILURE() << "leído con el enlace roto";
+        } catch (const VqError& e) {
+            EXPECT_EQ(e.numero(), dberr::NetworkError);
+            EXPECT_EQ(e.descripcion(), QStringLiteral("Se perdió la conexión con el servidor"));
+        }
+        servidor.enlace().repara();
+        try {
+            EXPECT_EQ(filas(*db), 1);
+            auto rs = db->openRecordset("SELECT N FROM T", RecordsetType::Dynaset);
+            EXPECT_EQ(toLong(rs->value(0)), 1);
+            EXPECT_EQ(filas(*db), 1);
+            Transaction tx(*db);
+            db->execute("INSERT INTO T (N) VALUES (9)");
+            tx.commit();
+            EXPECT_EQ(toLong(db->openRecordset("SELECT Sum(N) FROM T", RecordsetType::Snapshot)->value(0)), 10);
+        } catch (const VqError& e) {
+            ADD_FAILURE() << e.descripcion().toStdString() << " / " << e.detalle().toStdString();
+        }
+        EXPECT_FALSE(vigia.termina());
+        db.reset();
+    }
+}
+
+// A read-only company (a copy being taken, a report) reads inside a
+// transaction of its own: a loss met there is a read's, never a save's.
+TEST(TransaccionPerdida, AReadOnlyTransactionThatMeetsALossSaysItCouldNotRead)
+{
+    vq::test::ServidorTrasEnlace servidor;
+    if (!servidor.hay_servidor())
+        GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
+    enlaceDeSegundos();
+    vq::test::TestEnvironment env;
+    abre_con_tabla(env)->execute("INSERT INTO T (N) VALUES (1)");
+    auto db = Database::open(env.path(QStringLiteral("01.MDB")), { .readOnly = true });
+    {
+        Transaction tx(*db);
+        EXPECT_EQ(filas(*db), 1);
+        servidor.enlace().corta();
+        try {
+            filas(*db);
+            ADD_FAILURE() << "leído con el enlace roto";
+        } catch (const VqError& e) {
+            EXPECT_EQ(e.numero(), dberr::NetworkError);
+            EXPECT_EQ(e.descripcion(), QStringLiteral("Se perdió la conexión con el servidor"));
+        }
+        try {
+            filas(*db);
+            ADD_FAILURE() << "leído con la transacción perdida";
+        } catch (const VqError& e) {
+            EXPECT_FALSE(e.descripcion().startsWith(QStringLiteral("No se pudo guardar"))) << e.descripcion().toStdString();
+        }
+    }
+    servidor.enlace().repara();
+    EXPECT_EQ(filas(*db), 1);
+}
