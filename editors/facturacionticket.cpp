@@ -358,9 +358,17 @@ FacturacionTicket::Fin FacturacionTicket::acepta()
         anuncia_e_imprime(r->factura);
         return termina(true);
     } catch (const TicketNoFacturable& n) {
-        msgBox(n.motivo == TicketNoFacturable::Motivo::SinCobrar ? texto_ticket_sin_cobrar(texto_a_long(ticket))
-                                                                 : pos::texto_ticket_en_uso(n.marca),
-            MsgIcon::Information, MsgButtons::Ok, titulo);
+        // The terminal that holds it is named as the file names it: a read
+        // that may meet the loss the refused write met, told then as such.
+        QString texto;
+        try {
+            texto = n.motivo == TicketNoFacturable::Motivo::SinCobrar ? texto_ticket_sin_cobrar(texto_a_long(ticket))
+                                                                      : pos::texto_ticket_en_uso(n.marca);
+        } catch (const std::exception& e) {
+            muestra_error_lectura(e);
+            return Fin::Sigue;
+        }
+        msgBox(texto, MsgIcon::Information, MsgButtons::Ok, titulo);
         return Fin::Sigue;
     } catch (const documentos::TicketEnFactura& e) {
         msgBox(documentos::texto_ticket_en_factura(e.ticket, e.facturas, documentos::UsoTicketFacturado::Facturar),

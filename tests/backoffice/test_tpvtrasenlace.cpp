@@ -11,6 +11,7 @@
 #include "core/estado.h"
 #include "editors/editordocumento.h"
 #include "editors/frmfacventas.h"
+#include "editors/frmfacturarticket.h"
 #include "editors/perfildocumento.h"
 #include "forms/frmficharegistro.h"
 #include "options/opcionesgenerales.h"
@@ -1503,6 +1504,93 @@ TEST_F(TpvTrasEnlace, UnPlatoAnuladoEnUnAplazadoInciertoSeAnulaSiSeGuardo)
         estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
         estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
     }
+}
+
+// A ticket charged at this till and held meanwhile by another terminal: the
+// till's "Facturar Ticket" of it is refused under the write lock, and the
+// server goes just as that write is given up (the link breaks at its
+// ROLLBACK). The loss is told as a read's, as is a press while the server is
+// away; once it is back, and its return told, every charge that follows is
+// stored, and no box says that a save failed.
+TEST_F(TpvTrasEnlace, UnaFacturaRehusadaAlIrseElServidorNoDejaElTpvSinServicio)
+{
+    const auto tickets = [] {
+        return test::filas_consulta(
+            *estado().BaseDatosEmpresa, QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta]"))
+            .value(0)
+            .toInt();
+    };
+    const auto cobra = [](pos::frmTicket1024So* t) {
+        t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+        test::EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* v) {
+            v->btnNumero[2]->click();
+            v->btnNumero[0]->click();
+            v->btnAceptar->click();
+        });
+        t->boton_comando(QStringLiteral("btnTerminar"))->click();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+    int cobros = 0;
+    test::abre_tpv_del_menu(
+        *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+        [&](pos::frmTicket1024So* t) {
+            const int32_t numero = t->ticket().bdCampo[0].toInt();
+            cobra(t);
+            ASSERT_EQ(test::filas_consulta(*estado().BaseDatosEmpresa,
+                          QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                          { numero }),
+                QStringList { "1" })
+                << mensajes().toStdString();
+            // The other terminal holds it now.
+            ASSERT_EQ(base_servidor().sql(
+                          QStringLiteral("UPDATE %1.\"Cabecera Tickets de Venta\" SET flag = '5' WHERE \"Numero\" = %2")
+                              .arg(db::Connection::quote(db::schemaForFile(estado().FicheroEmpresa)))
+                              .arg(numero)),
+                QString());
+
+            env.windows().clear();
+            enlace().arma(test::EnlaceCortable::Commit::SePierde, std::string("ROLLBACK\0", 9));
+            bool abierta = false;
+            test::al_abrirse_modal<editores::frmFacturarTicket>([&](editores::frmFacturarTicket* f) {
+                abierta = true;
+                f->comOpcionesImpresion->setCurrentText(QStringLiteral("No"));
+                f->bdCampo1->setText(QString::number(numero));
+                f->bdCampo5->setText(QStringLiteral("1"));
+                f->btnAceptar_Click();
+                if (f->isVisible())
+                    f->close();
+            });
+            t->boton_comando(QStringLiteral("btnFacturarTicket"))->click();
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            ASSERT_TRUE(abierta) << mensajes().toStdString();
+            ASSERT_EQ(enlace().cortes(), 1) << mensajes().toStdString();
+            // The name of the terminal that holds it could not be read: the
+            // loss is told, as a read's.
+            EXPECT_EQ(env.windows().messages(), QStringList { texto_conexion_perdida() }) << mensajes().toStdString();
+
+            // A press while the server is away.
+            env.windows().clear();
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            EXPECT_FALSE(mensajes().contains(QStringLiteral("No se pudo guardar"))) << mensajes().toStdString();
+
+            enlace().repara();
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return env.windows().messages().contains(texto_conexion_recuperada()); }, 15000))
+                << mensajes().toStdString();
+            env.windows().clear();
+            t->ticket().nuevo_ticket(false);
+            const int antes = tickets();
+            for (int vez = 0; vez < 3; ++vez)
+                cobra(t);
+            cobros = tickets() - antes;
+            EXPECT_FALSE(mensajes().contains(QStringLiteral("No se pudo guardar"))) << mensajes().toStdString();
+        },
+        [this] { return mensajes(); });
+    EXPECT_EQ(cobros, 3) << mensajes().toStdString();
 }
 
 // This terminal shows table 3's parked ticket as the file holds it and goes
