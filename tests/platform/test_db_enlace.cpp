@@ -523,6 +523,31 @@ void terminaSesiones(vq::test::ServidorTrasEnlace& servidor, const QString& file
 // refusal is found under the write lock and thrown.
 [[noreturn]] void niega() { throw VqError(err::Generic, QStringLiteral("El ticket ya está facturado")); }
 
+// A read the server does not answer: it says that the connection went,
+// as a read says it, never that a save failed.
+void leidoSinServidor(const std::function<void()>& lectura)
+{
+    try {
+        lectura();
+        ADD_FAILURE() << "leído sin servidor";
+    } catch (const VqError& e) {
+        EXPECT_EQ(e.numero(), dberr::NetworkError);
+        EXPECT_EQ(e.descripcion(), QStringLiteral("Se perdió la conexión con el servidor"));
+    }
+}
+
+// Runs a block of work that ends in that refusal: the refusal, nothing
+// else, is what leaves it.
+void acabaNegado(const std::function<void()>& bloque)
+{
+    try {
+        bloque();
+        ADD_FAILURE() << "sin negativa";
+    } catch (const VqError& e) {
+        EXPECT_EQ(e.numero(), err::Generic) << e.descripcion().toStdString();
+    }
+}
+
 } // namespace
 
 // The company's session ends at some moment of a write (ended by the server
@@ -551,14 +576,12 @@ TEST(TransaccionPerdida, TheConnectionWorksAgainWhateverGaveTheTransactionUp)
             } },
         { "antes de la negativa hallada bajo el bloqueo",
             [](Database& db, auto&, const auto& termina) {
-                try {
+                acabaNegado([&] {
                     Transaction tx(db);
                     EXPECT_EQ(filas(db), 1);
                     termina();
                     niega();
-                } catch (const VqError& e) {
-                    EXPECT_EQ(e.numero(), err::Generic);
-                }
+                });
             } },
         { "tras escribir filas y antes del rollback",
             [](Database& db, auto&, const auto& termina) {
@@ -587,52 +610,44 @@ TEST(TransaccionPerdida, TheConnectionWorksAgainWhateverGaveTheTransactionUp)
             } },
         { "un bloque anidado",
             [](Database& db, auto&, const auto& termina) {
-                try {
+                acabaNegado([&] {
                     Transaction tx(db);
                     db.execute("INSERT INTO T (N) VALUES (5)");
                     Transaction parte(db);
                     db.execute("INSERT INTO T (N) VALUES (6)");
                     termina();
                     niega();
-                } catch (const VqError& e) {
-                    EXPECT_EQ(e.numero(), err::Generic);
-                }
+                });
             } },
         { "un bloque anidado que se niega y después el commit",
             [](Database& db, auto&, const auto& termina) {
                 Transaction tx(db);
                 db.execute("INSERT INTO T (N) VALUES (5)");
-                try {
+                acabaNegado([&] {
                     Transaction parte(db);
                     termina();
                     niega();
-                } catch (const VqError& e) {
-                    EXPECT_EQ(e.numero(), err::Generic);
-                }
+                });
                 EXPECT_ANY_THROW(tx.commit());
             } },
         { "el enlace roto en el rollback",
             [rollback](Database& db, vq::test::EnlaceCortable& enlace, const auto&) {
-                try {
+                acabaNegado([&] {
                     Transaction tx(db);
                     db.execute("INSERT INTO T (N) VALUES (5)");
                     enlace.arma(Commit::SePierde, rollback);
                     niega();
-                } catch (const VqError& e) {
-                    EXPECT_EQ(e.numero(), err::Generic);
-                }
+                });
                 EXPECT_EQ(enlace.cortes(), 1);
             } },
         { "el enlace congelado en el rollback",
             [rollback](Database& db, vq::test::EnlaceCortable& enlace, const auto&) {
-                try {
+                acabaNegado([&] {
                     Transaction tx(db);
                     db.execute("INSERT INTO T (N) VALUES (5)");
                     enlace.congela_al_ver(rollback);
                     niega();
-                } catch (const VqError& e) {
-                    EXPECT_EQ(e.numero(), err::Generic);
-                }
+                });
             } },
     };
     for (const Caso& caso : casos) {
@@ -650,13 +665,7 @@ TEST(TransaccionPerdida, TheConnectionWorksAgainWhateverGaveTheTransactionUp)
         EXPECT_EQ(db->transactionDepth(), 0);
 
         servidor.enlace().corta();
-        try {
-            db->openRecordset("SELECT N FROM T", RecordsetType::Dynaset);
-            ADD_FAILURE() << "leído con el enlace roto";
-        } catch (const VqError& e) {
-            EXPECT_EQ(e.numero(), dberr::NetworkError);
-            EXPECT_EQ(e.descripcion(), QStringLiteral("Se perdió la conexión con el servidor"));
-        }
+        leidoSinServidor([&] { db->openRecordset("SELECT N FROM T", RecordsetType::Dynaset); });
         servidor.enlace().repara();
         try {
             EXPECT_EQ(filas(*db), 1);
@@ -690,19 +699,9 @@ TEST(TransaccionPerdida, AReadOnlyTransactionThatMeetsALossSaysItCouldNotRead)
         Transaction tx(*db);
         EXPECT_EQ(filas(*db), 1);
         servidor.enlace().corta();
-        try {
-            filas(*db);
-            ADD_FAILURE() << "leído con el enlace roto";
-        } catch (const VqError& e) {
-            EXPECT_EQ(e.numero(), dberr::NetworkError);
-            EXPECT_EQ(e.descripcion(), QStringLiteral("Se perdió la conexión con el servidor"));
-        }
-        try {
-            filas(*db);
-            ADD_FAILURE() << "leído con la transacción perdida";
-        } catch (const VqError& e) {
-            EXPECT_FALSE(e.descripcion().startsWith(QStringLiteral("No se pudo guardar"))) << e.descripcion().toStdString();
-        }
+        // The read that meets the loss, and one after it in the transaction it took.
+        leidoSinServidor([&] { filas(*db); });
+        leidoSinServidor([&] { filas(*db); });
     }
     servidor.enlace().repara();
     EXPECT_EQ(filas(*db), 1);
