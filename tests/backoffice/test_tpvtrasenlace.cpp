@@ -1542,12 +1542,9 @@ TEST_F(TpvTrasEnlace, UnaFacturaRehusadaAlIrseElServidorNoDejaElTpvSinServicio)
                           { numero }),
                 QStringList { "1" })
                 << mensajes().toStdString();
-            // The other terminal holds it now.
-            ASSERT_EQ(base_servidor().sql(
-                          QStringLiteral("UPDATE %1.\"Cabecera Tickets de Venta\" SET flag = '5' WHERE \"Numero\" = %2")
-                              .arg(db::Connection::quote(db::schemaForFile(estado().FicheroEmpresa)))
-                              .arg(numero)),
-                QString());
+            // The other terminal, on a connection of its own, takes it.
+            auto otro = db::Database::open(estado().FicheroEmpresa);
+            ASSERT_EQ(pos::marca_terminal_ticket(*otro, numero, QStringLiteral("5"), true), u"5");
 
             env.windows().clear();
             enlace().arma(test::EnlaceCortable::Commit::SePierde, std::string("ROLLBACK\0", 9));
