@@ -555,8 +555,8 @@ void acabaNegado(const std::function<void()>& bloque)
 // the code then gives the transaction up however it does. The loss is over
 // for that connection once it is made again, whatever comes first: with the
 // link down a read says the connection went, not that a save failed; with
-// the link back three reads and a save go through, and nothing of the given
-// up transaction is on file.
+// the link back three reads and a save go through, nothing of the given up
+// transaction is on file, and the outage was told once each way.
 TEST(TransaccionPerdida, TheConnectionWorksAgainWhateverGaveTheTransactionUp)
 {
     using Commit = vq::test::EnlaceCortable::Commit;
@@ -661,6 +661,8 @@ TEST(TransaccionPerdida, TheConnectionWorksAgainWhateverGaveTheTransactionUp)
         auto db = abre_con_tabla(env);
         db->execute("INSERT INTO T (N) VALUES (1)");
         Vigia vigia(servidor.enlace(), 60);
+        std::vector<ServerEvent> eventos;
+        setServerEventListener([&eventos](ServerEvent e, uint64_t) { eventos.push_back(e); });
         caso.trabajo(*db, servidor.enlace(), [&] { terminaSesiones(servidor, file); });
         EXPECT_EQ(db->transactionDepth(), 0);
 
@@ -679,6 +681,9 @@ TEST(TransaccionPerdida, TheConnectionWorksAgainWhateverGaveTheTransactionUp)
         } catch (const VqError& e) {
             ADD_FAILURE() << e.descripcion().toStdString() << " / " << e.detalle().toStdString();
         }
+        // One outage: told once when it goes, once when it is back.
+        EXPECT_EQ(eventos, (std::vector<ServerEvent> { ServerEvent::Lost, ServerEvent::Back }));
+        setServerEventListener({});
         EXPECT_FALSE(vigia.termina());
         db.reset();
     }
