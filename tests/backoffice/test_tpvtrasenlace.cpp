@@ -1564,8 +1564,9 @@ TEST_F(TpvTrasEnlace, UnaFacturaRehusadaAlIrseElServidorNoDejaElTpvSinServicio)
             ASSERT_TRUE(abierta) << mensajes().toStdString();
             ASSERT_EQ(enlace().cortes(), 1) << mensajes().toStdString();
             // The name of the terminal that holds it could not be read: the
-            // loss is told, as a read's.
-            EXPECT_EQ(env.windows().messages(), QStringList { texto_conexion_perdida() }) << mensajes().toStdString();
+            // loss is told, as a read's (and so is any read of the till after).
+            EXPECT_TRUE(env.windows().messages().contains(texto_conexion_perdida())) << mensajes().toStdString();
+            EXPECT_FALSE(mensajes().contains(QStringLiteral("No se pudo guardar"))) << mensajes().toStdString();
 
             // A press while the server is away.
             env.windows().clear();
