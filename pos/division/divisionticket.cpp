@@ -624,6 +624,20 @@ void libera_ticket_division(int32_t numero, const QString& terminal)
     suelta_marca_terminal(base_empresa_abierta(), { numero }, terminal);
 }
 
+void suelta_partes_division(const std::vector<int32_t>& numeros, const QString& terminal) noexcept
+{
+    try {
+        suelta_marca_terminal(base_empresa_abierta(), numeros, terminal);
+    } catch (const std::exception& e) {
+        escribe_causa_log(QStringLiteral("suelta_partes_division"), e);
+        try {
+            pasa_sueltas_al_programa(terminal, numeros, false);
+        } catch (const std::exception& e2) {
+            escribe_causa_log(QStringLiteral("suelta_partes_division"), e2);
+        }
+    }
+}
+
 // ---------------------------------------------------------------- finishing
 
 std::optional<Currency> importe_texto_cobro(const QString& texto)
@@ -867,22 +881,15 @@ namespace {
     }
 
     // Lets a part go when its turn ends without a charge stored (the charge
-    // itself frees it). A release the server does not take is the
-    // program's to make when it answers again.
+    // itself frees it).
     struct SueltaParteDivision {
         int32_t numero = 0;
         const QString& terminal;
         bool cobrada = false;
         ~SueltaParteDivision()
         {
-            if (cobrada)
-                return;
-            try {
-                suelta_marca_terminal(base_empresa_abierta(), { numero }, terminal);
-            } catch (const std::exception& e) {
-                escribe_causa_log(QStringLiteral("suelta_parte_division"), e);
-                pasa_sueltas_al_programa(terminal, { numero }, false);
-            }
+            if (!cobrada)
+                suelta_partes_division({ numero }, terminal);
         }
     };
 

@@ -223,6 +223,10 @@ struct BloqueoDivision {
 BloqueoDivision toma_ticket_division(int32_t numero, const QString& terminal);
 // Frees the ticket when this terminal still holds it.
 void libera_ticket_division(int32_t numero, const QString& terminal);
+// Lets go the new tickets of a split that this terminal still holds; a
+// release the server does not take is the program's to make when it
+// answers again.
+void suelta_partes_division(const std::vector<int32_t>& numeros, const QString& terminal) noexcept;
 // Why a ticket cannot be split (comprueba_ticket_guardado's answer).
 QString texto_rechazo_division(const EstadoTicketGuardado& estado);
 
