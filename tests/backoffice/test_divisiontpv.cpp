@@ -45,6 +45,7 @@
 #include "zumbel/pngbutton.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -59,6 +60,8 @@
 #include <QTreeWidget>
 #include <functional>
 #include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 #include <gtest/gtest.h>
 #include <QToolButton>
