@@ -1759,8 +1759,8 @@ QString libera_mesas(backoffice::frmVenquor& w, test::TestEnvironment& env)
 // up, the other terminal ("Barra B") cannot take that part nor the next,
 // which this terminal holds since the split was written; a part whose
 // payment is cancelled is let go at once, and a part charged is free
-// afterwards. A program stopped with parts held leaves marks with their
-// time, which "Liberar Mesas" frees.
+// afterwards. A hold keeps its time, as "Liberar Mesas" lists it. While a
+// payment window is up, this terminal reads the file as it stands.
 TEST_F(DivisionTpv, LasPartesQueSeCobranLasRetieneEsteTerminal)
 {
     en_el_otro_terminal(QStringLiteral("INSERT INTO [Terminales] ([idTerminales], [Descripcion]) VALUES (2, 'Barra B')"));
@@ -1779,6 +1779,9 @@ TEST_F(DivisionTpv, LasPartesQueSeCobranLasRetieneEsteTerminal)
             }
             EXPECT_EQ(columna_ticket(p2, "flag"), u"0") << "the cancelled part is let go";
             EXPECT_EQ(pos::marca_terminal_ticket(*otro, p2, QStringLiteral("2"), true), u"2");
+            // This terminal reads the file as it is now, not as it was when
+            // the window opened.
+            EXPECT_EQ(columna_ticket(p2, "flag"), u"2");
             EXPECT_EQ(pos::marca_terminal_ticket(*otro, p3, QStringLiteral("2"), true), propio);
             efectivo = cierre_caja_1().suma_efectivo;
             cobra_veinte(f);
