@@ -62,12 +62,15 @@ std::optional<ResultadoCobro> cobra_ticket_ventana(int32_t numero, const QString
     e.FormaPagoInicial = forma;
     // The ticket is stored: it is charged in the currency it is kept in,
     // for the customer it is kept with (the default ticket customer when it
-    // has none).
-    auto c = base_empresa_abierta().openCursor(
-        QStringLiteral("SELECT [Moneda], [Cliente] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { numero });
-    if (!c->eof()) {
-        e.MonedaTicket = int(db::toLong(c->value(0)));
-        e.ClienteTicket = db::isNull(c->value(1)) ? 0 : int32_t(db::toLong(c->value(1)));
+    // has none). Read and let go before the window opens: a read left open
+    // would keep the file as it was for as long as the window is up.
+    {
+        auto c = base_empresa_abierta().openCursor(
+            QStringLiteral("SELECT [Moneda], [Cliente] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { numero });
+        if (!c->eof()) {
+            e.MonedaTicket = int(db::toLong(c->value(0)));
+            e.ClienteTicket = db::isNull(c->value(1)) ? 0 : int32_t(db::toLong(c->value(1)));
+        }
     }
     if (e.ClienteTicket == 0)
         e.ClienteTicket = estado().ClienteTickets;

@@ -624,6 +624,20 @@ void libera_ticket_division(int32_t numero, const QString& terminal)
     suelta_marca_terminal(base_empresa_abierta(), { numero }, terminal);
 }
 
+void suelta_partes_division(const std::vector<int32_t>& numeros, const QString& terminal) noexcept
+{
+    try {
+        suelta_marca_terminal(base_empresa_abierta(), numeros, terminal);
+    } catch (const std::exception& e) {
+        escribe_causa_log(QStringLiteral("suelta_partes_division"), e);
+        try {
+            pasa_sueltas_al_programa(terminal, numeros, false);
+        } catch (const std::exception& e2) {
+            escribe_causa_log(QStringLiteral("suelta_partes_division"), e2);
+        }
+    }
+}
+
 // ---------------------------------------------------------------- finishing
 
 std::optional<Currency> importe_texto_cobro(const QString& texto)
@@ -758,6 +772,10 @@ namespace {
                 rs.setValue(QStringLiteral("Aplazado"), true);
             });
             escribe_lineas_division(base, ins, numero, d.lineas_parte(p), servicios);
+            // Held by this terminal from its first moment until its payment
+            // window is done with it, as a screen holds a ticket it charges.
+            if (servicios.cobrar)
+                marca_terminal_ticket(base, numero, terminal, true);
             nuevos.push_back(numero);
         }
         // Every line went to the other parts: the whole ticket moved, and no
@@ -834,13 +852,55 @@ namespace {
             detalle);
     }
 
+    // A part is charged only while it is still parked, on no invoice and
+    // held by no other terminal (the manager may have let this terminal's
+    // hold go): throws TicketRechazado or documentos::TicketEnFactura.
+    void exige_parte_por_cobrar(db::Database& base, int32_t numero, const QString& terminal)
+    {
+        exige_ticket_guardado(base, numero, terminal, true);
+        documentos::exige_ticket_sin_factura(base, numero);
+    }
+
+    // Runs a step of a part's charge: a refusal of the part comes back in
+    // the words the ticket screen's charge uses (any other failure goes on
+    // to the caller); empty when the step went through.
+    template <typename F> QString rechazo_cobro_parte(F&& paso)
+    {
+        try {
+            paso();
+        } catch (const TicketRechazado& r) {
+            return texto_rechazo_ticket(r.estado);
+        } catch (const documentos::TicketEnFactura& f) {
+            return documentos::texto_ticket_en_factura(f.ticket, f.facturas, documentos::UsoTicketFacturado::Cambiar);
+        }
+        return {};
+    }
+    void avisa_parte_rechazada(const QString& rechazo)
+    {
+        msgBox(rechazo, MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Dividir Ticket"));
+    }
+
+    // Lets a part go when its turn ends without a charge stored (the charge
+    // itself frees it).
+    struct SueltaParteDivision {
+        int32_t numero = 0;
+        const QString& terminal;
+        bool cobrada = false;
+        ~SueltaParteDivision()
+        {
+            if (!cobrada)
+                suelta_partes_division({ numero }, terminal);
+        }
+    };
+
     // Stores an accepted payment as the ticket screen's charge does, with
-    // the tip its window charged.
+    // the tip its window charged, and lets the ticket go.
     // The charge of a new ticket of total (in the currency moneda), with the
     // loyalty credit of its customer in the same write.
     // Stores the charge of a split part; a part at the invoice limit becomes
     // a sales invoice in the same write, whose number comes back (0: none).
-    int32_t guarda_cobro_division(int32_t numero, const ResultadoCobro& c, double propina, Currency total, int moneda)
+    int32_t guarda_cobro_division(
+        int32_t numero, const QString& terminal, const ResultadoCobro& c, double propina, Currency total, int moneda)
     {
         auto importe
             = [](const QString& t) { return QVariant::fromValue(importe_texto_cobro(t).value_or(Currency())); };
@@ -856,10 +916,15 @@ namespace {
             sql += QStringLiteral(", [Cliente] = ?");
             v << cliente;
         }
-        sql += QStringLiteral(", [Importe Propina] = ?, [Aplazado] = ? WHERE [Numero] = ?");
-        v << propina << false << numero;
         db::Database& base = base_empresa_abierta();
+        sql += QStringLiteral(", [Importe Propina] = ?, [Aplazado] = ?, [flag] = '0'");
+        if (base.fieldExists(kCabeceraDivision, QStringLiteral("FechaFlag")))
+            sql += QStringLiteral(", [FechaFlag] = Null");
+        sql += QStringLiteral(" WHERE [Numero] = ?");
+        v << propina << false << numero;
         db::Transaction t(base);
+        // Under the write lock: not charged or invoiced elsewhere meanwhile.
+        exige_parte_por_cobrar(base, numero, terminal);
         base.execute(sql, v);
         int32_t abonado = cliente;
         if (abonado <= 0) {
@@ -1017,8 +1082,17 @@ FinDivision termina_division(
         // The new tickets are parts 2 on, in order.
         const QString forma = i + 2 < d.FormaPago.size() ? d.FormaPago[i + 2] : QString();
         ultimo.reset();
+        SueltaParteDivision suelta { numero, terminal };
         CobroParte cobro;
         try {
+            // Charged or invoiced elsewhere since the split was written: no
+            // payment is asked for it.
+            const QString rechazo
+                = rechazo_cobro_parte([&] { exige_parte_por_cobrar(base_empresa_abierta(), numero, terminal); });
+            if (!rechazo.isEmpty()) {
+                avisa_parte_rechazada(rechazo);
+                continue;
+            }
             estado().CobroEnCurso = true;
             cobro = total_cobro_parte(numero, d.moneda());
         } catch (const std::exception& e) {
@@ -1052,8 +1126,18 @@ FinDivision termina_division(
         }
         int32_t factura = 0;
         try {
-            factura = guarda_cobro_division(
-                numero, *ultimo, cobro.propina, importe_texto_cobro(cobro.total).value_or(Currency()), d.moneda());
+            const QString rechazo = rechazo_cobro_parte([&] {
+                factura = guarda_cobro_division(numero, terminal, *ultimo, cobro.propina,
+                    importe_texto_cobro(cobro.total).value_or(Currency()), d.moneda());
+            });
+            if (!rechazo.isEmpty()) {
+                // The payment the window took is not stored: said as the
+                // screen's charge says it.
+                sin_cobrar = true;
+                avisa_parte_rechazada(rechazo);
+                continue;
+            }
+            suelta.cobrada = true;
         } catch (const std::exception& e) {
             no_cobrado(numero, e);
             continue;

@@ -223,6 +223,10 @@ struct BloqueoDivision {
 BloqueoDivision toma_ticket_division(int32_t numero, const QString& terminal);
 // Frees the ticket when this terminal still holds it.
 void libera_ticket_division(int32_t numero, const QString& terminal);
+// Lets go the new tickets of a split that this terminal still holds; a
+// release the server does not take is the program's to make when it
+// answers again.
+void suelta_partes_division(const std::vector<int32_t>& numeros, const QString& terminal) noexcept;
 // Why a ticket cannot be split (comprueba_ticket_guardado's answer).
 QString texto_rechazo_division(const EstadoTicketGuardado& estado);
 
@@ -263,6 +267,11 @@ enum class FinDivision {
 // writes part 1 over the parked ticket's lines (with Aplazado and Personas)
 // and parts 2 to n as new tickets of the till; afterwards each new ticket is
 // charged through its own payment window and printed as the windows say.
+// The new tickets are held by terminal from that write on (when they are to
+// be charged), each let go once its charge is stored, refused or given up.
+// A part charged, invoiced, closed or taken by another terminal meanwhile
+// opens no payment window, and its charge is refused under the write lock
+// too, in the words of the ticket screen's charge.
 // numeros receives the new tickets' numbers.
 FinDivision termina_division(DivisionTicket& division, const QString& terminal, const ServiciosDivision& servicios,
     std::vector<int32_t>* numeros = nullptr);

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableWidget>
+#include <utility>
 #include <vector>
 
 namespace vq::pos {
@@ -371,6 +372,10 @@ void frmDividirTicket::Form_Activate()
 
 void frmDividirTicket::done(int r)
 {
+    // A finish whose write is still unknown may have stored the new tickets
+    // it held for their charge: none is charged here now.
+    if (m_division.incierta)
+        suelta_partes_division(std::exchange(m_division.incierta, std::nullopt)->nuevos, m_terminal);
     if (m_tomado) {
         m_tomado = false;
         try {

@@ -10,13 +10,20 @@
 // a split window left waiting in exec() is freed after a bounded wait and the
 // test fails instead of hanging.
 #include "backoffice/frmvenquor.h"
+#include "cashclosing/vistacierre.h"
 #include "controls/briskobutton.h"
 #include "core/estado.h"
+#include "core/formato.h"
+#include "documents/camposcalculados.h"
+#include "editors/editordocumento.h"
+#include "editors/facturacionticket.h"
+#include "editors/frmfacventas.h"
 #include "options/opcionesgenerales.h"
 #include "platform/db/database.h"
 #include "platform/db/engine.h"
 #include "platform/db/server.h"
 #include "platform/settings.h"
+#include "platform/vbruntime.h"
 #include "pos/cobro/frmterminarticketso.h"
 #include "pos/comedor/frmcomedor.h"
 #include "pos/dialogos/frmbuscar.h"
@@ -38,6 +45,7 @@
 #include "zumbel/pngbutton.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -52,6 +60,8 @@
 #include <QTreeWidget>
 #include <functional>
 #include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 #include <gtest/gtest.h>
 #include <QToolButton>
@@ -144,6 +154,18 @@ protected:
     // cash, and the charge's save refused (the file full): the payment stays
     // on the screen. Gives the ticket's number.
     int32_t pago_retenido_del_bocadillo(pos::frmTicket1024So* t);
+    // Table 3 from the map with a beer, a water and a sandwich, parked,
+    // reopened from the map and split in three: the beer to part 2, the
+    // water to part 3. Each part's payment window is answered by ventana,
+    // given the part (2 or 3) and the numbers of parts 2 and 3.
+    using VentanaParte = std::function<void(pos::frmTerminarTicketso*, int parte, int32_t parte2, int32_t parte3)>;
+    struct MesaEnTres {
+        int32_t aparcado = 0;
+        int32_t parte2 = 0;
+        int32_t parte3 = 0;
+        int ventanas = 0; // payment windows opened
+    };
+    MesaEnTres divide_la_mesa_3_en_tres(pos::frmTicket1024So* t, const VentanaParte& ventana);
     // Tables free again: no ticket in the file.
     void sin_tickets()
     {
@@ -1633,4 +1655,285 @@ TEST_F(DivisionTpv, LoCambiadoEnUnReabiertoSeGuardaAntesDeMostrarOtro)
             }
         });
     }
+}
+
+namespace {
+
+DivisionTpv::MesaEnTres DivisionTpv::divide_la_mesa_3_en_tres(pos::frmTicket1024So* t, const VentanaParte& ventana)
+{
+    pos::TicketPantalla& k = t->ticket();
+    MesaEnTres r;
+    mesa_3_del_mapa(k);
+    for (const char* articulo : { "3", "5", "8" })
+        t->tabArticulos()->pulsar_articulo(QString::fromLatin1(articulo));
+    r.aparcado = k.bdCampo[0].toInt();
+    k.btnAplazarTicket_Click();
+    mesa_3_del_mapa(k);
+    EXPECT_EQ(k.bdCampo[0].toInt(), r.aparcado) << mensajes().toStdString();
+    const auto partes = [&] {
+        const QStringList n = filas(QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [Mesa] = 3 "
+                                                   "AND [Numero] <> ? ORDER BY [Numero]"),
+            { r.aparcado });
+        r.parte2 = n.value(0).toInt();
+        r.parte3 = n.value(1).toInt();
+    };
+    test::EnCadaModal<pos::frmDividirTicket> divide([](pos::frmDividirTicket* d) {
+        d->comDividir()->setCurrentIndex(d->comDividir()->findText(QStringLiteral("3")));
+        d->btnTicket_Click(2);
+        d->btnTicket_Click(3);
+        d->btnTerminar_Click();
+        if (d->isVisible())
+            d->btnSalir_Click();
+    });
+    test::EnCadaModal<pos::frmTerminarTicketso> cobro([&](pos::frmTerminarTicketso* f) {
+        partes();
+        const int32_t numero = f->NumeroTicket().toInt();
+        try {
+            ventana(f, numero == r.parte2 ? 2 : numero == r.parte3 ? 3 : 0, r.parte2, r.parte3);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+            f->reject();
+        }
+    });
+    pulsa_dividir(t);
+    EXPECT_EQ(divide.veces, 1) << mensajes().toStdString();
+    partes();
+    r.ventanas = cobro.veces;
+    return r;
+}
+
+caja::FigurasCierre cierre_caja_1()
+{
+    caja::EntradaVistaCierre e;
+    e.caja = 1;
+    e.con_filas = false;
+    return caja::muestra_cierre_caja(e).figuras;
+}
+
+// What a ticket's lines come to (prices with their tax, no discounts).
+Currency total_lineas(int32_t numero)
+{
+    return Currency::fromDouble(test::filas_consulta(*estado().BaseDatosEmpresa,
+        QStringLiteral("SELECT Sum([Cantidad] * [Precio]) FROM [Lineas Tickets de Venta] WHERE [Numero] = ?"), { numero })
+                                    .value(0)
+                                    .toDouble());
+}
+
+QString columna_ticket(int32_t numero, const char* columna)
+{
+    return test::filas_consulta(*estado().BaseDatosEmpresa,
+        QStringLiteral("SELECT [%1] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?").arg(QString::fromUtf8(columna)),
+        { numero })
+        .value(0);
+}
+
+// What the other terminal writes, run on its own connection to the company
+// (the program's code reaches the company through the open one).
+void en_el_otro_puesto(const std::shared_ptr<db::Database>& otro, const std::function<void()>& escribe)
+{
+    std::shared_ptr<db::Database> propio = std::exchange(estado().BaseDatosEmpresa, otro);
+    try {
+        escribe();
+    } catch (...) {
+        estado().BaseDatosEmpresa = propio;
+        throw;
+    }
+    estado().BaseDatosEmpresa = propio;
+}
+
+// The back office's "Liberar Mesas de los Terminales", answered Yes: what
+// it asked.
+QString libera_mesas(backoffice::frmVenquor& w, test::TestEnvironment& env)
+{
+    env.windows().clear();
+    env.windows().answerMessage(MsgResult::Yes);
+    w.mnuResetearMesasBloqueadas_Click();
+    const QStringList dicho = env.windows().messages();
+    EXPECT_EQ(dicho.value(dicho.size() - 1), QStringLiteral("Mesas liberadas correctamente."));
+    return dicho.value(0);
+}
+
+} // namespace
+
+// Table 3 split in three on this terminal: while a part's payment window is
+// up, the other terminal ("Barra B") cannot take that part nor the next,
+// which this terminal holds since the split was written; a part whose
+// payment is cancelled is let go at once, and a part charged is free
+// afterwards. A hold keeps its time, as "Liberar Mesas" lists it. While a
+// payment window is up, this terminal reads the file as it stands.
+TEST_F(DivisionTpv, LasPartesQueSeCobranLasRetieneEsteTerminal)
+{
+    en_el_otro_terminal(QStringLiteral("INSERT INTO [Terminales] ([idTerminales], [Descripcion]) VALUES (2, 'Barra B')"));
+    std::unique_ptr<db::Database> otro = db::Database::open(estado().FicheroEmpresa);
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        const QString propio = t->ticket().TerminalActual;
+        ASSERT_NE(vb::val(propio), 0);
+        Currency efectivo;
+        const MesaEnTres m = divide_la_mesa_3_en_tres(t, [&](pos::frmTerminarTicketso* f, int parte, int32_t p2, int32_t p3) {
+            if (parte == 2) {
+                EXPECT_EQ(pos::marca_terminal_ticket(*otro, p2, QStringLiteral("2"), true), propio);
+                EXPECT_EQ(pos::marca_terminal_ticket(*otro, p3, QStringLiteral("2"), true), propio);
+                EXPECT_FALSE(columna_ticket(p3, "FechaFlag").isEmpty()) << "the hold keeps its time";
+                f->reject();
+                return;
+            }
+            EXPECT_EQ(columna_ticket(p2, "flag"), u"0") << "the cancelled part is let go";
+            EXPECT_EQ(pos::marca_terminal_ticket(*otro, p2, QStringLiteral("2"), true), u"2");
+            // This terminal reads the file as it is now, not as it was when
+            // the window opened.
+            EXPECT_EQ(columna_ticket(p2, "flag"), u"2");
+            EXPECT_EQ(pos::marca_terminal_ticket(*otro, p3, QStringLiteral("2"), true), propio);
+            efectivo = cierre_caja_1().suma_efectivo;
+            cobra_veinte(f);
+        });
+        EXPECT_EQ(m.ventanas, 2);
+        EXPECT_EQ(filas(QStringLiteral("SELECT [Aplazado], [flag] FROM [Cabecera Tickets de Venta] WHERE [Numero] IN "
+                                       "(?, ?) ORDER BY [Numero]"),
+                      { m.parte2, m.parte3 }),
+            (QStringList { "true|2", "false|0" }))
+            << mensajes().toStdString();
+        EXPECT_EQ(columna_ticket(m.parte3, "Forma de Pago"), u"Efectivo");
+        EXPECT_EQ(cierre_caja_1().suma_efectivo - efectivo, total_lineas(m.parte3));
+    });
+}
+
+// Table 3 split in three with every sale at the invoice limit: while part
+// 2's payment window is up the manager frees the tables ("Liberar Mesas",
+// which frees the parts held) and the other terminal takes part 2 and
+// charges it, which makes it invoice 1. Accepting the split's window is
+// refused in the till's words under the write lock: part 2 stays invoice
+// 1's, no second invoice of it is written, the closing counts its cash once,
+// and deleting invoice 1 gives no stock back (the ticket booked it). Part 3
+// is charged and invoiced as usual.
+TEST_F(DivisionTpv, UnaParteQueElOtroTerminalCobraEnElLimiteNoSeFacturaDosVeces)
+{
+    en_el_otro_terminal(QStringLiteral("INSERT INTO [Terminales] ([idTerminales], [Descripcion]) VALUES (2, 'Barra B')"));
+    en_el_otro_terminal(QStringLiteral("UPDATE [Datos Empresa] SET [Importe minimo Fac] = 1"));
+    estado().ImporteMinimoFactura = 1;
+    en_el_otro_terminal(QStringLiteral("UPDATE [Articulos] SET [No Actualizar Stock] = ?, [Stock] = ? WHERE [Referencia] = ?"),
+        { false, 24, QStringLiteral("3") });
+    const auto stock = [this] {
+        return filas(QStringLiteral("SELECT [Stock] FROM [Articulos] WHERE [Referencia] = '3'")).value(0).toDouble();
+    };
+    const auto facturas = [this] { return filas(QStringLiteral("SELECT [Numero] FROM [Cabecera Facturas de Venta] ORDER BY [Numero]")); };
+    const auto recibos = [this] {
+        return filas(QStringLiteral("SELECT [Factura], [Importe], [Estado] FROM [Recibos de Clientes] ORDER BY [Factura]"));
+    };
+    const std::shared_ptr<db::Database> otro = db::Database::open(estado().FicheroEmpresa);
+    MesaEnTres m;
+    int32_t suya = 0; // the invoice the other terminal's charge made
+    Currency efectivo; // the closing's cash once the other terminal charged
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        m = divide_la_mesa_3_en_tres(t, [&](pos::frmTerminarTicketso* f, int parte, int32_t p2, int32_t p3) {
+            if (parte == 2) {
+                // The parts held are listed and freed as any table.
+                const QString pregunta = libera_mesas(*w, env);
+                for (const int32_t n : { p2, p3 })
+                    EXPECT_TRUE(pregunta.contains(QStringLiteral("(ticket %1)").arg(n))) << pregunta.toStdString();
+                ASSERT_EQ(pos::marca_terminal_ticket(*otro, p2, QStringLiteral("2"), true), u"2");
+                // Its charge in cash, as its till stores it: the ticket
+                // charged and let go, and its invoice in the same write.
+                en_el_otro_puesto(otro, [&] {
+                    db::Database& base = base_empresa_abierta();
+                    db::Transaction tr(base);
+                    base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Aplazado] = ?, [Forma de "
+                                                "Pago] = 'Efectivo', [Entrega] = 20, [FormaPago1] = 'Efectivo', "
+                                                "[Entrega1] = 20, [flag] = '0' WHERE [Numero] = ?"),
+                        { false, p2 });
+                    suya = pos::factura_venta_en_limite(base, p2);
+                    tr.commit();
+                    efectivo = cierre_caja_1().suma_efectivo;
+                });
+                env.windows().clear();
+            }
+            cobra_veinte(f);
+        });
+    });
+    ASSERT_EQ(m.ventanas, 2);
+    ASSERT_EQ(suya, 1);
+    EXPECT_TRUE(mensajes().contains(QStringLiteral("Tickets ya Cobrado no se puede modificar"))) << mensajes().toStdString();
+    EXPECT_EQ(columna_ticket(m.parte2, "FacturaTicket"), u"1");
+    EXPECT_EQ(columna_ticket(m.parte3, "FacturaTicket"), u"2");
+    EXPECT_EQ(facturas(), (QStringList { "1", "2" }));
+    EXPECT_EQ(recibos(),
+        (QStringList { QStringLiteral("1|%1|Pagado").arg(total_lineas(m.parte2).toString()),
+            QStringLiteral("2|%1|Pagado").arg(total_lineas(m.parte3).toString()) }));
+    EXPECT_EQ(cierre_caja_1().suma_efectivo - efectivo, total_lineas(m.parte3));
+    EXPECT_EQ(filas(QStringLiteral("SELECT [flag] FROM [Cabecera Tickets de Venta] WHERE [Numero] IN (?, ?)"),
+                  { m.parte2, m.parte3 }),
+        (QStringList { "0", "0" }));
+
+    // Ventas > Facturas de Venta: invoice 1 deleted. Its ticket keeps the
+    // stock it booked.
+    const double vendido = stock();
+    ASSERT_TRUE(w->ejecuta_orden(QStringLiteral("mnuVenFacturas")));
+    editores::frmFacVentas* f = test::ventana_al_frente<editores::frmFacVentas>(*w);
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->logica()->muestra_numero(1));
+    env.windows().clear();
+    env.windows().answerMessage(MsgResult::Yes);
+    env.windows().answerMessage(MsgResult::Yes);
+    f->logica()->elimina_documento();
+    EXPECT_EQ(facturas(), QStringList { "2" }) << mensajes().toStdString();
+    EXPECT_EQ(stock(), vendido);
+    EXPECT_EQ(columna_ticket(m.parte2, "FacturaTicket"), u"0");
+}
+
+// Table 3 split in three, charges under the invoice limit: while part 2's
+// payment window is up the manager frees the tables and the other terminal
+// charges part 3 on credit to a customer and invoices it by hand. Part 2 is
+// charged; part 3 is not charged again: its window does not open, the split
+// says why, and part 3 stays the invoice's, owed by the customer, out of the
+// closing's cash.
+TEST_F(DivisionTpv, UnaParteQueElOtroTerminalFacturaAManoNoSeCobraOtraVez)
+{
+    en_el_otro_terminal(QStringLiteral("INSERT INTO [Terminales] ([idTerminales], [Descripcion]) VALUES (2, 'Barra B')"));
+    const int32_t cliente = filas(QStringLiteral("SELECT Min([Codigo]) FROM [Clientes]")).value(0).toInt();
+    ASSERT_NE(cliente, 0);
+    const auto saldo = [cliente] {
+        return Currency::fromDouble(texto_a_double(
+            documentos::dime_campo_calculado(QStringLiteral("Clientes"), cliente, QStringLiteral("Saldo Actual"))));
+    };
+    const auto recibos = [this] {
+        return filas(QStringLiteral("SELECT [Factura], [Importe], [Estado] FROM [Recibos de Clientes] ORDER BY [Factura]"));
+    };
+    const std::shared_ptr<db::Database> otro = db::Database::open(estado().FicheroEmpresa);
+    const Currency debia = saldo();
+    MesaEnTres m;
+    Currency efectivo;
+    QStringList facturada; // part 3's receipts once the other terminal invoiced it
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        m = divide_la_mesa_3_en_tres(t, [&](pos::frmTerminarTicketso* f, int parte, int32_t, int32_t p3) {
+            if (parte == 2) {
+                libera_mesas(*w, env);
+                ASSERT_EQ(pos::marca_terminal_ticket(*otro, p3, QStringLiteral("2"), true), u"2");
+                otro->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Aplazado] = ?, [Forma de "
+                                                   "Pago] = 'Pendiente', [Entrega] = 0, [FormaPago1] = 'Pendiente', "
+                                                   "[Entrega1] = 0, [Cliente] = ?, [flag] = '0' WHERE [Numero] = ?"),
+                    { false, cliente, p3 });
+                editores::PeticionFacturaTicket p;
+                p.ticket = p3;
+                p.cliente = cliente;
+                p.terminal = QStringLiteral("2");
+                en_el_otro_puesto(otro, [&] {
+                    EXPECT_TRUE(editores::escribe_factura_ticket({}, p, {}));
+                    facturada = recibos();
+                    efectivo = cierre_caja_1().suma_efectivo;
+                });
+                env.windows().clear();
+            }
+            cobra_veinte(f);
+        });
+    });
+    EXPECT_EQ(m.ventanas, 1) << "part 3's payment window opened";
+    EXPECT_TRUE(mensajes().contains(QStringLiteral("Tickets ya Cobrado no se puede modificar"))) << mensajes().toStdString();
+    EXPECT_EQ(columna_ticket(m.parte2, "Forma de Pago"), u"Efectivo");
+    EXPECT_EQ(columna_ticket(m.parte3, "Forma de Pago"), u"Facturado");
+    EXPECT_EQ(facturada, QStringList { QStringLiteral("1|%1|Pendiente").arg(total_lineas(m.parte3).toString()) });
+    EXPECT_EQ(recibos(), facturada);
+    EXPECT_EQ(saldo() - debia, total_lineas(m.parte3));
+    EXPECT_EQ(cierre_caja_1().suma_efectivo - efectivo, total_lineas(m.parte2));
+    EXPECT_EQ(filas(QStringLiteral("SELECT [flag] FROM [Cabecera Tickets de Venta] WHERE [Numero] IN (?, ?)"),
+                  { m.parte2, m.parte3 }),
+        (QStringList { "0", "0" }));
 }

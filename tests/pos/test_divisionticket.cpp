@@ -1566,6 +1566,33 @@ TEST_F(DivisionTrasEnlace, UnCobroQueNoSeGuardaSeDice)
 // The split window opened after the loss of the server was told: the press
 // takes the ticket for this terminal (a write), so it is told, and the
 // window does not open.
+// A finish whose commit was stored though the split could not learn it, then
+// the window left: the new tickets it wrote, held for their charge, are let
+// go with the ticket split, so that any terminal may charge them from their
+// table.
+TEST_F(DivisionTrasEnlace, SalirTrasUnGuardadoInciertoSueltaLasPartes)
+{
+    entorno.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"), QStringLiteral("3 - Barra"));
+    entorno.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("NoPreguntarFinalizarTickets"), QStringLiteral("Si"));
+    ticket_bd(100001, { { "Aplazado", true } }, { linc("CAFE", 1, 10), linc("AGUA", 1, 20) });
+    pos::frmDividirTicket w;
+    w.servicios = servicios;
+    w.CodigoBusqueda = QStringLiteral("100001");
+    w.show();
+    QTest::mouseClick(w.btnTicket(2), Qt::LeftButton);
+    enlace().arma(EnlaceCortable::Commit::Llega);
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("btnTerminar")), Qt::LeftButton);
+    ASSERT_TRUE(w.isVisible()) << textos().join(u'|').toStdString();
+    enlace().repara();
+    w.btnSalir_Click();
+    EXPECT_TRUE(cobros.isEmpty());
+    EXPECT_EQ(cabecera(100002)["Aplazado"].toBool(), true);
+    EXPECT_EQ(cabecera(100002)["flag"].toString(), u"0");
+    EXPECT_EQ(cabecera(100001)["flag"].toString(), u"0");
+}
+
 TEST_F(DivisionTrasEnlace, LaVentanaSinServidorLoDice)
 {
     entorno.settingsStore().save(
