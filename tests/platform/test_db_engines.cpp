@@ -829,7 +829,8 @@ TEST_P(MotoresTest, AnIndexIgnoringNullsLeavesOutTheRowsWithout)
     db->execute("INSERT INTO Tickets (Id, Factura) VALUES (4, 7)");
     // A change of another field's type makes the table again.
     db->alterField("Tickets", "Nota", FieldDef(QStringLiteral("Nota"), FieldType::Text, 10));
-    const IndexDef* i = db->tableDef("Tickets").index("PorFactura");
+    const TableDef def = db->tableDef("Tickets");
+    const IndexDef* i = def.index("PorFactura");
     ASSERT_NE(i, nullptr);
     EXPECT_TRUE(i->ignoreNulls);
     if (GetParam() == Motor::Sqlite) {
