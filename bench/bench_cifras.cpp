@@ -35,7 +35,8 @@ QString mas_frecuente(const QString& sql)
 }
 
 // Runs a prepared statement to its end with one bound text or number.
-void recorre(sqlite3* db, const char* sql, const QString& clave, bool texto)
+// Runs the statement to its end; the sum of its first column.
+double recorre(sqlite3* db, const char* sql, const QString& clave, bool texto)
 {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
@@ -44,9 +45,11 @@ void recorre(sqlite3* db, const char* sql, const QString& clave, bool texto)
         sqlite3_bind_text(st, 1, c.constData(), int(c.size()), SQLITE_TRANSIENT);
     else
         sqlite3_bind_int(st, 1, clave.toInt());
-    while (sqlite3_step(st) == SQLITE_ROW) {
-    }
+    double suma = 0;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        suma += sqlite3_column_double(st, 0);
     sqlite3_finalize(st);
+    return suma;
 }
 
 } // namespace
@@ -152,7 +155,8 @@ int main(int argc, char** argv)
         {
             auto c = base.openCursor(QStringLiteral("SELECT DISTINCT M.[Numero] FROM [Lineas Tickets de Venta] AS M INNER "
                                                     "JOIN [Cabecera Tickets de Venta] AS C ON M.[Numero] = C.[Numero] WHERE "
-                                                    "M.[Articulo] = ? AND (C.[VentaEnFactura] IS NULL OR C.[VentaEnFactura] = 0)"),
+                                                    "M.[Articulo] = ? AND (C.[VentaEnFactura] IS NULL OR C.[VentaEnFactura] = 0) "
+                                                    "ORDER BY M.[Numero]"),
                 { articulo });
             for (; !c->eof(); c->moveNext())
                 libres.push_back(int32_t(c->number(0)));
@@ -199,7 +203,10 @@ int main(int argc, char** argv)
             valor = documentos::dime_campo_calculado(QStringLiteral("Articulos"), articulo, QStringLiteral("Importe Total Ventas"));
         }) / 1e3;
         bench::informa("importe vendido con tickets en facturas por articulo", ours_campo, raw_campo, 2);
-        std::printf("  %s: %s\n", qPrintable(articulo), qPrintable(valor));
+        double suma = 0;
+        for (const char* s : ventas)
+            suma += recorre(db, s, articulo, true);
+        std::printf("  %s: %s (%.2f)\n", qPrintable(articulo), qPrintable(valor), suma);
     }
 
     // The waiter's tickets with their lines, one aggregate by month.

@@ -39,11 +39,12 @@ void vacia_registro_ft(sqlite3* crudo)
     sqlite3_wal_checkpoint_v2(crudo, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
-// The tickets pending again and the invoices of a round gone, outside the timing.
+// The tickets pending again, with no invoice mark as the till stores them,
+// and the invoices of a round gone, outside the timing.
 void deshace_ft(vq::db::Database& base)
 {
     vq::db::Transaction t(base);
-    base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Forma de Pago]=?, [VentaEnFactura]=0 "
+    base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Forma de Pago]=?, [VentaEnFactura]=Null "
                                 "WHERE Numero>=? AND Numero<?"),
         { QStringLiteral("Pendiente"), kPrimerTicket, kPrimerTicket + kTickets });
     base.execute(QStringLiteral("DELETE FROM [Lineas Facturas de Venta] WHERE Numero>=?"), { 600000 });

@@ -682,9 +682,12 @@ std::vector<TotalesDocumento> calcula_documentos(
     const bool claves_enteras = enteras && filtro.fuente.isEmpty() && campo_entero(def_lineas, f.clave);
     const bool seguidos = claves_enteras && tramo <= 2 * int64_t(numeros.size());
     // One statement text for every batch (the last one filled up with its
-    // own last number), so it is prepared once.
+    // own last number), so it is prepared once; a few documents (a party's
+    // own, say) take a shorter one of the same few texts, not 200 bound
+    // values for a handful of numbers.
     constexpr size_t kLote = 200;
-    const size_t lotes = claves_enteras && !seguidos ? (numeros.size() + kLote - 1) / kLote : 1;
+    const size_t lote_n = numeros.size() <= 8 ? 8 : numeros.size() <= 40 ? 40 : kLote;
+    const size_t lotes = claves_enteras && !seguidos ? (numeros.size() + lote_n - 1) / lote_n : 1;
     // A ticket's prices include their taxes: its total is the same whatever
     // its lines' rates, which are left unread when only totals are asked for.
     const bool impuestos = !(filtro.solo_totales && cadena == kTickets && !f.comision);
@@ -698,19 +701,22 @@ std::vector<TotalesDocumento> calcula_documentos(
             return empresa.openCursor(columnas + QStringLiteral("] BETWEEN ? AND ?") + orden,
                 db::Params { numeros.front(), numeros.back() });
         if (claves_enteras) {
-            static const QString marcas = [] {
+            const auto marcas_de = [](size_t n) {
                 QString m = QStringLiteral("?");
-                for (size_t i = 1; i < kLote; ++i)
+                for (size_t i = 1; i < n; ++i)
                     m += QStringLiteral(",?");
                 return m;
-            }();
+            };
+            static const QString marcas[] = { marcas_de(8), marcas_de(40), marcas_de(kLote) };
             QVariantList valores;
-            valores.reserve(qsizetype(kLote));
-            const size_t desde = lote * kLote;
-            const size_t hasta = std::min(numeros.size(), desde + kLote);
-            for (size_t i = desde; i < desde + kLote; ++i)
+            valores.reserve(qsizetype(lote_n));
+            const size_t desde = lote * lote_n;
+            const size_t hasta = std::min(numeros.size(), desde + lote_n);
+            for (size_t i = desde; i < desde + lote_n; ++i)
                 valores.push_back(numeros[std::min(i, hasta - 1)]);
-            return empresa.openCursor(columnas + QStringLiteral("] IN (") + marcas + u')' + orden, db::Params(valores));
+            return empresa.openCursor(columnas + QStringLiteral("] IN (") + marcas[lote_n == 8 ? 0 : lote_n == 40 ? 1 : 2]
+                    + u')' + orden,
+                db::Params(valores));
         }
         return empresa.openCursor(columnas + QStringLiteral("] IN (SELECT M.[") + f.clave + QStringLiteral("] ")
                 + filtro.desde + QStringLiteral("WHERE ") + filtro.donde + u')' + orden,

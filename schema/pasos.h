@@ -134,17 +134,30 @@ inline const QString kPasoIndicesVentaFactura = QStringLiteral("IndicesVentaFact
 PasoActualizacion paso_indices_venta_factura();
 
 // The columns that pair a ticket with its invoice, each with the name of its
-// index.
+// index and whether that index leaves out the rows without a value (a
+// ticket's marks; not the invoice lines' article, whose index serves the
+// article's own questions in the same form as before).
 struct IndiceVentaFactura {
     const char* tabla;
     const char* campo;
     const char* indice;
+    bool sin_nulos = false;
 };
 inline constexpr IndiceVentaFactura kIndicesVentaFactura[] = {
-    { "Cabecera Tickets de Venta", "FacturaTicket", "TKV_FACTURA" },
-    { "Cabecera Tickets de Venta", "VentaEnFactura", "TKV_VENTAFAC" },
-    { "Lineas Facturas de Venta", "Articulo", "LFV_ARTICULO" },
+    { "Cabecera Tickets de Venta", "FacturaTicket", "TKV_FACTURA", true },
+    { "Cabecera Tickets de Venta", "VentaEnFactura", "TKV_VENTAFAC", true },
+    { "Lineas Facturas de Venta", "Articulo", "LFV_ARTICULO", false },
 };
+// Own step: a customer's tickets are found by an index of their own (the
+// ticket header's Cliente), so that a customer's figures cost what its own
+// tickets cost however many the company keeps; and the ticket's marks'
+// indexes, like that one, hold only the rows with a value, so that a ticket
+// saved with no invoice (or no customer) costs them nothing and asking
+// which tickets no invoice holds reads none of them.
+inline const QString kPasoIndicesTicketsCliente = QStringLiteral("IndicesTicketsCliente");
+PasoActualizacion paso_indices_tickets_cliente();
+inline constexpr IndiceVentaFactura kIndiceTicketsCliente { "Cabecera Tickets de Venta", "Cliente", "TKV_CLIENTE", true };
+
 // Own step: the record of a send follows the line it names (key Clave of
 // Envios Cocina, carried by the line in EnvioCocina).
 inline const QString kPasoClaveEnviosCocina = QStringLiteral("ClaveEnviosCocina");

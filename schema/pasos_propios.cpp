@@ -323,8 +323,10 @@ namespace {
     // document. A table that already has an index led by that column is left
     // as it is; the new index goes after the others, so the key stays first.
     // The index named on the table's column, where the table has the column
-    // and no index of it already has that name or begins with the column.
-    void crea_indice_si_falta(db::Database& base, const QString& tabla, const QString& campo, const QString& nombre)
+    // and no index of it already has that name or begins with the column;
+    // with sin_nulos it holds only the rows with a value.
+    void crea_indice_si_falta(
+        db::Database& base, const QString& tabla, const QString& campo, const QString& nombre, bool sin_nulos = false)
     {
         if (!base.tableExists(tabla))
             return;
@@ -338,6 +340,7 @@ namespace {
         db::IndexDef indice;
         indice.name = nombre;
         indice.fields = { campo };
+        indice.ignoreNulls = sin_nulos;
         base.createIndex(tabla, indice);
     }
 
@@ -388,14 +391,42 @@ namespace {
     }
 
     // An index on each column that pairs a ticket with its invoice, where
-    // the table has the column and no index already begins with it.
+    // the table has the column and no index already begins with it (a
+    // ticket's marks holding only the rows with a value).
     void actualiza_indices_venta_factura(ContextoPaso& c)
     {
         db::Database& base = c.base();
         db::Transaction transaccion(base);
         for (const IndiceVentaFactura& t : kIndicesVentaFactura)
             crea_indice_si_falta(
-                base, QString::fromUtf8(t.tabla), QString::fromUtf8(t.campo), QString::fromUtf8(t.indice));
+                base, QString::fromUtf8(t.tabla), QString::fromUtf8(t.campo), QString::fromUtf8(t.indice), t.sin_nulos);
+        transaccion.commit();
+    }
+
+    // The customer's index on the ticket headers, and each index of a
+    // ticket's mark an earlier step made (found by its name) with every row
+    // made again leaving Nulls out. An index of the file's own on one of
+    // those columns is left as it is.
+    void actualiza_indices_tickets_cliente(ContextoPaso& c)
+    {
+        db::Database& base = c.base();
+        db::Transaction transaccion(base);
+        for (const IndiceVentaFactura& t : kIndicesVentaFactura) {
+            const QString tabla = QString::fromUtf8(t.tabla);
+            if (!t.sin_nulos || !base.tableExists(tabla))
+                continue;
+            const db::TableDef def = base.tableDef(tabla);
+            const db::IndexDef* i = def.index(QString::fromUtf8(t.indice));
+            if (!i || i->ignoreNulls || i->fields != QStringList { QString::fromUtf8(t.campo) })
+                continue;
+            db::IndexDef sin_nulos = *i;
+            sin_nulos.ignoreNulls = true;
+            base.dropIndex(tabla, i->name);
+            base.createIndex(tabla, sin_nulos);
+        }
+        crea_indice_si_falta(base, QString::fromUtf8(kIndiceTicketsCliente.tabla),
+            QString::fromUtf8(kIndiceTicketsCliente.campo), QString::fromUtf8(kIndiceTicketsCliente.indice),
+            kIndiceTicketsCliente.sin_nulos);
         transaccion.commit();
     }
 
@@ -540,6 +571,12 @@ PasoActualizacion paso_indices_venta_factura()
         61, "actualiza_indices_venta_factura", kPasoIndicesVentaFactura, actualiza_indices_venta_factura);
 }
 
+PasoActualizacion paso_indices_tickets_cliente()
+{
+    return paso_propio(
+        63, "actualiza_indices_tickets_cliente", kPasoIndicesTicketsCliente, actualiza_indices_tickets_cliente);
+}
+
 void registra_pasos_propios()
 {
     registra_paso(paso_si_no_sin_nulos());
@@ -561,6 +598,7 @@ void registra_pasos_propios()
     registra_paso(paso_estado_cobro_formatos_ejemplo());
     registra_paso(paso_indices_venta_factura());
     registra_paso(paso_clave_envios_cocina());
+    registra_paso(paso_indices_tickets_cliente());
 }
 
 } // namespace vq::schema

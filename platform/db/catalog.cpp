@@ -1437,6 +1437,13 @@ namespace detail {
             QStringList cols;
             for (int k = 0; k < ix.def.fields.size(); ++k)
                 cols << q(ix.def.fields[k]) + (ix.def.descending.value(k, false) ? QStringLiteral(" DESC") : QString());
+            // An index of one field that ignores Nulls holds only the rows
+            // with a value: a row without one costs it nothing, and every
+            // comparison on the field (which a Null never passes) still
+            // finds its rows through it.
+            const QString partial = ix.def.ignoreNulls && !ix.def.primary && ix.def.fields.size() == 1
+                ? QStringLiteral(" WHERE %1 IS NOT NULL").arg(q(ix.def.fields[0]))
+                : QString();
             if (c.onServer()) {
                 // Nulls come first in an ascending index, as in SQLite.
                 QStringList serverCols;
@@ -1444,14 +1451,14 @@ namespace detail {
                     serverCols << q(ix.def.fields[k])
                             + (ix.def.descending.value(k, false) ? QStringLiteral(" DESC NULLS LAST")
                                                                  : QStringLiteral(" NULLS FIRST"));
-                c.conn->exec(QStringLiteral("CREATE %1INDEX %2 ON main.%3 (%4)")
+                c.conn->exec(QStringLiteral("CREATE %1INDEX %2 ON main.%3 (%4)%5")
                                  .arg(ix.def.unique || ix.def.primary ? QStringLiteral("UNIQUE ") : QString(),
-                                     q(ix.sqlName), q(table), serverCols.join(QStringLiteral(", "))));
+                                     q(ix.sqlName), q(table), serverCols.join(QStringLiteral(", ")), partial));
                 return;
             }
-            c.conn->exec(QStringLiteral("CREATE %1INDEX main.%2 ON %3 (%4)")
+            c.conn->exec(QStringLiteral("CREATE %1INDEX main.%2 ON %3 (%4)%5")
                              .arg(ix.def.unique || ix.def.primary ? QStringLiteral("UNIQUE ") : QString(),
-                                 q(ix.sqlName), q(table), cols.join(QStringLiteral(", "))));
+                                 q(ix.sqlName), q(table), cols.join(QStringLiteral(", ")), partial));
         }
 
         void validateIndex(const TableInfo& t, IndexDef& ix, bool isNew)

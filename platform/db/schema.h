@@ -58,7 +58,7 @@ struct IndexDef {
     QList<bool> descending; // per field; missing entries mean ascending
     bool primary = false;
     bool unique = false;
-    bool ignoreNulls = false;
+    bool ignoreNulls = false; // a one-field index then holds only the rows with a value
 };
 
 struct TableDef {

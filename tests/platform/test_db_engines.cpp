@@ -810,6 +810,51 @@ TEST_P(MotoresTest, EachTextMarkerKeepsItsValueRunAfterRun)
 
 // A counter that is its table's key keeps its index through later changes of
 // the table (the company upgrades add fields to such tables).
+// An index of one field that ignores Nulls holds only the rows with a
+// value, through a rebuild of its table too; every question on the field
+// gives what it gave with every row in the index.
+TEST_P(MotoresTest, AnIndexIgnoringNullsLeavesOutTheRowsWithout)
+{
+    auto db = crea();
+    creaConClave(*db, QStringLiteral("Tickets"),
+        { FieldDef(QStringLiteral("Factura"), FieldType::Long), FieldDef(QStringLiteral("Nota"), FieldType::Text, 5) });
+    IndexDef factura;
+    factura.name = QStringLiteral("PorFactura");
+    factura.fields << QStringLiteral("Factura");
+    factura.ignoreNulls = true;
+    db->createIndex("Tickets", factura);
+    db->execute("INSERT INTO Tickets (Id, Factura) VALUES (1, Null)");
+    db->execute("INSERT INTO Tickets (Id, Factura) VALUES (2, 0)");
+    db->execute("INSERT INTO Tickets (Id, Factura) VALUES (3, 7)");
+    db->execute("INSERT INTO Tickets (Id, Factura) VALUES (4, 7)");
+    // A change of another field's type makes the table again.
+    db->alterField("Tickets", "Nota", FieldDef(QStringLiteral("Nota"), FieldType::Text, 10));
+    const TableDef def = db->tableDef("Tickets");
+    const IndexDef* i = def.index("PorFactura");
+    ASSERT_NE(i, nullptr);
+    EXPECT_TRUE(i->ignoreNulls);
+    if (GetParam() == Motor::Sqlite) {
+        auto st = db->connection().prepare(
+            QStringLiteral("SELECT COUNT(*) FROM pragma_index_list('Tickets') WHERE partial = 1"), false);
+        ASSERT_TRUE(st->step());
+        EXPECT_EQ(st->columnInt(0), 1);
+    }
+    const struct {
+        const char* donde;
+        QStringList ids;
+    } casos[] = {
+        { "Factura = 7", { "3", "4" } },
+        { "Factura = 0", { "2" } },
+        { "Factura Is Null", { "1" } },
+        { "Factura Is Null Or Factura = 0", { "1", "2" } },
+        { "Factura <> 0", { "3", "4" } },
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(columna(*db, QStringLiteral("SELECT Id FROM Tickets WHERE %1 ORDER BY Id").arg(QString::fromUtf8(c.donde))),
+            c.ids)
+            << c.donde;
+}
+
 TEST_P(MotoresTest, ACounterKeyKeepsItsIndex)
 {
     auto db = crea();

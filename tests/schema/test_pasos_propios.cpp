@@ -86,7 +86,8 @@ TEST_F(PasosPropios, YesNoNullsBecomeFalseOnAFileThatRecordedTheGuard)
             kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo,
             kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoDescuentoFormatosEjemplo, kPasoLimitesFacturaMoneda,
             kPasoFidelizacionTickets, kPasoVentaEnFacturaTickets, kPasoFacturaEnLimiteTickets, kPasoEnviosCocina,
-            kPasoEstadoCobroFormatosEjemplo, kPasoIndicesVentaFactura, kPasoClaveEnviosCocina }));
+            kPasoEstadoCobroFormatosEjemplo, kPasoIndicesVentaFactura, kPasoClaveEnviosCocina,
+            kPasoIndicesTicketsCliente }));
     auto base = abre();
     EXPECT_EQ(nulos(*base), 0);
     EXPECT_EQ(sin_facturar(*base), (QList<int> { 1, 3 }));
@@ -124,7 +125,8 @@ TEST_F(PasosPropios, YesNoStepIsOneTransaction)
             kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo,
             kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoDescuentoFormatosEjemplo, kPasoLimitesFacturaMoneda,
             kPasoFidelizacionTickets, kPasoVentaEnFacturaTickets, kPasoFacturaEnLimiteTickets, kPasoEnviosCocina,
-            kPasoEstadoCobroFormatosEjemplo, kPasoIndicesVentaFactura, kPasoClaveEnviosCocina }));
+            kPasoEstadoCobroFormatosEjemplo, kPasoIndicesVentaFactura, kPasoClaveEnviosCocina,
+            kPasoIndicesTicketsCliente }));
     EXPECT_EQ(env.windows().shown().size(), 1);
     EXPECT_EQ(nulos(*abre()), 5);
     EXPECT_FALSE(abre()->upgradeTableStorage(QStringLiteral("Familias"))); // no Yes/No field: nothing to do
@@ -564,6 +566,61 @@ TEST_F(PasosPropios, ATicketAndItsInvoiceAreFoundByAnIndex)
         tx.commit();
     }
     EXPECT_EQ(nombres(), despues);
+}
+
+// A customer's tickets are found by an index of their own; the pairing
+// indexes an earlier version of the step before made with every row are
+// made again without the rows that hold no value, keeping the tickets as
+// they were; an index of the file's own on one of the columns is left as
+// it is; and a second run changes nothing.
+TEST_F(PasosPropios, ACustomersTicketsHaveTheirIndexAndThePairingIndexesLeaveNullsOut)
+{
+    const QString tickets = QStringLiteral("Cabecera Tickets de Venta");
+    {
+        auto base = abre();
+        for (const char* campo : { "FacturaTicket", "VentaEnFactura" }) {
+            base->addField(tickets, db::FieldDef(QString::fromUtf8(campo), FieldType::Long));
+            db::IndexDef completo;
+            completo.name = QString::fromUtf8(campo) == u"FacturaTicket" ? QStringLiteral("TKV_FACTURA")
+                                                                          : QStringLiteral("TKV_VENTAFAC");
+            completo.fields = { QString::fromUtf8(campo) };
+            base->createIndex(tickets, completo);
+        }
+        db::IndexDef propio;
+        propio.name = QStringLiteral("Articulo");
+        propio.fields = { QStringLiteral("Articulo") };
+        base->createIndex(QStringLiteral("Lineas Facturas de Venta"), propio);
+        base->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [VentaEnFactura] = 5, [Cliente] = 1001 "
+                                     "WHERE [Numero] = 2"));
+    }
+    ASSERT_TRUE(ejecuta_actualizaciones_bd(ruta).contains(kPasoIndicesTicketsCliente));
+    // By column: each index's name and whether it leaves Nulls out.
+    const auto indices = [&] {
+        auto base = abre();
+        QMap<QString, QStringList> r;
+        for (const char* tabla : { "Cabecera Tickets de Venta", "Lineas Facturas de Venta" })
+            for (const db::IndexDef& i : base->tableDef(QString::fromUtf8(tabla)).indexes)
+                if (!i.primary)
+                    r[i.fields.join(u',')] << i.name + (i.ignoreNulls ? QStringLiteral(" sin nulos") : QString());
+        return r;
+    };
+    const QMap<QString, QStringList> despues = indices();
+    EXPECT_EQ(despues.value(QStringLiteral("Cliente")), QStringList { QStringLiteral("TKV_CLIENTE sin nulos") });
+    EXPECT_EQ(despues.value(QStringLiteral("FacturaTicket")), QStringList { QStringLiteral("TKV_FACTURA sin nulos") });
+    EXPECT_EQ(despues.value(QStringLiteral("VentaEnFactura")), QStringList { QStringLiteral("TKV_VENTAFAC sin nulos") });
+    EXPECT_EQ(despues.value(QStringLiteral("Articulo")), QStringList { QStringLiteral("Articulo") });
+    {
+        auto base = abre();
+        auto c = base->openCursor(
+            QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [VentaEnFactura] = 5 AND [Cliente] = 1001"));
+        ASSERT_FALSE(c->eof());
+        EXPECT_EQ(c->number(0), 2);
+        db::Transaction tx(*base);
+        ContextoPaso paso(*base);
+        paso_indices_tickets_cliente().ejecuta(paso);
+        tx.commit();
+    }
+    EXPECT_EQ(indices(), despues);
 }
 
 TEST_F(PasosPropios, ExampleA4FormatsPrintEveryTaxSlot)
