@@ -29,6 +29,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -813,10 +814,18 @@ QString texto_ticket_en_uso(const QString& marca)
     const qlonglong terminal = marca.trimmed().toLongLong(&ok);
     QString descripcion = kNoExiste;
     if (ok) {
-        const QVariantMap t = fila_carga_ticket(base_empresa_abierta(),
-            QStringLiteral("SELECT [Descripcion] FROM [Terminales] WHERE [idTerminales] = ?"), { terminal });
-        if (!t.isEmpty())
-            descripcion = db::toText(t.value(QStringLiteral("Descripcion")));
+        // The refusal is told whatever the read of the terminal's name
+        // meets: with the server gone, the terminal is named by its number
+        // (the loss itself is told by the link's watch), never an error
+        // that leaves the caller's message unsaid.
+        try {
+            const QVariantMap t = fila_carga_ticket(base_empresa_abierta(),
+                QStringLiteral("SELECT [Descripcion] FROM [Terminales] WHERE [idTerminales] = ?"), { terminal });
+            if (!t.isEmpty())
+                descripcion = db::toText(t.value(QStringLiteral("Descripcion")));
+        } catch (const std::exception&) {
+            descripcion = QStringLiteral("el terminal ") + QString::number(terminal);
+        }
     }
     const QString salto = QStringLiteral("\r\n\r\n");
     return QStringLiteral("Este ticket ya se encuentra en uso en ") + salto + descripcion + salto

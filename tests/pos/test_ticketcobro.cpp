@@ -1702,6 +1702,25 @@ TEST_F(TicketCobro, TicketEnUsoNoAbreLaVentanaDeCobro)
     EXPECT_FALSE(t->CobroPendiente.has_value());
 }
 
+// The refusal of a ticket another terminal holds is said even when the name
+// of that terminal cannot be read (the server gone as the charge asks): the
+// terminal is named by its number and nothing escapes the button.
+TEST_F(TicketCobro, TicketEnUsoSeRehusaAunqueNoSeLeaElTerminal)
+{
+    ticket_bd(100001, { { "Aplazado", true }, { "flag", "5" } }, { lin("CAFE", 2, 10) });
+    auto t = caja(QStringLiteral("3"));
+    muestra(*t, 100001);
+    base->execute(QStringLiteral("DROP TABLE [Terminales]"));
+    EXPECT_NO_THROW(t->btnTerminar_Click());
+    EXPECT_EQ(guion.abiertas, 0);
+    ASSERT_FALSE(textos().isEmpty());
+    EXPECT_EQ(textos().last(),
+        QStringLiteral("Este ticket ya se encuentra en uso en \r\n\r\nel terminal 5\r\n\r\nCierre el ticket para poder "
+                       "abrirlo aquí"));
+    EXPECT_TRUE(cabecera(100001)["Aplazado"].toBool());
+    EXPECT_EQ(cabecera(100001)["flag"].toString(), u"5");
+}
+
 // Message boxes as scripted, with an action run when one shows a text.
 struct MensajesConAccion : ScriptedWindowServices {
     QString texto;
