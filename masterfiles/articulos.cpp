@@ -492,7 +492,9 @@ void LogicaArticulos::muestra_extras(db::Recordset& rs)
     for (auto it = m_marcas.begin(); it != m_marcas.end(); ++it)
         it.value() = rs.hasField(it.key()) && db::toBool(rs.value(it.key()));
     const QVariant impresora = rs.value(QStringLiteral("impresora"));
-    m_impresora = std::clamp(int(db::toLong(impresora)), 0, 5);
+    // A position the list has no entry for stays as stored until one is
+    // chosen.
+    m_impresora = int(db::toLong(impresora));
     m_colorFondo = uint32_t(db::toLong(rs.value(QStringLiteral("Color Fondo"))));
     m_colorTexto = uint32_t(db::toLong(rs.value(QStringLiteral("Color Texto"))));
     // The stored font as it is, even one this machine lacks: a box the

@@ -123,6 +123,15 @@ protected:
         EXPECT_EQ(cobro.veces, 1);
         return numero;
     }
+    // What the bill printed since the last call says the ticket owes.
+    QString pie() const
+    {
+        const QStringList impreso = recibo();
+        const bool pendiente = impreso.contains(QStringLiteral("Pendiente de cobro"));
+        const bool cobrado = impreso.contains(QStringLiteral("Cobrado"));
+        return pendiente == cobrado ? QStringLiteral("?\n") + impreso.join(u'\n')
+                                    : (pendiente ? QStringLiteral("Pendiente de cobro") : QStringLiteral("Cobrado"));
+    }
     // The customer's columns of an invoice's header.
     QStringList cliente_de(int32_t factura) const
     {
@@ -344,13 +353,6 @@ TEST_F(PapelesVentaLimite, LaFacturaNombraComoSePagoLaVenta)
 // limit and on one charged below it, waiting to be paid on a parked one.
 TEST_F(PapelesVentaLimite, ElComprobanteDiceSiEstaCobrado)
 {
-    const auto pie = [this] {
-        const QStringList impreso = recibo();
-        const bool pendiente = impreso.contains(QStringLiteral("Pendiente de cobro"));
-        const bool cobrado = impreso.contains(QStringLiteral("Cobrado"));
-        return pendiente == cobrado ? QStringLiteral("?\n") + impreso.join(u'\n')
-                                    : (pendiente ? QStringLiteral("Pendiente de cobro") : QStringLiteral("Cobrado"));
-    };
     abre_tpv([&](pos::frmTicket1024So* t) {
         cobra(t, { "8", "3" });
         ASSERT_EQ(t->ticket().PanelTicket[4], u"Cerrado");
@@ -381,13 +383,6 @@ TEST_F(PapelesVentaLimite, ElComprobanteDiceSiEstaCobrado)
 // the customer paid that receipt.
 TEST_F(PapelesVentaLimite, ElComprobanteDeUnTicketFacturadoASuClienteSigueASuFactura)
 {
-    const auto pie = [this] {
-        const QStringList impreso = recibo();
-        const bool pendiente = impreso.contains(QStringLiteral("Pendiente de cobro"));
-        const bool cobrado = impreso.contains(QStringLiteral("Cobrado"));
-        return pendiente == cobrado ? QStringLiteral("?\n") + impreso.join(u'\n')
-                                    : (pendiente ? QStringLiteral("Pendiente de cobro") : QStringLiteral("Cobrado"));
-    };
     // The last ticket of the till shown, and its bill printed.
     const auto comprobante = [&] {
         QString dicho;

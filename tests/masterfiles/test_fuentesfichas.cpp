@@ -2,7 +2,8 @@
 // Familias), in their real windows, on a machine whose fonts are three
 // known names: a record whose font the machine lacks shows that name and,
 // saved with the box untouched, keeps it on file (and leaves the last font
-// chosen alone); a font picked in the box is what is stored.
+// chosen alone); a font picked in the box is what is stored. An article's
+// printer the list has no entry for is kept the same way.
 #include "core/estado.h"
 #include "forms/formularios.h"
 #include "forms/frmficharegistro.h"
@@ -84,7 +85,7 @@ TEST_F(FuentesFichas, UnaFuenteQueLaMaquinaNoTieneSeGuardaComoEstaba)
         test::m({ { "Codigo", 5 }, { "Nombre", QStringLiteral("BEBIDAS") }, { "Fuente", kSinInstalar } }));
     carpeta.añade_fila(QStringLiteral("Articulos"),
         test::m({ { "Referencia", QStringLiteral("AGUA") }, { "Descripcion", QStringLiteral("Agua") },
-            { "Familia", 5 }, { "Fuente", kSinInstalar } }));
+            { "Familia", 5 }, { "Fuente", kSinInstalar }, { "impresora", 7 } }));
     const FichaFuente fichas[] = {
         { "frmArticulos", "Articulos", "Referencia", QStringLiteral("AGUA"), 1, "UltimaFuenteArticulos",
             [](QWidget* w) { return static_cast<frmArticulos*>(w)->comFuente; } },
@@ -120,4 +121,7 @@ TEST_F(FuentesFichas, UnaFuenteQueLaMaquinaNoTieneSeGuardaComoEstaba)
         EXPECT_EQ(fuente(f), QStringLiteral("Verdana"));
         EXPECT_EQ(settings().get(QStringLiteral("Opciones"), QString::fromUtf8(f.ajuste)), QStringLiteral("Verdana"));
     }
+    auto rs = base().openRecordset(
+        QStringLiteral("SELECT [impresora] FROM [Articulos] WHERE [Referencia] = 'AGUA'"), db::RecordsetType::Snapshot);
+    EXPECT_EQ(db::toLong(rs->value(0)), 7);
 }

@@ -855,6 +855,20 @@ TEST_F(TicketCobro, UnTicketFacturadoMientrasSePreguntaNoSeElimina)
     EXPECT_TRUE(registro().isEmpty());
 }
 
+namespace {
+
+// "3" typed into the quantity cell of the first line, then the cell left.
+void cantidad_en_la_rejilla(TicketPantalla& t)
+{
+    t.pon_celda(1, pos::col_ticket::Cantidad);
+    t.txtEdit.Text = QStringLiteral("3");
+    t.txtEdit.Visible = true;
+    t.foco = pos::FocoTicket::Edicion;
+    t.da_foco_rejilla();
+}
+
+} // namespace
+
 // A parked ticket that is already an invoice's (an older file invoiced it
 // by hand before it was charged): no command of the till changes or
 // charges it under its invoice, each refused in words that name the
@@ -894,14 +908,7 @@ TEST_F(TicketCobro, UnTicketDeUnaFacturaNoCambiaPorNingunaOrden)
                 t.btnArtPrecio_Click();
             } },
         { "quitar la línea", [](TicketPantalla& t) { t.eliminar_articulo(1); } },
-        { "cantidad en la rejilla",
-            [](TicketPantalla& t) {
-                t.pon_celda(1, 5);
-                t.txtEdit.Text = QStringLiteral("3");
-                t.txtEdit.Visible = true;
-                t.foco = pos::FocoTicket::Edicion;
-                t.da_foco_rejilla();
-            } },
+        { "cantidad en la rejilla", cantidad_en_la_rejilla },
         { "descripción en la rejilla",
             [](TicketPantalla& t) {
                 t.pon_celda(1, 1);
@@ -1026,14 +1033,7 @@ TEST_F(TicketCobro, UnTicketCobradoDeUnaFacturaRechazaCadaLineaConSusPalabras)
                 entorno.windows().answerInput(QStringLiteral("3"));
                 t.procesa_tecla_rejilla(Qt::Key_F9, 0);
             } },
-        { "cantidad en la rejilla",
-            [](TicketPantalla& t) {
-                t.pon_celda(1, 5);
-                t.txtEdit.Text = QStringLiteral("3");
-                t.txtEdit.Visible = true;
-                t.foco = pos::FocoTicket::Edicion;
-                t.da_foco_rejilla();
-            } },
+        { "cantidad en la rejilla", cantidad_en_la_rejilla },
         { "descuento del teclado",
             [this](TicketPantalla& t) {
                 tpv("chkAtivarDescuentoLineal", QStringLiteral("Si"));
