@@ -1098,6 +1098,23 @@ TEST_F(TicketCobro, UnTicketCobradoDeUnaFacturaRechazaCadaLineaConSusPalabras)
     }
 }
 
+// A waiter identified while a charged ticket stays on screen (after its
+// charge) runs the till from then on: nothing is said of the charged ticket,
+// which keeps its waiter on file and takes no change.
+TEST_F(TicketCobro, UnCamareroIdentificadoSobreUnTicketCobradoNoLoCambia)
+{
+    ticket_bd(100002, { { "Aplazado", false } }, { lin("CAFE", 1, 4.95) });
+    auto t = caja_mostrando(100002);
+    const QVariantMap guardado = cabecera(100002);
+    entorno.windows().clear();
+    cobro.camareros = { QStringLiteral("4") };
+    t->btnCamarero_Click();
+    EXPECT_TRUE(textos().isEmpty()) << textos().join(u'|').toStdString();
+    EXPECT_EQ(t->comCamarero, QStringLiteral("4 - ANA"));
+    EXPECT_FALSE(t->TicketModificado);
+    EXPECT_EQ(cabecera(100002), guardado);
+}
+
 // F9 on a ticket that may change: the quantity typed and, at once, the
 // line's amount and the ticket's total.
 TEST_F(TicketCobro, LaCantidadDeF9CambiaElImporteDeLaLineaEnSeguida)
