@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QPalette>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
@@ -82,6 +83,14 @@ int32_t mide_ancho_texto_combo(QComboBox* combo, const QString& texto)
     } catch (const std::exception&) {
         return 0;
     }
+}
+
+void muestra_guardado_combo(QComboBox* combo, const QString& texto)
+{
+    const QSignalBlocker b(combo);
+    const int i = combo->findText(texto, Qt::MatchExactly);
+    combo->setPlaceholderText(i < 0 ? texto : QString());
+    combo->setCurrentIndex(i);
 }
 
 void ajusta_ancho_lista_combo(QComboBox* combo)

@@ -47,6 +47,10 @@ int32_t mide_ancho_texto_combo(QComboBox* combo, const QString& texto);
 // drop-down list is wide, the list gets a horizontal scroll range of that
 // width (property "AnchoHorizontal" of the combo); otherwise nothing changes.
 void ajusta_ancho_lista_combo(QComboBox* combo);
+// The combo on the entry whose whole text is the stored one; when the list
+// has none (a font this machine lacks), on no entry, with the stored text
+// shown greyed in its place. No signal is raised.
+void muestra_guardado_combo(QComboBox* combo, const QString& texto);
 
 // An OLE colour (0x00BBGGRR) as it is; a negative value is a system colour
 // whose low bits are the classic system colour index, resolved through the

@@ -492,13 +492,14 @@ void LogicaArticulos::muestra_extras(db::Recordset& rs)
     for (auto it = m_marcas.begin(); it != m_marcas.end(); ++it)
         it.value() = rs.hasField(it.key()) && db::toBool(rs.value(it.key()));
     const QVariant impresora = rs.value(QStringLiteral("impresora"));
-    m_impresora = std::clamp(int(db::toLong(impresora)), 0, 5);
+    // A position the list has no entry for stays as stored until one is
+    // chosen.
+    m_impresora = int(db::toLong(impresora));
     m_colorFondo = uint32_t(db::toLong(rs.value(QStringLiteral("Color Fondo"))));
     m_colorTexto = uint32_t(db::toLong(rs.value(QStringLiteral("Color Texto"))));
-    const QString fuente = db::toText(rs.value(QStringLiteral("Fuente")));
-    m_fuente = m_fuentes.isEmpty() ? fuente : m_fuentes.first();
-    if (m_fuentes.contains(fuente))
-        m_fuente = fuente;
+    // The stored font as it is, even one this machine lacks: a box the
+    // person does not change writes back what it was given.
+    m_fuente = db::toText(rs.value(QStringLiteral("Fuente")));
     m_web[0] = db::toText(rs.value(QStringLiteral("descripcionWeb")));
     m_web[1] = db::toText(rs.value(QStringLiteral("descripcionCortaWeb")));
     const QString referencia = db::toText(rs.value(QStringLiteral("Referencia")));
@@ -644,7 +645,7 @@ void LogicaArticulos::tras_guardar()
         if (!m_listas[size_t(l)].isEmpty())
             s.save(QStringLiteral("Opciones"), QString::fromLatin1(kAjustesListas[size_t(l)]),
                 QString::number(codigo_de_lista(m_listas[size_t(l)], m_textoLista[size_t(l)])));
-    if (!m_fuentes.isEmpty() && m_fuente != m_fuentes.first())
+    if (!m_fuentes.isEmpty() && m_fuente != m_fuentes.first() && m_fuentes.contains(m_fuente))
         s.save(QStringLiteral("Opciones"), QStringLiteral("UltimaFuenteArticulos"), m_fuente);
     // The list follows the stored rows.
     if (m_listaCargada)

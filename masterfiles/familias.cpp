@@ -202,11 +202,9 @@ void LogicaFamilias::muestra_extras(db::Recordset& rs)
     m_imagen = imagen.isEmpty() ? QImage() : QImage(ruta_imagen(imagen));
     m_colorFondo = uint32_t(db::toLong(rs.value(QStringLiteral("Color Fondo"))));
     m_colorTexto = uint32_t(db::toLong(rs.value(QStringLiteral("Color Texto"))));
-    const QString fuente = db::toText(rs.value(QStringLiteral("Fuente")));
-    if (!m_fuentes.isEmpty())
-        m_fuente = m_fuentes.contains(fuente) ? fuente : m_fuentes.first();
-    else if (!fuente.isEmpty())
-        m_fuente = fuente;
+    // The stored font as it is, even one this machine lacks: a box the
+    // person does not change writes back what it was given.
+    m_fuente = db::toText(rs.value(QStringLiteral("Fuente")));
     m_impresora = 0;
 }
 
@@ -231,7 +229,7 @@ void LogicaFamilias::escribe_extras(db::Recordset& rs, bool)
     rs.setValue(QStringLiteral("Color Texto"), qint64(int32_t(m_colorTexto)));
     rs.setValue(QStringLiteral("Fuente"), m_fuente);
     rs.setValue(QStringLiteral("Tamaño"), texto_a_entero(texto(Tamano)));
-    m_fuentePendiente = !m_fuentes.isEmpty();
+    m_fuentePendiente = m_fuentes.contains(m_fuente);
 }
 
 void LogicaFamilias::tras_guardar()

@@ -16,12 +16,12 @@
 #include "forms/ventanas.h"
 #include "masterfiles/articulos.h"
 #include "platform/ui/olecolor.h"
+#include "platform/windowservices.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -267,7 +267,7 @@ frmArticulos::frmArticulos(QWidget* parent)
     apariencia->addWidget(btnColorTexto, 2, 2);
     comFuente = new QComboBox(panel);
     comFuente->setObjectName(QStringLiteral("comFuente"));
-    l.pon_fuentes(QFontDatabase::families());
+    l.pon_fuentes(services().fontFamilies());
     comFuente->addItems(l.fuentes());
     connect(comFuente, &QComboBox::activated, this, [this](int) { articulos().comFuente_Click(comFuente->currentText()); });
     apariencia->addWidget(new QLabel(QStringLiteral("Fuente:"), panel), 3, 0);
@@ -483,10 +483,7 @@ void frmArticulos::refresca_extras()
         const QSignalBlocker b(c);
         c->setChecked(l.marcada(c->property("columna").toString()));
     }
-    {
-        const QSignalBlocker b(comFuente);
-        comFuente->setCurrentIndex(comFuente->findText(l.fuente(), Qt::MatchExactly));
-    }
+    muestra_guardado_combo(comFuente, l.fuente());
     {
         const QSignalBlocker b(comFamiliaLista);
         comFamiliaLista->setCurrentIndex(l.filtro());

@@ -5,6 +5,7 @@
 #include "core/sistema.h"
 #include "forms/formularios.h"
 #include "forms/impresioninformes.h"
+#include "forms/ventanas.h"
 #include "masterfiles/botonpreview.h"
 #include "masterfiles/familias.h"
 
@@ -175,10 +176,7 @@ void frmFamilias::refresca_extras()
     };
     etiColorFondo->setStyleSheet(css(l.color_fondo()));
     etiColorTexto->setStyleSheet(css(l.color_texto()));
-    {
-        const QSignalBlocker b(comFuente);
-        comFuente->setCurrentText(l.fuente());
-    }
+    muestra_guardado_combo(comFuente, l.fuente());
     {
         const QSignalBlocker b(lstImpresora);
         lstImpresora->setCurrentIndex(l.impresora());

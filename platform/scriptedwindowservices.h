@@ -43,6 +43,8 @@ public:
     // Result of openDocument / startProgram (true when not scripted).
     void setOpenSucceeds(bool ok) { m_openOk = ok; }
     void setPrinterNames(QStringList names) { m_printers = std::move(names); }
+    // The screen fonts the machine lists (none when not scripted).
+    void setFontFamilies(QStringList names) { m_fontFamilies = std::move(names); }
     void setStartSucceeds(bool ok) { m_startOk = ok; }
     // The output of the next program read through readProgramOutput;
     // nullopt (or nothing scripted): the program does not start.
@@ -73,6 +75,7 @@ public:
     std::optional<FontChoice> chooseFont(const FontChoice& initial) override;
     bool printerSetup(const QString& printerName, int* orientation = nullptr) override;
     QStringList printerNames() override { return m_printers; }
+    QStringList fontFamilies() override { return m_fontFamilies; }
     bool openDocument(const QString& pathOrUrl) override;
     bool startProgram(const QString& program, const QStringList& arguments, bool minimized) override;
     // Recorded as "program" too; answers at once from the script.
@@ -97,6 +100,7 @@ private:
     std::deque<std::optional<QByteArray>> m_outputs;
     std::deque<int> m_setupOrientations;
     QStringList m_printers;
+    QStringList m_fontFamilies;
     bool m_openOk = true;
     bool m_startOk = true;
     bool m_busy = false;

@@ -5,8 +5,13 @@
 #include "documents/camposcalculados.h"
 #include "documents/cobroticket.h"
 #include "documents/documentos.h"
+#include "documents/ventafactura.h"
 #include "platform/db/database.h"
 #include "printing/camposinternos.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace vq::impresion::detalle {
 
@@ -152,9 +157,11 @@ namespace {
     }
 
     // What a ticket owes, in words: "Pendiente de cobro" while it is parked,
-    // while what it became an invoice of leaves a receipt unpaid, or while
-    // its own payment leaves something owing (on credit); "Cobrado" once
-    // charged in full. A document that is not a ticket prints nothing.
+    // while an invoice its sale is part of (at the limit, by hand, with its
+    // customer's tickets by ticket or by article) leaves a receipt unpaid,
+    // or, for a sale of its own, while its payment leaves something owing
+    // (on credit); "Cobrado" once charged in full. A document that is not a
+    // ticket prints nothing.
     void estado_cobro(Peticion& p)
     {
         const auto columna = [&p](const char* c) {
@@ -169,10 +176,15 @@ namespace {
             return;
         }
         bool debe = false;
-        if (const int32_t factura = columna("FacturaTicket").toInt(); factura != 0) {
-            debe = lee_importe(documentos::dime_campo_calculado(QStringLiteral("Cabecera Facturas de Venta"), factura,
-                       QStringLiteral("Pendiente Cobro")))
-                > Currency();
+        // The ticket's "Facturado" says only that its invoice is owed: what
+        // was collected is read on that invoice's receipts.
+        if (const std::vector<int32_t> facturas = documentos::facturas_de_venta_ticket(base_empresa_abierta(), p.numero);
+            !facturas.empty()) {
+            debe = std::any_of(facturas.begin(), facturas.end(), [](int32_t factura) {
+                return lee_importe(documentos::dime_campo_calculado(QStringLiteral("Cabecera Facturas de Venta"),
+                           factura, QStringLiteral("Pendiente Cobro")))
+                    > Currency();
+            });
         } else {
             documentos::PagoTicketCierre pago;
             pago.cuenta = a_cuenta(p);

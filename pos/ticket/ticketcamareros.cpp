@@ -81,7 +81,10 @@ void TicketPantalla::habilita_botones(bool habilitar)
 
 void TicketPantalla::comCamarero_Click()
 {
-    if (!TicketModificado && !TicketNuevo)
+    // A waiter identified while a charged ticket is left on screen (after
+    // its charge) runs the till from now on: no change of that ticket, which
+    // keeps the waiter stored and takes no change.
+    if (!TicketModificado && !TicketNuevo && Estado != EstadoTicket::Cerrado)
         marca_ticket_modificado();
     etiImportes[20]
         = QStringLiteral("Camarero: ") + formatea_valor(QVariant(qlonglong(extrae_codigo_texto(comCamarero))));

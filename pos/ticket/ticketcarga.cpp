@@ -935,6 +935,19 @@ bool TicketPantalla::toma_ticket_para_cambio(bool otraVez)
     }
     if (refusa_cambio_por_guardado_incierto() || !mesa_ticket_nuevo_leida())
         return false;
+    // A charged ticket takes no change, whatever key or button asks: the
+    // save would refuse it, so the screen never shows a ticket that exists
+    // nowhere.
+    if (Estado == EstadoTicket::Cerrado && !TicketNuevo && !CargandoTicket && HayTickets) {
+        if (!dice_cobrado_de_factura())
+            msgBox(QStringLiteral("Imposible modificar un ticket ya facturado."), MsgIcon::Information, MsgButtons::Ok,
+                TituloFormulario);
+        bool ok = false;
+        const qlonglong numero = bdCampo[0].trimmed().toLongLong(&ok);
+        if (ok && numero > 0 && numero <= std::numeric_limits<int32_t>::max())
+            carga_ticket_numero(int32_t(numero));
+        return false;
+    }
     // The lock belongs to the tickets' header table.
     if (TicketNuevo || CargandoTicket || !HayTickets
         || QStringLiteral("Cabecera ") + NombreDocumento != kCabeceraTicketsCarga)

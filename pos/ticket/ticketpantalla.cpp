@@ -1247,8 +1247,8 @@ void TicketPantalla::btnLimpiar_Click()
             Timer2 = true;
         }
     }
-    if (!etiNumero.isEmpty() && btnLimpiarTag() == QStringLiteral("DTO")
-        && pon_cifra_linea(gridArticulos.Row, Descuento, etiNumero, etiNumero))
+    if (!etiNumero.isEmpty() && btnLimpiarTag() == QStringLiteral("DTO") && !refusa_cambio_de_importe()
+        && toma_ticket_para_cambio() && pon_cifra_linea(gridArticulos.Row, Descuento, etiNumero, etiNumero))
         calcula_totales();
     etiNumero.clear();
 }
@@ -1585,6 +1585,12 @@ void TicketPantalla::procesa_tecla_rejilla(int tecla, int)
                 }
                 InsertandoArticulo = insertando;
                 estado().CodigosSeleccionados = QStringList { QString() };
+            } else if (columna != Talla && columna != Detalle && columna != Precio && columna != Descuento) {
+                break;
+            } else if (!toma_ticket_para_cambio()) {
+                // Nothing is chosen for a line that takes no change.
+                txtEdit.Visible = false;
+                foco = FocoTicket::Rejilla;
             } else if (columna == Talla || columna == Detalle) {
                 const QString referencia = g.TextMatrix(g.Row, Referencia);
                 const auto r = dialogos ? dialogos->elige_tarifa(3, referencia, 0) : std::nullopt;
@@ -1611,6 +1617,13 @@ void TicketPantalla::procesa_tecla_rejilla(int tecla, int)
             break;
         }
         case Qt::Key_F9: {
+            // Asked only of a ticket that may change: a charged one says why
+            // not, and its line keeps what is stored.
+            if (!toma_ticket_para_cambio()) {
+                txtEdit.Visible = false;
+                foco = FocoTicket::Rejilla;
+                break;
+            }
             QString respuesta;
             for (;;) {
                 const std::optional<QString> r
@@ -1620,8 +1633,9 @@ void TicketPantalla::procesa_tecla_rejilla(int tecla, int)
                     break;
                 mensaje(QStringLiteral("Solo se permiten números"), int(MsgIcon::Information), TituloFormulario);
             }
-            if (!respuesta.isEmpty())
-                pon_cantidad_tecleada(g.Row, respuesta, respuesta);
+            // The line's amount and the totals follow the quantity at once.
+            if (!respuesta.isEmpty() && pon_cantidad_tecleada(g.Row, respuesta, respuesta))
+                calcula_totales();
             // The edit box only showed the cell's own text: it is closed
             // without entering it again (on the reference column that would
             // add one more unit of the article).
@@ -1711,12 +1725,11 @@ void TicketPantalla::btnArtCantidad_Click()
     RejillaTexto& g = gridArticulos;
     if (!hay_linea_y_entrada())
         return;
-    if (refusa_cambio_de_importe()) {
+    // Refused, the figure typed goes with the change it was for.
+    if (refusa_cambio_de_importe() || !toma_ticket_para_cambio()) {
         etiNumero.clear();
         return;
     }
-    if (!toma_ticket_para_cambio())
-        return;
     const int columna = g.Col;
     if (!vb::isNumeric(QVariant(etiNumero)))
         etiNumero = QStringLiteral("0");
@@ -1849,8 +1862,12 @@ void TicketPantalla::btnArtPrecio_Click()
         etiNumero.clear();
         return;
     }
-    if (!permite_derecho(QStringLiteral("btnArtPrecio")) || !toma_ticket_para_cambio())
+    if (!permite_derecho(QStringLiteral("btnArtPrecio")))
         return;
+    if (!toma_ticket_para_cambio()) {
+        etiNumero.clear();
+        return;
+    }
     RejillaTexto& g = gridArticulos;
     const int fila = g.Row;
     Articulo a;

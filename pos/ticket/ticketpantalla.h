@@ -842,7 +842,10 @@ public:
     // is told why, the stored ticket is shown again and the answer is false
     // (the change must not be made). otraVez checks a ticket already taken
     // once more (the charge, before the payment window takes any money);
-    // then a file that cannot be read is thrown to it, not told here.
+    // then a file that cannot be read is thrown to it, not told here. A
+    // charged ticket is never taken: the refusal says so, in its invoice's
+    // words when its sale is an invoice's, and the screen shows it again as
+    // stored.
     bool toma_ticket_para_cambio(bool otraVez = false);
     // Said on a charged ticket whose sale is an invoice's; true when said.
     bool dice_cobrado_de_factura();

@@ -9,7 +9,9 @@
 #include "backoffice/frmvenquor.h"
 #include "core/actualizador.h"
 #include "core/estado.h"
+#include "editors/frmfacturaralbaranes.h"
 #include "editors/frmfacturarticket.h"
+#include "controls/briskobutton.h"
 #include "integrations/esquemafacturae.h"
 #include "integrations/facturae.h"
 #include "options/opcionesgenerales.h"
@@ -22,6 +24,8 @@
 #include "pos/pantalla/frmpanelarticulos.h"
 #include "pos/pantalla/frmticket1024so.h"
 #include "pos/ticket/frminicioticket.h"
+#include "pos/ticket/ticketpantalla.h"
+#include "pos/ticket/ticketrejilla.h"
 #include "printing/documentopdf.h"
 #include "printing/documentospapel.h"
 #include "printing/exportahtml.h"
@@ -34,12 +38,16 @@
 #include "tests/support/filasconsulta.h"
 #include "tests/support/testenv.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -114,6 +122,15 @@ protected:
         test::pulsa_comando_tpv(t, "btnTerminar");
         EXPECT_EQ(cobro.veces, 1);
         return numero;
+    }
+    // What the bill printed since the last call says the ticket owes.
+    QString pie() const
+    {
+        const QStringList impreso = recibo();
+        const bool pendiente = impreso.contains(QStringLiteral("Pendiente de cobro"));
+        const bool cobrado = impreso.contains(QStringLiteral("Cobrado"));
+        return pendiente == cobrado ? QStringLiteral("?\n") + impreso.join(u'\n')
+                                    : (pendiente ? QStringLiteral("Pendiente de cobro") : QStringLiteral("Cobrado"));
     }
     // The customer's columns of an invoice's header.
     QStringList cliente_de(int32_t factura) const
@@ -336,13 +353,6 @@ TEST_F(PapelesVentaLimite, LaFacturaNombraComoSePagoLaVenta)
 // limit and on one charged below it, waiting to be paid on a parked one.
 TEST_F(PapelesVentaLimite, ElComprobanteDiceSiEstaCobrado)
 {
-    const auto pie = [this] {
-        const QStringList impreso = recibo();
-        const bool pendiente = impreso.contains(QStringLiteral("Pendiente de cobro"));
-        const bool cobrado = impreso.contains(QStringLiteral("Cobrado"));
-        return pendiente == cobrado ? QStringLiteral("?\n") + impreso.join(u'\n')
-                                    : (pendiente ? QStringLiteral("Pendiente de cobro") : QStringLiteral("Cobrado"));
-    };
     abre_tpv([&](pos::frmTicket1024So* t) {
         cobra(t, { "8", "3" });
         ASSERT_EQ(t->ticket().PanelTicket[4], u"Cerrado");
@@ -363,5 +373,169 @@ TEST_F(PapelesVentaLimite, ElComprobanteDiceSiEstaCobrado)
         recibo();
         test::pulsa_comando_tpv(t, "btnComprobante");
         EXPECT_EQ(pie(), u"Pendiente de cobro") << "parked " << mensajes().toStdString();
+    });
+}
+
+// "Comprobante" of a ticket charged on credit and then invoiced with
+// "Facturar tickets a un cliente", one block a ticket or one invoice an
+// article: the ticket's own "Facturado" is no debt of its own, so the bill
+// waits to be paid while its invoice's receipt does, and says it is paid once
+// the customer paid that receipt.
+TEST_F(PapelesVentaLimite, ElComprobanteDeUnTicketFacturadoASuClienteSigueASuFactura)
+{
+    // The last ticket of the till shown, and its bill printed.
+    const auto comprobante = [&] {
+        QString dicho;
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            QTest::mouseClick(t->control_otros(QStringLiteral("btnUltimo")), Qt::LeftButton);
+            recibo();
+            test::pulsa_comando_tpv(t, "btnComprobante");
+            dicho = pie();
+        });
+        return dicho;
+    };
+    for (const bool por_articulo : { false, true }) {
+        SCOPED_TRACE(por_articulo ? "por artículo" : "por ticket");
+        int32_t ticket = 0;
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            test::pulsa_comando_tpv(t, "btnNuevo");
+            test::elige_cliente_tpv(t, "2");
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+            ticket = t->ticket().bdCampo[0].toInt();
+            // On credit: the third row of the payment window, nothing handed.
+            test::EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* v) {
+                QTreeWidgetItem* item = v->lvFormaPago->topLevelItem(2);
+                ASSERT_NE(item, nullptr);
+                QTest::mouseClick(
+                    v->lvFormaPago->viewport(), Qt::LeftButton, {}, v->lvFormaPago->visualItemRect(item).center());
+                v->btnAceptar->click();
+                if (v->isVisible())
+                    v->reject();
+            });
+            test::pulsa_comando_tpv(t, "btnTerminar");
+            EXPECT_EQ(cobro.veces, 1);
+        });
+        ASSERT_EQ(filas(QStringLiteral("SELECT [Forma de Pago] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                      { ticket }),
+            QStringList { QStringLiteral("Pendiente") })
+            << mensajes().toStdString();
+
+        // Ventas > "Facturar un Cliente Tickets".
+        QAction* menu = w->findChild<QAction*>(QStringLiteral("mnuVenFacClienteTickets"));
+        ASSERT_NE(menu, nullptr);
+        menu->trigger();
+        auto* f = test::ventana_al_frente<editores::frmFacturarAlbaranes>(*w);
+        ASSERT_NE(f, nullptr);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        f->comOpcionesImpresion->setCurrentText(QStringLiteral("No"));
+        f->chkArticulo->setChecked(por_articulo);
+        f->bdCampo[4]->setFocus();
+        QTest::keyClicks(f->bdCampo[4], QStringLiteral("2"));
+        f->bdCampo[6]->setFocus();
+        ASSERT_EQ(f->gridAlbaranesDisponibles->rowCount(), 1)
+            << mensajes().toStdString();
+        f->btnAgregarTodos->Click();
+        ASSERT_EQ(f->gridAlbaranesSeleccionados->rowCount(), 1) << mensajes().toStdString();
+        env.windows().clear();
+        QTest::keyClick(f->bdCampo[6], Qt::Key_G, Qt::ControlModifier);
+        const QStringList factura = filas(QStringLiteral("SELECT MAX([Numero]) FROM [Cabecera Facturas de Venta]"));
+        ASSERT_EQ(factura.size(), 1);
+        ASSERT_EQ(filas(QStringLiteral("SELECT [Forma de Pago] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                      { ticket }),
+            QStringList { QStringLiteral("Facturado") })
+            << mensajes().toStdString();
+        w->mdi->activeSubWindow()->close();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(
+            filas(QStringLiteral("SELECT [Estado] FROM [Recibos de Clientes] WHERE [Factura] = ?"), { factura.first() })
+                .isEmpty());
+
+        EXPECT_EQ(comprobante(), u"Pendiente de cobro") << "receipt owed " << mensajes().toStdString();
+        // The customer pays the invoice's receipts.
+        estado().BaseDatosEmpresa->execute(
+            QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = 'Pagado' WHERE [Factura] = ?"),
+            { factura.first() });
+        EXPECT_EQ(comprobante(), u"Cobrado") << "receipt paid " << mensajes().toStdString();
+    }
+}
+
+// A charged ticket on the till, the sale of its invoice at the limit or a
+// sale of its own: F9 on its line (or after Bajar) and the keypad's Cant.
+// are refused in words (the invoice's, or that a charged ticket is not
+// changed), the screen keeps the stored lines, amounts and total, the keypad
+// forgets the figure typed, and the file keeps its rows.
+TEST_F(PapelesVentaLimite, UnTicketCobradoNoCambiaPorF9NiPorElTeclado)
+{
+    struct Ruta {
+        const char* nombre;
+        std::function<void(pos::frmTicket1024So*)> da;
+    };
+    const Ruta rutas[] = {
+        { "F9 en su línea",
+            [this](pos::frmTicket1024So* t) {
+                env.windows().answerInput(QStringLiteral("5"));
+                test::celda_tpv(t, pos::col_ticket::Descripcion, 1);
+                test::tecla_tpv(t, Qt::Key_Left);
+                test::tecla_tpv(t, Qt::Key_F9);
+            } },
+        { "Bajar y F9",
+            [this](pos::frmTicket1024So* t) {
+                env.windows().answerInput(QStringLiteral("5"));
+                test::celda_tpv(t, pos::col_ticket::Descripcion, 1);
+                test::pulsa_tpv(t, "btnBajarLinea");
+                test::tecla_tpv(t, Qt::Key_F9);
+            } },
+        { "Cant. del teclado",
+            [](pos::frmTicket1024So* t) {
+                test::celda_tpv(t, pos::col_ticket::Descripcion, 1);
+                test::teclea_tpv(t, "25");
+                test::pulsa_tpv(t, "btnArtCantidad");
+            } },
+    };
+    // What the screen shows of each line (quantity and amount) and its total.
+    const auto pantalla = [](pos::frmTicket1024So* t) {
+        const pos::TicketPantalla& k = t->ticket();
+        QStringList r;
+        for (int f = 1; f < k.gridArticulos.Rows(); ++f)
+            r << k.gridArticulos.TextMatrix(f, pos::col_ticket::Cantidad) + u'x'
+                    + k.gridArticulos.TextMatrix(f, pos::col_ticket::Importe);
+        return r.join(u' ') + QStringLiteral(" = ") + k.etiImportes[8];
+    };
+    const auto guardadas = [this](int32_t numero) {
+        return filas(QStringLiteral("SELECT [Linea], [Articulo], [Cantidad], [Precio] FROM [Lineas Tickets de Venta] "
+                                    "WHERE [Numero] = ? ORDER BY [Linea]"),
+            { numero });
+    };
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        for (const bool de_factura : { true, false }) {
+            if (!de_factura)
+                test::pulsa_comando_tpv(t, "btnNuevo");
+            const int32_t numero = de_factura ? cobra(t, { "8", "3" }) : cobra(t, { "5", "1" });
+            ASSERT_EQ(t->ticket().PanelTicket[4], u"Cerrado") << mensajes().toStdString();
+            const QStringList factura = filas(
+                QStringLiteral("SELECT [FacturaTicket] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { numero });
+            ASSERT_EQ(factura.size(), 1);
+            ASSERT_EQ(factura.first().toInt() != 0, de_factura) << factura.first().toStdString();
+            const QString dicho = de_factura
+                ? QStringLiteral("El ticket nº %1 es la venta de la factura nº %2 y no se puede cambiar. Elimine antes "
+                                 "la factura desde Facturas de Venta.")
+                      .arg(numero)
+                      .arg(factura.first())
+                : QStringLiteral("Imposible modificar un ticket ya facturado.");
+            const QString mostrado = pantalla(t);
+            const QStringList lineas = guardadas(numero);
+            ASSERT_EQ(lineas.size(), 2);
+            for (const Ruta& r : rutas) {
+                SCOPED_TRACE(std::string(de_factura ? "de su factura: " : "propio: ") + r.nombre);
+                env.windows().clear();
+                r.da(t);
+                EXPECT_EQ(mensajes(), dicho);
+                EXPECT_EQ(pantalla(t), mostrado) << "the screen shows the stored ticket";
+                EXPECT_EQ(t->ticket().bdCampo[0].toInt(), numero);
+                EXPECT_TRUE(t->ticket().etiNumero.isEmpty()) << t->ticket().etiNumero.toStdString();
+                EXPECT_EQ(guardadas(numero), lineas);
+            }
+        }
     });
 }

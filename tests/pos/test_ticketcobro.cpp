@@ -855,6 +855,20 @@ TEST_F(TicketCobro, UnTicketFacturadoMientrasSePreguntaNoSeElimina)
     EXPECT_TRUE(registro().isEmpty());
 }
 
+namespace {
+
+// "3" typed into the quantity cell of the first line, then the cell left.
+void cantidad_en_la_rejilla(TicketPantalla& t)
+{
+    t.pon_celda(1, pos::col_ticket::Cantidad);
+    t.txtEdit.Text = QStringLiteral("3");
+    t.txtEdit.Visible = true;
+    t.foco = pos::FocoTicket::Edicion;
+    t.da_foco_rejilla();
+}
+
+} // namespace
+
 // A parked ticket that is already an invoice's (an older file invoiced it
 // by hand before it was charged): no command of the till changes or
 // charges it under its invoice, each refused in words that name the
@@ -894,14 +908,7 @@ TEST_F(TicketCobro, UnTicketDeUnaFacturaNoCambiaPorNingunaOrden)
                 t.btnArtPrecio_Click();
             } },
         { "quitar la línea", [](TicketPantalla& t) { t.eliminar_articulo(1); } },
-        { "cantidad en la rejilla",
-            [](TicketPantalla& t) {
-                t.pon_celda(1, 5);
-                t.txtEdit.Text = QStringLiteral("3");
-                t.txtEdit.Visible = true;
-                t.foco = pos::FocoTicket::Edicion;
-                t.da_foco_rejilla();
-            } },
+        { "cantidad en la rejilla", cantidad_en_la_rejilla },
         { "descripción en la rejilla",
             [](TicketPantalla& t) {
                 t.pon_celda(1, 1);
@@ -967,9 +974,12 @@ TEST_F(TicketCobro, UnTicketDeUnaFacturaNoCambiaPorNingunaOrden)
 }
 
 // A charged ticket that is an invoice's: ringing an article by touch, by its
-// code or from the search, a key of the keypad and a line taken off are
-// refused in the invoice's words, with the stored ticket left as it was.
-// Ringing onto a charged ticket of no invoice stays silent, as it was.
+// code or from the search, a key of the keypad, F9 (on its line or after
+// Bajar), a cell typed, the keypad's line discount and a line taken off are
+// refused in the invoice's words, with the stored ticket left as it was on
+// screen and on file and the keypad's figures gone. On a charged ticket of
+// no invoice, ringing stays silent, as it was, and every key that would
+// change a line says that a charged ticket is not changed.
 TEST_F(TicketCobro, UnTicketCobradoDeUnaFacturaRechazaCadaLineaConSusPalabras)
 {
     ticket_bd(100001, { { "Aplazado", false }, { "Cliente", 20 }, { "FacturaTicket", 1 }, { "VentaEnFactura", 1 } },
@@ -1001,7 +1011,7 @@ TEST_F(TicketCobro, UnTicketCobradoDeUnaFacturaRechazaCadaLineaConSusPalabras)
         { "cantidad",
             [](TicketPantalla& t) {
                 t.pon_celda(1, 0);
-                t.etiNumero = QStringLiteral("2");
+                t.etiNumero = QStringLiteral("25");
                 t.btnArtCantidad_Click();
             } },
         { "precio",
@@ -1010,29 +1020,114 @@ TEST_F(TicketCobro, UnTicketCobradoDeUnaFacturaRechazaCadaLineaConSusPalabras)
                 t.etiNumero = QStringLiteral("9,9");
                 t.btnArtPrecio_Click();
             } },
+        { "F9",
+            [this](TicketPantalla& t) {
+                t.pon_celda(1, 0);
+                entorno.windows().answerInput(QStringLiteral("3"));
+                t.procesa_tecla_rejilla(Qt::Key_F9, 0);
+            } },
+        { "Bajar y F9",
+            [this](TicketPantalla& t) {
+                t.pon_celda(1, 1);
+                t.btnBajarLinea_Click();
+                entorno.windows().answerInput(QStringLiteral("3"));
+                t.procesa_tecla_rejilla(Qt::Key_F9, 0);
+            } },
+        { "cantidad en la rejilla", cantidad_en_la_rejilla },
+        { "descuento del teclado",
+            [this](TicketPantalla& t) {
+                tpv("chkAtivarDescuentoLineal", QStringLiteral("Si"));
+                t.pon_celda(1, 0);
+                t.etiNumero = QStringLiteral("10");
+                t.btnLimpiar_Click();
+                tpv("chkAtivarDescuentoLineal", QStringLiteral("No"));
+            } },
+        { "F4 en la talla",
+            [this](TicketPantalla& t) {
+                cobro.tarifas = { std::pair { QStringLiteral("XL"), QStringLiteral("Grande") } };
+                t.pon_celda(1, pos::col_ticket::Talla);
+                t.procesa_tecla_rejilla(Qt::Key_F4, 0);
+                t.da_foco_rejilla();
+            } },
         { "quitar la línea", [](TicketPantalla& t) { t.eliminar_articulo(1); } },
+    };
+    // What the screen shows of the line: quantity, detail, size, discount,
+    // amount.
+    const auto linea_en_pantalla = [](const TicketPantalla& t) {
+        const auto& g = t.gridArticulos;
+        QStringList r;
+        for (int c : { pos::col_ticket::Cantidad, pos::col_ticket::Talla, pos::col_ticket::Detalle,
+                 pos::col_ticket::Descuento, pos::col_ticket::Importe })
+            r << g.TextMatrix(1, c);
+        return r.join(u'|');
     };
     const QVariantMap guardado = cabecera(100001);
     for (const Orden& o : ordenes) {
         SCOPED_TRACE(o.nombre);
         auto t = caja_mostrando(100001);
         ASSERT_EQ(t->PanelTicket[4], u"Cerrado");
+        const QString mostrada = linea_en_pantalla(*t);
         entorno.windows().clear();
         o.da(*t);
         EXPECT_EQ(textos(), QStringList { dicho }) << textos().join(u'|').toStdString();
         EXPECT_EQ(t->etiImportes[8], QStringLiteral("4,95")) << "the screen shows the stored ticket";
+        EXPECT_EQ(linea_en_pantalla(*t), mostrada);
+        EXPECT_EQ(t->gridArticulos.Rows(), 2);
+        EXPECT_TRUE(t->etiNumero.isEmpty()) << t->etiNumero.toStdString();
         EXPECT_EQ(cabecera(100001), guardado);
         EXPECT_EQ(lineas(100001), QStringList { "1|CAFE|1|4,95" });
     }
-    // Ringing onto a charged ticket of no invoice: nothing, as before.
-    for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE(ordenes[i].nombre);
+    // Ringing onto a charged ticket of no invoice: nothing, as before; every
+    // other key that would change a line says why not.
+    for (const Orden& o : ordenes) {
+        SCOPED_TRACE(std::string("sin factura: ") + o.nombre);
         auto t = caja_mostrando(100002);
+        const QString mostrada = linea_en_pantalla(*t);
         entorno.windows().clear();
-        ordenes[i].da(*t);
-        EXPECT_TRUE(textos().isEmpty()) << textos().join(u'|').toStdString();
+        o.da(*t);
+        const size_t i = size_t(&o - ordenes);
+        if (i < 3 || std::string(o.nombre) == "quitar la línea")
+            EXPECT_TRUE(textos().isEmpty()) << textos().join(u'|').toStdString();
+        else
+            EXPECT_EQ(textos(), QStringList { QStringLiteral("Imposible modificar un ticket ya facturado.") })
+                << textos().join(u'|').toStdString();
+        EXPECT_EQ(t->etiImportes[8], QStringLiteral("4,95")) << "the screen shows the stored ticket";
+        EXPECT_EQ(linea_en_pantalla(*t), mostrada);
+        EXPECT_TRUE(t->etiNumero.isEmpty()) << t->etiNumero.toStdString();
         EXPECT_EQ(lineas(100002), QStringList { "1|CAFE|1|4,95" });
     }
+}
+
+// A waiter identified while a charged ticket stays on screen (after its
+// charge) runs the till from then on: nothing is said of the charged ticket,
+// which keeps its waiter on file and takes no change.
+TEST_F(TicketCobro, UnCamareroIdentificadoSobreUnTicketCobradoNoLoCambia)
+{
+    ticket_bd(100002, { { "Aplazado", false } }, { lin("CAFE", 1, 4.95) });
+    auto t = caja_mostrando(100002);
+    const QVariantMap guardado = cabecera(100002);
+    entorno.windows().clear();
+    cobro.camareros = { QStringLiteral("4") };
+    t->btnCamarero_Click();
+    EXPECT_TRUE(textos().isEmpty()) << textos().join(u'|').toStdString();
+    EXPECT_EQ(t->comCamarero, QStringLiteral("4 - ANA"));
+    EXPECT_FALSE(t->TicketModificado);
+    EXPECT_EQ(cabecera(100002), guardado);
+}
+
+// F9 on a ticket that may change: the quantity typed and, at once, the
+// line's amount and the ticket's total.
+TEST_F(TicketCobro, LaCantidadDeF9CambiaElImporteDeLaLineaEnSeguida)
+{
+    ticket_bd(100001, { { "Aplazado", true } }, { lin("CAFE", 1, 4.95) });
+    auto t = caja_mostrando(100001);
+    t->pon_celda(1, 0);
+    entorno.windows().clear();
+    entorno.windows().answerInput(QStringLiteral("3"));
+    t->procesa_tecla_rejilla(Qt::Key_F9, 0);
+    EXPECT_EQ(t->gridArticulos.TextMatrix(1, pos::col_ticket::Cantidad), QStringLiteral("3"));
+    EXPECT_EQ(t->gridArticulos.TextMatrix(1, pos::col_ticket::Importe), QStringLiteral("14,85"));
+    EXPECT_EQ(t->etiImportes[8], QStringLiteral("14,85"));
 }
 
 // Imprimir and the reprint print the ticket of a sale invoiced by hand after

@@ -140,26 +140,43 @@ TEST_F(CifrasRecibo, PrecioEImporteEnterosYSeparados)
 
 // The bill's last line by what the ticket owes: parked, charged in cash,
 // on credit, charged in two methods one of them owed, and a sale whose
-// invoice has a receipt pending or every receipt paid.
+// invoice has a receipt pending or every receipt paid, whichever way its
+// sale became that invoice's: at the limit or on its own ([FacturaTicket]),
+// with its customer's tickets one block a ticket ([VentaEnFactura] alone)
+// or one invoice an article (the invoice's lines name it), two receipts
+// of which one is still owed.
 TEST_F(CifrasRecibo, ElComprobanteDiceLoQueDebeElTicket)
 {
     db::Database& b = *estado().BaseDatosEmpresa;
+    enum class Via { Ninguna, Propia, AlCliente, PorArticulo };
     const struct {
         const char* que;
         bool aplazado;
         const char* forma;
         const char* forma2;
         double entrega, entrega2;
-        const char* recibo; // the receipt of its invoice; none: no invoice
+        Via via; // how its sale is its invoice's
+        const char* recibo; // the state of each receipt of its invoice
+        const char* recibo2;
         const char* dice;
     } casos[] = {
-        { "aplazado", true, "Efectivo", "", 0, 0, nullptr, "Pendiente de cobro" },
-        { "en efectivo", false, "Efectivo", "", 20, 0, nullptr, "Cobrado" },
-        { "con tarjeta", false, "Tarjeta", "", 0, 0, nullptr, "Cobrado" },
-        { "a credito", false, "Pendiente", "", 0, 0, nullptr, "Pendiente de cobro" },
-        { "parte a credito", false, "Efectivo", "Pendiente", 5, 5, nullptr, "Pendiente de cobro" },
-        { "factura pendiente", false, "Facturado", "", 0, 0, "Pendiente", "Pendiente de cobro" },
-        { "factura cobrada", false, "Efectivo", "", 10, 0, "Pagado", "Cobrado" },
+        { "aplazado", true, "Efectivo", "", 0, 0, Via::Ninguna, nullptr, nullptr, "Pendiente de cobro" },
+        { "en efectivo", false, "Efectivo", "", 20, 0, Via::Ninguna, nullptr, nullptr, "Cobrado" },
+        { "con tarjeta", false, "Tarjeta", "", 0, 0, Via::Ninguna, nullptr, nullptr, "Cobrado" },
+        { "a credito", false, "Pendiente", "", 0, 0, Via::Ninguna, nullptr, nullptr, "Pendiente de cobro" },
+        { "parte a credito", false, "Efectivo", "Pendiente", 5, 5, Via::Ninguna, nullptr, nullptr,
+            "Pendiente de cobro" },
+        { "factura pendiente", false, "Facturado", "", 0, 0, Via::Propia, "Pendiente", nullptr, "Pendiente de cobro" },
+        { "factura cobrada", false, "Efectivo", "", 10, 0, Via::Propia, "Pagado", nullptr, "Cobrado" },
+        { "al cliente, pendiente", false, "Facturado", "", 0, 0, Via::AlCliente, "Pendiente", nullptr,
+            "Pendiente de cobro" },
+        { "al cliente, cobrada", false, "Facturado", "", 0, 0, Via::AlCliente, "Pagado", nullptr, "Cobrado" },
+        { "al cliente, un recibo de dos", false, "Facturado", "", 0, 0, Via::AlCliente, "Pagado", "Pendiente",
+            "Pendiente de cobro" },
+        { "al cliente, los dos recibos", false, "Facturado", "", 0, 0, Via::AlCliente, "Pagado", "Pagado", "Cobrado" },
+        { "por articulo, pendiente", false, "Facturado", "", 0, 0, Via::PorArticulo, "Pendiente", nullptr,
+            "Pendiente de cobro" },
+        { "por articulo, cobrada", false, "Facturado", "", 0, 0, Via::PorArticulo, "Pagado", nullptr, "Cobrado" },
     };
     int numero = 200;
     for (const auto& k : casos) {
@@ -167,14 +184,37 @@ TEST_F(CifrasRecibo, ElComprobanteDiceLoQueDebeElTicket)
         documentos(numero, 2, 1, 10, QStringLiteral("Hamburguesa"));
         b.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET Aplazado = ?, [Forma de Pago] = ?, "
                                  "FormaPago1 = ?, FormaPago2 = ?, Entrega = ?, Entrega1 = ?, Entrega2 = ?, "
-                                 "FacturaTicket = ? WHERE Numero = ?"),
+                                 "FacturaTicket = ?, VentaEnFactura = ? WHERE Numero = ?"),
             { k.aplazado, QString::fromLatin1(k.forma), QString::fromLatin1(k.forma2).isEmpty() ? QString() : QString::fromLatin1(k.forma),
-                QString::fromLatin1(k.forma2), k.entrega + k.entrega2, k.entrega, k.entrega2, k.recibo ? numero : 0,
+                QString::fromLatin1(k.forma2), k.entrega + k.entrega2, k.entrega, k.entrega2,
+                k.via == Via::Propia ? numero : 0, k.via == Via::Propia || k.via == Via::AlCliente ? numero : 0,
                 numero });
-        if (k.recibo)
-            b.execute(QStringLiteral("INSERT INTO [Recibos de Clientes] ([Numero Recibo], Factura, Orden, Cliente, "
-                                     "Importe, Estado, Moneda) VALUES (?, ?, 1, 2, 10, ?, 2)"),
-                { numero, numero, QString::fromLatin1(k.recibo) });
+        if (k.via == Via::PorArticulo) {
+            // The invoice names its article on its first line and the
+            // ticket on the line of it; the ticket keeps no mark of its own.
+            b.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET Facturado = ?, Documento = 'FACTURADO' "
+                                     "WHERE Numero = ?"),
+                { true, numero });
+            b.execute(QStringLiteral("UPDATE [Lineas Facturas de Venta] SET Articulo = '', Descripcion = "
+                                     "'Referencia: 8' WHERE Numero = ?"),
+                { numero });
+            b.execute(QStringLiteral("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Descripcion, "
+                                     "Cantidad, Precio, Descuento, IVA, RE) VALUES (?, 2, ?, 'Hamburguesa', 1, 10, 0, "
+                                     "0, 0)"),
+                { numero, QStringLiteral("Alb. %1").arg(numero) });
+            b.execute(QStringLiteral("UPDATE [Lineas Facturas de Venta] SET Cantidad = 0, Precio = 0 WHERE Numero = ? "
+                                     "AND Linea = 1"),
+                { numero });
+        }
+        int orden = 0;
+        for (const char* estado_recibo : { k.recibo, k.recibo2 })
+            if (estado_recibo) {
+                ++orden;
+                const double parte = k.recibo2 ? 5 : 10;
+                b.execute(QStringLiteral("INSERT INTO [Recibos de Clientes] ([Numero Recibo], Factura, Orden, "
+                                         "Cliente, Importe, Estado, Moneda) VALUES (?, ?, ?, 2, ?, ?, 2)"),
+                    { numero * 10 + orden, numero, orden, parte, QString::fromLatin1(estado_recibo) });
+            }
         impreso();
         ASSERT_TRUE(impresion::imprime_ticket_formato(2, numero, false, false, false, false, false, 1, false, false));
         QStringList lineas = impreso();
