@@ -636,7 +636,7 @@ public:
     bool despues = false; // under its name, and the receipt marked, at the end
     MsgResult messageBox(const MessageRequest& request) override
     {
-        if (request.text.startsWith(QStringLiteral("La generación")))
+        if (request.text.startsWith(texto_remesa_lista(ruta)))
             antes = QFile::exists(ruta);
         if (request.text == u"Proceso finalizado")
             despues = QFile::exists(ruta) && QFileInfo(ruta).size() > 0 && estado_recibo() == u"Pagado";
@@ -678,8 +678,8 @@ TEST_F(EmpresaRemesa, ProcesarWritesTheFileMarksTheReceiptsAndKeepsTheName)
     EXPECT_EQ(w.shown()[0].title, QStringLiteral("Nombre Remesa"));
     EXPECT_EQ(w.shown()[0].arguments.value(0), QStringLiteral("Remesa"));
     EXPECT_EQ(mensajes(),
-        QStringList({ QStringLiteral("La generación del fichero fue completada correctamente.\n¿Desea marcar todos los "
-                                     "registros como pagados?"),
+        QStringList({ texto_remesa_lista(QDir(salida).filePath(QStringLiteral("mayo")))
+                + QStringLiteral("\n¿Desea marcar todos los registros como pagados?"),
             QStringLiteral("Proceso finalizado") }));
     EXPECT_EQ(ficheros(), QStringList { QStringLiteral("mayo") });
     EXPECT_EQ(lee("mayo"), sepa_esperado(QStringLiteral("19143")));
@@ -760,7 +760,7 @@ public:
     std::function<void()> accion;
     MsgResult messageBox(const MessageRequest& request) override
     {
-        if (request.text.startsWith(QStringLiteral("La generación")) && accion)
+        if (request.text.startsWith(QStringLiteral("El fichero de la remesa está listo")) && accion)
             accion();
         return ScriptedWindowServices::messageBox(request);
     }
@@ -1309,9 +1309,10 @@ TEST_F(VentanaRemesaEnPantalla, AReceiptWithoutBankDataIsLeftOutOfTheFileAndName
         QTest::mouseClick(f->cmdProcesar, Qt::LeftButton);
         ASSERT_FALSE(w.messages().isEmpty());
         EXPECT_EQ(w.messages().first(),
-            QStringLiteral("La generación del fichero fue completada correctamente.\nQuedan fuera del fichero, y no "
-                           "se marcan, los recibos sin datos bancarios:\nEl recibo 103 (cliente 2, Café Ñandú Ł)\n"
-                           "¿Desea marcar todos los registros como pagados?"));
+            texto_remesa_lista(QDir(salida).filePath(formato == kFormatoCsb19 ? kFicheroCsb19 : QStringLiteral("mayo")))
+                + QStringLiteral("\nQuedan fuera del fichero, y no se marcan, los recibos sin datos bancarios:\nEl "
+                                 "recibo 103 (cliente 2, Café Ñandú Ł)\n¿Desea marcar todos los registros como "
+                                 "pagados?"));
         EXPECT_EQ(columna(102, "Estado").toString(), QStringLiteral("Pagado"));
         EXPECT_EQ(columna(103, "Estado").toString(), QStringLiteral("Pendiente"));
         EXPECT_EQ(columna(103, "Observaciones").toString(), QStringLiteral("Previa. "));
