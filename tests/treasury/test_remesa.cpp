@@ -14,6 +14,7 @@
 #include "platform/textcodec.h"
 #include "tests/documents/empresa_documentos.h"
 #include "tests/support/enlacecortable.h"
+#include "tests/support/escriturarechazada.h"
 #include "tests/support/hijomatado.h"
 #include "treasury/frmcambiocuenta.h"
 #include "treasury/frmemisionrecibos.h"
@@ -246,6 +247,69 @@ protected:
 
     test::TestEnvironment& entorno() { return env; }
     QString salida;
+
+    // A run of each kind whose file took its name while the end of the run
+    // (the rows that say so cleared) was cut short, as a program killed
+    // right then: the next Procesar does not place the file again, which
+    // the bank may have taken already, and says so; the receipts keep their
+    // one note. Then the runs go on as before.
+    void un_fichero_colocado_no_se_coloca_de_nuevo()
+    {
+        for (const QString& formato : { kFormato1914, kFormato1914Reducido, kFormatoCsb19 }) {
+            SCOPED_TRACE(formato.toStdString());
+            estado().BaseDatosEmpresa->execute(QStringLiteral(
+                "UPDATE [Recibos de Clientes] SET [Estado] = 'Pendiente', [Observaciones] = 'Previa. ' WHERE "
+                "[Numero Recibo] IN (101, 102)"));
+            for (const QString& f : ficheros())
+                QFile::remove(QDir(salida).filePath(f));
+            const bool csb = formato == kFormatoCsb19;
+            const QString nombre = csb ? kFicheroCsb19 : QStringLiteral("mayo");
+            const QString ruta = QDir(salida).filePath(nombre);
+            auto& w = entorno().windows();
+            test::rechaza_escritura(
+                QStringLiteral("sin_limpieza"), QStringLiteral("DELETE"), QStringLiteral("Ficheros Retenidos"), true);
+            {
+                Remesa r(reloj());
+                prepara(r);
+                w.clear();
+                if (!csb)
+                    w.answerInput(nombre);
+                w.answerMessage(MsgResult::No);
+                EXPECT_TRUE(r.procesa(formato));
+                EXPECT_EQ(mensajes().value(1), QStringLiteral("Proceso finalizado")) << mensajes().join(u'|').toStdString();
+                EXPECT_EQ(ficheros(), QStringList { nombre });
+            }
+            test::rechaza_escritura(
+                QStringLiteral("sin_limpieza"), QStringLiteral("DELETE"), QStringLiteral("Ficheros Retenidos"), false);
+            // The person sent it: what the bank has stays as it is.
+            {
+                QFile f(ruta);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("ENVIADO");
+            }
+            Remesa r(reloj());
+            prepara(r);
+            w.clear();
+            EXPECT_TRUE(r.procesa(formato));
+            EXPECT_EQ(mensajes(), QStringList { texto_remesa_ya_colocada(ruta) });
+            EXPECT_TRUE(mensajes().value(0).contains(QStringLiteral("puede que ya esté en el banco")));
+            EXPECT_EQ(ficheros(), QStringList { nombre });
+            EXPECT_EQ(lee(nombre), "ENVIADO");
+            for (const int n : { 101, 102 }) {
+                EXPECT_EQ(columna(n, "Estado").toString(), QStringLiteral("Remesa")) << n;
+                EXPECT_EQ(columna(n, "Observaciones").toString().count(QStringLiteral("Inlcuido en la remesa")),
+                    csb ? 0 : 1)
+                    << n;
+            }
+            // Told once: the next run is a run again (here with nothing left
+            // to charge).
+            w.clear();
+            EXPECT_FALSE(r.procesa(formato));
+            EXPECT_EQ(mensajes().size(), 1);
+            EXPECT_TRUE(mensajes().value(0).startsWith(QStringLiteral("No se ha generado el fichero de la remesa")))
+                << mensajes().join(u'|').toStdString();
+        }
+    }
 };
 
 TEST_F(EmpresaRemesa, ListMarksByBankDataThenByStateAndAccount)
@@ -906,6 +970,8 @@ TEST(RemesaHijo, MarcaHastaQueLoMatan)
     r.procesa(kFormato1914);
 }
 
+TEST_F(EmpresaRemesa, AFileThatTookItsNameIsNotPlacedAgain) { un_fichero_colocado_no_se_coloca_de_nuevo(); }
+
 // Killed while the receipts are being marked: no receipt is marked and no
 // file is under the name (it takes it only once they are), so nothing went
 // to the bank and the run can be repeated over the same receipts.
@@ -1439,6 +1505,8 @@ TEST_F(RemesaTrasEnlace, UnMarcadoInciertoRetieneElFicheroYNoSeRemesaDosVeces)
         }
     }
 }
+
+TEST_F(RemesaTrasEnlace, AFileThatTookItsNameIsNotPlacedAgain) { un_fichero_colocado_no_se_coloca_de_nuevo(); }
 
 constexpr const char* kServidorHijo = "VQ_REMESA_SERVIDOR";
 
