@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QUuid>
 #include <cstdio>
@@ -84,6 +85,17 @@ namespace {
 
     QString nativa(const QString& ruta) { return QDir::toNativeSeparators(ruta); }
 
+    // The lock of a held file, beside it. One its program left when it died
+    // is taken over at once on the same machine, and after this long from
+    // another one.
+    constexpr int kCerrojoCaduca = 10 * 60 * 1000;
+    std::unique_ptr<QLockFile> cerrojo(const QString& ruta)
+    {
+        auto c = std::make_unique<QLockFile>(ruta_retenida(ruta) + QStringLiteral(".lock"));
+        c->setStaleLockTime(kCerrojoCaduca);
+        return c;
+    }
+
     // The held file of ruta gives up its end and takes the name, replacing
     // a file of that name. Empty when it did; else why not.
     QString coloca_retenida(const QString& ruta)
@@ -130,10 +142,27 @@ EntregaRetenida::~EntregaRetenida()
 {
     if (!m_terminada)
         retira();
+    suelta_cerrojos();
 }
+
+void EntregaRetenida::toma_cerrojo(const QString& ruta)
+{
+    std::unique_ptr<QLockFile> c = cerrojo(ruta);
+    // A lock that cannot be made (a name too long, no room) leaves the
+    // file's own write to say why.
+    if (!c->tryLock(0) && c->error() == QLockFile::LockFailedError)
+        throw VqError(err::FileIo,
+            QStringLiteral("El fichero «%1» lo está dejando en este momento otro puesto: espere a que termine y "
+                           "vuelva a intentarlo.")
+                .arg(nativa(ruta)));
+    m_cerrojos.push_back(std::move(c));
+}
+
+void EntregaRetenida::suelta_cerrojos() { m_cerrojos.clear(); }
 
 void EntregaRetenida::retiene(const QString& ruta, const QByteArray& bytes)
 {
+    toma_cerrojo(ruta);
     const QString retenida = ruta_retenida(ruta);
     const QByteArray fin = cola(m_clave, m_tipo);
     QSaveFile f(retenida);
@@ -145,6 +174,7 @@ void EntregaRetenida::retiene(const QString& ruta, const QByteArray& bytes)
 
 void EntregaRetenida::adopta(const QString& ruta)
 {
+    toma_cerrojo(ruta);
     const QString retenida = ruta_retenida(ruta);
     const QByteArray fin = cola(m_clave, m_tipo);
     QFile f(retenida);
@@ -170,6 +200,7 @@ void EntregaRetenida::deja_incierta(db::UnknownCommit commit)
 {
     inciertas().insert(m_clave, commit);
     m_terminada = true;
+    suelta_cerrojos();
 }
 
 QString EntregaRetenida::coloca(db::Database& base)
@@ -184,6 +215,7 @@ QString EntregaRetenida::coloca(db::Database& base)
         // Its files stand: the rows left only make the next settling say so.
         escribe_causa_log(QStringLiteral("Ficheros retenidos"), e);
     }
+    suelta_cerrojos();
     return {};
 }
 
@@ -192,6 +224,7 @@ void EntregaRetenida::retira()
     m_terminada = true;
     for (const QString& ruta : m_rutas)
         QFile::remove(ruta_retenida(ruta));
+    suelta_cerrojos();
 }
 
 std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QString& tipo, const QStringList& carpetas,
@@ -245,6 +278,21 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
     for (const QString& clave : orden) {
         const auto fila = filas.find(clave);
         QStringList rutas = fila != filas.end() ? fila->second : retenidas[clave];
+        // Held files another run is handling right now are its own.
+        std::vector<std::unique_ptr<QLockFile>> cerrojos;
+        QString ocupado;
+        for (const QString& ruta : rutas) {
+            if (!QFile::exists(ruta_retenida(ruta)))
+                continue;
+            cerrojos.push_back(cerrojo(ruta));
+            if (!cerrojos.back()->tryLock(0) && cerrojos.back()->error() == QLockFile::LockFailedError)
+                ocupado = ruta;
+        }
+        if (!ocupado.isEmpty()) {
+            r.push_back({ D::Queda, rutas,
+                QStringLiteral("El fichero «%1» lo está dejando en este momento otro puesto.").arg(nativa(ocupado)) });
+            continue;
+        }
         bool marcada = fila != filas.end();
         QHash<QString, db::UnknownCommit>& mias = inciertas();
         if (const auto it = mias.constFind(clave); it != mias.constEnd()) {

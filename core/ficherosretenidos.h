@@ -17,7 +17,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class QLockFile;
 
 namespace vq {
 
@@ -59,9 +62,15 @@ public:
     const QStringList& rutas() const { return m_rutas; }
 
 private:
+    // Taken before its held file is written, for as long as this run
+    // handles it: another run's settling leaves it alone meanwhile.
+    void toma_cerrojo(const QString& ruta);
+    void suelta_cerrojos();
+
     QString m_tipo;
     QString m_clave;
     QStringList m_rutas;
+    std::vector<std::unique_ptr<QLockFile>> m_cerrojos;
     bool m_terminada = false;
 };
 
@@ -80,7 +89,7 @@ struct EntregaLiquidada {
 
 // Settles the deliveries of the route tipo of the open company held in the
 // folders given (or whose rows stand): each held file of another company or
-// route is left alone. For a commit of this program left unknown, the
+// route, or that a run of another terminal is handling now, is left alone. For a commit of this program left unknown, the
 // server is asked (desenlace_guardado_incierto with que(rutas) and
 // despues(rutas), then avisa_guardado_incierto); otherwise its rows tell. A database that
 // cannot be read leaves everything held, said in motivo.

@@ -932,6 +932,37 @@ TEST_F(EmpresaRemesa, AStoppedRunLeavesNoFileUnderTheNameAndNoReceiptMarked)
     EXPECT_EQ(columna(101, "Observaciones").toString(), QStringLiteral("Previa. "));
 }
 
+// Another terminal's Procesar while this one's question is open: its file is
+// held, and the other run leaves it alone and says so, rather than take it
+// for one whose program ended; this run then marks and places it.
+TEST_F(EmpresaRemesa, ARunOfAnotherTerminalLeavesTheFileBeingPlacedAlone)
+{
+    BorraAlPreguntar servicios;
+    QStringList dichos;
+    bool otra = false;
+    servicios.accion = [&] {
+        Remesa r(reloj());
+        prepara(r);
+        const qsizetype antes = servicios.messages().size();
+        otra = r.procesa(kFormato1914);
+        dichos = servicios.messages().mid(antes);
+        EXPECT_TRUE(QFile::exists(QDir(salida).filePath(QStringLiteral("mayo.retenida"))));
+    };
+    setServices(&servicios);
+    Remesa r(reloj());
+    prepara(r);
+    servicios.answerInput(QStringLiteral("mayo"));
+    EXPECT_TRUE(r.procesa(kFormato1914));
+    setServices(&entorno().windows());
+    EXPECT_FALSE(otra);
+    ASSERT_EQ(dichos.size(), 1) << dichos.join(u'|').toStdString();
+    EXPECT_TRUE(dichos[0].contains(QStringLiteral("lo está dejando en este momento otro puesto"))) << dichos[0].toStdString();
+    EXPECT_EQ(servicios.messages().last(), QStringLiteral("Proceso finalizado"));
+    EXPECT_EQ(ficheros(), QStringList { QStringLiteral("mayo") });
+    EXPECT_EQ(lee(QStringLiteral("mayo")), sepa_esperado(QStringLiteral("19143")));
+    EXPECT_EQ(columna(101, "Observaciones").toString().count(QStringLiteral("Inlcuido en la remesa")), 1);
+}
+
 // The child of KilledWhileMarkingLeavesNoFileAndNoMark: marks the pending
 // receipts of May of the company file named and stops for good after the
 // first receipt is changed.
