@@ -14,14 +14,13 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
-#include <QSaveFile>
 #include <QUuid>
 #include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
 #ifdef Q_OS_UNIX
+#include <sys/file.h>
 #include <unistd.h>
 #endif
 
@@ -85,43 +84,53 @@ namespace {
 
     QString nativa(const QString& ruta) { return QDir::toNativeSeparators(ruta); }
 
-    // The lock of a held file, beside it. One its program left when it died
-    // is taken over at once on the same machine, and after this long from
-    // another one.
-    constexpr int kCerrojoCaduca = 10 * 60 * 1000;
-    std::unique_ptr<QLockFile> cerrojo(const QString& ruta)
+    // A held file open for as long as one run handles it, locked while open
+    // (flock: released with the file, also when its program dies), so that
+    // another run's settling leaves it alone meanwhile. Nothing when another
+    // run holds it.
+    std::unique_ptr<QFile> abre_retenida(const QString& ruta, bool* ocupada)
     {
-        auto c = std::make_unique<QLockFile>(ruta_retenida(ruta) + QStringLiteral(".lock"));
-        c->setStaleLockTime(kCerrojoCaduca);
-        return c;
+        auto f = std::make_unique<QFile>(ruta_retenida(ruta));
+        *ocupada = false;
+        if (!f->open(QIODevice::ReadWrite))
+            return f;
+#ifdef Q_OS_UNIX
+        if (::flock(f->handle(), LOCK_EX | LOCK_NB) != 0) {
+            *ocupada = true;
+            return nullptr;
+        }
+#endif
+        return f;
     }
 
-    // The held file of ruta gives up its end and takes the name, replacing
-    // a file of that name. Empty when it did; else why not.
-    QString coloca_retenida(const QString& ruta)
+    QString texto_ocupada(const QString& ruta)
     {
-        const QString retenida = ruta_retenida(ruta);
-        QFile f(retenida);
-        if (!f.open(QIODevice::ReadWrite))
-            return texto_fichero_no_escrito(f, ruta);
+        return QStringLiteral("El fichero «%1» lo está dejando en este momento otro puesto.").arg(nativa(ruta));
+    }
+
+    // The held file of ruta, open and locked in f, gives up its end and
+    // takes the name, replacing a file of that name. Empty when it did; else
+    // why not. Its own bytes were synced when held; the shorter length and
+    // the new name are kept by the file system in that order.
+    QString coloca_retenida(QFile& f, const QString& ruta)
+    {
         // A file already without its end lost it on an earlier try.
-        if (const std::optional<Cola> c = lee_cola(f)) {
+        if (const std::optional<Cola> c = lee_cola(f))
             if (!f.resize(c->datos))
                 return texto_fichero_no_escrito(f, ruta);
-#ifdef Q_OS_UNIX
-            ::fdatasync(f.handle());
-#endif
-        }
-        f.close();
-        if (std::rename(QFile::encodeName(retenida).constData(), QFile::encodeName(ruta).constData()) != 0)
+        if (std::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(ruta).constData()) != 0)
             return QStringLiteral("No se ha podido dar al fichero «%1» el nombre «%2».")
-                .arg(nativa(retenida), nativa(ruta));
+                .arg(nativa(f.fileName()), nativa(ruta));
         return {};
     }
 
+    // Their files stand: a commit lost to a power cut only makes the next
+    // settling say so again, so it need not wait for the disk.
     void borra_filas(db::Database& base, const QString& clave)
     {
+        db::Transaction t(base, db::Commit::Light);
         base.execute(QStringLiteral("DELETE FROM [Ficheros Retenidos] WHERE [Clave] = ?"), { clave });
+        t.commit();
     }
 
     QString descripcion(const std::exception& e)
@@ -142,49 +151,50 @@ EntregaRetenida::~EntregaRetenida()
 {
     if (!m_terminada)
         retira();
-    suelta_cerrojos();
 }
 
-void EntregaRetenida::toma_cerrojo(const QString& ruta)
+QFile& EntregaRetenida::toma(const QString& ruta)
 {
-    std::unique_ptr<QLockFile> c = cerrojo(ruta);
-    // A lock that cannot be made (a name too long, no room) leaves the
-    // file's own write to say why.
-    if (!c->tryLock(0) && c->error() == QLockFile::LockFailedError)
+    bool ocupada = false;
+    std::unique_ptr<QFile> f = abre_retenida(ruta, &ocupada);
+    if (ocupada)
+        throw VqError(err::FileIo, texto_ocupada(ruta) + QStringLiteral(" Espere a que termine y vuelva a intentarlo."));
+    if (!f->isOpen())
+        throw VqError(err::FileIo, texto_fichero_no_escrito(*f, ruta));
+    // Another delivery held there and not settled (another company's, one
+    // whose end is not known yet) is never written over.
+    if (const std::optional<Cola> c = lee_cola(*f))
         throw VqError(err::FileIo,
-            QStringLiteral("El fichero «%1» lo está dejando en este momento otro puesto: espere a que termine y "
-                           "vuelva a intentarlo.")
-                .arg(nativa(ruta)));
-    m_cerrojos.push_back(std::move(c));
+            QStringLiteral("En la carpeta está retenido el fichero «%1» de otra entrega sin terminar (empresa %2): no "
+                           "se escribe encima. Use otro nombre u otra carpeta.")
+                .arg(nativa(f->fileName()), c->empresa));
+    m_rutas << ruta;
+    m_ficheros.push_back(std::move(f));
+    return *m_ficheros.back();
 }
-
-void EntregaRetenida::suelta_cerrojos() { m_cerrojos.clear(); }
 
 void EntregaRetenida::retiene(const QString& ruta, const QByteArray& bytes)
 {
-    toma_cerrojo(ruta);
-    const QString retenida = ruta_retenida(ruta);
+    QFile& f = toma(ruta);
     const QByteArray fin = cola(m_clave, m_tipo);
-    QSaveFile f(retenida);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || f.write(fin) != fin.size()
-        || !f.commit())
+    if (!f.resize(0) || f.write(bytes) != bytes.size() || f.write(fin) != fin.size() || !f.flush()
+#ifdef Q_OS_UNIX
+        || ::fdatasync(f.handle()) != 0
+#endif
+    )
         throw VqError(err::FileIo, texto_fichero_no_escrito(f, ruta));
-    m_rutas << ruta;
 }
 
 void EntregaRetenida::adopta(const QString& ruta)
 {
-    toma_cerrojo(ruta);
-    const QString retenida = ruta_retenida(ruta);
+    QFile& f = toma(ruta);
     const QByteArray fin = cola(m_clave, m_tipo);
-    QFile f(retenida);
-    if (!f.open(QIODevice::Append) || f.write(fin) != fin.size() || !f.flush())
-        throw VqError(err::FileIo, texto_fichero_no_escrito(f, ruta));
+    if (!f.seek(f.size()) || f.write(fin) != fin.size() || !f.flush()
 #ifdef Q_OS_UNIX
-    if (::fdatasync(f.handle()) != 0)
-        throw VqError(err::FileIo, texto_fichero_no_escrito(f, ruta));
+        || ::fdatasync(f.handle()) != 0
 #endif
-    m_rutas << ruta;
+    )
+        throw VqError(err::FileIo, texto_fichero_no_escrito(f, ruta));
 }
 
 void EntregaRetenida::registra(db::Database& base) const
@@ -200,22 +210,24 @@ void EntregaRetenida::deja_incierta(db::UnknownCommit commit)
 {
     inciertas().insert(m_clave, commit);
     m_terminada = true;
-    suelta_cerrojos();
+    m_ficheros.clear();
 }
 
 QString EntregaRetenida::coloca(db::Database& base)
 {
     m_terminada = true;
-    for (const QString& ruta : m_rutas)
-        if (const QString motivo = coloca_retenida(ruta); !motivo.isEmpty())
+    for (size_t i = 0; i < m_ficheros.size(); ++i)
+        if (const QString motivo = coloca_retenida(*m_ficheros[i], m_rutas[qsizetype(i)]); !motivo.isEmpty()) {
+            m_ficheros.clear();
             return motivo;
+        }
+    m_ficheros.clear();
     try {
         borra_filas(base, m_clave);
     } catch (const std::exception& e) {
         // Its files stand: the rows left only make the next settling say so.
         escribe_causa_log(QStringLiteral("Ficheros retenidos"), e);
     }
-    suelta_cerrojos();
     return {};
 }
 
@@ -224,7 +236,7 @@ void EntregaRetenida::retira()
     m_terminada = true;
     for (const QString& ruta : m_rutas)
         QFile::remove(ruta_retenida(ruta));
-    suelta_cerrojos();
+    m_ficheros.clear();
 }
 
 std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QString& tipo, const QStringList& carpetas,
@@ -279,18 +291,20 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
         const auto fila = filas.find(clave);
         QStringList rutas = fila != filas.end() ? fila->second : retenidas[clave];
         // Held files another run is handling right now are its own.
-        std::vector<std::unique_ptr<QLockFile>> cerrojos;
+        std::map<QString, std::unique_ptr<QFile>> abiertas;
         QString ocupado;
         for (const QString& ruta : rutas) {
             if (!QFile::exists(ruta_retenida(ruta)))
                 continue;
-            cerrojos.push_back(cerrojo(ruta));
-            if (!cerrojos.back()->tryLock(0) && cerrojos.back()->error() == QLockFile::LockFailedError)
+            bool ocupada = false;
+            std::unique_ptr<QFile> f = abre_retenida(ruta, &ocupada);
+            if (ocupada)
                 ocupado = ruta;
+            else if (f->isOpen())
+                abiertas[ruta] = std::move(f);
         }
         if (!ocupado.isEmpty()) {
-            r.push_back({ D::Queda, rutas,
-                QStringLiteral("El fichero «%1» lo está dejando en este momento otro puesto.").arg(nativa(ocupado)) });
+            r.push_back({ D::Queda, rutas, texto_ocupada(ocupado) });
             continue;
         }
         bool marcada = fila != filas.end();
@@ -310,8 +324,8 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
         if (!marcada) {
             // Its marks were never stored: nothing of it is for anyone.
             QString motivo;
-            for (const QString& ruta : rutas)
-                if (QFile::exists(ruta_retenida(ruta)) && !QFile::remove(ruta_retenida(ruta)))
+            for (const auto& [ruta, f] : abiertas)
+                if (!f->remove())
                     motivo = QStringLiteral("No se ha podido borrar el fichero retenido «%1»: bórrelo de la carpeta.")
                                  .arg(nativa(ruta_retenida(ruta)));
             r.push_back({ motivo.isEmpty() ? D::Descartada : D::Queda, rutas, motivo });
@@ -321,14 +335,13 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
         // already is not written again.
         bool colocada = false;
         QString motivo;
-        for (const QString& ruta : rutas) {
-            if (!QFile::exists(ruta_retenida(ruta)))
-                continue;
-            motivo = coloca_retenida(ruta);
+        for (const auto& [ruta, f] : abiertas) {
+            motivo = coloca_retenida(*f, ruta);
             if (!motivo.isEmpty())
                 break;
             colocada = true;
         }
+        abiertas.clear();
         if (motivo.isEmpty()) {
             try {
                 borra_filas(base, clave);

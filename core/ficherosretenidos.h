@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-class QLockFile;
+class QFile;
 
 namespace vq {
 
@@ -62,15 +62,14 @@ public:
     const QStringList& rutas() const { return m_rutas; }
 
 private:
-    // Taken before its held file is written, for as long as this run
-    // handles it: another run's settling leaves it alone meanwhile.
-    void toma_cerrojo(const QString& ruta);
-    void suelta_cerrojos();
+    // The held file of ruta open and locked for as long as this run handles
+    // it: another run's settling leaves it alone meanwhile.
+    QFile& toma(const QString& ruta);
 
     QString m_tipo;
     QString m_clave;
     QStringList m_rutas;
-    std::vector<std::unique_ptr<QLockFile>> m_cerrojos;
+    std::vector<std::unique_ptr<QFile>> m_ficheros; // by m_rutas
     bool m_terminada = false;
 };
 
