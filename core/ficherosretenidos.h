@@ -8,7 +8,9 @@
 // when the marks do. Once committed, each held file loses those bytes and
 // takes its name, and the rows go. A delivery whose commit was left unknown,
 // or whose program ended first, stays held: the next run of its route, in
-// this program or a later one, settles it first (liquida_retenidos).
+// this program or a later one, settles it first (liquida_retenidos). While a
+// run handles a held file it keeps it open and locked, so that the settling
+// of another terminal's run leaves it alone.
 
 #include "platform/db/database.h"
 #include "platform/db/dberrors.h"
