@@ -184,8 +184,10 @@ private:
     // Marks the debits, inside the caller's write.
     void marca_recibos(const QString& estado, const QString& nota);
     // Settles the remittances of the company held in the folder: placed
-    // under their name where their receipts were marked, discarded where
-    // not; those the server cannot tell about yet stay held.
+    // under their name where their receipts were marked, told and not
+    // placed again where the file had taken its name already, discarded
+    // where not marked; those the server cannot tell about yet, or another
+    // terminal is placing, stay held.
     enum class Retenidas { Ninguna, Colocadas, Quedan };
     Retenidas liquida_retenidas();
 
