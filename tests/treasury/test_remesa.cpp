@@ -1016,6 +1016,21 @@ TEST_F(EmpresaRemesa, KilledWhileMarkingLeavesNoFileAndNoMark)
     EXPECT_EQ(columna(101, "Estado").toString(), QStringLiteral("Pendiente"));
     EXPECT_EQ(columna(101, "Observaciones").toString(), QStringLiteral("Previa. "));
     EXPECT_FALSE(QFile::exists(QDir(salida).filePath(QStringLiteral("mayo"))));
+
+    // The program started again: what the killed run held is discarded,
+    // and the run is made.
+    Remesa r(reloj());
+    prepara(r);
+    auto& w = entorno().windows();
+    w.clear();
+    w.answerInput(QStringLiteral("mayo"));
+    w.answerMessage(MsgResult::No);
+    EXPECT_TRUE(r.procesa(kFormato1914));
+    EXPECT_EQ(mensajes().value(0), texto_remesa_descartada(QDir(salida).filePath(QStringLiteral("mayo"))))
+        << mensajes().join(u'|').toStdString();
+    EXPECT_EQ(mensajes().last(), QStringLiteral("Proceso finalizado"));
+    EXPECT_EQ(ficheros(), QStringList { QStringLiteral("mayo") });
+    EXPECT_EQ(lee(QStringLiteral("mayo")), sepa_esperado(QStringLiteral("19143")));
 }
 
 TEST_F(EmpresaRemesa, ListingRowsTotalsAndPrintSettings)
