@@ -6,11 +6,9 @@
 #include "core/ficherosretenidos.h"
 #include "core/iban.h"
 #include "documents/documentos.h"
-#include "platform/context.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/dberrors.h"
-#include "platform/db/values.h"
 #include "platform/error.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
@@ -20,7 +18,6 @@
 #include "treasury/normabanco.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
