@@ -1077,13 +1077,23 @@ namespace {
             EXPECT_EQ(retenidos({ destino(), carpeta.carpeta() }).size(), 4);
             enlace().repara();
 
-            EnlaceContaplus e(opciones, carpeta.carpeta());
-            const int n = e.procesa(kFacturasVenta, QStringLiteral("2"), QStringLiteral("2"));
-            ASSERT_EQ(e.avisos().size(), 1);
-            EXPECT_TRUE(e.avisos()[0].contains(marcada ? QStringLiteral("está completo") : QStringLiteral("no se marcaron")))
-                << e.avisos()[0].toStdString();
-            EXPECT_EQ(n, marcada ? 0 : 1);
-            EXPECT_EQ(e.detenida(), marcada);
+            // The next run, from the window.
+            frmEnlaceContaplus f;
+            ASSERT_TRUE(f.carga_correcta());
+            f.comFichero->setCurrentText(kFacturasVenta);
+            f.bdCampo[0]->setText(destino());
+            f.bdCampo[10]->setText(QStringLiteral("2"));
+            f.bdCampo[11]->setText(QStringLiteral("2"));
+            auto& w = env.windows();
+            w.clear();
+            w.answerMessage(MsgResult::Yes);
+            QTest::mouseClick(f.btnProcesar, Qt::LeftButton);
+            const QStringList dichos = w.messages();
+            const QString aviso = marcada ? QStringLiteral("El último traspaso a ContaPlus está completo")
+                                          : QStringLiteral("Las facturas del último traspaso a ContaPlus no se marcaron");
+            EXPECT_EQ(dichos.filter(aviso).size(), 1) << dichos.join(u'|').toStdString();
+            // Marked, that run passes nothing more; else it is made.
+            EXPECT_EQ(dichos.contains(texto_fin_enlace(1, kFacturasVenta)), !marcada) << dichos.join(u'|').toStdString();
             EXPECT_EQ(retenidos({ destino(), carpeta.carpeta() }), QStringList {});
             const TablaLeida d = lee_dbf(diario);
             ASSERT_EQ(d.filas.size(), 3u);
