@@ -1,11 +1,14 @@
 #include "integrations/enlacecontaplus.h"
 
 #include "core/consultas.h"
+#include "core/errores.h"
 #include "core/estado.h"
+#include "core/ficherosretenidos.h"
 #include "core/formato.h"
 #include "documents/documentos.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/dberrors.h"
 #include "platform/error.h"
 #include "platform/settings.h"
 #include "platform/vbruntime.h"
@@ -13,6 +16,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <cmath>
@@ -206,8 +210,70 @@ EnlaceContaplus::EnlaceContaplus(const OpcionesContaplus& opciones, const QStrin
 {
 }
 
+namespace {
+    const QString kEntregaContaplus = QStringLiteral("ContaPlus");
+} // namespace
+
+QString lista_ficheros(const QStringList& rutas, bool retenidos)
+{
+    QStringList r;
+    for (const QString& ruta : rutas)
+        r << QStringLiteral("«%1»").arg(QDir::toNativeSeparators(retenidos ? ruta_retenida(ruta) : ruta));
+    if (r.size() < 2)
+        return r.value(0);
+    const QString ultimo = r.takeLast();
+    return r.join(QStringLiteral(", ")) + QStringLiteral(" y ") + ultimo;
+}
+
+bool EnlaceContaplus::liquida_anteriores(const QString& destino)
+{
+    using D = EntregaLiquidada::Desenlace;
+    const std::vector<EntregaLiquidada> liquidadas = liquida_retenidos(empresa(), kEntregaContaplus,
+        { m_carpeta, destino },
+        [](const QStringList&) { return QStringLiteral("marcaron las facturas del último traspaso a ContaPlus"); },
+        [](const QStringList& rutas) {
+            return QStringLiteral(" Sus ficheros siguen retenidos como %1; en su lugar siguen los del traspaso "
+                                  "anterior.")
+                .arg(lista_ficheros(rutas, true));
+        });
+    bool sigue = true;
+    for (const EntregaLiquidada& e : liquidadas) {
+        switch (e.desenlace) {
+        case D::Colocada:
+            m_avisos << QStringLiteral("El último traspaso a ContaPlus está completo: sus facturas están marcadas y "
+                                       "sus ficheros %1 tienen ya su nombre. No se ha traspasado nada más: pulse de "
+                                       "nuevo Procesar para hacer este traspaso.")
+                            .arg(lista_ficheros(e.rutas, false));
+            sigue = false;
+            break;
+        case D::YaColocada:
+            m_avisos << QStringLiteral("Los ficheros %1 del último traspaso a ContaPlus ya tenían su nombre y sus "
+                                       "facturas están marcadas: puede que ya se hayan importado en ContaPlus. No se "
+                                       "han vuelto a dejar. No se ha traspasado nada más: pulse de nuevo Procesar "
+                                       "para hacer este traspaso.")
+                            .arg(lista_ficheros(e.rutas, false));
+            sigue = false;
+            break;
+        case D::Descartada:
+            m_avisos << QStringLiteral("Las facturas del último traspaso a ContaPlus no se marcaron: sus ficheros "
+                                       "retenidos se han descartado, y %1 siguen como estaban antes de él.")
+                            .arg(lista_ficheros(e.rutas, false));
+            break;
+        case D::Queda:
+            throw VqError(db::dberr::CommitUnknown,
+                (e.motivo.isEmpty() ? QString() : e.motivo + u' ')
+                    + QStringLiteral("No se ha traspasado nada: el último traspaso sigue retenido hasta saber si se "
+                                     "marcaron sus facturas."));
+        }
+    }
+    m_detenida = !sigue;
+    return sigue;
+}
+
 int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QString& hasta)
 {
+    m_avisos.clear();
+    m_detenida = false;
     m_diario.clear();
     m_subcuentas.clear();
     m_marcas.clear();
@@ -221,6 +287,13 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
         throw VqError(err::DatabaseLocked,
             QStringLiteral("Los ficheros %1 y %2 están en uso por otra exportación")
                 .arg(kFicheroDiario, kFicheroSubcuentas));
+
+    QString destino = m_o.directorio();
+    while (destino.size() > 1 && (destino.endsWith(u'/') || destino.endsWith(u'\\')))
+        destino.chop(1);
+    // An earlier export held back is settled before anything else.
+    if (!liquida_anteriores(destino))
+        return 0;
 
     const PlantillaDbf diario = PlantillaDbf::abre(m_carpeta, kFicheroDiario);
     const PlantillaDbf subcuentas = PlantillaDbf::abre(m_carpeta, kFicheroSubcuentas);
@@ -307,32 +380,64 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
         }
     }
 
-    // Both files whole in the working folder, then in the target folder.
-    QString destino = m_o.directorio();
-    while (destino.size() > 1 && (destino.endsWith(u'/') || destino.endsWith(u'\\')))
-        destino.chop(1);
     if (!destino.isEmpty() && !QDir(destino).exists())
         throw VqError(err::FileIo,
             QStringLiteral("Error de acceso a la ruta o el archivo %1").arg(QDir::toNativeSeparators(destino)));
-    diario.escribe(diario.ruta(), m_diario);
-    subcuentas.escribe(subcuentas.ruta(), m_subcuentas);
-    if (!destino.isEmpty()) {
-        copia_entera(diario.ruta(), destino + u'/' + kFicheroDiario);
-        copia_entera(subcuentas.ruta(), destino + u'/' + kFicheroSubcuentas);
-    }
-
-    // The exported invoices are marked once both files are in place.
-    if (!m_marcas.empty()) {
-        db::Transaction t(base);
-        const std::unique_ptr<db::PreparedWrite> marca = base.prepareWrite(
-            QStringLiteral("UPDATE [%1] SET [Facturado] = ?, [Documento] = ? WHERE [Numero] = ?").arg(tabla));
-        for (const auto& [numero, texto] : m_marcas) {
-            marca->run({ true, texto, numero });
-            if (tras_marcar_factura)
-                tras_marcar_factura(numero);
+    // Both files written whole once, held beside their names in the working
+    // folder and in the target folder; they take their names only once the
+    // exported invoices' marks are stored, in the same write as their rows.
+    diario.escribe(ruta_retenida(diario.ruta()), m_diario);
+    subcuentas.escribe(ruta_retenida(subcuentas.ruta()), m_subcuentas);
+    EntregaRetenida entrega(kEntregaContaplus);
+    if (!destino.isEmpty())
+        for (const PlantillaDbf* p : { &diario, &subcuentas }) {
+            QFile f(ruta_retenida(p->ruta()));
+            if (!f.open(QIODevice::ReadOnly))
+                throw VqError(err::FileIo, texto_fichero_no_escrito(f, p->ruta()));
+            entrega.retiene(destino + u'/' + p->nombre(), f.readAll());
         }
-        t.commit();
+    entrega.adopta(diario.ruta());
+    entrega.adopta(subcuentas.ruta());
+
+    if (!m_marcas.empty()) {
+        try {
+            db::Transaction t(base);
+            const std::unique_ptr<db::PreparedWrite> marca = base.prepareWrite(
+                QStringLiteral("UPDATE [%1] SET [Facturado] = ?, [Documento] = ? WHERE [Numero] = ?").arg(tabla));
+            for (const auto& [numero, texto] : m_marcas) {
+                marca->run({ true, texto, numero });
+                if (tras_marcar_factura)
+                    tras_marcar_factura(numero);
+            }
+            entrega.registra(base);
+            t.commit();
+        } catch (const std::exception& e) {
+            const auto* vq = dynamic_cast<const VqError*>(&e);
+            const QString por_que = vq ? vq->descripcion() : QString::fromLocal8Bit(e.what());
+            if (vq && vq->numero() == db::dberr::CommitUnknown) {
+                // Maybe marked: held until the server tells, the last
+                // export's files standing meanwhile.
+                entrega.deja_incierta(db::unknownCommitOf(e));
+                throw VqError(db::dberr::CommitUnknown,
+                    QStringLiteral("No se sabe si se marcaron las facturas traspasadas: se perdió la conexión con el "
+                                   "servidor mientras se confirmaba. Los ficheros nuevos se retienen como %1, que no "
+                                   "son para ContaPlus; en su lugar siguen los del último traspaso (%2): no importe "
+                                   "ningún fichero de estas facturas. Cuando vuelva la conexión pulse de nuevo "
+                                   "Procesar, aunque sea tras cerrar el programa: comprobará si se marcaron; "
+                                   "marcadas, los ficheros nuevos quedan con su nombre; sin marcar, se descartan")
+                        .arg(lista_ficheros(entrega.rutas(), true), lista_ficheros(entrega.rutas(), false)));
+            }
+            throw VqError(vq ? vq->numero() : err::Generic,
+                QStringLiteral("No se ha traspasado nada: no se han podido marcar las facturas (%1). Los ficheros "
+                               "%2 quedan como estaban.")
+                    .arg(por_que, lista_ficheros(entrega.rutas(), false)));
+        }
     }
+    if (const QString motivo = entrega.coloca(base); !motivo.isEmpty())
+        throw VqError(err::FileIo,
+            motivo
+                + QStringLiteral(" Las facturas ya están marcadas; los ficheros que no tienen aún su nombre se "
+                                 "retienen: pulse de nuevo Procesar para dejarlos en su carpeta."));
     return asiento;
 }
 

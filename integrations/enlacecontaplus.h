@@ -79,6 +79,9 @@ QString descripcion_documento_contaplus(const QString& tipo, const QString& nume
 // both are there.
 QString falta_plantillas_contaplus(const QString& carpeta);
 
+// The files named, «one», «one» y «other»...; held: their held names.
+QString lista_ficheros(const QStringList& rutas, bool retenidos);
+
 // "Proceso teminado con éxito." LF count, two blanks, the kind, " traspasados."
 QString texto_fin_enlace(int documentos, const QString& tipo);
 // Why a run passed nothing: no document of the kind in the range.
@@ -90,13 +93,23 @@ public:
     EnlaceContaplus(const OpcionesContaplus& opciones, const QString& carpeta_trabajo = {});
 
     // One run over the documents of the kind numbered desde..hasta (digits):
-    // the rows of both tables built, both working-folder files replaced
-    // whole, copied to the target folder when it is set, and only then the
-    // exported invoices marked, in one transaction. Returns the number of
+    // an earlier run held back settled first (core/ficherosretenidos.h),
+    // the rows of both tables built, both files written whole once for the
+    // working folder and for the target folder when it is set, held beside
+    // their names, the exported invoices marked in one transaction, and
+    // only then the files given their names. Returns the number of
     // documents; 0 when the range holds none, and then no file is written
-    // or copied. Any failure: VqError, the files and the marks as before.
-    // A run while another holds the working-folder files: VqError (in use).
+    // or copied, or when settling an earlier run stopped it (detenida()).
+    // Any failure: VqError, the files and the marks as before; a marking
+    // whose commit was left unknown: VqError(CommitUnknown), the new files
+    // held and the last run's standing. A run while another holds the
+    // working-folder files: VqError (in use).
     int procesa(const QString& tipo, const QString& desde, const QString& hasta);
+    // What settling an earlier run did, in words, for the window to show
+    // before the run's own.
+    const QStringList& avisos() const { return m_avisos; }
+    // The last run only settled an earlier one and passed nothing.
+    bool detenida() const { return m_detenida; }
 
     // The rows of the last run, as written.
     const std::vector<FilaDbf>& diario() const { return m_diario; }
@@ -123,6 +136,9 @@ private:
         QVariant iva_valor;
         double recargo = 0;
     };
+    // False when the run stops after settling: an earlier run's files took
+    // their names now or had already.
+    bool liquida_anteriores(const QString& destino);
     void carga_tipos_impuesto();
     FilaDbf& linea(const QString& documento);
     void fila_parte(const QString& documento, const QString& cod, const QString& tabla, const QVariant& codigo);
@@ -140,6 +156,8 @@ private:
     std::vector<TipoImpuesto> m_tipos;
     // The parties already looked up, read once per run.
     QHash<QString, FilaDbf> m_partes;
+    QStringList m_avisos;
+    bool m_detenida = false;
     // Invoices to mark: number and Documento text.
     std::vector<std::pair<int32_t, QString>> m_marcas;
 };

@@ -261,15 +261,23 @@ void frmEnlaceContaplus::btnProcesar_Click()
     const QString tipo = comFichero->currentText();
     int documentos = 0;
     services().setBusy(true);
+    EnlaceContaplus enlace(o, estado().CarpetaTrabajo);
+    const auto avisa = [&enlace] {
+        for (const QString& a : enlace.avisos())
+            msgBox(a, MsgIcon::Information, MsgButtons::Ok, kTituloEnlace);
+    };
     try {
-        EnlaceContaplus enlace(o, estado().CarpetaTrabajo);
         documentos = enlace.procesa(tipo, bdCampo[10]->text(), bdCampo[11]->text());
     } catch (const std::exception& e) {
         services().setBusy(false);
+        avisa();
         muestra_error_enlace(e);
         return;
     }
     services().setBusy(false);
+    avisa();
+    if (enlace.detenida())
+        return;
     if (documentos == 0) {
         msgBox(texto_enlace_vacio(tipo, bdCampo[10]->text(), bdCampo[11]->text()), MsgIcon::Exclamation,
             MsgButtons::Ok, kTituloEnlace);

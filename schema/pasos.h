@@ -163,6 +163,12 @@ inline constexpr IndiceVentaFactura kIndiceTicketsCliente { "Cabecera Tickets de
 inline const QString kPasoClaveEnviosCocina = QStringLiteral("ClaveEnviosCocina");
 PasoActualizacion paso_clave_envios_cocina();
 
+// Own step: the files handed to a bank or an accountant held until the marks
+// that say they were handed are stored (table Ficheros Retenidos, one row a
+// file, written with those marks).
+inline const QString kPasoFicherosRetenidos = QStringLiteral("FicherosRetenidos");
+PasoActualizacion paso_ficheros_retenidos();
+
 // The treasury tables looked up by the document they settle, with the name
 // of the index on their column Factura.
 struct IndiceTesoreriaDocumento {

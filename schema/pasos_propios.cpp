@@ -218,6 +218,29 @@ namespace {
         transaccion.commit();
     }
 
+    void actualiza_ficheros_retenidos(ContextoPaso& c)
+    {
+        db::Database& base = c.base();
+        const QString tabla = QStringLiteral("Ficheros Retenidos");
+        if (base.tableExists(tabla))
+            return;
+        db::TableDef t;
+        t.name = tabla;
+        db::FieldDef tipo(QStringLiteral("Tipo"), db::FieldType::Text, 20);
+        tipo.allowZeroLength = true;
+        db::FieldDef ruta(QStringLiteral("Ruta"), db::FieldType::Memo);
+        ruta.allowZeroLength = true;
+        t.fields = { db::FieldDef(QStringLiteral("Clave"), db::FieldType::Text, 38), tipo, ruta,
+            db::FieldDef(QStringLiteral("Fecha"), db::FieldType::Date) };
+        db::IndexDef clave;
+        clave.name = QStringLiteral("Clave");
+        clave.fields = { QStringLiteral("Clave") };
+        t.indexes = { clave };
+        db::Transaction transaccion(base);
+        base.createTable(t);
+        transaccion.commit();
+    }
+
     // The record of a send follows the line it names: each row takes a key
     // of its own, which its line carries (EnvioCocina), so that a save that
     // numbers the lines anew, a merge that moves them to another ticket or
@@ -559,6 +582,11 @@ PasoActualizacion paso_clave_envios_cocina()
     return paso_propio(62, "actualiza_clave_envios_cocina", kPasoClaveEnviosCocina, actualiza_clave_envios_cocina);
 }
 
+PasoActualizacion paso_ficheros_retenidos()
+{
+    return paso_propio(66, "actualiza_ficheros_retenidos", kPasoFicherosRetenidos, actualiza_ficheros_retenidos);
+}
+
 PasoActualizacion paso_estado_cobro_formatos_ejemplo()
 {
     return paso_propio(60, "actualiza_estado_cobro_formatos_ejemplo", kPasoEstadoCobroFormatosEjemplo,
@@ -599,6 +627,7 @@ void registra_pasos_propios()
     registra_paso(paso_indices_venta_factura());
     registra_paso(paso_clave_envios_cocina());
     registra_paso(paso_indices_tickets_cliente());
+    registra_paso(paso_ficheros_retenidos());
 }
 
 } // namespace vq::schema

@@ -3,13 +3,12 @@
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
+#include "core/ficherosretenidos.h"
 #include "core/iban.h"
 #include "documents/documentos.h"
-#include "platform/context.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/dberrors.h"
-#include "platform/db/values.h"
 #include "platform/error.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
@@ -19,13 +18,8 @@
 #include "treasury/normabanco.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QSaveFile>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -48,141 +42,8 @@ namespace {
         return v.isEmpty() ? vacio : v;
     }
 
-    // A remittance whose receipts are being marked, or whose marks the
-    // server left unknown, keeps its file held beside the folder's files, as
-    // its name and this suffix: no bank's tool takes it for a remittance
-    // (it is not one: the bank's file is inside it, with what the run
-    // marked), and it outlives the program. The next run finds it and
-    // settles it before doing anything else.
-    const QString kSufijoRetenida = QStringLiteral(".retenida");
-
-    struct RemesaRetenida {
-        QString empresa;
-        QString fichero; // the name the bank's file takes, in the same folder
-        QByteArray contenido;
-        QString estado; // what the run marks its receipts as
-        QString nota; // appended to their notes; null: none
-        struct Recibo {
-            int32_t numero = 0;
-            QVariant estado, caja, observaciones; // as they were before
-        };
-        std::vector<Recibo> recibos;
-    };
-
-    QJsonValue a_json(const QVariant& v) { return v.isNull() ? QJsonValue() : QJsonValue(db::toText(v)); }
-
-    // Written whole or not at all; throws VqError(err::FileIo).
-    void guarda_retenida(const QString& ruta, const RemesaRetenida& r)
-    {
-        QJsonArray recibos;
-        for (const RemesaRetenida::Recibo& a : r.recibos)
-            recibos.append(
-                QJsonObject { { QStringLiteral("numero"), a.numero }, { QStringLiteral("estado"), a_json(a.estado) },
-                    { QStringLiteral("caja"), a.caja.isNull() ? QJsonValue() : QJsonValue(qint64(db::toLong(a.caja))) },
-                    { QStringLiteral("observaciones"), a_json(a.observaciones) } });
-        const QJsonObject o { { QStringLiteral("empresa"), r.empresa }, { QStringLiteral("fichero"), r.fichero },
-            { QStringLiteral("contenido"), QString::fromLatin1(r.contenido.toBase64()) },
-            { QStringLiteral("estado"), r.estado },
-            { QStringLiteral("nota"), r.nota.isNull() ? QJsonValue() : QJsonValue(r.nota) },
-            { QStringLiteral("recibos"), recibos } };
-        const QByteArray datos = QJsonDocument(o).toJson(QJsonDocument::Indented);
-        QSaveFile f(ruta);
-        if (!f.open(QIODevice::WriteOnly) || f.write(datos) != datos.size() || !f.commit())
-            throw VqError(err::FileIo, texto_fichero_no_escrito(f, ruta));
-    }
-
-    // Nothing when the file is not a held remittance.
-    std::optional<RemesaRetenida> lee_retenida(const QString& ruta)
-    {
-        QFile f(ruta);
-        if (!f.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
-        if (!o.value(QStringLiteral("fichero")).isString() || !o.value(QStringLiteral("recibos")).isArray())
-            return std::nullopt;
-        RemesaRetenida r;
-        r.empresa = o.value(QStringLiteral("empresa")).toString();
-        r.fichero = o.value(QStringLiteral("fichero")).toString();
-        r.contenido = QByteArray::fromBase64(o.value(QStringLiteral("contenido")).toString().toLatin1());
-        r.estado = o.value(QStringLiteral("estado")).toString();
-        if (o.value(QStringLiteral("nota")).isString())
-            r.nota = o.value(QStringLiteral("nota")).toString();
-        for (const QJsonValue v : o.value(QStringLiteral("recibos")).toArray()) {
-            const QJsonObject a = v.toObject();
-            const auto variante = [&a](const char* k) { return a.value(QString::fromUtf8(k)).toVariant(); };
-            r.recibos.push_back({ a.value(QStringLiteral("numero")).toInt(), variante("estado"), variante("caja"),
-                variante("observaciones") });
-        }
-        return r;
-    }
-
-    // A receipt's marks as compared: state, till and notes, an empty value
-    // the same as none.
-    struct Marcas {
-        QString estado;
-        int64_t caja = 0;
-        QString observaciones;
-        bool operator==(const Marcas&) const = default;
-    };
-    Marcas marcas(const QVariant& estado, const QVariant& caja, const QVariant& observaciones)
-    {
-        return { db::toText(estado), db::toLong(caja), db::toText(observaciones) };
-    }
-
-    // Whether the receipts of a held remittance were marked, as they stand
-    // now on the file or the server: the marking is one write, so a single
-    // receipt that shows its mark says it was stored, and one that still
-    // shows what it held before, with none showing the mark, that it was
-    // not. Receipts the marking leaves as they were tell nothing (all of
-    // them so: they stand as marked either way). Nothing when every receipt
-    // that could tell was changed or deleted since.
-    std::optional<bool> recibos_marcados(db::Database& b, const RemesaRetenida& r)
-    {
-        QHash<int32_t, Marcas> ahora;
-        constexpr size_t kGrupo = 200;
-        for (size_t desde = 0; desde < r.recibos.size(); desde += kGrupo) {
-            const size_t n = std::min(kGrupo, r.recibos.size() - desde);
-            QString sql = QStringLiteral("SELECT [Numero Recibo], [Estado], [Caja], [Observaciones] FROM [Recibos de "
-                                         "Clientes] WHERE [Numero Recibo] IN (");
-            db::Params p;
-            for (size_t i = 0; i < n; ++i) {
-                sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
-                p.positional << r.recibos[desde + i].numero;
-            }
-            sql += u')';
-            for (auto c = b.openCursor(sql, p); !c->eof(); c->moveNext())
-                ahora.insert(int32_t(c->number(0)), marcas(c->value(1), c->value(2), c->value(3)));
-        }
-        bool marcado = false, sin_marcar = false, cambiado = false;
-        for (const RemesaRetenida::Recibo& a : r.recibos) {
-            const Marcas antes = marcas(a.estado, a.caja, a.observaciones);
-            const Marcas despues { r.estado, 0, r.nota.isNull() ? antes.observaciones : antes.observaciones + r.nota };
-            if (antes == despues)
-                continue;
-            const auto it = ahora.constFind(a.numero);
-            if (it != ahora.constEnd() && *it == despues)
-                marcado = true;
-            else if (it != ahora.constEnd() && *it == antes)
-                sin_marcar = true;
-            else
-                cambiado = true;
-        }
-        if (marcado)
-            return true;
-        if (sin_marcar)
-            return false;
-        if (!cambiado)
-            return true;
-        return std::nullopt;
-    }
-
-    // The commits of this run left unknown, by the held file of their
-    // remittance: the server is asked about the commit itself while the
-    // program runs; a program started afterwards reads the receipts.
-    struct CommitsRetenidas {
-        QHash<QString, db::UnknownCommit> por_fichero;
-    };
-    QHash<QString, db::UnknownCommit>& commits_retenidas() { return context().part<CommitsRetenidas>().por_fichero; }
+    // The held files of the remittances are of this route.
+    const QString kEntregaRemesa = QStringLiteral("Remesa");
 
     QString nativa(const QString& ruta) { return QDir::toNativeSeparators(ruta); }
 
@@ -298,6 +159,21 @@ QString texto_remesa_completa(const QString& ruta)
 {
     return QStringLiteral("La remesa «%1» está completa: sus recibos están marcados y su fichero está en la carpeta "
                           "con su nombre. Es el único fichero de estos recibos para el banco.")
+        .arg(ruta);
+}
+
+QString texto_remesa_ya_colocada(const QString& ruta)
+{
+    return QStringLiteral("La remesa «%1» ya estaba completa: sus recibos están marcados y su fichero tomó su nombre "
+                          "en la carpeta cuando se hizo, así que puede que ya esté en el banco. No se ha vuelto a dejar "
+                          "en la carpeta: antes de enviarlo compruebe si el banco ya lo recibió.")
+        .arg(ruta);
+}
+
+QString texto_remesa_lista(const QString& ruta)
+{
+    return QStringLiteral("El fichero de la remesa está listo: tomará su nombre «%1» en la carpeta en cuanto se "
+                          "marquen sus recibos.")
         .arg(ruta);
 }
 
@@ -948,28 +824,22 @@ QByteArray Remesa::fichero_csb19()
     return salida;
 }
 
-std::vector<Remesa::ReciboAntes> Remesa::marca_recibos(const QString& estado_nuevo, const QString& nota)
+void Remesa::marca_recibos(const QString& estado_nuevo, const QString& nota)
 {
     auto& b = *estado().BaseDatosEmpresa;
     const QVector<qsizetype> lista = cargos();
-    // What each receipt held before, read in groups in the same write, so a
-    // file that cannot be placed gives its receipts back as they were.
-    std::vector<ReciboAntes> antes;
-    antes.reserve(size_t(lista.size()));
-    lee_recibos_en_grupos(b, QStringLiteral(", [Estado], [Caja], [Observaciones]"), numeros_de(lista),
-        [&antes](db::Cursor& c) { antes.push_back({ int32_t(c.number(0)), c.value(1), c.value(2), c.value(3) }); });
     // The bank collects them: they leave the till they were kept on, whose
     // closing would count them as money in its drawer.
-    const QString sql = nota.isNull()
-        ? QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = ?, [Caja] = 0 WHERE [Numero Recibo] = ?")
-        : QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = ?, [Caja] = 0, [Observaciones] = "
-                         "[Observaciones] & ? WHERE [Numero Recibo] = ?");
+    const std::unique_ptr<db::PreparedWrite> marca = b.prepareWrite(nota.isNull()
+            ? QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = ?, [Caja] = 0 WHERE [Numero Recibo] = ?")
+            : QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = ?, [Caja] = 0, [Observaciones] = "
+                             "[Observaciones] & ? WHERE [Numero Recibo] = ?"));
     int avance = -1;
     for (qsizetype n = 0; n < lista.size(); ++n) {
         const int32_t numero = m_filas[lista[n]].NumeroRecibo;
-        const db::Params p
-            = nota.isNull() ? db::Params { estado_nuevo, numero } : db::Params { estado_nuevo, nota, numero };
-        if (b.execute(sql, p) != 1)
+        const int64_t cambiados
+            = nota.isNull() ? marca->run({ estado_nuevo, numero }) : marca->run({ estado_nuevo, nota, numero });
+        if (cambiados != 1)
             throw VqError(err::NoCurrentRecord,
                 QStringLiteral("%1 ya no existe: otro puesto lo ha borrado mientras se generaba la remesa.")
                     .arg(recibo_y_deudor(m_filas[lista[n]])));
@@ -979,89 +849,47 @@ std::vector<Remesa::ReciboAntes> Remesa::marca_recibos(const QString& estado_nue
     }
     if (progreso)
         progreso(-1);
-    return antes;
 }
 
 Remesa::Retenidas Remesa::liquida_retenidas()
 {
-    if (acreedor.Carpeta.isEmpty())
-        return Retenidas::Ninguna;
-    auto& b = *estado().BaseDatosEmpresa;
-    const QDir carpeta(acreedor.Carpeta);
-    bool colocadas = false;
-    for (const QString& n : carpeta.entryList({ QStringLiteral("*") + kSufijoRetenida }, QDir::Files, QDir::Name)) {
-        const QString ruta_retenida = carpeta.filePath(n);
-        const std::optional<RemesaRetenida> r = lee_retenida(ruta_retenida);
-        if (!r || r->empresa != estado().NombreEmpresa)
+    // The words of a remittance still held, after any of its boxes.
+    const auto sigue = [](const QStringList& rutas) {
+        return rutas.isEmpty() ? QString()
+                               : QStringLiteral(" Su fichero sigue retenido como «%1»: no hay ningún fichero de estos "
+                                                "recibos para el banco.")
+                                     .arg(nativa(ruta_retenida(rutas.first())));
+    };
+    const std::vector<EntregaLiquidada> liquidadas = liquida_retenidos(*estado().BaseDatosEmpresa, kEntregaRemesa,
+        { acreedor.Carpeta },
+        [](const QStringList& rutas) {
+            return QStringLiteral("marcaron los recibos de la remesa «%1»").arg(nativa(rutas.value(0)));
+        },
+        sigue);
+    Retenidas r = Retenidas::Ninguna;
+    for (const EntregaLiquidada& e : liquidadas) {
+        const QString ruta = nativa(e.rutas.value(0));
+        switch (e.desenlace) {
+        case EntregaLiquidada::Desenlace::Colocada:
+            msgBox(texto_remesa_completa(ruta), MsgIcon::Information);
+            break;
+        case EntregaLiquidada::Desenlace::YaColocada:
+            msgBox(texto_remesa_ya_colocada(ruta), MsgIcon::Exclamation);
+            break;
+        case EntregaLiquidada::Desenlace::Descartada:
+            msgBox(texto_remesa_descartada(ruta), MsgIcon::Information);
             continue;
-        const QString ruta = carpeta.filePath(r->fichero);
-        const QString sigue = QStringLiteral(" Su fichero sigue retenido como «%1»: no hay ningún fichero de estos "
-                                             "recibos para el banco.")
-                                  .arg(nativa(ruta_retenida));
-        std::optional<bool> marcado;
-        QHash<QString, db::UnknownCommit>& commits = commits_retenidas();
-        if (const auto it = commits.constFind(ruta_retenida); it != commits.constEnd()) {
-            // This run's own commit: the server tells how it ended.
-            const db::UnknownCommit commit = *it;
-            marcado = desenlace_guardado_incierto(b, commit,
-                QStringLiteral("marcaron los recibos de la remesa «%1»").arg(nativa(ruta)), QString(), sigue);
-            if (!marcado)
-                return Retenidas::Quedan;
-            commits.remove(ruta_retenida);
-            avisa_guardado_incierto(commit, *marcado);
-        } else {
-            // Held by an earlier program: its receipts tell.
-            try {
-                marcado = recibos_marcados(b, *r);
-            } catch (const std::exception& e) {
-                const auto* vq = dynamic_cast<const VqError*>(&e);
-                msgBox(QStringLiteral("No se puede comprobar si se marcaron los recibos de la remesa «%1»: %2.")
-                            .arg(nativa(ruta), vq ? vq->descripcion() : QString::fromLocal8Bit(e.what()))
-                        + sigue,
+        case EntregaLiquidada::Desenlace::Queda:
+            if (!e.motivo.isEmpty())
+                msgBox(e.motivo + QStringLiteral(" Pulse de nuevo Procesar cuando esté resuelto.") + sigue(e.rutas),
                     MsgIcon::Exclamation);
-                return Retenidas::Quedan;
-            }
-            if (!marcado) {
-                msgBox(QStringLiteral("No se puede saber si se marcaron los recibos de la remesa «%1»: han cambiado o "
-                                      "se han borrado desde entonces. Su fichero sigue retenido como «%2», que no es "
-                                      "un fichero para el banco. Compruebe los recibos: si están marcados con esta "
-                                      "remesa, dé a ese fichero el nombre «%3» y envíelo; si no, bórrelo y haga la "
-                                      "remesa de nuevo.")
-                           .arg(nativa(ruta), nativa(ruta_retenida), r->fichero),
-                    MsgIcon::Exclamation);
-                return Retenidas::Quedan;
-            }
+            r = Retenidas::Quedan;
+            continue;
         }
-        if (*marcado) {
-            // Marked: their file is the one that stands, placed now.
-            QSaveFile fichero(ruta);
-            if (!fichero.open(QIODevice::WriteOnly) || fichero.write(r->contenido) != r->contenido.size()
-                || !fichero.commit()) {
-                msgBox(texto_fichero_no_escrito(fichero, ruta)
-                        + QStringLiteral("\nLos recibos de la remesa ya están marcados: pulse de nuevo Procesar para "
-                                         "dejar su fichero en la carpeta.")
-                        + sigue,
-                    MsgIcon::Critical);
-                return Retenidas::Quedan;
-            }
-            QFile::remove(ruta_retenida);
-            msgBox(texto_remesa_completa(nativa(ruta)), MsgIcon::Information);
-            colocadas = true;
-        } else {
-            // Not marked: nothing of it is for the bank, and the run goes
-            // again.
-            if (!QFile::remove(ruta_retenida)) {
-                msgBox(QStringLiteral("Los recibos de la remesa «%1» no se marcaron, pero no se ha podido borrar su "
-                                      "fichero retenido «%2»: bórrelo de la carpeta, que no es para el banco, y pulse "
-                                      "de nuevo Procesar.")
-                           .arg(nativa(ruta), nativa(ruta_retenida)),
-                    MsgIcon::Exclamation);
-                return Retenidas::Quedan;
-            }
-            msgBox(texto_remesa_descartada(nativa(ruta)), MsgIcon::Information);
-        }
+        if (r == Retenidas::Ninguna)
+            r = Retenidas::Colocadas;
     }
-    return colocadas ? Retenidas::Colocadas : Retenidas::Ninguna;
+    return r;
 }
 
 bool Remesa::procesa(const QString& formato)
@@ -1130,48 +958,42 @@ bool Remesa::procesa(const QString& formato)
         return false;
     }
 
-    // The file goes under its name only once it is whole and its receipts
-    // are marked; until then it is a temporary file beside it.
-    QSaveFile fichero(ruta);
-    if (!fichero.open(QIODevice::WriteOnly) || fichero.write(contenido) != contenido.size() || !fichero.flush()) {
-        msgBox(texto_fichero_no_escrito(fichero, ruta), MsgIcon::Critical);
-        fichero.cancelWriting();
+    // Written whole once, held beside its name while the marks are written:
+    // whatever ends the program from here on (a lost commit, a crash, the
+    // power), the next run finds it and settles it.
+    auto& b = *estado().BaseDatosEmpresa;
+    EntregaRetenida entrega(kEntregaRemesa);
+    try {
+        entrega.retiene(ruta, contenido);
+    } catch (const VqError& e) {
+        msgBox(e.descripcion(), MsgIcon::Critical);
         return false;
     }
-
-    // The file is whole beside its name; it takes the name only once its
-    // receipts are marked, so the folder never holds a file of receipts that
-    // are not marked for it, and none whose marks are unknown.
-    QString hecho = QStringLiteral("La generación del fichero fue completada correctamente.\n");
+    // The file is ready; it takes its name only once its receipts are
+    // marked, so the folder never holds a file of receipts that are not
+    // marked for it, and none whose marks are unknown.
+    QString listo = texto_remesa_lista(nativa(ruta)) + u'\n';
     if (const QVector<qsizetype> fuera = marcados_sin_datos_bancarios(); !fuera.isEmpty())
-        hecho += QStringLiteral("Quedan fuera del fichero, y no se marcan, los recibos sin datos bancarios:\n")
+        listo += QStringLiteral("Quedan fuera del fichero, y no se marcan, los recibos sin datos bancarios:\n")
             + lista_recibos(fuera) + u'\n';
-    const MsgResult r = msgBox(hecho + QStringLiteral("¿Desea marcar todos los registros como pagados?"),
+    const MsgResult r = msgBox(listo + QStringLiteral("¿Desea marcar todos los registros como pagados?"),
         MsgIcon::None, MsgButtons::YesNo, QStringLiteral("Proceso finalizado"));
     const QString estado_nuevo = r == MsgResult::Yes ? QStringLiteral("Pagado") : QStringLiteral("Remesa");
     const QString nota = csb
         ? QString()
         : QStringLiteral("Inlcuido en la remesa del día: ") + FechaVencimiento.toString(QStringLiteral("dd-MM-yyyy"))
             + QStringLiteral(" Con el nombre de fichero: '") + nombre + u'\'';
-    std::vector<ReciboAntes> antes;
-    const QString ruta_retenida = ruta + kSufijoRetenida;
+
     try {
-        db::Transaction t(*estado().BaseDatosEmpresa);
-        antes = marca_recibos(estado_nuevo, nota);
-        // Held on disk before the marks are committed: whatever ends the
-        // program from here on (a lost commit, a crash, the power), the next
-        // run finds the file and what it marked, and settles it.
-        RemesaRetenida retenida { estado().NombreEmpresa, nombre, contenido, estado_nuevo, nota, {} };
-        for (const ReciboAntes& a : antes)
-            retenida.recibos.push_back({ a.numero, a.estado, a.caja, a.observaciones });
-        guarda_retenida(ruta_retenida, retenida);
+        db::Transaction t(b);
+        marca_recibos(estado_nuevo, nota);
+        entrega.registra(b);
         t.commit();
     } catch (const std::exception& e) {
-        fichero.cancelWriting();
-        const auto* incierto = dynamic_cast<const VqError*>(&e);
-        if (incierto && incierto->numero() == db::dberr::CommitUnknown) {
+        const auto* vq = dynamic_cast<const VqError*>(&e);
+        if (vq && vq->numero() == db::dberr::CommitUnknown) {
             // Maybe marked: the file stays held until the server tells.
-            commits_retenidas().insert(ruta_retenida, db::unknownCommitOf(e));
+            entrega.deja_incierta(db::unknownCommitOf(e));
             muestra_error(VqError(db::dberr::CommitUnknown,
                 QStringLiteral("No se sabe si se marcaron los recibos de la remesa «%1»: se perdió la conexión con el "
                                "servidor mientras se confirmaba. Su fichero no se ha dejado en la carpeta: se retiene "
@@ -1179,50 +1001,27 @@ bool Remesa::procesa(const QString& formato)
                                "estos recibos. Cuando vuelva la conexión pulse de nuevo Procesar, aunque sea tras "
                                "cerrar el programa: comprobará si se marcaron; marcados, su fichero queda en la "
                                "carpeta con su nombre; sin marcar, se descarta y la remesa se hace de nuevo")
-                    .arg(nativa(ruta), nativa(ruta_retenida))));
+                    .arg(nativa(ruta), nativa(ruta_retenida(ruta)))));
             return true;
         }
         // No receipt is marked, and the file does not appear, so the run
         // can be repeated as it was.
-        QFile::remove(ruta_retenida);
-        const auto* vq = dynamic_cast<const VqError*>(&e);
+        entrega.retira();
         msgBox(QStringLiteral("No se han marcado los recibos y se ha retirado el fichero «%1»: %2")
-                   .arg(ruta, vq ? vq->descripcion() : QString::fromLocal8Bit(e.what())),
+                   .arg(nativa(ruta), vq ? vq->descripcion() : QString::fromLocal8Bit(e.what())),
             MsgIcon::Critical);
         return true;
     }
-    if (!fichero.commit()) {
-        // Marked for a file that could not take its name: the receipts are
-        // given back as they were.
-        QString motivo = texto_fichero_no_escrito(fichero, ruta);
-        try {
-            auto& b = *estado().BaseDatosEmpresa;
-            db::Transaction t(b);
-            for (const ReciboAntes& a : antes)
-                b.execute(QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = ?, [Caja] = ?, [Observaciones] "
-                                         "= ? WHERE [Numero Recibo] = ?"),
-                    { a.estado, a.caja, a.observaciones, a.numero });
-            t.commit();
-            QFile::remove(ruta_retenida);
-            motivo += QStringLiteral("\nLos recibos siguen como estaban: no se ha marcado ninguno.");
-        } catch (const std::exception& e) {
-            // Still held: the next run places the file where the receipts
-            // stayed marked.
-            const auto* vq = dynamic_cast<const VqError*>(&e);
-            motivo += QStringLiteral("\nLos recibos quedaron marcados como «%1» y no se han podido devolver a su "
-                                     "estado: %2\nSu fichero se retiene como «%3», que no es un fichero para el "
-                                     "banco; pulse de nuevo Procesar para dejarlo en la carpeta si siguen marcados.")
-                          .arg(estado_nuevo, vq ? vq->descripcion() : QString::fromLocal8Bit(e.what()),
-                              nativa(ruta_retenida));
-        }
-        msgBox(motivo, MsgIcon::Critical);
+    if (const QString motivo = entrega.coloca(b); !motivo.isEmpty()) {
+        // Marked, and held still: the next run places it.
+        msgBox(motivo
+                + QStringLiteral("\nLos recibos de la remesa ya están marcados como «%1»; su fichero se retiene como "
+                                 "«%2», que no es un fichero para el banco: pulse de nuevo Procesar para dejarlo en la "
+                                 "carpeta con su nombre.")
+                      .arg(estado_nuevo, nativa(ruta_retenida(ruta))),
+            MsgIcon::Critical);
         return true;
     }
-    if (!QFile::remove(ruta_retenida))
-        msgBox(QStringLiteral("La remesa está completa, pero no se ha podido borrar «%1», que ya no hace falta: "
-                              "bórrelo de la carpeta.")
-                   .arg(nativa(ruta_retenida)),
-            MsgIcon::Exclamation);
     msgBox(QStringLiteral("Proceso finalizado"), MsgIcon::None, MsgButtons::Ok);
     return true;
 }

@@ -135,15 +135,15 @@ public:
     // The marked receipts the files leave out for lack of bank data.
     QVector<qsizetype> marcados_sin_datos_bancarios() const;
     // The run of "&Procesar" for the format chosen: asks the name (SEPA),
-    // checks everything before writing, writes the file whole beside its
-    // name, asks whether the receipts are paid, marks them all in one
-    // transaction and only then gives the file its name (or none of it).
-    // While they are marked the file is held on disk beside the folder's
-    // files ("<name>.retenida", no file for the bank); a marking the server
-    // left unknown, or a program that ended before the file took its name,
-    // leaves it there: the next run, from any window and after any start,
-    // settles it first and places the file only when the marks stand. True
-    // when the list is to be filled again.
+    // checks everything before writing, writes the file whole once, held
+    // beside its name ("<name>.retenida", no file for the bank: see
+    // core/ficherosretenidos.h), asks whether the receipts are paid, marks
+    // them all in one transaction with the held file's row and only then
+    // gives the file its name (or none of it). A marking the server left
+    // unknown, or a program that ended before the file took its name, leaves
+    // it held: the next run, from any window and after any start, settles it
+    // first: placed when the marks stand, never placed twice. True when the
+    // list is to be filled again.
     bool procesa(const QString& formato);
     // Moves on the progress of a run: 0 to 100, -1 when it ends.
     std::function<void(int)> progreso;
@@ -181,16 +181,13 @@ private:
     void comprueba_acreedor(QStringList& problemas, bool sepa) const;
     Empresa lee_empresa() const;
     const Cliente* busca_cliente(const std::optional<int32_t>& codigo);
-    // A receipt as it was before a run marked it.
-    struct ReciboAntes {
-        int32_t numero = 0;
-        QVariant estado, caja, observaciones;
-    };
-    // Marks the debits, inside the caller's write; gives what they held.
-    std::vector<ReciboAntes> marca_recibos(const QString& estado, const QString& nota);
+    // Marks the debits, inside the caller's write.
+    void marca_recibos(const QString& estado, const QString& nota);
     // Settles the remittances of the company held in the folder: placed
-    // under their name where their receipts were marked, discarded where
-    // not; those the server cannot tell about yet stay held.
+    // under their name where their receipts were marked, told and not
+    // placed again where the file had taken its name already, discarded
+    // where not marked; those the server cannot tell about yet, or another
+    // terminal is placing, stay held.
     enum class Retenidas { Ninguna, Colocadas, Quedan };
     Retenidas liquida_retenidas();
 
@@ -208,11 +205,16 @@ private:
     QHash<QString, QString> m_bics; // by entity code, during one file
 };
 
-// What the run says of a remittance held back, once the server told: its
-// receipts were marked and its file (ruta, under its name) now stands; or
-// they were not, and the held file is discarded.
+// What the run says of a remittance held back, once the server or the
+// company file told: its receipts were marked and its file (ruta, under its
+// name) now stands; its file had taken its name already, so it may be at
+// the bank; or they were not, and the held file is discarded.
 QString texto_remesa_completa(const QString& ruta);
+QString texto_remesa_ya_colocada(const QString& ruta);
 QString texto_remesa_descartada(const QString& ruta);
+// The question's first words: the file is ready and takes the name ruta
+// once its receipts are marked.
+QString texto_remesa_lista(const QString& ruta);
 
 // The remittance name a user may type: a plain file name, without folders.
 bool nombre_remesa_valido(const QString& nombre);

@@ -43,6 +43,7 @@
 #include "tests/backoffice/tecleotpv.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/enlacecortable.h"
+#include "tests/support/escriturarechazada.h"
 #include "tests/support/filasconsulta.h"
 #include "tests/support/hijomatado.h"
 #include "tests/support/testenv.h"
@@ -419,26 +420,7 @@ TEST_F(ComandaCocina, LaComandaDelCobroQuedaEnviadaAunqueSusMarcasNoSeGuarden)
 namespace {
 void escritura_rechazada(const QString& nombre, const QString& suceso, const QString& tabla, bool rechaza)
 {
-    const auto base = db::Database::open(estado().FicheroEmpresa);
-    db::Connection& c = base->connection();
-    if (c.dialect() == db::Dialect::Postgres) {
-        const QString esquema = db::Connection::quote(db::schemaForFile(estado().FicheroEmpresa));
-        if (!rechaza) {
-            c.exec(QStringLiteral("DROP TRIGGER IF EXISTS %2 ON %1.\"%3\"").arg(esquema, nombre, tabla));
-            return;
-        }
-        c.exec(QStringLiteral("CREATE OR REPLACE FUNCTION %1.%2() RETURNS trigger LANGUAGE plpgsql AS $$ "
-                              "BEGIN RAISE EXCEPTION 'database or disk is full'; END $$")
-                   .arg(esquema, nombre));
-        c.exec(QStringLiteral("CREATE TRIGGER %2 BEFORE %3 ON %1.\"%4\" FOR EACH ROW EXECUTE FUNCTION %1.%2()")
-                   .arg(esquema, nombre, suceso, tabla));
-    } else if (rechaza) {
-        c.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON \"%3\" BEGIN SELECT RAISE(ABORT, 'database or disk "
-                              "is full'); END")
-                   .arg(nombre, suceso, tabla));
-    } else {
-        c.exec(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(nombre));
-    }
+    test::rechaza_escritura(nombre, suceso, tabla, rechaza);
 }
 // The kitchen marks refused.
 void marcas_rechazadas(bool rechaza)

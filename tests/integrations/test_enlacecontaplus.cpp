@@ -11,6 +11,8 @@
 #include "tests/support/lectorpython.h"
 #include "platform/error.h"
 #include "tests/documents/empresa_documentos.h"
+#include "tests/support/enlacecortable.h"
+#include "tests/support/escriturarechazada.h"
 #include "tests/support/hijomatado.h"
 #include "documents/documentos.h"
 
@@ -838,6 +840,60 @@ namespace {
         }
     }
 
+    // The held files of both folders, to see none is left behind.
+    QStringList retenidos(const QStringList& carpetas)
+    {
+        QStringList r;
+        for (const QString& c : carpetas)
+            r << QDir(c).entryList({ QStringLiteral("*.retenida") }, QDir::Files | QDir::Hidden);
+        return r;
+    }
+
+    // The invoices' marks refused by the company file, from the window: the
+    // target folder keeps the last run's files as they were, the words say
+    // nothing was passed and which files stand, and the invoice is not
+    // marked; once the file takes marks again the run passes it.
+    TEST_F(EnlaceContaplusTest, AMarkingRefusedLeavesTheLastRunsFilesAndSaysNothingWasPassed)
+    {
+        documento(kFacturasVenta, 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
+        ASSERT_EQ(exporta(kFacturasVenta, QStringLiteral("1"), QStringLiteral("1")), 1);
+        const QString diario = destino() + QStringLiteral("/XDIARIO.DBF");
+        const QString subcuentas = destino() + QStringLiteral("/XSUBCTA.DBF");
+        const QByteArray antes[] = { test::huella(diario), test::huella(subcuentas), test::huella(ruta_diario()) };
+        documento(kFacturasVenta, 2, test::m({ { "Cliente", 7 } }), { { "A", 1, 20, 0, 21 } });
+
+        frmEnlaceContaplus f;
+        ASSERT_TRUE(f.carga_correcta());
+        f.comFichero->setCurrentText(kFacturasVenta);
+        f.bdCampo[0]->setText(destino());
+        f.bdCampo[10]->setText(QStringLiteral("2"));
+        f.bdCampo[11]->setText(QStringLiteral("2"));
+        auto& w = env.windows();
+        test::rechaza_escritura(QStringLiteral("sin_marcas"), QStringLiteral("UPDATE"),
+            QStringLiteral("Cabecera Facturas de Venta"), true);
+        w.clear();
+        w.answerMessage(MsgResult::Yes);
+        QTest::mouseClick(f.btnProcesar, Qt::LeftButton);
+        test::rechaza_escritura(QStringLiteral("sin_marcas"), QStringLiteral("UPDATE"),
+            QStringLiteral("Cabecera Facturas de Venta"), false);
+        ASSERT_EQ(w.messages().size(), 2) << w.messages().join(u'|').toStdString();
+        for (const QString& t : { QStringLiteral("No se ha traspasado nada"), QStringLiteral("quedan como estaban"),
+                 QDir::toNativeSeparators(diario), QDir::toNativeSeparators(subcuentas) })
+            EXPECT_TRUE(w.messages()[1].contains(t)) << w.messages()[1].toStdString();
+        EXPECT_EQ(test::huella(diario), antes[0]);
+        EXPECT_EQ(test::huella(subcuentas), antes[1]);
+        EXPECT_EQ(test::huella(ruta_diario()), antes[2]);
+        EXPECT_EQ(retenidos({ destino(), carpeta.carpeta() }), QStringList {});
+        EXPECT_FALSE(columna(QStringLiteral("Cabecera Facturas de Venta"), 2, QStringLiteral("Facturado")).toBool());
+
+        w.clear();
+        w.answerMessage(MsgResult::Yes);
+        QTest::mouseClick(f.btnProcesar, Qt::LeftButton);
+        EXPECT_EQ(w.messages().value(1), texto_fin_enlace(1, kFacturasVenta));
+        EXPECT_TRUE(columna(QStringLiteral("Cabecera Facturas de Venta"), 2, QStringLiteral("Facturado")).toBool());
+        comprueba(lee_dbf(diario), { { 0, "DOCUMENTO", "F.2" } });
+    }
+
     // An amount too large for the files names the document and the field,
     // and nothing is written or marked.
     TEST_F(EnlaceContaplusTest, AnOverflowNamesTheDocumentAndTheField)
@@ -973,6 +1029,77 @@ namespace {
         // The file takes the next run.
         EXPECT_EQ(exporta(kFacturasVenta, QStringLiteral("1"), QStringLiteral("2")), 2);
         EXPECT_TRUE(columna(QStringLiteral("Cabecera Facturas de Venta"), 2, QStringLiteral("Facturado")).toBool());
+    }
+
+    // The company on the test server, behind a link that breaks inside a
+    // commit.
+    class EnlaceContaplusTrasEnlace : public test::ServidorTrasEnlace, public EnlaceContaplusTest {
+    protected:
+        void SetUp() override
+        {
+            if (!hay_servidor())
+                GTEST_SKIP() << "sin servidor de pruebas (VQ_TEST_PG)";
+            EnlaceContaplusTest::SetUp();
+        }
+    };
+
+    // The marking's commit cut: the new files are held, the last run's
+    // stand, and the words say so; the next run asks the server first:
+    // marked, the held files take their names and that run passes nothing
+    // more; not marked, they are discarded and the run is made. Either way
+    // the invoice is passed and marked once, and nothing is left held.
+    TEST_F(EnlaceContaplusTrasEnlace, ACutCommitHoldsTheFilesUntilTheServerTells)
+    {
+        documento(kFacturasVenta, 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
+        documento(kFacturasVenta, 2, test::m({ { "Cliente", 7 } }), { { "A", 1, 20, 0, 21 } });
+        const QString diario = destino() + QStringLiteral("/XDIARIO.DBF");
+        for (const auto& [corte, marcada] : { std::pair { test::EnlaceCortable::Commit::Llega, true },
+                 std::pair { test::EnlaceCortable::Commit::SePierde, false } }) {
+            SCOPED_TRACE(marcada ? "marcadas" : "sin marcar");
+            estado().BaseDatosEmpresa->execute(
+                QStringLiteral("UPDATE [Cabecera Facturas de Venta] SET [Facturado] = False WHERE [Numero] = 2"));
+            ASSERT_EQ(exporta(kFacturasVenta, QStringLiteral("1"), QStringLiteral("1")), 1);
+            const QByteArray antes = test::huella(diario);
+            {
+                EnlaceContaplus e(opciones, carpeta.carpeta());
+                enlace().arma(corte);
+                try {
+                    e.procesa(kFacturasVenta, QStringLiteral("2"), QStringLiteral("2"));
+                    ADD_FAILURE() << "no error";
+                } catch (const VqError& x) {
+                    EXPECT_EQ(x.numero(), db::dberr::CommitUnknown);
+                    for (const QString& t : { QStringLiteral("No se sabe si se marcaron las facturas"),
+                             QStringLiteral("siguen los del último traspaso"), QDir::toNativeSeparators(diario) })
+                        EXPECT_TRUE(x.descripcion().contains(t)) << x.descripcion().toStdString();
+                }
+            }
+            EXPECT_EQ(test::huella(diario), antes);
+            EXPECT_EQ(retenidos({ destino(), carpeta.carpeta() }).size(), 4);
+            enlace().repara();
+
+            // The next run, from the window.
+            frmEnlaceContaplus f;
+            ASSERT_TRUE(f.carga_correcta());
+            f.comFichero->setCurrentText(kFacturasVenta);
+            f.bdCampo[0]->setText(destino());
+            f.bdCampo[10]->setText(QStringLiteral("2"));
+            f.bdCampo[11]->setText(QStringLiteral("2"));
+            auto& w = env.windows();
+            w.clear();
+            w.answerMessage(MsgResult::Yes);
+            QTest::mouseClick(f.btnProcesar, Qt::LeftButton);
+            const QStringList dichos = w.messages();
+            const QString aviso = marcada ? QStringLiteral("El último traspaso a ContaPlus está completo")
+                                          : QStringLiteral("Las facturas del último traspaso a ContaPlus no se marcaron");
+            EXPECT_EQ(dichos.filter(aviso).size(), 1) << dichos.join(u'|').toStdString();
+            // Marked, that run passes nothing more; else it is made.
+            EXPECT_EQ(dichos.contains(texto_fin_enlace(1, kFacturasVenta)), !marcada) << dichos.join(u'|').toStdString();
+            EXPECT_EQ(retenidos({ destino(), carpeta.carpeta() }), QStringList {});
+            const TablaLeida d = lee_dbf(diario);
+            ASSERT_EQ(d.filas.size(), 3u);
+            comprueba(d, { { 0, "DOCUMENTO", "F.2" } });
+            EXPECT_TRUE(columna(QStringLiteral("Cabecera Facturas de Venta"), 2, QStringLiteral("Facturado")).toBool());
+        }
     }
 
     TEST(SubcuentaContaplus, PadsToTheLevelCountingThreePrefixCharacters)

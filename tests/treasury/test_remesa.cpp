@@ -14,6 +14,7 @@
 #include "platform/textcodec.h"
 #include "tests/documents/empresa_documentos.h"
 #include "tests/support/enlacecortable.h"
+#include "tests/support/escriturarechazada.h"
 #include "tests/support/hijomatado.h"
 #include "treasury/frmcambiocuenta.h"
 #include "treasury/frmemisionrecibos.h"
@@ -246,6 +247,69 @@ protected:
 
     test::TestEnvironment& entorno() { return env; }
     QString salida;
+
+    // A run of each kind whose file took its name while the end of the run
+    // (the rows that say so cleared) was cut short, as a program killed
+    // right then: the next Procesar does not place the file again, which
+    // the bank may have taken already, and says so; the receipts keep their
+    // one note. Then the runs go on as before.
+    void un_fichero_colocado_no_se_coloca_de_nuevo()
+    {
+        for (const QString& formato : { kFormato1914, kFormato1914Reducido, kFormatoCsb19 }) {
+            SCOPED_TRACE(formato.toStdString());
+            estado().BaseDatosEmpresa->execute(QStringLiteral(
+                "UPDATE [Recibos de Clientes] SET [Estado] = 'Pendiente', [Observaciones] = 'Previa. ' WHERE "
+                "[Numero Recibo] IN (101, 102)"));
+            for (const QString& f : ficheros())
+                QFile::remove(QDir(salida).filePath(f));
+            const bool csb = formato == kFormatoCsb19;
+            const QString nombre = csb ? kFicheroCsb19 : QStringLiteral("mayo");
+            const QString ruta = QDir(salida).filePath(nombre);
+            auto& w = entorno().windows();
+            test::rechaza_escritura(
+                QStringLiteral("sin_limpieza"), QStringLiteral("DELETE"), QStringLiteral("Ficheros Retenidos"), true);
+            {
+                Remesa r(reloj());
+                prepara(r);
+                w.clear();
+                if (!csb)
+                    w.answerInput(nombre);
+                w.answerMessage(MsgResult::No);
+                EXPECT_TRUE(r.procesa(formato));
+                EXPECT_EQ(mensajes().value(1), QStringLiteral("Proceso finalizado")) << mensajes().join(u'|').toStdString();
+                EXPECT_EQ(ficheros(), QStringList { nombre });
+            }
+            test::rechaza_escritura(
+                QStringLiteral("sin_limpieza"), QStringLiteral("DELETE"), QStringLiteral("Ficheros Retenidos"), false);
+            // The person sent it: what the bank has stays as it is.
+            {
+                QFile f(ruta);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("ENVIADO");
+            }
+            Remesa r(reloj());
+            prepara(r);
+            w.clear();
+            EXPECT_TRUE(r.procesa(formato));
+            EXPECT_EQ(mensajes(), QStringList { texto_remesa_ya_colocada(ruta) });
+            EXPECT_TRUE(mensajes().value(0).contains(QStringLiteral("puede que ya esté en el banco")));
+            EXPECT_EQ(ficheros(), QStringList { nombre });
+            EXPECT_EQ(lee(nombre), "ENVIADO");
+            for (const int n : { 101, 102 }) {
+                EXPECT_EQ(columna(n, "Estado").toString(), QStringLiteral("Remesa")) << n;
+                EXPECT_EQ(columna(n, "Observaciones").toString().count(QStringLiteral("Inlcuido en la remesa")),
+                    csb ? 0 : 1)
+                    << n;
+            }
+            // Told once: the next run is a run again (here with nothing left
+            // to charge).
+            w.clear();
+            EXPECT_FALSE(r.procesa(formato));
+            EXPECT_EQ(mensajes().size(), 1);
+            EXPECT_TRUE(mensajes().value(0).startsWith(QStringLiteral("No se ha generado el fichero de la remesa")))
+                << mensajes().join(u'|').toStdString();
+        }
+    }
 };
 
 TEST_F(EmpresaRemesa, ListMarksByBankDataThenByStateAndAccount)
@@ -636,7 +700,7 @@ public:
     bool despues = false; // under its name, and the receipt marked, at the end
     MsgResult messageBox(const MessageRequest& request) override
     {
-        if (request.text.startsWith(QStringLiteral("La generación")))
+        if (request.text.startsWith(texto_remesa_lista(ruta)))
             antes = QFile::exists(ruta);
         if (request.text == u"Proceso finalizado")
             despues = QFile::exists(ruta) && QFileInfo(ruta).size() > 0 && estado_recibo() == u"Pagado";
@@ -678,8 +742,8 @@ TEST_F(EmpresaRemesa, ProcesarWritesTheFileMarksTheReceiptsAndKeepsTheName)
     EXPECT_EQ(w.shown()[0].title, QStringLiteral("Nombre Remesa"));
     EXPECT_EQ(w.shown()[0].arguments.value(0), QStringLiteral("Remesa"));
     EXPECT_EQ(mensajes(),
-        QStringList({ QStringLiteral("La generación del fichero fue completada correctamente.\n¿Desea marcar todos los "
-                                     "registros como pagados?"),
+        QStringList({ texto_remesa_lista(QDir(salida).filePath(QStringLiteral("mayo")))
+                + QStringLiteral("\n¿Desea marcar todos los registros como pagados?"),
             QStringLiteral("Proceso finalizado") }));
     EXPECT_EQ(ficheros(), QStringList { QStringLiteral("mayo") });
     EXPECT_EQ(lee("mayo"), sepa_esperado(QStringLiteral("19143")));
@@ -760,7 +824,7 @@ public:
     std::function<void()> accion;
     MsgResult messageBox(const MessageRequest& request) override
     {
-        if (request.text.startsWith(QStringLiteral("La generación")) && accion)
+        if (request.text.startsWith(QStringLiteral("El fichero de la remesa está listo")) && accion)
             accion();
         return ScriptedWindowServices::messageBox(request);
     }
@@ -868,6 +932,37 @@ TEST_F(EmpresaRemesa, AStoppedRunLeavesNoFileUnderTheNameAndNoReceiptMarked)
     EXPECT_EQ(columna(101, "Observaciones").toString(), QStringLiteral("Previa. "));
 }
 
+// Another terminal's Procesar while this one's question is open: its file is
+// held, and the other run leaves it alone and says so, rather than take it
+// for one whose program ended; this run then marks and places it.
+TEST_F(EmpresaRemesa, ARunOfAnotherTerminalLeavesTheFileBeingPlacedAlone)
+{
+    BorraAlPreguntar servicios;
+    QStringList dichos;
+    bool otra = false;
+    servicios.accion = [&] {
+        Remesa r(reloj());
+        prepara(r);
+        const qsizetype antes = servicios.messages().size();
+        otra = r.procesa(kFormato1914);
+        dichos = servicios.messages().mid(antes);
+        EXPECT_TRUE(QFile::exists(QDir(salida).filePath(QStringLiteral("mayo.retenida"))));
+    };
+    setServices(&servicios);
+    Remesa r(reloj());
+    prepara(r);
+    servicios.answerInput(QStringLiteral("mayo"));
+    EXPECT_TRUE(r.procesa(kFormato1914));
+    setServices(&entorno().windows());
+    EXPECT_FALSE(otra);
+    ASSERT_EQ(dichos.size(), 1) << dichos.join(u'|').toStdString();
+    EXPECT_TRUE(dichos[0].contains(QStringLiteral("lo está dejando en este momento otro puesto"))) << dichos[0].toStdString();
+    EXPECT_EQ(servicios.messages().last(), QStringLiteral("Proceso finalizado"));
+    EXPECT_EQ(ficheros(), QStringList { QStringLiteral("mayo") });
+    EXPECT_EQ(lee(QStringLiteral("mayo")), sepa_esperado(QStringLiteral("19143")));
+    EXPECT_EQ(columna(101, "Observaciones").toString().count(QStringLiteral("Inlcuido en la remesa")), 1);
+}
+
 // The child of KilledWhileMarkingLeavesNoFileAndNoMark: marks the pending
 // receipts of May of the company file named and stops for good after the
 // first receipt is changed.
@@ -906,6 +1001,8 @@ TEST(RemesaHijo, MarcaHastaQueLoMatan)
     r.procesa(kFormato1914);
 }
 
+TEST_F(EmpresaRemesa, AFileThatTookItsNameIsNotPlacedAgain) { un_fichero_colocado_no_se_coloca_de_nuevo(); }
+
 // Killed while the receipts are being marked: no receipt is marked and no
 // file is under the name (it takes it only once they are), so nothing went
 // to the bank and the run can be repeated over the same receipts.
@@ -919,6 +1016,21 @@ TEST_F(EmpresaRemesa, KilledWhileMarkingLeavesNoFileAndNoMark)
     EXPECT_EQ(columna(101, "Estado").toString(), QStringLiteral("Pendiente"));
     EXPECT_EQ(columna(101, "Observaciones").toString(), QStringLiteral("Previa. "));
     EXPECT_FALSE(QFile::exists(QDir(salida).filePath(QStringLiteral("mayo"))));
+
+    // The program started again: what the killed run held is discarded,
+    // and the run is made.
+    Remesa r(reloj());
+    prepara(r);
+    auto& w = entorno().windows();
+    w.clear();
+    w.answerInput(QStringLiteral("mayo"));
+    w.answerMessage(MsgResult::No);
+    EXPECT_TRUE(r.procesa(kFormato1914));
+    EXPECT_EQ(mensajes().value(0), texto_remesa_descartada(QDir(salida).filePath(QStringLiteral("mayo"))))
+        << mensajes().join(u'|').toStdString();
+    EXPECT_EQ(mensajes().last(), QStringLiteral("Proceso finalizado"));
+    EXPECT_EQ(ficheros(), QStringList { QStringLiteral("mayo") });
+    EXPECT_EQ(lee(QStringLiteral("mayo")), sepa_esperado(QStringLiteral("19143")));
 }
 
 TEST_F(EmpresaRemesa, ListingRowsTotalsAndPrintSettings)
@@ -1309,9 +1421,10 @@ TEST_F(VentanaRemesaEnPantalla, AReceiptWithoutBankDataIsLeftOutOfTheFileAndName
         QTest::mouseClick(f->cmdProcesar, Qt::LeftButton);
         ASSERT_FALSE(w.messages().isEmpty());
         EXPECT_EQ(w.messages().first(),
-            QStringLiteral("La generación del fichero fue completada correctamente.\nQuedan fuera del fichero, y no "
-                           "se marcan, los recibos sin datos bancarios:\nEl recibo 103 (cliente 2, Café Ñandú Ł)\n"
-                           "¿Desea marcar todos los registros como pagados?"));
+            texto_remesa_lista(QDir(salida).filePath(formato == kFormatoCsb19 ? kFicheroCsb19 : QStringLiteral("mayo")))
+                + QStringLiteral("\nQuedan fuera del fichero, y no se marcan, los recibos sin datos bancarios:\nEl "
+                                 "recibo 103 (cliente 2, Café Ñandú Ł)\n¿Desea marcar todos los registros como "
+                                 "pagados?"));
         EXPECT_EQ(columna(102, "Estado").toString(), QStringLiteral("Pagado"));
         EXPECT_EQ(columna(103, "Estado").toString(), QStringLiteral("Pendiente"));
         EXPECT_EQ(columna(103, "Observaciones").toString(), QStringLiteral("Previa. "));
@@ -1438,6 +1551,8 @@ TEST_F(RemesaTrasEnlace, UnMarcadoInciertoRetieneElFicheroYNoSeRemesaDosVeces)
         }
     }
 }
+
+TEST_F(RemesaTrasEnlace, AFileThatTookItsNameIsNotPlacedAgain) { un_fichero_colocado_no_se_coloca_de_nuevo(); }
 
 constexpr const char* kServidorHijo = "VQ_REMESA_SERVIDOR";
 

@@ -1,0 +1,356 @@
+#include "core/ficherosretenidos.h"
+
+#include "core/errores.h"
+#include "core/estado.h"
+#include "platform/context.h"
+#include "platform/db/cursor.h"
+#include "platform/db/values.h"
+#include "platform/error.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUuid>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <set>
+#ifdef Q_OS_UNIX
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
+namespace vq {
+
+namespace {
+
+    // The end of a held file: what it is (company, delivery, route) as
+    // compact JSON, its length in four bytes, and this mark.
+    constexpr char kMarcaCola[] = "VQRETEN1";
+    constexpr qint64 kLargoMarca = 8;
+    constexpr qint64 kLargoPie = 4 + kLargoMarca;
+
+    struct Cola {
+        QString empresa, clave, tipo;
+        qint64 datos = 0; // the file's own bytes, before its end
+    };
+
+    QByteArray cola(const QString& clave, const QString& tipo)
+    {
+        const QByteArray t = QJsonDocument(QJsonObject { { QStringLiteral("empresa"), estado().NombreEmpresa },
+                                               { QStringLiteral("entrega"), clave }, { QStringLiteral("tipo"), tipo } })
+                                 .toJson(QJsonDocument::Compact);
+        QByteArray r = t;
+        const quint32 n = quint32(t.size());
+        for (int b = 0; b < 4; ++b)
+            r += char((n >> (8 * b)) & 0xFF);
+        return r + QByteArray(kMarcaCola, kLargoMarca);
+    }
+
+    // Nothing when the file does not end as a held file does.
+    std::optional<Cola> lee_cola(QFile& f)
+    {
+        const qint64 largo = f.size();
+        if (largo < kLargoPie || !f.seek(largo - kLargoPie))
+            return std::nullopt;
+        const QByteArray pie = f.read(kLargoPie);
+        if (pie.size() != kLargoPie || pie.right(kLargoMarca) != QByteArray(kMarcaCola, kLargoMarca))
+            return std::nullopt;
+        quint32 n = 0;
+        for (int b = 0; b < 4; ++b)
+            n |= quint32(uchar(pie[b])) << (8 * b);
+        if (qint64(n) > largo - kLargoPie || !f.seek(largo - kLargoPie - n))
+            return std::nullopt;
+        const QJsonObject o = QJsonDocument::fromJson(f.read(n)).object();
+        Cola c;
+        c.empresa = o.value(QStringLiteral("empresa")).toString();
+        c.clave = o.value(QStringLiteral("entrega")).toString();
+        c.tipo = o.value(QStringLiteral("tipo")).toString();
+        c.datos = largo - kLargoPie - n;
+        if (c.clave.isEmpty())
+            return std::nullopt;
+        return c;
+    }
+
+    // The commits of this program left unknown, by delivery.
+    struct EntregasInciertas {
+        QHash<QString, db::UnknownCommit> por_clave;
+    };
+    QHash<QString, db::UnknownCommit>& inciertas() { return context().part<EntregasInciertas>().por_clave; }
+
+    QString nativa(const QString& ruta) { return QDir::toNativeSeparators(ruta); }
+
+    // A held file open for as long as one run handles it, locked while open
+    // (flock: released with the file, also when its program dies), so that
+    // another run's settling leaves it alone meanwhile. Nothing when another
+    // run holds it.
+    std::unique_ptr<QFile> abre_retenida(const QString& ruta, bool* ocupada)
+    {
+        auto f = std::make_unique<QFile>(ruta_retenida(ruta));
+        *ocupada = false;
+        if (!f->open(QIODevice::ReadWrite))
+            return f;
+#ifdef Q_OS_UNIX
+        if (::flock(f->handle(), LOCK_EX | LOCK_NB) != 0) {
+            *ocupada = true;
+            return nullptr;
+        }
+#endif
+        return f;
+    }
+
+    QString texto_ocupada(const QString& ruta)
+    {
+        return QStringLiteral("El fichero «%1» lo está dejando en este momento otro puesto.").arg(nativa(ruta));
+    }
+
+    // The held file of ruta, open and locked in f, gives up its end and
+    // takes the name, replacing a file of that name. Empty when it did; else
+    // why not. Its own bytes were synced when held; the shorter length and
+    // the new name are kept by the file system in that order.
+    QString coloca_retenida(QFile& f, const QString& ruta)
+    {
+        // A file already without its end lost it on an earlier try.
+        if (const std::optional<Cola> c = lee_cola(f))
+            if (!f.resize(c->datos))
+                return texto_fichero_no_escrito(f, ruta);
+        if (std::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(ruta).constData()) != 0)
+            return QStringLiteral("No se ha podido dar al fichero «%1» el nombre «%2».")
+                .arg(nativa(f.fileName()), nativa(ruta));
+        return {};
+    }
+
+    // Their files stand: a commit lost to a power cut only makes the next
+    // settling say so again, so it need not wait for the disk.
+    void borra_filas(db::Database& base, const QString& clave)
+    {
+        db::Transaction t(base, db::Commit::Light);
+        base.execute(QStringLiteral("DELETE FROM [Ficheros Retenidos] WHERE [Clave] = ?"), { clave });
+        t.commit();
+    }
+
+    QString descripcion(const std::exception& e)
+    {
+        const auto* vq = dynamic_cast<const VqError*>(&e);
+        return vq ? vq->descripcion() : QString::fromLocal8Bit(e.what());
+    }
+
+} // namespace
+
+EntregaRetenida::EntregaRetenida(const QString& tipo)
+    : m_tipo(tipo)
+    , m_clave(QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+}
+
+EntregaRetenida::~EntregaRetenida()
+{
+    if (!m_terminada)
+        retira();
+}
+
+QFile& EntregaRetenida::toma(const QString& ruta)
+{
+    bool ocupada = false;
+    std::unique_ptr<QFile> f = abre_retenida(ruta, &ocupada);
+    if (ocupada)
+        throw VqError(err::FileIo, texto_ocupada(ruta) + QStringLiteral(" Espere a que termine y vuelva a intentarlo."));
+    if (!f->isOpen())
+        throw VqError(err::FileIo, texto_fichero_no_escrito(*f, ruta));
+    // Another delivery held there and not settled (another company's, one
+    // whose end is not known yet) is never written over.
+    if (const std::optional<Cola> c = lee_cola(*f))
+        throw VqError(err::FileIo,
+            QStringLiteral("En la carpeta está retenido el fichero «%1» de otra entrega sin terminar (empresa %2): no "
+                           "se escribe encima. Use otro nombre u otra carpeta.")
+                .arg(nativa(f->fileName()), c->empresa));
+    m_rutas << ruta;
+    m_ficheros.push_back(std::move(f));
+    return *m_ficheros.back();
+}
+
+void EntregaRetenida::retiene(const QString& ruta, const QByteArray& bytes)
+{
+    QFile& f = toma(ruta);
+    const QByteArray fin = cola(m_clave, m_tipo);
+    if (!f.resize(0) || f.write(bytes) != bytes.size() || f.write(fin) != fin.size() || !f.flush()
+#ifdef Q_OS_UNIX
+        || ::fdatasync(f.handle()) != 0
+#endif
+    )
+        throw VqError(err::FileIo, texto_fichero_no_escrito(f, ruta));
+}
+
+void EntregaRetenida::adopta(const QString& ruta)
+{
+    QFile& f = toma(ruta);
+    const QByteArray fin = cola(m_clave, m_tipo);
+    if (!f.seek(f.size()) || f.write(fin) != fin.size() || !f.flush()
+#ifdef Q_OS_UNIX
+        || ::fdatasync(f.handle()) != 0
+#endif
+    )
+        throw VqError(err::FileIo, texto_fichero_no_escrito(f, ruta));
+}
+
+void EntregaRetenida::registra(db::Database& base) const
+{
+    const QDateTime ahora = QDateTime::currentDateTime();
+    for (const QString& ruta : m_rutas)
+        base.execute(
+            QStringLiteral("INSERT INTO [Ficheros Retenidos] ([Clave], [Tipo], [Ruta], [Fecha]) VALUES (?, ?, ?, ?)"),
+            { m_clave, m_tipo, ruta, ahora });
+}
+
+void EntregaRetenida::deja_incierta(db::UnknownCommit commit)
+{
+    inciertas().insert(m_clave, commit);
+    m_terminada = true;
+    m_ficheros.clear();
+}
+
+QString EntregaRetenida::coloca(db::Database& base)
+{
+    m_terminada = true;
+    for (size_t i = 0; i < m_ficheros.size(); ++i)
+        if (const QString motivo = coloca_retenida(*m_ficheros[i], m_rutas[qsizetype(i)]); !motivo.isEmpty()) {
+            m_ficheros.clear();
+            return motivo;
+        }
+    m_ficheros.clear();
+    try {
+        borra_filas(base, m_clave);
+    } catch (const std::exception& e) {
+        // Its files stand: the rows left only make the next settling say so.
+        escribe_causa_log(QStringLiteral("Ficheros retenidos"), e);
+    }
+    return {};
+}
+
+void EntregaRetenida::retira()
+{
+    m_terminada = true;
+    for (const QString& ruta : m_rutas)
+        QFile::remove(ruta_retenida(ruta));
+    m_ficheros.clear();
+}
+
+std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QString& tipo, const QStringList& carpetas,
+    const std::function<QString(const QStringList& rutas)>& que,
+    const std::function<QString(const QStringList& rutas)>& despues)
+{
+    using D = EntregaLiquidada::Desenlace;
+    std::vector<EntregaLiquidada> r;
+    // The deliveries whose marks are stored, by their rows, and those held
+    // in the folders, by the end of their files; in the order first met.
+    std::vector<QString> orden;
+    std::map<QString, QStringList> filas, retenidas;
+    try {
+        if (!base.tableExists(kTablaFicherosRetenidos))
+            return r;
+        for (auto c = base.openCursor(
+                 QStringLiteral("SELECT [Clave], [Ruta] FROM [Ficheros Retenidos] WHERE [Tipo] = ? ORDER BY [Fecha]"),
+                 { tipo });
+             !c->eof(); c->moveNext()) {
+            const QString clave = db::toText(c->value(0));
+            if (!filas.count(clave) && !retenidas.count(clave))
+                orden.push_back(clave);
+            filas[clave] << db::toText(c->value(1));
+        }
+    } catch (const std::exception& e) {
+        r.push_back({ D::Queda, {},
+            QStringLiteral("No se puede comprobar si quedan ficheros retenidos: %1.").arg(descripcion(e)) });
+        return r;
+    }
+    std::set<QString> vistas;
+    for (const QString& carpeta : carpetas) {
+        if (carpeta.isEmpty())
+            continue;
+        const QDir d(carpeta);
+        for (const QString& n : d.entryList({ QStringLiteral("*") + kSufijoRetenido }, QDir::Files, QDir::Name)) {
+            const QString retenida = d.absoluteFilePath(n);
+            if (!vistas.insert(retenida).second)
+                continue;
+            QFile f(retenida);
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const std::optional<Cola> c = lee_cola(f);
+            if (!c || c->empresa != estado().NombreEmpresa || c->tipo != tipo)
+                continue;
+            if (!filas.count(c->clave) && !retenidas.count(c->clave))
+                orden.push_back(c->clave);
+            retenidas[c->clave] << retenida.chopped(kSufijoRetenido.size());
+        }
+    }
+
+    for (const QString& clave : orden) {
+        const auto fila = filas.find(clave);
+        QStringList rutas = fila != filas.end() ? fila->second : retenidas[clave];
+        // Held files another run is handling right now are its own.
+        std::map<QString, std::unique_ptr<QFile>> abiertas;
+        QString ocupado;
+        for (const QString& ruta : rutas) {
+            if (!QFile::exists(ruta_retenida(ruta)))
+                continue;
+            bool ocupada = false;
+            std::unique_ptr<QFile> f = abre_retenida(ruta, &ocupada);
+            if (ocupada)
+                ocupado = ruta;
+            else if (f->isOpen())
+                abiertas[ruta] = std::move(f);
+        }
+        if (!ocupado.isEmpty()) {
+            r.push_back({ D::Queda, rutas, texto_ocupada(ocupado) });
+            continue;
+        }
+        bool marcada = fila != filas.end();
+        QHash<QString, db::UnknownCommit>& mias = inciertas();
+        if (const auto it = mias.constFind(clave); it != mias.constEnd()) {
+            // Left unknown by this program: the server tells of the commit.
+            const db::UnknownCommit commit = *it;
+            const std::optional<bool> guardado = desenlace_guardado_incierto(base, commit, que(rutas), QString(), despues(rutas));
+            if (!guardado) {
+                r.push_back({ D::Queda, rutas, {} });
+                continue;
+            }
+            mias.remove(clave);
+            avisa_guardado_incierto(commit, *guardado);
+            marcada = *guardado;
+        }
+        if (!marcada) {
+            // Its marks were never stored: nothing of it is for anyone.
+            QString motivo;
+            for (const auto& [ruta, f] : abiertas)
+                if (!f->remove())
+                    motivo = QStringLiteral("No se ha podido borrar el fichero retenido «%1»: bórrelo de la carpeta.")
+                                 .arg(nativa(ruta_retenida(ruta)));
+            r.push_back({ motivo.isEmpty() ? D::Descartada : D::Queda, rutas, motivo });
+            continue;
+        }
+        // Stored: each file held still takes its name now; one that took it
+        // already is not written again.
+        bool colocada = false;
+        QString motivo;
+        for (const auto& [ruta, f] : abiertas) {
+            motivo = coloca_retenida(*f, ruta);
+            if (!motivo.isEmpty())
+                break;
+            colocada = true;
+        }
+        abiertas.clear();
+        if (motivo.isEmpty()) {
+            try {
+                borra_filas(base, clave);
+            } catch (const std::exception& e) {
+                motivo = QStringLiteral("No se puede anotar que los ficheros están en su sitio: %1.").arg(descripcion(e));
+            }
+        }
+        r.push_back({ !motivo.isEmpty() ? D::Queda : colocada ? D::Colocada : D::YaColocada, rutas, motivo });
+    }
+    return r;
+}
+
+} // namespace vq
