@@ -815,15 +815,16 @@ QString texto_ticket_en_uso(const QString& marca)
     QString descripcion = kNoExiste;
     if (ok) {
         // The refusal is told whatever the read of the terminal's name
-        // meets: with the server gone, the terminal is named by its number
-        // (the loss itself is told by the link's watch), never an error
-        // that leaves the caller's message unsaid.
+        // meets: with the server gone, the loss is told once, as any read
+        // that meets it, and the terminal is named by its number, never an
+        // error that leaves the caller's message unsaid.
         try {
             const QVariantMap t = fila_carga_ticket(base_empresa_abierta(),
                 QStringLiteral("SELECT [Descripcion] FROM [Terminales] WHERE [idTerminales] = ?"), { terminal });
             if (!t.isEmpty())
                 descripcion = db::toText(t.value(QStringLiteral("Descripcion")));
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            muestra_error(e);
             descripcion = QStringLiteral("el terminal ") + QString::number(terminal);
         }
     }
