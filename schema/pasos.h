@@ -150,6 +150,12 @@ inline constexpr IndiceVentaFactura kIndicesVentaFactura[] = {
 inline const QString kPasoClaveEnviosCocina = QStringLiteral("ClaveEnviosCocina");
 PasoActualizacion paso_clave_envios_cocina();
 
+// Own step: a rectifying sales invoice names the document made of tickets it
+// rectifies (column FacturaDeTickets), so that, as that invoice, it gives
+// back no stock it never took.
+inline const QString kPasoRectificaTickets = QStringLiteral("RectificaTickets");
+PasoActualizacion paso_rectifica_tickets();
+
 // The treasury tables looked up by the document they settle, with the name
 // of the index on their column Factura.
 struct IndiceTesoreriaDocumento {
