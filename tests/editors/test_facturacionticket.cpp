@@ -934,6 +934,63 @@ namespace {
         EXPECT_NE(stock(QStringLiteral("D")), d);
     }
 
+    // Whether a document is made of tickets, by every kind that can be: each
+    // invoice of a run by article (the lowest, which the ticket names, and
+    // the others, known from their own lines), a rectifying invoice of any of
+    // them and one of that rectifying invoice. Not: an invoice of its own,
+    // its rectifying invoice, nor an invoice whose lines read as a run by
+    // article but name no ticket such a run holds (a delivery note's number,
+    // a ticket on an invoice of its own).
+    TEST_F(FacturaClienteTickets, EveryInvoiceOfARunAndItsRectifyingOnesAreKnownAsMadeOfTickets)
+    {
+        pendiente(100001, 1, { { 1, "A", 1, 3, 10 }, { 2, "D", 1, 7.5, 10 }, { 3, "T", 1, 2, 10 } });
+        auto f = ventana_cliente();
+        f->agrega_todos();
+        f->por_articulo = true;
+        ASSERT_TRUE(f->crea_factura_seleccion());
+        ASSERT_EQ(f->facturas_creadas(), (QList<int32_t> { 1, 2, 3 }));
+        ASSERT_EQ(venta(100001), 1);
+        documento(QStringLiteral("Facturas de Venta"), 4, {}, { { QStringLiteral("D"), 2, 1 } });
+        ticket(100002, 1, { { 1, "A", 1, 1, 0 } });
+        base().execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET FacturaTicket=9, VentaEnFactura=9 WHERE "
+                                      "Numero=100002"));
+        for (const auto& [numero, albaran] : { std::pair { 5, "Alb. 7" }, std::pair { 6, "Alb. 100002" } }) {
+            documento(QStringLiteral("Facturas de Venta"), numero, {}, {});
+            carpeta.añade_filas(QStringLiteral("Lineas Facturas de Venta"),
+                { test::fila_editor({ { "Numero", numero }, { "Linea", 1 }, { "Articulo", QString() },
+                      { "Descripcion", QStringLiteral("Referencia: A") } }),
+                    test::fila_editor({ { "Numero", numero }, { "Linea", 2 }, { "Articulo", QString::fromUtf8(albaran) },
+                        { "Descripcion", QStringLiteral("x") }, { "Cantidad", 1 }, { "Precio", 1 } }) });
+        }
+        const QString facturas = QStringLiteral("Facturas de Venta");
+        const QString rectificativas = QStringLiteral("Facturas Rectificativas de Venta");
+        const auto rectifica = [](const QString& tipo, int32_t numero) {
+            return documentos::escribe_conversion(tipo, numero, QStringLiteral("Facturas Rectificativas de Venta"), 0)
+                .numero;
+        };
+        const int32_t r2 = rectifica(facturas, 2), r4 = rectifica(facturas, 4);
+        const int32_t rr2 = rectifica(rectificativas, r2);
+        const struct {
+            const char* que;
+            const QString& tipo;
+            int32_t numero;
+            bool de_tickets;
+        } casos[] = {
+            { "the lowest of the run", facturas, 1, true },
+            { "the middle one", facturas, 2, true },
+            { "the last one", facturas, 3, true },
+            { "an invoice of its own", facturas, 4, false },
+            { "a delivery note's number", facturas, 5, false },
+            { "a ticket on an invoice of its own", facturas, 6, false },
+            { "the middle one's rectifying invoice", rectificativas, r2, true },
+            { "that one's rectifying invoice", rectificativas, rr2, true },
+            { "the rectifying invoice of one of its own", rectificativas, r4, false },
+            { "no such rectifying invoice", rectificativas, 99, false },
+        };
+        for (const auto& c : casos)
+            EXPECT_EQ(documentos::documento_de_tickets(base(), c.tipo, c.numero), c.de_tickets) << c.que;
+    }
+
     TEST_F(FacturaClienteTickets, OneBlockPerTicketAtNetPricesAndMarksThem)
     {
         pendiente(100001, 1, { { 1, "A", 2, 12.10, 21 }, { 2, "D", 1, 5, 0 } });
