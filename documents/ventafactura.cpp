@@ -246,13 +246,19 @@ namespace {
     // those invoices hold answers.
     bool factura_por_articulo_de_tickets(db::Database& base, int32_t factura)
     {
-        auto c = base.openCursor(QStringLiteral("SELECT [Linea], [Articulo], [Descripcion] FROM [Lineas Facturas de Venta] "
-                                                "WHERE [Numero] = ? ORDER BY [Linea]"),
-            { QVariant(qlonglong(factura)) });
-        if (c->eof() || db::toLong(c->value(0)) != 1 || !db::toText(c->value(2)).startsWith(kPrefijoReferenciaArticulo))
-            return false;
-        for (c->moveNext(); !c->eof(); c->moveNext()) {
-            const QString articulo = db::toText(c->value(1));
+        const QVariant numero_factura { qlonglong(factura) };
+        {
+            auto r = base.openCursor(
+                QStringLiteral("SELECT [Descripcion] FROM [Lineas Facturas de Venta] WHERE [Numero] = ? AND [Linea] = 1"),
+                { numero_factura });
+            if (r->eof() || !db::toText(r->value(0)).startsWith(kPrefijoReferenciaArticulo))
+                return false;
+        }
+        auto c = base.openCursor(QStringLiteral("SELECT [Articulo] FROM [Lineas Facturas de Venta] WHERE [Numero] = ? "
+                                                "AND [Linea] > 1 ORDER BY [Linea]"),
+            { numero_factura });
+        for (; !c->eof(); c->moveNext()) {
+            const QString articulo = db::toText(c->value(0));
             if (!articulo.startsWith(kPrefijoTicketPorArticulo))
                 continue;
             bool numero = false;
