@@ -242,8 +242,8 @@ namespace {
     }
 
     // An invoice by article is known from its own lines: the article on the
-    // first, then the tickets it took lines of; the first of them that
-    // those invoices hold answers.
+    // first, then the tickets it took lines of, of which the first answers
+    // (an invoice of delivery notes by article names notes there instead).
     bool factura_por_articulo_de_tickets(db::Database& base, int32_t factura)
     {
         const QVariant numero_factura { qlonglong(factura) };
@@ -261,10 +261,11 @@ namespace {
             const QString articulo = db::toText(c->value(0));
             if (!articulo.startsWith(kPrefijoTicketPorArticulo))
                 continue;
+            // Every ticket a standing invoice of the run holds names one of
+            // them: the first answers for all.
             bool numero = false;
             const int32_t ticket = articulo.mid(kPrefijoTicketPorArticulo.size()).toInt(&numero);
-            if (numero && ticket_en_facturas_por_articulo(base, ticket))
-                return true;
+            return numero && ticket_en_facturas_por_articulo(base, ticket);
         }
         return false;
     }

@@ -75,6 +75,12 @@ protected:
     }
 
 public:
+    // No sale reaches the invoice limit.
+    static void sin_limite_factura()
+    {
+        estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Datos Empresa] SET [Importe minimo Fac] = 100000"));
+        estado().ImporteMinimoFactura = 100000;
+    }
     double stock() const
     {
         return filas(QStringLiteral("SELECT [Stock] FROM [Articulos] WHERE [Referencia] = ?"), { QStringLiteral("3") })
@@ -228,8 +234,7 @@ TEST_F(VentaFacturada, ElTicketDeUnaFacturaNoSeEliminaSoloPorNingunCamino)
 // invoice, receipt or stock.
 TEST_F(VentaFacturada, UnaVentaFacturadaAManoNoSeFacturaDeNuevo)
 {
-    estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Datos Empresa] SET [Importe minimo Fac] = 100000"));
-    estado().ImporteMinimoFactura = 100000;
+    sin_limite_factura();
     const double stock_inicial = stock();
     int32_t ticket = 0;
     const auto factura_a_mano = [&](const QString& cliente) {
@@ -314,8 +319,7 @@ protected:
     void SetUp() override
     {
         VentaFacturada::SetUp();
-        estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Datos Empresa] SET [Importe minimo Fac] = 100000"));
-        estado().ImporteMinimoFactura = 100000;
+        sin_limite_factura();
     }
 
 public:
@@ -510,8 +514,7 @@ protected:
     void SetUp() override
     {
         VentaFacturada::SetUp();
-        estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Datos Empresa] SET [Importe minimo Fac] = 100000"));
-        estado().ImporteMinimoFactura = 100000;
+        sin_limite_factura();
     }
 
 public:
