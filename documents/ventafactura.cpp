@@ -249,7 +249,8 @@ namespace {
         const QVariant numero_factura { qlonglong(factura) };
         {
             auto r = base.openCursor(
-                QStringLiteral("SELECT [Descripcion] FROM [Lineas Facturas de Venta] WHERE [Numero] = ? AND [Linea] = 1"),
+                QStringLiteral(
+                    "SELECT [Descripcion] FROM [Lineas Facturas de Venta] WHERE [Numero] = ? AND [Linea] = 1"),
                 { numero_factura });
             if (r->eof() || !db::toText(r->value(0)).startsWith(kPrefijoReferenciaArticulo))
                 return false;

@@ -226,8 +226,8 @@ namespace {
                 for (qsizetype i = 0; i < marcas.size(); ++i)
                     p.positional << QVariant(qlonglong(factura));
                 if (base.openCursor(QStringLiteral("SELECT [Numero] FROM [%1] WHERE ").arg(tickets)
-                            + marcas.join(QStringLiteral(" OR ")),
-                        p)
+                                + marcas.join(QStringLiteral(" OR ")),
+                            p)
                         ->eof())
                     continue;
                 base.execute(QStringLiteral("UPDATE [%1] SET [%2]=? WHERE [Numero]=?").arg(tabla, columna),

@@ -528,7 +528,8 @@ public:
                 t->tabArticulos()->pulsar_articulo(QString::fromLatin1(a));
             ticket = t->ticket().bdCampo[0].toInt();
             test::elige_cliente_tpv(t, "2");
-            test::EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* c) { c->btnAceptar->click(); });
+            test::EnCadaModal<pos::frmTerminarTicketso> cobro(
+                [](pos::frmTerminarTicketso* c) { c->btnAceptar->click(); });
             test::pulsa_tpv(t, "btnTerminar");
             EXPECT_EQ(cobro.veces, 1);
         });
@@ -590,7 +591,8 @@ public:
     }
     double saldo() const
     {
-        return texto_a_double(documentos::dime_campo_calculado(QStringLiteral("Clientes"), 2, QStringLiteral("Saldo Actual")));
+        return texto_a_double(
+            documentos::dime_campo_calculado(QStringLiteral("Clientes"), 2, QStringLiteral("Saldo Actual")));
     }
     // The document shown in its editor (Facturas de Venta, or the rectifying
     // ones) and deleted, "Sí" to the delete and `recibos` to any question
@@ -660,7 +662,8 @@ TEST_F(VentaPorArticulo, CadaFacturaDeUnaTiradaPorArticuloEsLaVentaDeSusTickets)
     const QStringList tirada = factura_tickets(true);
     ASSERT_EQ(tirada.size(), 3) << mensajes().toStdString();
     const QString refresco = tirada[0], cana = tirada[1], bocadillo = tirada[2];
-    EXPECT_EQ(junta(recibos()), junta((QStringList { refresco + QStringLiteral("|2.75|Pendiente"), cana + QStringLiteral("|2.2|Pendiente"),
+    EXPECT_EQ(junta(recibos()),
+        junta((QStringList { refresco + QStringLiteral("|2.75|Pendiente"), cana + QStringLiteral("|2.2|Pendiente"),
             bocadillo + QStringLiteral("|4.95|Pendiente") })));
     EXPECT_EQ(junta(venta()), junta(QStringList { QStringLiteral("Facturado|") + refresco }));
     sigue_igual("facturado");
@@ -671,8 +674,11 @@ TEST_F(VentaPorArticulo, CadaFacturaDeUnaTiradaPorArticuloEsLaVentaDeSusTickets)
     EXPECT_TRUE(dicho.value(0).contains(QStringLiteral("Se eliminarán también sus recibos")))
         << dicho.join(u'|').toStdString();
     EXPECT_EQ(junta(facturas()), junta((QStringList { refresco, bocadillo })));
-    EXPECT_EQ(junta(recibos()), junta((QStringList { refresco + QStringLiteral("|2.75|Pendiente"), bocadillo + QStringLiteral("|4.95|Pendiente") })));
-    EXPECT_EQ(junta(venta()), junta(QStringList { QStringLiteral("Pendiente|") + refresco })) << "the Caña is owed by the ticket";
+    EXPECT_EQ(junta(recibos()),
+        junta((QStringList {
+            refresco + QStringLiteral("|2.75|Pendiente"), bocadillo + QStringLiteral("|4.95|Pendiente") })));
+    EXPECT_EQ(junta(venta()), junta(QStringList { QStringLiteral("Pendiente|") + refresco }))
+        << "the Caña is owed by the ticket";
     sigue_igual("la del medio eliminada");
 
     // The last one, its receipt collected by a person: refused, nothing moves.
@@ -695,7 +701,8 @@ TEST_F(VentaPorArticulo, CadaFacturaDeUnaTiradaPorArticuloEsLaVentaDeSusTickets)
     // for each standing invoice, of its total.
     const QStringList otra = factura_tickets(true);
     ASSERT_EQ(otra.size(), 2) << mensajes().toStdString();
-    EXPECT_EQ(junta(recibos()), junta((QStringList { refresco + QStringLiteral("|2.75|Pendiente"), otra[0] + QStringLiteral("|2.2|Pendiente"),
+    EXPECT_EQ(junta(recibos()),
+        junta((QStringList { refresco + QStringLiteral("|2.75|Pendiente"), otra[0] + QStringLiteral("|2.2|Pendiente"),
             otra[1] + QStringLiteral("|4.95|Pendiente") })));
     EXPECT_EQ(junta(venta()), junta(QStringList { QStringLiteral("Facturado|") + refresco }));
     sigue_igual("facturado de nuevo");
@@ -740,9 +747,10 @@ TEST_F(VentaPorArticulo, LaRectificativaDeUnaFacturaDeTicketsNoDevuelveStock)
                 });
                 test::pulsa_comando_tpv(t, "btnFacturarTicket");
             });
-            factura = filas(QStringLiteral("SELECT [FacturaTicket] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
-                { ticket })
-                          .value(0);
+            factura
+                = filas(QStringLiteral("SELECT [FacturaTicket] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                    { ticket })
+                      .value(0);
         } else {
             a_fiado({ "3", "3", "3" });
             const QStringList hechas = factura_tickets(false);
@@ -765,10 +773,11 @@ TEST_F(VentaPorArticulo, LaRectificativaDeUnaFacturaDeTicketsNoDevuelveStock)
         env.windows().answerMessage(MsgResult::No);
         f->logica()->crea_factura_rectificativa();
         w->mdi->closeAllSubWindows();
-        ASSERT_GT(filas(QStringLiteral("SELECT Count(*) FROM [Lineas Facturas Rectificativas de Venta] WHERE [Numero] = ?"),
-                      { rectificativa })
-                      .value(0)
-                      .toInt(),
+        ASSERT_GT(
+            filas(QStringLiteral("SELECT Count(*) FROM [Lineas Facturas Rectificativas de Venta] WHERE [Numero] = ?"),
+                { rectificativa })
+                .value(0)
+                .toInt(),
             0)
             << mensajes().toStdString();
         EXPECT_EQ(stock(), stock_antes - 3) << "its rectifying invoice took none";
@@ -783,7 +792,8 @@ TEST_F(VentaPorArticulo, LaRectificativaDeUnaFacturaDeTicketsNoDevuelveStock)
         estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = 'Pagado' WHERE "
                                                           "[Factura] = ? AND [Rectificativa] = True"),
             { rectificativa });
-        EXPECT_EQ(junta(elimina("mnuVenFacturasRec", rectificativa, MsgResult::No)), junta(QStringList { rehusada(rectificativa) }));
+        EXPECT_EQ(junta(elimina("mnuVenFacturasRec", rectificativa, MsgResult::No)),
+            junta(QStringList { rehusada(rectificativa) }));
         EXPECT_EQ(recibos_r().size(), 1);
         EXPECT_EQ(stock(), stock_antes - 3);
         estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = 'Pendiente' "

@@ -959,8 +959,9 @@ namespace {
             carpeta.añade_filas(QStringLiteral("Lineas Facturas de Venta"),
                 { test::fila_editor({ { "Numero", numero }, { "Linea", 1 }, { "Articulo", QString() },
                       { "Descripcion", QStringLiteral("Referencia: A") } }),
-                    test::fila_editor({ { "Numero", numero }, { "Linea", 2 }, { "Articulo", QString::fromUtf8(albaran) },
-                        { "Descripcion", QStringLiteral("x") }, { "Cantidad", 1 }, { "Precio", 1 } }) });
+                    test::fila_editor(
+                        { { "Numero", numero }, { "Linea", 2 }, { "Articulo", QString::fromUtf8(albaran) },
+                            { "Descripcion", QStringLiteral("x") }, { "Cantidad", 1 }, { "Precio", 1 } }) });
         }
         const QString facturas = QStringLiteral("Facturas de Venta");
         const QString rectificativas = QStringLiteral("Facturas Rectificativas de Venta");
@@ -1425,8 +1426,9 @@ namespace {
                 Currency facturado, ofrecido;
                 for (const int32_t n : vivas) {
                     facturado += total_factura(n);
-                    EXPECT_EQ(db::toCurrency(valor(
-                                  QStringLiteral("SELECT Sum(Importe) FROM [Recibos de Clientes] WHERE Factura=?"), { n })),
+                    EXPECT_EQ(
+                        db::toCurrency(valor(
+                            QStringLiteral("SELECT Sum(Importe) FROM [Recibos de Clientes] WHERE Factura=?"), { n })),
                         total_factura(n))
                         << "the receipts of invoice " << n;
                 }
@@ -1499,7 +1501,8 @@ namespace {
                         1);
                     EXPECT_EQ(recibos_de(factura).join(u' ').toStdString(), recibos.join(u' ').toStdString());
                     ++rehusadas;
-                    base().execute(QStringLiteral("UPDATE [Recibos de Clientes] SET Estado='Pendiente' WHERE Factura=?"),
+                    base().execute(
+                        QStringLiteral("UPDATE [Recibos de Clientes] SET Estado='Pendiente' WHERE Factura=?"),
                         { factura });
                 }
                 const QStringList dicho = borra_factura_respondiendo(factura, respuesta);

@@ -86,7 +86,8 @@ TEST_F(PasosPropios, YesNoNullsBecomeFalseOnAFileThatRecordedTheGuard)
             kPasoFacturaTickets, kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo,
             kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoDescuentoFormatosEjemplo, kPasoLimitesFacturaMoneda,
             kPasoFidelizacionTickets, kPasoVentaEnFacturaTickets, kPasoFacturaEnLimiteTickets, kPasoEnviosCocina,
-            kPasoEstadoCobroFormatosEjemplo, kPasoIndicesVentaFactura, kPasoClaveEnviosCocina, kPasoRectificaTickets }));
+            kPasoEstadoCobroFormatosEjemplo, kPasoIndicesVentaFactura, kPasoClaveEnviosCocina,
+            kPasoRectificaTickets }));
     auto base = abre();
     EXPECT_EQ(nulos(*base), 0);
     EXPECT_EQ(sin_facturar(*base), (QList<int> { 1, 3 }));
@@ -124,7 +125,8 @@ TEST_F(PasosPropios, YesNoStepIsOneTransaction)
             kPasoPagosRectificativa, kPasoIndicesTesoreriaDocumento, kPasoHuecosIvaFormatosEjemplo,
             kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoDescuentoFormatosEjemplo, kPasoLimitesFacturaMoneda,
             kPasoFidelizacionTickets, kPasoVentaEnFacturaTickets, kPasoFacturaEnLimiteTickets, kPasoEnviosCocina,
-            kPasoEstadoCobroFormatosEjemplo, kPasoIndicesVentaFactura, kPasoClaveEnviosCocina, kPasoRectificaTickets }));
+            kPasoEstadoCobroFormatosEjemplo, kPasoIndicesVentaFactura, kPasoClaveEnviosCocina,
+            kPasoRectificaTickets }));
     EXPECT_EQ(env.windows().shown().size(), 1);
     EXPECT_EQ(nulos(*abre()), 5);
     EXPECT_FALSE(abre()->upgradeTableStorage(QStringLiteral("Familias"))); // no Yes/No field: nothing to do
@@ -988,7 +990,8 @@ TEST_F(PasosPropios, LaRectificativaDeUnaFacturaDeTicketsLoDice)
             db::FieldDef(QStringLiteral("Cliente"), FieldType::Long) };
         base->createTable(t);
         for (const char* c : { "FacturaTicket", "VentaEnFactura" })
-            base->addField(QStringLiteral("Cabecera Tickets de Venta"), db::FieldDef(QString::fromUtf8(c), FieldType::Long));
+            base->addField(
+                QStringLiteral("Cabecera Tickets de Venta"), db::FieldDef(QString::fromUtf8(c), FieldType::Long));
         // Invoice 1 is a ticket's sale, rectified by 3; invoice 2 is one of
         // its own, rectified by 4.
         for (const auto& [factura, rectificativa] : { std::pair { 1, 3 }, std::pair { 2, 4 } }) {
@@ -1003,8 +1006,9 @@ TEST_F(PasosPropios, LaRectificativaDeUnaFacturaDeTicketsLoDice)
     auto base = abre();
     base->execute(QStringLiteral("INSERT INTO [%1] (Numero) VALUES (5)").arg(tabla));
     QStringList filas;
-    auto rs = base->openRecordset(
-        QStringLiteral("SELECT Numero, FacturaDeTickets FROM [%1] ORDER BY Numero").arg(tabla), db::RecordsetType::Snapshot);
+    auto rs
+        = base->openRecordset(QStringLiteral("SELECT Numero, FacturaDeTickets FROM [%1] ORDER BY Numero").arg(tabla),
+            db::RecordsetType::Snapshot);
     for (; !rs->eof(); rs->moveNext())
         filas << rs->value(0).toString() + u'|' + rs->value(1).toString();
     EXPECT_EQ(filas.join(u' ').toStdString(), "3|1 4|0 5|0");
