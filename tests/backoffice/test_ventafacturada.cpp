@@ -9,6 +9,7 @@
 // answered from a script.
 #include "backoffice/frmvenquor.h"
 #include "cashclosing/vistacierre.h"
+#include "controls/briskobutton.h"
 #include "core/estado.h"
 #include "core/formato.h"
 #include "documents/camposcalculados.h"
@@ -34,6 +35,7 @@
 #include "tests/support/testenv.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
