@@ -1,9 +1,11 @@
 // A stored ticket and the sales invoice its sale became. The ticket keeps
 // the sale: its payment rows are what the closing counts, its lines what
 // moved the stock. What names the pair is the ticket's marks
-// ([FacturaTicket], [VentaEnFactura], [FacturaEnLimite]) and, for a
-// customer's invoice of an earlier version without them, the invoice lines
-// that name the ticket.
+// ([FacturaTicket], [VentaEnFactura], [FacturaEnLimite]) and the invoice
+// lines that name the ticket: those of every invoice of a run by article
+// (the mark names only the lowest), and of a customer's invoice of an
+// earlier version without marks. A rectifying invoice of an invoice made of
+// tickets names that invoice ([FacturaDeTickets]).
 
 #include "documents/ventafactura.h"
 
