@@ -304,6 +304,9 @@ namespace {
         bool origen_compras_en_venta = false;
         int32_t numero = 0;
         CacheArticulos articulos;
+        // A rectifying sales invoice of a document made of tickets: it gives
+        // back no stock and names the invoice it rectifies.
+        bool rectifica_tickets = false;
     };
 
     void escribe_vencimientos_conversion(Conversion& c, const VarianteVencimientos& v)
@@ -516,6 +519,9 @@ namespace {
         }
         for (const char* campo : { "Descuento PP", "Gastos", "Portes", "Moneda" })
             d.copia(o, campo);
+        // What the rectified document was made of, kept as it was now.
+        if (c.destino == kTipoRectificativasVenta)
+            d.pon(kColumnaRectificaTickets, largo(c.rectifica_tickets ? c.numero_origen : 0));
         // An invoice of a ticket and its copies keep being reckoned as the
         // ticket, so a rectifying invoice undoes exactly what it charged; a
         // document of the earlier rule converted is a new reckoning.
@@ -617,8 +623,7 @@ namespace {
 
         // The rectifying invoice of an invoice made of tickets gives back no
         // stock: the invoice took none, its tickets did.
-        const bool rectifica_tickets = destino == kTipoRectificativasVenta && c.origen == kTipoFacturasVenta
-            && factura_de_tickets(base, c.numero_origen);
+        const bool rectifica_tickets = c.rectifica_tickets;
         const bool venta_con_stock = (destino == kTipoFacturasVenta || destino == kTipoNotasVenta
                                          || destino == kTipoRectificativasVenta || destino == kTipoAlbaranesVenta
                                          || destino == kTipoPartes)
@@ -876,6 +881,8 @@ ResultadoConversion escribe_conversion(const QString& tipo_origen, int32_t numer
         return r;
     }
     c.destino_compras = td->compras;
+    c.rectifica_tickets
+        = tipo_destino == kTipoRectificativasVenta && documento_de_tickets(base, tipo_origen, numero_origen);
     c.origen_compras_en_venta = (tipo_destino == kTipoAlbaranesVenta || tipo_destino == kTipoFacturasVenta
                                     || tipo_destino == kTipoRectificativasVenta)
         && (tipo_origen == kTipoAlbaranesCompra || tipo_origen == kTipoFacturasCompra);

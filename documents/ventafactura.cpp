@@ -1,9 +1,11 @@
 // A stored ticket and the sales invoice its sale became. The ticket keeps
 // the sale: its payment rows are what the closing counts, its lines what
 // moved the stock. What names the pair is the ticket's marks
-// ([FacturaTicket], [VentaEnFactura], [FacturaEnLimite]) and, for a
-// customer's invoice of an earlier version without them, the invoice lines
-// that name the ticket.
+// ([FacturaTicket], [VentaEnFactura], [FacturaEnLimite]) and the invoice
+// lines that name the ticket: those of every invoice of a run by article
+// (the mark names only the lowest), and of a customer's invoice of an
+// earlier version without marks. A rectifying invoice of an invoice made of
+// tickets names that invoice ([FacturaDeTickets]).
 
 #include "documents/ventafactura.h"
 
@@ -32,6 +34,7 @@ namespace {
     const QString kCabeceraTicketsLimite = QStringLiteral("Cabecera Tickets de Venta");
     const QString kRecibosLimite = QStringLiteral("Recibos de Clientes");
     const QString kColumnaFacturaEnLimite = QStringLiteral("FacturaEnLimite");
+    const QString kCabeceraRectificativas = QStringLiteral("Cabecera Facturas Rectificativas de Venta");
     constexpr size_t kBloqueTickets = 400;
 
 } // namespace
@@ -217,6 +220,61 @@ QString y_ticket_con_venta_propia(db::Database& base, const QString& alias)
     return r + QStringLiteral("))");
 }
 
+namespace {
+
+    // Whether invoices of its customer's tickets by article hold the stored
+    // ticket's sale: its mark names the lowest of them, or, stored by an
+    // earlier version, it is "Facturado" as "FACTURADO"; never one on an
+    // invoice of its own.
+    bool ticket_en_facturas_por_articulo(db::Database& base, int32_t ticket)
+    {
+        const bool con_venta = base.fieldExists(kCabeceraTicketsLimite, QStringLiteral("VentaEnFactura"));
+        const bool con_factura = base.fieldExists(kCabeceraTicketsLimite, QStringLiteral("FacturaTicket"));
+        auto c = base.openCursor(QStringLiteral("SELECT [Facturado], [Documento]%1%2 FROM [Cabecera Tickets de Venta] "
+                                                "WHERE [Numero] = ?")
+                                     .arg(con_venta ? QStringLiteral(", [VentaEnFactura]") : QString(),
+                                         con_factura ? QStringLiteral(", [FacturaTicket]") : QString()),
+            { ticket });
+        if (c->eof())
+            return false;
+        if (con_factura && db::toLong(c->value(c->fieldCount() - 1)) != 0)
+            return false;
+        return (con_venta && db::toLong(c->value(2)) != 0)
+            || (db::toBool(c->value(0)) && db::toText(c->value(1)) == QStringLiteral("FACTURADO"));
+    }
+
+    // An invoice by article is known from its own lines: the article on the
+    // first, then the tickets it took lines of, of which the first answers
+    // (an invoice of delivery notes by article names notes there instead).
+    bool factura_por_articulo_de_tickets(db::Database& base, int32_t factura)
+    {
+        const QVariant numero_factura { qlonglong(factura) };
+        {
+            auto r = base.openCursor(
+                QStringLiteral(
+                    "SELECT [Descripcion] FROM [Lineas Facturas de Venta] WHERE [Numero] = ? AND [Linea] = 1"),
+                { numero_factura });
+            if (r->eof() || !db::toText(r->value(0)).startsWith(kPrefijoReferenciaArticulo))
+                return false;
+        }
+        auto c = base.openCursor(QStringLiteral("SELECT [Articulo] FROM [Lineas Facturas de Venta] WHERE [Numero] = ? "
+                                                "AND [Linea] > 1 ORDER BY [Linea]"),
+            { numero_factura });
+        for (; !c->eof(); c->moveNext()) {
+            const QString articulo = db::toText(c->value(0));
+            if (!articulo.startsWith(kPrefijoTicketPorArticulo))
+                continue;
+            // Every ticket a standing invoice of the run holds names one of
+            // them: the first answers for all.
+            bool numero = false;
+            const int32_t ticket = articulo.mid(kPrefijoTicketPorArticulo.size()).toInt(&numero);
+            return numero && ticket_en_facturas_por_articulo(base, ticket);
+        }
+        return false;
+    }
+
+} // namespace
+
 bool factura_de_tickets(db::Database& base, int32_t factura)
 {
     if (factura == 0)
@@ -230,6 +288,27 @@ bool factura_de_tickets(db::Database& base, int32_t factura)
                     ->eof())
             return true;
     }
+    // Any invoice of a run by article but the lowest: no mark names it.
+    return factura_por_articulo_de_tickets(base, factura);
+}
+
+bool rectificativa_de_tickets(db::Database& base, int32_t rectificativa)
+{
+    if (rectificativa == 0 || !base.fieldExists(kCabeceraRectificativas, kColumnaRectificaTickets))
+        return false;
+    auto c = base.openCursor(
+        QStringLiteral("SELECT [%1] FROM [Cabecera Facturas Rectificativas de Venta] WHERE [Numero] = ?")
+            .arg(kColumnaRectificaTickets),
+        { QVariant(qlonglong(rectificativa)) });
+    return !c->eof() && db::toLong(c->value(0)) != 0;
+}
+
+bool documento_de_tickets(db::Database& base, const QString& tipo, int32_t numero)
+{
+    if (tipo == u"Facturas de Venta")
+        return factura_de_tickets(base, numero);
+    if (tipo == u"Facturas Rectificativas de Venta")
+        return rectificativa_de_tickets(base, numero);
     return false;
 }
 

@@ -57,10 +57,25 @@ int32_t factura_del_ticket(db::Database& base, int32_t ticket);
 // not printed. 0 for every other ticket, one invoiced by hand or to its
 // customer included, whose ticket prints as any other.
 int32_t factura_en_limite_del_ticket(db::Database& base, int32_t ticket);
-// Whether the sales invoice is made of stored tickets ([FacturaTicket] or
-// [VentaEnFactura] of a ticket names it): the tickets moved its lines'
-// stock, so the invoice books none of its own and gives none back.
+// Whether the sales invoice is made of stored tickets: [FacturaTicket] or
+// [VentaEnFactura] of a ticket names it, or it is an invoice of a
+// customer's tickets by article (its first line "Referencia: ", and a line
+// "Alb. " that names a ticket those invoices hold), whichever of the run it
+// is. The tickets moved its lines' stock, so the invoice books none of its
+// own and gives none back, and its receipts are the sale's: they go with it.
 bool factura_de_tickets(db::Database& base, int32_t factura);
+// The column of a rectifying sales invoice that names the document made of
+// tickets it rectifies (an invoice of tickets, or a rectifying invoice of
+// one), as that document was when the rectifying invoice was written; 0 for
+// every other one.
+inline const QString kColumnaRectificaTickets = QStringLiteral("FacturaDeTickets");
+// Whether the rectifying sales invoice rectifies an invoice made of tickets:
+// as that invoice, it took no stock and gives none back, and its receipts
+// go with it.
+bool rectificativa_de_tickets(db::Database& base, int32_t rectificativa);
+// Either question by the document's kind ("Facturas de Venta", "Facturas
+// Rectificativas de Venta"); false for any other kind.
+bool documento_de_tickets(db::Database& base, const QString& tipo, int32_t numero);
 
 // Where ticket sales are added to invoice sales (an article's, a family's or
 // a customer's figures), a ticket whose sale became a sales invoice (at the

@@ -54,12 +54,6 @@ namespace {
 
     QVariant largo(int32_t n) { return QVariant(qlonglong(n)); }
 
-    // Whether stored tickets name the sales invoice as the one made of them.
-    bool tickets_de_factura(db::Database& base, const QString& cabecera, int32_t factura)
-    {
-        return cabecera == u"Cabecera Facturas de Venta" && documentos::factura_de_tickets(base, factura);
-    }
-
     // The tickets of a sales invoice being deleted are as before it, but
     // for what other invoices by article still hold of them: the lines of
     // this one are owed again. A ticket other invoices by article hold in
@@ -2277,9 +2271,10 @@ void EditorDocumento::escribe_documento(db::Database& base)
     // shown take is taken: added up by article, each moves once by the difference.
     ArticulosStock stock(base);
     MovimientosStock mov;
-    // An invoice made of tickets takes no stock of its own, as stored or
-    // as edited: its tickets moved it.
-    const int sentido = !nuevo && tickets_de_factura(base, tx.TablaCabecera, n) ? 0 : m_perfil.sentido_stock;
+    // An invoice made of tickets, or a rectifying invoice of one, takes no
+    // stock of its own, as stored or as edited: its tickets moved it.
+    const int sentido
+        = !nuevo && documentos::documento_de_tickets(base, m_perfil.NombreDocumento, n) ? 0 : m_perfil.sentido_stock;
     if (sentido != 0) {
         std::vector<Estado::LineaStock> guardadas;
         bool con_articulos = false;
@@ -2577,9 +2572,10 @@ void EditorDocumento::elimina_documento()
         msgBox(m_perfil.texto_refusa_eliminar_facturado, MsgIcon::Information, MsgButtons::Ok, titulo());
         return;
     }
-    // An invoice made of tickets is their sale's: the receipts its invoicing
-    // wrote (what is owed, what the till took) go with it, or the sale would
-    // be owed or paid twice once its tickets are again. One a person
+    // An invoice made of tickets (any of a run by article) is their sale's:
+    // the receipts its invoicing wrote (what is owed, what the till took) go
+    // with it, or the sale would be owed or paid twice once its tickets are
+    // again; so do a rectifying invoice of one and its receipts. One a person
     // collected is never lost: the delete waits until it is pending again.
     const auto recibos_cobrados = [this, &tx](db::Database& base, int32_t factura) {
         db::Params p { largo(factura) };
@@ -2603,7 +2599,7 @@ void EditorDocumento::elimina_documento()
     if (!tx.TablaRecibos.isEmpty()) {
         try {
             db::Database& base = base_empresa_abierta();
-            de_tickets = tickets_de_factura(base, tx.TablaCabecera, m_e->mostrado);
+            de_tickets = documentos::documento_de_tickets(base, m_perfil.NombreDocumento, m_e->mostrado);
             if (de_tickets && recibos_cobrados(base, m_e->mostrado)) {
                 msgBox(texto_recibos_cobrados(m_e->mostrado), MsgIcon::Information, MsgButtons::Ok, titulo());
                 return;
@@ -2615,9 +2611,11 @@ void EditorDocumento::elimina_documento()
     }
     if (msgBox(QStringLiteral("Confirma la eliminación  ") + tx.TextoDel + tx.NombreSingular + u'\n'
                 + QStringLiteral(" nº ") + texto_campo(0) + QStringLiteral(" de fecha ") + texto_campo(1)
-                + (de_tickets ? QStringLiteral("\n\nSe eliminarán también sus recibos: la venta vuelve a ser de sus "
-                                               "tickets.")
-                              : QString()),
+                + (!de_tickets ? QString()
+                        : tx.TablaCabecera == u"Cabecera Facturas de Venta"
+                        ? QStringLiteral("\n\nSe eliminarán también sus recibos: la venta vuelve a ser de sus tickets.")
+                        : QStringLiteral("\n\nSe eliminarán también sus recibos: la venta vuelve a ser de la factura "
+                                         "que rectifica.")),
             MsgIcon::Question, MsgButtons::YesNo, titulo())
         != MsgResult::Yes)
         return;
@@ -2639,7 +2637,7 @@ void EditorDocumento::elimina_documento()
             return;
         }
         // A receipt collected since the question stops the delete as before it.
-        if (!tx.TablaRecibos.isEmpty() && tickets_de_factura(base, tx.TablaCabecera, n)) {
+        if (!tx.TablaRecibos.isEmpty() && documentos::documento_de_tickets(base, m_perfil.NombreDocumento, n)) {
             if (recibos_cobrados(base, n)) {
                 t.rollback();
                 msgBox(texto_recibos_cobrados(n), MsgIcon::Information, MsgButtons::Ok, titulo());
@@ -2654,10 +2652,11 @@ void EditorDocumento::elimina_documento()
             if (m_perfil.con_historico)
                 documentos::registra_historico_documento(n, m_perfil.NombreDocumento, QStringLiteral("Eliminada"));
             // An invoice made of tickets (at the till's invoice limit, on its
-            // own or with its customer's tickets) booked no stock: the
-            // tickets did, and they stay the sale, with their stock and
-            // their loyalty credit. They are no longer invoiced.
-            const bool de_ticket = tickets_de_factura(base, tx.TablaCabecera, n);
+            // own or with its customer's tickets), and a rectifying invoice of
+            // one, booked no stock: the tickets did, and they stay the sale,
+            // with their stock and their loyalty credit. They are no longer
+            // invoiced.
+            const bool de_ticket = documentos::documento_de_tickets(base, m_perfil.NombreDocumento, n);
             ArticulosStock stock(base);
             stock.precarga(m_perfil.tabla_lineas, n);
             MovimientosStock mov;

@@ -168,6 +168,11 @@ PasoActualizacion paso_clave_envios_cocina();
 // file, written with those marks).
 inline const QString kPasoFicherosRetenidos = QStringLiteral("FicherosRetenidos");
 PasoActualizacion paso_ficheros_retenidos();
+// Own step: a rectifying sales invoice names the document made of tickets it
+// rectifies (column FacturaDeTickets), so that, as that invoice, it gives
+// back no stock it never took.
+inline const QString kPasoRectificaTickets = QStringLiteral("RectificaTickets");
+PasoActualizacion paso_rectifica_tickets();
 
 // The treasury tables looked up by the document they settle, with the name
 // of the index on their column Factura.

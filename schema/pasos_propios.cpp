@@ -6,6 +6,7 @@
 #include "schema/pasos.h"
 
 #include <QUuid>
+#include <utility>
 #include <vector>
 
 namespace vq::schema {
@@ -181,6 +182,58 @@ namespace {
             base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [FacturaEnLimite]=? WHERE "
                                         "[VentaEnFactura]<>0 AND [FacturaTicket]=[VentaEnFactura]"),
                 db::Params { true });
+        transaccion.commit();
+    }
+
+    // The document made of tickets that a rectifying sales invoice rectifies
+    // (column FacturaDeTickets, 0 for every other one): such a one took no
+    // stock when written and gives none back, and its receipts go with it.
+    // Of those stored so far, the ones known are those whose invoice names
+    // them in its [Documento] ("En Facturas Rectificativas de Venta nº " and
+    // the number, where the column is wide enough) and is named by a
+    // ticket's marks as the invoice of its sale.
+    void actualiza_rectifica_tickets(ContextoPaso& c)
+    {
+        db::Database& base = c.base();
+        const QString tabla = QStringLiteral("Cabecera Facturas Rectificativas de Venta");
+        const QString columna = QStringLiteral("FacturaDeTickets");
+        if (!base.tableExists(tabla) || base.fieldExists(tabla, columna))
+            return;
+        db::Transaction transaccion(base);
+        db::FieldDef campo(columna, db::FieldType::Long);
+        campo.defaultValue = 0;
+        base.addField(tabla, campo);
+        base.execute(QStringLiteral("UPDATE [%1] SET [%2]=?").arg(tabla, columna), db::Params { 0 });
+        const QString tickets = QStringLiteral("Cabecera Tickets de Venta");
+        QStringList marcas;
+        for (const char* m : { "FacturaTicket", "VentaEnFactura" })
+            if (base.tableExists(tickets) && base.fieldExists(tickets, QString::fromUtf8(m)))
+                marcas << QStringLiteral("[%1]=?").arg(QString::fromUtf8(m));
+        if (!marcas.isEmpty() && base.tableExists(QStringLiteral("Cabecera Facturas de Venta"))) {
+            const QString prefijo = QStringLiteral("En Facturas Rectificativas de Venta nº ");
+            std::vector<std::pair<int32_t, int32_t>> rectificadas;
+            auto f = base.openCursor(QStringLiteral("SELECT [Numero], [Documento] FROM [Cabecera Facturas de Venta] "
+                                                    "WHERE [Documento] LIKE ?"),
+                db::Params { prefijo + u'*' });
+            for (; !f->eof(); f->moveNext()) {
+                bool numero = false;
+                const int32_t r = f->value(1).toString().mid(prefijo.size()).toInt(&numero);
+                if (numero)
+                    rectificadas.emplace_back(int32_t(f->value(0).toLongLong()), r);
+            }
+            for (const auto& [factura, r] : rectificadas) {
+                db::Params p;
+                for (qsizetype i = 0; i < marcas.size(); ++i)
+                    p.positional << QVariant(qlonglong(factura));
+                if (base.openCursor(QStringLiteral("SELECT [Numero] FROM [%1] WHERE ").arg(tickets)
+                                + marcas.join(QStringLiteral(" OR ")),
+                            p)
+                        ->eof())
+                    continue;
+                base.execute(QStringLiteral("UPDATE [%1] SET [%2]=? WHERE [Numero]=?").arg(tabla, columna),
+                    db::Params { QVariant(qlonglong(factura)), QVariant(qlonglong(r)) });
+            }
+        }
         transaccion.commit();
     }
 
@@ -577,6 +630,11 @@ PasoActualizacion paso_envios_cocina()
     return paso_propio(56, "actualiza_envios_cocina", kPasoEnviosCocina, actualiza_envios_cocina);
 }
 
+PasoActualizacion paso_rectifica_tickets()
+{
+    return paso_propio(68, "actualiza_rectifica_tickets", kPasoRectificaTickets, actualiza_rectifica_tickets);
+}
+
 PasoActualizacion paso_clave_envios_cocina()
 {
     return paso_propio(62, "actualiza_clave_envios_cocina", kPasoClaveEnviosCocina, actualiza_clave_envios_cocina);
@@ -628,6 +686,7 @@ void registra_pasos_propios()
     registra_paso(paso_clave_envios_cocina());
     registra_paso(paso_indices_tickets_cliente());
     registra_paso(paso_ficheros_retenidos());
+    registra_paso(paso_rectifica_tickets());
 }
 
 } // namespace vq::schema

@@ -9,8 +9,12 @@
 // answered from a script.
 #include "backoffice/frmvenquor.h"
 #include "cashclosing/vistacierre.h"
+#include "controls/briskobutton.h"
 #include "core/estado.h"
+#include "core/formato.h"
+#include "documents/camposcalculados.h"
 #include "editors/editordocumento.h"
+#include "editors/frmfacturaralbaranes.h"
 #include "editors/frmfacturarticket.h"
 #include "editors/frmfacventas.h"
 #include "forms/formularios.h"
@@ -30,6 +34,8 @@
 #include "tests/support/filasconsulta.h"
 #include "tests/support/testenv.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -38,11 +44,13 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace vq;
 
@@ -69,6 +77,12 @@ protected:
     }
 
 public:
+    // No sale reaches the invoice limit.
+    static void sin_limite_factura()
+    {
+        estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Datos Empresa] SET [Importe minimo Fac] = 100000"));
+        estado().ImporteMinimoFactura = 100000;
+    }
     double stock() const
     {
         return filas(QStringLiteral("SELECT [Stock] FROM [Articulos] WHERE [Referencia] = ?"), { QStringLiteral("3") })
@@ -222,8 +236,7 @@ TEST_F(VentaFacturada, ElTicketDeUnaFacturaNoSeEliminaSoloPorNingunCamino)
 // invoice, receipt or stock.
 TEST_F(VentaFacturada, UnaVentaFacturadaAManoNoSeFacturaDeNuevo)
 {
-    estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Datos Empresa] SET [Importe minimo Fac] = 100000"));
-    estado().ImporteMinimoFactura = 100000;
+    sin_limite_factura();
     const double stock_inicial = stock();
     int32_t ticket = 0;
     const auto factura_a_mano = [&](const QString& cliente) {
@@ -308,8 +321,7 @@ protected:
     void SetUp() override
     {
         VentaFacturada::SetUp();
-        estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Datos Empresa] SET [Importe minimo Fac] = 100000"));
-        estado().ImporteMinimoFactura = 100000;
+        sin_limite_factura();
     }
 
 public:
@@ -492,5 +504,314 @@ TEST_F(VentaFacturada, LaFacturaDeUnTicketSeEliminaConSusRecibos)
             EXPECT_TRUE(dicho.value(0).contains(QStringLiteral("sus recibos"))) << dicho.join(u'|').toStdString();
             EXPECT_TRUE(quedan.isEmpty()) << quedan.join(u',').toStdString();
         }
+    }
+}
+
+namespace {
+
+// Customer 2, "Restaurante El Puerto" (30 days), takes at table 3 a Refresco
+// (2,75), a Caña (2,20) and a Bocadillo (4,95) on credit: 9,90 owed.
+class VentaPorArticulo : public VentaFacturada {
+protected:
+    void SetUp() override
+    {
+        VentaFacturada::SetUp();
+        sin_limite_factura();
+    }
+
+public:
+    // The ticket rung at table 3 for customer 2 and closed with nothing handed.
+    int32_t a_fiado(const std::vector<const char*>& articulos)
+    {
+        int32_t ticket = 0;
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            test::mesa_tpv(t, 3);
+            for (const char* a : articulos)
+                t->tabArticulos()->pulsar_articulo(QString::fromLatin1(a));
+            ticket = t->ticket().bdCampo[0].toInt();
+            test::elige_cliente_tpv(t, "2");
+            test::EnCadaModal<pos::frmTerminarTicketso> cobro(
+                [](pos::frmTerminarTicketso* c) { c->btnAceptar->click(); });
+            test::pulsa_tpv(t, "btnTerminar");
+            EXPECT_EQ(cobro.veces, 1);
+        });
+        EXPECT_EQ(filas(QStringLiteral("SELECT [Cliente], [Forma de Pago] FROM [Cabecera Tickets de Venta] WHERE "
+                                       "[Numero] = ? AND [Aplazado] = 0"),
+                      { ticket }),
+            QStringList { QStringLiteral("2|Pendiente") })
+            << mensajes().toStdString();
+        return ticket;
+    }
+    // Ventas > Facturar un Cliente Tickets: customer 2 typed, every pending
+    // ticket chosen, by article or not, stored with Ctrl+G: the invoices
+    // written.
+    QStringList factura_tickets(bool por_articulo)
+    {
+        const QStringList antes = facturas();
+        EXPECT_TRUE(menu("mnuVenFacClienteTickets"));
+        auto* f = test::ventana_al_frente<editores::frmFacturarAlbaranes>(*w);
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return {};
+        f->comOpcionesImpresion->setCurrentText(QStringLiteral("No"));
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get(), 2000));
+        f->bdCampo[4]->setFocus();
+        QTest::keyClicks(f->bdCampo[4], QStringLiteral("2"));
+        QTest::keyClick(f->bdCampo[4], Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_GT(f->gridAlbaranesDisponibles->rowCount(), 0) << mensajes().toStdString();
+        f->chkArticulo->setChecked(por_articulo);
+        f->btnAgregarTodos->Click();
+        env.windows().clear();
+        QTest::keyClick(f->bdCampo[6], Qt::Key_G, Qt::ControlModifier);
+        w->mdi->closeAllSubWindows();
+        QStringList nuevas;
+        for (const QString& n : facturas())
+            if (!antes.contains(n))
+                nuevas << n;
+        return nuevas;
+    }
+    // The main window's menu entry, chosen.
+    bool menu(const char* nombre)
+    {
+        QAction* a = w->entrada(QString::fromLatin1(nombre));
+        if (!a)
+            return false;
+        a->trigger();
+        return true;
+    }
+    QStringList facturas() const
+    {
+        return filas(QStringLiteral("SELECT [Numero] FROM [Cabecera Facturas de Venta] ORDER BY [Numero]"));
+    }
+    // Every receipt: invoice, amount, state.
+    QStringList recibos() const
+    {
+        return filas(QStringLiteral("SELECT [Factura], [Importe], [Estado] FROM [Recibos de Clientes] ORDER BY "
+                                    "[Numero Recibo]"));
+    }
+    double saldo() const
+    {
+        return texto_a_double(
+            documentos::dime_campo_calculado(QStringLiteral("Clientes"), 2, QStringLiteral("Saldo Actual")));
+    }
+    // The document shown in its editor (Facturas de Venta, or the rectifying
+    // ones) and deleted, "Sí" to the delete and `recibos` to any question
+    // about its receipts: the boxes shown.
+    QStringList elimina(const char* orden, const QString& numero, MsgResult recibos)
+    {
+        EXPECT_TRUE(menu(orden));
+        editores::frmFacVentas* f = test::ventana_al_frente<editores::frmFacVentas>(*w);
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return {};
+        EXPECT_TRUE(f->logica()->muestra_numero(numero.toInt()));
+        env.windows().clear();
+        env.windows().onMessage = [this, recibos](const QString& texto) {
+            if (texto.startsWith(QStringLiteral("Confirma la eliminación")))
+                env.windows().answerMessage(MsgResult::Yes);
+            else if (texto.contains(QStringLiteral("recibos")) && texto.startsWith(u'¿'))
+                env.windows().answerMessage(recibos);
+        };
+        f->logica()->elimina_documento();
+        env.windows().onMessage = nullptr;
+        const QStringList dicho = env.windows().messages();
+        w->mdi->closeAllSubWindows();
+        env.windows().clear();
+        return dicho;
+    }
+    static std::string junta(const QStringList& l) { return l.join(QStringLiteral(" / ")).toStdString(); }
+    static QString rehusada(const QString& factura)
+    {
+        return QStringLiteral("La factura nº %1 tiene recibos cobrados y no se puede eliminar. Déjelos antes "
+                              "pendientes desde Recibos de Clientes.")
+            .arg(factura);
+    }
+};
+
+} // namespace
+
+// The run writes an invoice for each article, each with its pending
+// receipt, and the ticket names the lowest. Every one of them is the
+// ticket's sale: deleting the middle one, answered "No" to anything about
+// receipts, takes its receipt with it and says so, and the Caña is owed by
+// the ticket again; the last one, with its receipt marked paid by a person,
+// is refused in words, and once pending again goes as the middle one did.
+// Invoiced again, the customer's pending receipts are what the standing
+// invoices charge. At every step the customer owes 9,90 and the closing
+// counts the ticket as before.
+TEST_F(VentaPorArticulo, CadaFacturaDeUnaTiradaPorArticuloEsLaVentaDeSusTickets)
+{
+    const double debe = saldo();
+    const int32_t ticket = a_fiado({ "2", "3", "8" });
+    ASSERT_NEAR(saldo() - debe, 9.90, 1e-6) << mensajes().toStdString();
+    const caja::FigurasCierre antes = cierre();
+    const auto sigue_igual = [&](const char* paso) {
+        SCOPED_TRACE(paso);
+        EXPECT_NEAR(saldo() - debe, 9.90, 1e-6);
+        const caja::FigurasCierre ahora = cierre();
+        EXPECT_EQ(ahora.suma_pendientes, antes.suma_pendientes);
+        EXPECT_EQ(ahora.total, antes.total);
+        EXPECT_EQ(ahora.tickets, antes.tickets);
+    };
+    const auto venta = [&] {
+        return filas(QStringLiteral("SELECT [Forma de Pago], [VentaEnFactura] FROM [Cabecera Tickets de Venta] WHERE "
+                                    "[Numero] = ?"),
+            { ticket });
+    };
+
+    const QStringList tirada = factura_tickets(true);
+    ASSERT_EQ(tirada.size(), 3) << mensajes().toStdString();
+    const QString refresco = tirada[0], cana = tirada[1], bocadillo = tirada[2];
+    EXPECT_EQ(junta(recibos()),
+        junta((QStringList { refresco + QStringLiteral("|2.75|Pendiente"), cana + QStringLiteral("|2.2|Pendiente"),
+            bocadillo + QStringLiteral("|4.95|Pendiente") })));
+    EXPECT_EQ(junta(venta()), junta(QStringList { QStringLiteral("Facturado|") + refresco }));
+    sigue_igual("facturado");
+
+    // The middle invoice, "No" to any question about its receipts.
+    const QStringList dicho = elimina("mnuVenFacturas", cana, MsgResult::No);
+    EXPECT_EQ(dicho.size(), 1) << dicho.join(u'|').toStdString();
+    EXPECT_TRUE(dicho.value(0).contains(QStringLiteral("Se eliminarán también sus recibos")))
+        << dicho.join(u'|').toStdString();
+    EXPECT_EQ(junta(facturas()), junta((QStringList { refresco, bocadillo })));
+    EXPECT_EQ(junta(recibos()),
+        junta((QStringList {
+            refresco + QStringLiteral("|2.75|Pendiente"), bocadillo + QStringLiteral("|4.95|Pendiente") })));
+    EXPECT_EQ(junta(venta()), junta(QStringList { QStringLiteral("Pendiente|") + refresco }))
+        << "the Caña is owed by the ticket";
+    sigue_igual("la del medio eliminada");
+
+    // The last one, its receipt collected by a person: refused, nothing moves.
+    estado().BaseDatosEmpresa->execute(
+        QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = 'Pagado' WHERE [Factura] = ?"), { bocadillo });
+    const QStringList cobrados = recibos();
+    EXPECT_EQ(junta(elimina("mnuVenFacturas", bocadillo, MsgResult::No)), junta(QStringList { rehusada(bocadillo) }));
+    EXPECT_EQ(junta(facturas()), junta((QStringList { refresco, bocadillo })));
+    EXPECT_EQ(junta(recibos()), junta(cobrados));
+    EXPECT_EQ(junta(venta()), junta(QStringList { QStringLiteral("Pendiente|") + refresco }));
+    // Pending again, it goes with its receipt.
+    estado().BaseDatosEmpresa->execute(
+        QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = 'Pendiente' WHERE [Factura] = ?"), { bocadillo });
+    EXPECT_EQ(elimina("mnuVenFacturas", bocadillo, MsgResult::No).size(), 1);
+    EXPECT_EQ(junta(facturas()), junta(QStringList { refresco }));
+    EXPECT_EQ(junta(recibos()), junta(QStringList { refresco + QStringLiteral("|2.75|Pendiente") }));
+    sigue_igual("la última eliminada");
+
+    // What the ticket owes again, invoiced again by article: one receipt
+    // for each standing invoice, of its total.
+    const QStringList otra = factura_tickets(true);
+    ASSERT_EQ(otra.size(), 2) << mensajes().toStdString();
+    EXPECT_EQ(junta(recibos()),
+        junta((QStringList { refresco + QStringLiteral("|2.75|Pendiente"), otra[0] + QStringLiteral("|2.2|Pendiente"),
+            otra[1] + QStringLiteral("|4.95|Pendiente") })));
+    EXPECT_EQ(junta(venta()), junta(QStringList { QStringLiteral("Facturado|") + refresco }));
+    sigue_igual("facturado de nuevo");
+}
+
+// Three Cañas charged in cash (their stock taken once, by the ticket), then
+// invoiced to customer 2 (with "Facturar tickets a un cliente" and by hand
+// from the till): the invoice's rectifying invoice takes no stock when
+// written, and deleting it in Facturas Rectificativas de Venta gives none
+// back; its receipts go with it, and one a person collected stops the delete.
+TEST_F(VentaPorArticulo, LaRectificativaDeUnaFacturaDeTicketsNoDevuelveStock)
+{
+    estado().BaseDatosEmpresa->execute(
+        QStringLiteral("UPDATE [Articulos] SET [Stock] = 50 WHERE [Referencia] = ?"), { QStringLiteral("3") });
+    struct Caso {
+        const char* nombre;
+        bool a_mano;
+    };
+    const Caso casos[] = { { "facturar tickets a un cliente", false }, { "a mano", true } };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const double stock_antes = stock();
+        QString factura;
+        if (c.a_mano) {
+            int32_t ticket = 0;
+            abre_tpv([&](pos::frmTicket1024So* t) {
+                for (int i = 0; i < 3; ++i)
+                    t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+                ticket = t->ticket().bdCampo[0].toInt();
+                test::EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* m) {
+                    m->btnNumero[9]->click();
+                    m->btnAceptar->click();
+                });
+                test::pulsa_tpv(t, "btnTerminar");
+                test::al_abrirse_modal<editores::frmFacturarTicket>([&](editores::frmFacturarTicket* f) {
+                    f->comOpcionesImpresion->setCurrentText(QStringLiteral("No"));
+                    f->bdCampo1->setText(QString::number(ticket));
+                    f->bdCampo5->setText(QStringLiteral("2"));
+                    f->btnAceptar_Click();
+                    if (f->isVisible())
+                        f->close();
+                });
+                test::pulsa_comando_tpv(t, "btnFacturarTicket");
+            });
+            factura
+                = filas(QStringLiteral("SELECT [FacturaTicket] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                    { ticket })
+                      .value(0);
+        } else {
+            a_fiado({ "3", "3", "3" });
+            const QStringList hechas = factura_tickets(false);
+            ASSERT_EQ(hechas.size(), 1) << mensajes().toStdString();
+            factura = hechas[0];
+        }
+        ASSERT_NE(factura.toInt(), 0) << mensajes().toStdString();
+        ASSERT_EQ(stock(), stock_antes - 3) << "the ticket took it";
+
+        // Rectified from Facturas de Venta: nothing moves.
+        ASSERT_TRUE(menu("mnuVenFacturas"));
+        editores::frmFacVentas* f = test::ventana_al_frente<editores::frmFacVentas>(*w);
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(f->logica()->muestra_numero(factura.toInt()));
+        const QString rectificativa = filas(QStringLiteral("SELECT Nz(Max([Numero]), 0) + 1 FROM [Cabecera Facturas "
+                                                           "Rectificativas de Venta]"))
+                                          .value(0);
+        env.windows().clear();
+        env.windows().answerInput(rectificativa);
+        env.windows().answerMessage(MsgResult::No);
+        f->logica()->crea_factura_rectificativa();
+        w->mdi->closeAllSubWindows();
+        ASSERT_GT(
+            filas(QStringLiteral("SELECT Count(*) FROM [Lineas Facturas Rectificativas de Venta] WHERE [Numero] = ?"),
+                { rectificativa })
+                .value(0)
+                .toInt(),
+            0)
+            << mensajes().toStdString();
+        EXPECT_EQ(stock(), stock_antes - 3) << "its rectifying invoice took none";
+        const auto recibos_r = [&] {
+            return filas(QStringLiteral("SELECT [Importe], [Estado] FROM [Recibos de Clientes] WHERE [Factura] = ? AND "
+                                        "[Rectificativa] = True"),
+                { rectificativa });
+        };
+        ASSERT_FALSE(recibos_r().isEmpty());
+
+        // A receipt of it collected by a person stops the delete.
+        estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = 'Pagado' WHERE "
+                                                          "[Factura] = ? AND [Rectificativa] = True"),
+            { rectificativa });
+        EXPECT_EQ(junta(elimina("mnuVenFacturasRec", rectificativa, MsgResult::No)),
+            junta(QStringList { rehusada(rectificativa) }));
+        EXPECT_EQ(recibos_r().size(), 1);
+        EXPECT_EQ(stock(), stock_antes - 3);
+        estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = 'Pendiente' "
+                                                          "WHERE [Factura] = ? AND [Rectificativa] = True"),
+            { rectificativa });
+
+        // Deleted: no stock back, its receipts with it.
+        const QStringList dicho = elimina("mnuVenFacturasRec", rectificativa, MsgResult::No);
+        EXPECT_EQ(dicho.size(), 1) << dicho.join(u'|').toStdString();
+        EXPECT_TRUE(dicho.value(0).contains(QStringLiteral("Se eliminarán también sus recibos")))
+            << dicho.join(u'|').toStdString();
+        EXPECT_TRUE(filas(QStringLiteral("SELECT [Numero] FROM [Cabecera Facturas Rectificativas de Venta] WHERE "
+                                         "[Numero] = ?"),
+            { rectificativa })
+                        .isEmpty());
+        EXPECT_EQ(stock(), stock_antes - 3) << "no stock given back that was never taken";
+        EXPECT_TRUE(recibos_r().isEmpty());
     }
 }

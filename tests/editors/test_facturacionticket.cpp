@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <random>
@@ -632,6 +633,35 @@ namespace {
             ASSERT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Facturas de Venta] WHERE Numero=?"), { factura }), 0)
                 << ventanas().messages().join(u'|').toStdString();
         }
+        // Deleted in Facturas de Venta, "Sí" to the delete and `recibos` to
+        // any question about its receipts: the boxes shown.
+        QStringList borra_factura_respondiendo(int32_t factura, MsgResult recibos)
+        {
+            auto e = editor();
+            EXPECT_TRUE(e->muestra_numero(factura));
+            ventanas().clear();
+            ventanas().onMessage = [this, recibos](const QString& texto) {
+                if (texto.startsWith(QStringLiteral("Confirma la eliminación")))
+                    ventanas().answerMessage(MsgResult::Yes);
+                else if (texto.contains(QStringLiteral("recibos")) && texto.startsWith(u'¿'))
+                    ventanas().answerMessage(recibos);
+            };
+            e->elimina_documento();
+            ventanas().onMessage = nullptr;
+            const QStringList dicho = ventanas().messages();
+            ventanas().clear();
+            return dicho;
+        }
+        // The receipts of the invoice: amount and state, in their order.
+        QStringList recibos_de(int32_t factura)
+        {
+            QStringList r;
+            for (const QVariantList& f : filas(QStringLiteral("SELECT Importe, Estado FROM [Recibos de Clientes] WHERE "
+                                                              "Factura=%1 ORDER BY [Numero Recibo]")
+                                                   .arg(factura)))
+                r << f[0].toString() + u'|' + f[1].toString();
+            return r;
+        }
         // The window's offer: each ticket with its amount.
         std::vector<std::pair<int32_t, Currency>> ofrecidos()
         {
@@ -902,6 +932,64 @@ namespace {
                                .numero;
         ASSERT_NE(r5, 0);
         EXPECT_NE(stock(QStringLiteral("D")), d);
+    }
+
+    // Whether a document is made of tickets, by every kind that can be: each
+    // invoice of a run by article (the lowest, which the ticket names, and
+    // the others, known from their own lines), a rectifying invoice of any of
+    // them and one of that rectifying invoice. Not: an invoice of its own,
+    // its rectifying invoice, nor an invoice whose lines read as a run by
+    // article but name no ticket such a run holds (a delivery note's number,
+    // a ticket on an invoice of its own).
+    TEST_F(FacturaClienteTickets, EveryInvoiceOfARunAndItsRectifyingOnesAreKnownAsMadeOfTickets)
+    {
+        pendiente(100001, 1, { { 1, "A", 1, 3, 10 }, { 2, "D", 1, 7.5, 10 }, { 3, "T", 1, 2, 10 } });
+        auto f = ventana_cliente();
+        f->agrega_todos();
+        f->por_articulo = true;
+        ASSERT_TRUE(f->crea_factura_seleccion());
+        ASSERT_EQ(f->facturas_creadas(), (QList<int32_t> { 1, 2, 3 }));
+        ASSERT_EQ(venta(100001), 1);
+        documento(QStringLiteral("Facturas de Venta"), 4, {}, { { QStringLiteral("D"), 2, 1 } });
+        ticket(100002, 1, { { 1, "A", 1, 1, 0 } });
+        base().execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET FacturaTicket=9, VentaEnFactura=9 WHERE "
+                                      "Numero=100002"));
+        for (const auto& [numero, albaran] : { std::pair { 5, "Alb. 7" }, std::pair { 6, "Alb. 100002" } }) {
+            documento(QStringLiteral("Facturas de Venta"), numero, {}, {});
+            carpeta.añade_filas(QStringLiteral("Lineas Facturas de Venta"),
+                { test::fila_editor({ { "Numero", numero }, { "Linea", 1 }, { "Articulo", QString() },
+                      { "Descripcion", QStringLiteral("Referencia: A") } }),
+                    test::fila_editor(
+                        { { "Numero", numero }, { "Linea", 2 }, { "Articulo", QString::fromUtf8(albaran) },
+                            { "Descripcion", QStringLiteral("x") }, { "Cantidad", 1 }, { "Precio", 1 } }) });
+        }
+        const QString facturas = QStringLiteral("Facturas de Venta");
+        const QString rectificativas = QStringLiteral("Facturas Rectificativas de Venta");
+        const auto rectifica = [](const QString& tipo, int32_t numero) {
+            return documentos::escribe_conversion(tipo, numero, QStringLiteral("Facturas Rectificativas de Venta"), 0)
+                .numero;
+        };
+        const int32_t r2 = rectifica(facturas, 2), r4 = rectifica(facturas, 4);
+        const int32_t rr2 = rectifica(rectificativas, r2);
+        const struct {
+            const char* que;
+            const QString& tipo;
+            int32_t numero;
+            bool de_tickets;
+        } casos[] = {
+            { "the lowest of the run", facturas, 1, true },
+            { "the middle one", facturas, 2, true },
+            { "the last one", facturas, 3, true },
+            { "an invoice of its own", facturas, 4, false },
+            { "a delivery note's number", facturas, 5, false },
+            { "a ticket on an invoice of its own", facturas, 6, false },
+            { "the middle one's rectifying invoice", rectificativas, r2, true },
+            { "that one's rectifying invoice", rectificativas, rr2, true },
+            { "the rectifying invoice of one of its own", rectificativas, r4, false },
+            { "no such rectifying invoice", rectificativas, 99, false },
+        };
+        for (const auto& c : casos)
+            EXPECT_EQ(documentos::documento_de_tickets(base(), c.tipo, c.numero), c.de_tickets) << c.que;
     }
 
     TEST_F(FacturaClienteTickets, OneBlockPerTicketAtNetPricesAndMarksThem)
@@ -1240,13 +1328,27 @@ namespace {
     }
 
     // Generated tickets of either currency under either main currency, with
-    // discounts and up to four articles, invoiced by article; the invoices
-    // then deleted one at a time in any order, and what is offered again
-    // sometimes invoiced again by article. At every step the customer owes
+    // discounts and up to four articles, invoiced by article to a customer
+    // whose payment method has instalments; the invoices then deleted one
+    // at a time in any order, with either answer to a question about their
+    // receipts, some with a receipt a person collected first, and what is
+    // offered again sometimes invoiced again by article. Every invoice of
+    // the run, the lowest or not, is the tickets' sale: its delete says
+    // that its receipts go with it and asks nothing of them, and is refused
+    // while a person's collection stands. At every step the customer owes
     // what the tickets do, once (the invoices' totals and the tickets'
-    // parts left owed), and the window offers exactly what no invoice holds.
+    // parts left owed), each standing invoice's receipts are its total, no
+    // receipt is left of a deleted one, and the window offers exactly what
+    // no invoice holds.
     TEST_F(FacturaTicketsMonedas, GeneratedRunsByArticleDeletedOneInvoiceAtATimeOweTheTicketsOnce)
     {
+        // New receipts wait to be collected, as the company says.
+        estado().EstadoEmpresa = QStringLiteral("Pendiente");
+        // Two instalments, at 30 and 60 days.
+        carpeta.añade_fila(QStringLiteral("Formas de Pago"),
+            test::fila_editor({ { "Codigo", 6 }, { "Nombre", QStringLiteral("30 y 60 días") }, { "Numero Pagos", 2 },
+                { "Dias Pago 1", 30 }, { "Porcentaje Pago 1", 50 }, { "Dias Pago 2", 60 },
+                { "Porcentaje Pago 2", 50 } }));
         std::mt19937 azar(631);
         auto entre = [&azar](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
         auto divide = [](__int128 n, __int128 d) {
@@ -1257,11 +1359,12 @@ namespace {
         const int tipos[3] = { 10, 21, 4 };
         const char* articulos[3] = { "A", "C", "T" };
         int numero = 400000;
-        int borradas = 0, en_parte = 0;
+        int borradas = 0, en_parte = 0, rehusadas = 0, con_no = 0, no_la_menor = 0;
         for (int ronda = 0; ronda < 16; ++ronda) {
             SCOPED_TRACE(ronda);
             const int mp = ronda % 4 < 2 ? 2 : 1;
             principal(mp);
+            const QString forma = ronda % 2 ? QStringLiteral("6") : QStringLiteral("5");
             base().execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta]"));
             base().execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta]"));
             const double saldo = cifra("Clientes", 1, "Saldo Actual");
@@ -1311,6 +1414,7 @@ namespace {
             std::vector<int32_t> vivas;
             const auto factura_lo_ofrecido = [&] {
                 auto f = ventana_cliente();
+                f->cambia_campo(8, forma);
                 f->agrega_todos();
                 f->por_articulo = true;
                 ASSERT_TRUE(f->crea_factura_seleccion()) << ventanas().messages().join(u'|').toStdString();
@@ -1320,8 +1424,19 @@ namespace {
             // Every figure of the sale, once.
             const auto comprueba = [&] {
                 Currency facturado, ofrecido;
-                for (const int32_t n : vivas)
+                for (const int32_t n : vivas) {
                     facturado += total_factura(n);
+                    EXPECT_EQ(
+                        db::toCurrency(valor(
+                            QStringLiteral("SELECT Sum(Importe) FROM [Recibos de Clientes] WHERE Factura=?"), { n })),
+                        total_factura(n))
+                        << "the receipts of invoice " << n;
+                }
+                EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM [Recibos de Clientes] AS R WHERE NOT EXISTS "
+                                                "(SELECT 1 FROM [Cabecera Facturas de Venta] AS F WHERE F.Numero = "
+                                                "R.Factura)")),
+                    0)
+                    << "a receipt of a deleted invoice";
                 for (const auto& [ticket, importe] : ofrecidos())
                     ofrecido += importe;
                 EXPECT_EQ(facturado + ofrecido, esperado);
@@ -1364,8 +1479,39 @@ namespace {
             while (!vivas.empty()) {
                 const size_t i = size_t(entre(0, int(vivas.size()) - 1));
                 const int32_t factura = vivas[i];
+                no_la_menor += factura != *std::min_element(vivas.begin(), vivas.end());
                 vivas.erase(vivas.begin() + std::ptrdiff_t(i));
-                borra_factura(factura);
+                const MsgResult respuesta = entre(0, 1) ? MsgResult::Yes : MsgResult::No;
+                con_no += respuesta == MsgResult::No;
+                if (entre(0, 3) == 0) {
+                    // A receipt collected by a person: the delete is refused
+                    // and nothing moves, until it is pending again.
+                    base().execute(QStringLiteral("UPDATE [Recibos de Clientes] SET Estado='Pagado' WHERE [Numero "
+                                                  "Recibo]=(SELECT Max([Numero Recibo]) FROM [Recibos de Clientes] "
+                                                  "WHERE Factura=?)"),
+                        { factura });
+                    const QStringList recibos = recibos_de(factura);
+                    EXPECT_EQ(borra_factura_respondiendo(factura, respuesta).join(u'|').toStdString(),
+                        QStringLiteral("La factura nº %1 tiene recibos cobrados y no se puede eliminar. Déjelos antes "
+                                       "pendientes desde Recibos de Clientes.")
+                            .arg(factura)
+                            .toStdString());
+                    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM [Cabecera Facturas de Venta] WHERE Numero=?"),
+                                  { factura }),
+                        1);
+                    EXPECT_EQ(recibos_de(factura).join(u' ').toStdString(), recibos.join(u' ').toStdString());
+                    ++rehusadas;
+                    base().execute(
+                        QStringLiteral("UPDATE [Recibos de Clientes] SET Estado='Pendiente' WHERE Factura=?"),
+                        { factura });
+                }
+                const QStringList dicho = borra_factura_respondiendo(factura, respuesta);
+                EXPECT_EQ(dicho.size(), 1) << dicho.join(u'|').toStdString();
+                EXPECT_TRUE(dicho.value(0).contains(QStringLiteral("Se eliminarán también sus recibos")))
+                    << dicho.join(u'|').toStdString();
+                ASSERT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Facturas de Venta] WHERE Numero=?"),
+                              { factura }),
+                    0);
                 ++borradas;
                 for (const auto& [ticket, importe] : ofrecidos())
                     en_parte += venta(ticket) != 0;
@@ -1384,6 +1530,9 @@ namespace {
         }
         EXPECT_GT(borradas, 30);
         EXPECT_GT(en_parte, 10) << "tickets offered in part";
+        EXPECT_GT(no_la_menor, 10) << "invoices of a run deleted before its lowest";
+        EXPECT_GT(con_no, 10);
+        EXPECT_GT(rehusadas, 5);
     }
 
     // Run by AWriteKilledHalfWayLeavesTheFileAsBefore in a child process:

@@ -87,7 +87,7 @@ TEST_F(PasosPropios, YesNoNullsBecomeFalseOnAFileThatRecordedTheGuard)
             kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoDescuentoFormatosEjemplo, kPasoLimitesFacturaMoneda,
             kPasoFidelizacionTickets, kPasoVentaEnFacturaTickets, kPasoFacturaEnLimiteTickets, kPasoEnviosCocina,
             kPasoEstadoCobroFormatosEjemplo, kPasoIndicesVentaFactura, kPasoClaveEnviosCocina,
-            kPasoIndicesTicketsCliente, kPasoFicherosRetenidos }));
+            kPasoIndicesTicketsCliente, kPasoFicherosRetenidos, kPasoRectificaTickets }));
     auto base = abre();
     EXPECT_EQ(nulos(*base), 0);
     EXPECT_EQ(sin_facturar(*base), (QList<int> { 1, 3 }));
@@ -126,7 +126,7 @@ TEST_F(PasosPropios, YesNoStepIsOneTransaction)
             kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoDescuentoFormatosEjemplo, kPasoLimitesFacturaMoneda,
             kPasoFidelizacionTickets, kPasoVentaEnFacturaTickets, kPasoFacturaEnLimiteTickets, kPasoEnviosCocina,
             kPasoEstadoCobroFormatosEjemplo, kPasoIndicesVentaFactura, kPasoClaveEnviosCocina,
-            kPasoIndicesTicketsCliente, kPasoFicherosRetenidos }));
+            kPasoIndicesTicketsCliente, kPasoFicherosRetenidos, kPasoRectificaTickets }));
     EXPECT_EQ(env.windows().shown().size(), 1);
     EXPECT_EQ(nulos(*abre()), 5);
     EXPECT_FALSE(abre()->upgradeTableStorage(QStringLiteral("Familias"))); // no Yes/No field: nothing to do
@@ -1030,3 +1030,44 @@ TEST_F(PasosFormatos, ExampleBillSaysWhatTheTicketOwes)
 }
 
 } // namespace
+
+// A rectifying sales invoice names the invoice of tickets it rectifies: of
+// those stored before, the ones whose invoice names them and is named by a
+// ticket's marks; every other one, and a new one, 0.
+TEST_F(PasosPropios, LaRectificativaDeUnaFacturaDeTicketsLoDice)
+{
+    const QString tabla = QStringLiteral("Cabecera Facturas Rectificativas de Venta");
+    {
+        auto base = abre();
+        db::TableDef t;
+        t.name = tabla;
+        t.fields = { db::FieldDef(QStringLiteral("Numero"), FieldType::Long),
+            db::FieldDef(QStringLiteral("Cliente"), FieldType::Long) };
+        base->createTable(t);
+        for (const char* c : { "FacturaTicket", "VentaEnFactura" })
+            base->addField(
+                QStringLiteral("Cabecera Tickets de Venta"), db::FieldDef(QString::fromUtf8(c), FieldType::Long));
+        // Invoice 1 is a ticket's sale, rectified by 3; invoice 2 is one of
+        // its own, rectified by 4.
+        for (const auto& [factura, rectificativa] : { std::pair { 1, 3 }, std::pair { 2, 4 } }) {
+            base->execute(QStringLiteral("INSERT INTO [Cabecera Facturas de Venta] (Numero, Documento) VALUES (?, ?)"),
+                { factura, QStringLiteral("En Facturas Rectificativas de Venta nº %1").arg(rectificativa) });
+            base->execute(QStringLiteral("INSERT INTO [%1] (Numero) VALUES (?)").arg(tabla), { rectificativa });
+        }
+        base->execute(QStringLiteral("INSERT INTO [Cabecera Tickets de Venta] (Numero, FacturaTicket, VentaEnFactura) "
+                                     "VALUES (100001, 1, 1)"));
+    }
+    EXPECT_TRUE(ejecuta_actualizaciones_bd(ruta).contains(kPasoRectificaTickets));
+    auto base = abre();
+    base->execute(QStringLiteral("INSERT INTO [%1] (Numero) VALUES (5)").arg(tabla));
+    QStringList filas;
+    auto rs
+        = base->openRecordset(QStringLiteral("SELECT Numero, FacturaDeTickets FROM [%1] ORDER BY Numero").arg(tabla),
+            db::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->moveNext())
+        filas << rs->value(0).toString() + u'|' + rs->value(1).toString();
+    EXPECT_EQ(filas.join(u' ').toStdString(), "3|1 4|0 5|0");
+    rs.reset();
+    base.reset();
+    EXPECT_FALSE(ejecuta_actualizaciones_bd(ruta).contains(kPasoRectificaTickets));
+}
