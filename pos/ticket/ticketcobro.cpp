@@ -208,7 +208,7 @@ void TicketPantalla::envia_comandas(int32_t numero, bool copiasCompletas)
     // What an earlier send of this terminal knows it did not print is no
     // question for this one.
     retira_notas_sin_impresion();
-    if (!resuelve_envios_sin_marcas(numero)) {
+    if (!resuelve_anulaciones_sin_marcas(numero) || !resuelve_envios_sin_marcas(numero)) {
         suelta_retenido_por_cocina(numero);
         return;
     }
@@ -341,6 +341,91 @@ bool TicketPantalla::resuelve_envios_sin_marcas(int32_t numero)
                            "pulsar Cocina.")
                 .arg(e.descripcion()),
             e.detalle()));
+        return false;
+    }
+    // The screen shows the marks as the file holds them now.
+    try {
+        muestra_marcas_cocina(numero);
+    } catch (const std::exception&) {
+    }
+    return true;
+}
+
+bool TicketPantalla::resuelve_anulaciones_sin_marcas(int32_t numero)
+{
+    std::vector<EnvioSinMarcas> anuladas;
+    QString lista;
+    try {
+        db::Database& base = base_empresa_abierta();
+        anuladas = anulaciones_sin_marcas(base, numero);
+        if (anuladas.empty())
+            return true;
+        lista = texto_anulaciones_sin_marcas(base, anuladas);
+    } catch (const std::exception& ex) {
+        const VqError e = error_de(ex);
+        muestra_error_guardado(VqError(e.numero(),
+            QStringLiteral("La comanda no se ha enviado a cocina: no se pudo comprobar en el fichero qué tenía ya "
+                           "la cocina (%1). Vuelva a pulsar Cocina.")
+                .arg(e.descripcion()),
+            e.detalle()));
+        return false;
+    }
+    const MsgResult r = msgBox(
+        QStringLiteral("No consta si llegó a cocina la anulación de estas líneas del ticket %1: un terminal empezó a "
+                       "imprimirla y no llegó a guardar cómo terminó (se apagó o perdió la conexión). Puede estar "
+                       "ya en cocina o no haberse impreso nunca; compruébelo en cocina si puede.\n\n")
+                .arg(numero)
+            + lista
+            + QStringLiteral("\n\n¿Imprimir otra vez la anulación en cocina?\n\nSí: se imprime de nuevo y luego "
+                             "sale lo que quede por enviar; si ya estaba en cocina, la recibirá dos veces.\nNo: se da "
+                             "por anulada sin imprimirla y sale solo lo que quede por enviar; si no llegó, la cocina "
+                             "seguirá preparándolas.\nCancelar: no se envía nada."),
+        MsgIcon::Question, MsgButtons::YesNoCancel, TituloFormulario);
+    if (r != MsgResult::Yes && r != MsgResult::No)
+        return false;
+    // Each slip printed again is settled, and so is every one on "No"; one
+    // the printer did not take stops there, the rest asked about again.
+    qsizetype dichas = anuladas.size();
+    if (r == MsgResult::Yes) {
+        for (qsizetype i = 0; i < anuladas.size(); ++i) {
+            const EnvioSinMarcas& a = anuladas[size_t(i)];
+            bool impresa = false;
+            try {
+                impresa = anulaciones
+                    && anulaciones->imprime_comanda_anulada(a.articulo, comCamarero, comMesa,
+                        vb::cstr(QVariant(a.marcada - a.cantidad)) + QStringLiteral(" - ") + a.descripcion);
+            } catch (const std::exception& e) {
+                muestra_error(e);
+            }
+            if (!impresa) {
+                dichas = i;
+                break;
+            }
+        }
+    }
+    try {
+        db::Database& base = base_empresa_abierta();
+        db::Transaction transaccion(base);
+        for (qsizetype i = 0; i < dichas; ++i)
+            asienta_anulacion_cocina(base, anuladas[size_t(i)].clave);
+        transaccion.commit();
+    } catch (const std::exception& ex) {
+        const VqError e = error_de(ex);
+        muestra_error_guardado(VqError(e.numero(),
+            QStringLiteral("La comanda no se ha enviado a cocina: no se pudo guardar la respuesta (%1). Vuelva a "
+                           "pulsar Cocina.")
+                .arg(e.descripcion()),
+            e.detalle()));
+        return false;
+    }
+    if (dichas < qsizetype(anuladas.size())) {
+        msgBox(QStringLiteral("No se ha podido imprimir la anulación en cocina. No se ha enviado nada; vuelva a "
+                              "pulsar Cocina cuando la impresora esté lista."),
+            MsgIcon::Exclamation, MsgButtons::Ok, TituloFormulario);
+        try {
+            muestra_marcas_cocina(numero);
+        } catch (const std::exception&) {
+        }
         return false;
     }
     // The screen shows the marks as the file holds them now.

@@ -1060,6 +1060,11 @@ const char* const kEscrituraMarcas = "\"Impreso2\" = $1";
 const char* const kAntesDeImprimirTerminalA = "VQ_COCINA_ANTES_DE_IMPRIMIR_A";
 // Set: a sandwich is rung on table 5 before the hamburger.
 const char* const kDosLineasTerminalA = "VQ_COCINA_DOS_LINEAS_A";
+// Set: table 5's hamburgers, sent before, are lowered to one and parked
+// instead, with "Imprimir Anulaciones." on.
+const char* const kBajaTerminalA = "VQ_COCINA_BAJA_A";
+// What the write of a slip's lowered mark names, where the link is cut.
+const char* const kEscrituraAnulacion = "SET \"CantidadImpresa2\" = ";
 
 // The mark terminal A prints once its kitchen printer took the order.
 const QByteArray kComandaImpresa = "COMANDA IMPRESA";
@@ -1098,6 +1103,8 @@ TEST(ComandaCocinaTerminalA, EnviaLaMesa5YSeApaga)
         QDir(puertos).filePath(QStringLiteral("recibos.txt")));
     env.settingsStore().save(
         QStringLiteral("OpcionesTPV"), QStringLiteral("PuertoTicket2"), QDir(puertos).filePath(QStringLiteral("cocina.txt")));
+    if (qEnvironmentVariableIsSet(kBajaTerminalA))
+        env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("chkImprAnulaciones"), QStringLiteral("Si"));
     estado().FicheroEmpresa = test::kEmpresa01;
     estado().BaseDatosEmpresa = abrir_base_datos(QDir(carpeta).filePath(test::kEmpresa01));
     estado().CapturaErrores = true;
@@ -1113,6 +1120,15 @@ TEST(ComandaCocinaTerminalA, EnviaLaMesa5YSeApaga)
         [&](pos::frmTicket1024So* t) {
             pos::TicketPantalla& k = t->ticket();
             test::elige_mesa_del_mapa(k, QStringLiteral("Mesa 5"));
+            if (qEnvironmentVariableIsSet(kBajaTerminalA)) {
+                test::celda_tpv(t, pos::col_ticket::Descripcion, 1);
+                test::teclea_tpv(t, "1");
+                test::pulsa_tpv(t, "btnArtCantidad");
+                test::pulsa_tpv(t, "btnAplazarTicket");
+                QTextStream(stdout) << kComandaImpresa << " " << env.windows().messages().join(u'|') << Qt::endl;
+                for (;;)
+                    QThread::sleep(1);
+            }
             if (qEnvironmentVariableIsSet(kDosLineasTerminalA))
                 k.pulsar_articulo(QStringLiteral("8"));
             k.pulsar_articulo(QStringLiteral("11"));
@@ -1137,17 +1153,24 @@ namespace {
 // On return, the company is open again on this terminal (B, "2 - Barra B")
 // with table 5's ticket held by A and its lines unmarked; its number (0 when
 // that did not come about).
-int32_t terminal_a_se_apaga(test::TpvDelArranque& f, bool antes, bool dos_lineas)
+// With baja, A lowers the hamburgers table 5's ticket has sent instead, its
+// slip prints and the write of the lowered mark is lost (the link cut at it,
+// or the file refusing it), and the ticket is left parked and free.
+int32_t terminal_a_se_apaga(test::TpvDelArranque& f, bool antes, bool dos_lineas, bool baja = false)
 {
     const QTemporaryDir& puertos = f.puertos;
     const QString ruta = f.carpeta.ruta(test::kEmpresa01);
-    for (const char* t : { "Lineas Tickets de Venta", "Cabecera Tickets de Venta", "Envios Cocina" })
-        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromUtf8(t)));
+    if (!baja)
+        for (const char* t : { "Lineas Tickets de Venta", "Cabecera Tickets de Venta", "Envios Cocina" })
+            estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromUtf8(t)));
     std::optional<test::EnlaceCortable> enlace;
     if (db::onServer()) {
         enlace.emplace(db::server().port);
-        enlace->arma(test::EnlaceCortable::Commit::SePierde, kEscrituraMarcas);
+        enlace->arma(test::EnlaceCortable::Commit::SePierde, baja ? kEscrituraAnulacion : kEscrituraMarcas);
         qputenv(kEnlaceTerminalA, QByteArray::number(enlace->puerto()));
+    } else if (baja) {
+        escritura_rechazada(QStringLiteral("sin_anular"), QStringLiteral("UPDATE OF \"CantidadImpresa2\""),
+            QStringLiteral("Lineas Tickets de Venta"), true);
     } else {
         marcas_rechazadas(true);
     }
@@ -1158,6 +1181,8 @@ int32_t terminal_a_se_apaga(test::TpvDelArranque& f, bool antes, bool dos_lineas
         qputenv(kAntesDeImprimirTerminalA, "1");
     if (dos_lineas)
         qputenv(kDosLineasTerminalA, "1");
+    if (baja)
+        qputenv(kBajaTerminalA, "1");
     const auto con_registro = [&] {
         try {
             return test::filas_consulta(*db::Database::open(ruta), QStringLiteral("SELECT Count(*) FROM [Envios Cocina]"))
@@ -1169,23 +1194,27 @@ int32_t terminal_a_se_apaga(test::TpvDelArranque& f, bool antes, bool dos_lineas
     const auto matado = test::mata_hijo_en_marca(QStringLiteral("ComandaCocinaTerminalA.*"),
         QString::fromUtf8(kCarpetaTerminalA), f.carpeta.carpeta(), kComandaImpresa,
         antes ? std::function<bool()>(con_registro) : std::function<bool()>());
-    for (const char* v : { kCarpetaTerminalA, kPuertosTerminalA, kEnlaceTerminalA, kAntesDeImprimirTerminalA, kDosLineasTerminalA })
+    for (const char* v : { kCarpetaTerminalA, kPuertosTerminalA, kEnlaceTerminalA, kAntesDeImprimirTerminalA,
+             kDosLineasTerminalA, kBajaTerminalA })
         qunsetenv(v);
     EXPECT_TRUE(matado);
     const int cortes = enlace ? enlace->cortes() : 0;
     enlace.reset();
     estado().BaseDatosEmpresa = abrir_base_datos(ruta);
-    if (!db::onServer())
+    if (!db::onServer() && baja)
+        escritura_rechazada(QStringLiteral("sin_anular"), QString(), QStringLiteral("Lineas Tickets de Venta"), false);
+    else if (!db::onServer())
         marcas_rechazadas(false);
     if (antes)
         QFile::remove(QDir(puertos.path()).filePath(QStringLiteral("cocina.txt")));
     const QStringList tickets = test::filas_consulta(
         *estado().BaseDatosEmpresa, QStringLiteral("SELECT [Numero], [Mesa], [flag] FROM [Cabecera Tickets de Venta]"));
+    const QString mesa = baja ? QStringLiteral("5|0") : QStringLiteral("5|1");
     EXPECT_EQ(tickets.size(), 1);
-    EXPECT_EQ(tickets.value(0).section(u'|', 1), QStringLiteral("5|1"));
+    EXPECT_EQ(tickets.value(0).section(u'|', 1), mesa);
     if (db::onServer())
         EXPECT_EQ(cortes, antes ? 0 : 1);
-    if (!matado || tickets.size() != 1 || tickets.value(0).section(u'|', 1) != u"5|1"
+    if (!matado || tickets.size() != 1 || tickets.value(0).section(u'|', 1) != mesa
         || (db::onServer() && cortes != (antes ? 0 : 1)))
         return 0;
     return tickets.value(0).section(u'|', 0, 0).toInt();
@@ -1284,6 +1313,111 @@ TEST_F(ComandaCocina, LoQueImprimioUnTerminalQueSeApagoNoSeVuelveAEnviarSinPregu
             EXPECT_EQ(env.windows().messages().filter(QStringLiteral("¿Imprimirlas otra vez")).size(),
                 c.respuesta == MsgResult::Cancel ? 1 : 0)
                 << mensajes().toStdString();
+        });
+    }
+}
+
+// Table 5's three hamburgers sent from this terminal (B); on terminal A the
+// line is lowered to one and parked with "Imprimir Anulaciones." on: the slip
+// of two goes out and the write of the lowered mark is lost (the link cut at
+// it, or the file refusing it), and A stops for good (killed). On B the line
+// is raised to two and "Cocina" pressed: it asks about the slip, saying what
+// may have happened and what each answer risks; "Sí" prints the slip again,
+// "No" takes it as told, and either way the kitchen gets the one hamburger
+// it lacks and the file keeps two as sent; "Cancelar" sends nothing and asks
+// again next time. Every unit ordered and cancelled on the port is counted.
+TEST_F(ComandaCocina, LaAnulacionDeUnTerminalQueSeApagoSePreguntaAntesDeEnviar)
+{
+    struct Caso {
+        const char* nombre;
+        MsgResult respuesta;
+        int anuladas; // the hamburgers B's slip cancels
+        int pedidas; // the hamburgers B orders
+        const char* marcas; // the line on file after B's Cocina
+    };
+    const Caso casos[] = {
+        { "Sí: la anulación otra vez", MsgResult::Yes, 2, 1, "11|2|true|2" },
+        { "No: dada por anulada", MsgResult::No, 0, 1, "11|2|true|2" },
+        { "Cancelar: nada", MsgResult::Cancel, 0, 0, "11|2|true|3" },
+    };
+    // The hamburgers a kitchen printout orders ("   3  Hamburguesa") and
+    // cancels ("2 - Hamburguesa").
+    const auto unidades = [](const QString& papel, bool anuladas) {
+        static const QRegularExpression pedida(QStringLiteral("^\\s*(\\d+)\\s+Hamburguesa"));
+        static const QRegularExpression anulada(QStringLiteral("^\\s*(\\d+) - Hamburguesa"));
+        int n = 0;
+        for (const QString& l : papel.split(QStringLiteral("\r\n"))) {
+            const QRegularExpressionMatch m = (anuladas ? anulada : pedida).match(l);
+            if (m.hasMatch())
+                n += m.captured(1).toInt();
+        }
+        return n;
+    };
+    tpv("chkImprAnulaciones", QStringLiteral("Si"));
+    estado().BaseDatosEmpresa->execute(
+        QStringLiteral("UPDATE [Camareros] SET [CambiarCantidad] = ?, [EliminarLinea] = ?"), { true, true });
+    db::Database::open(estado().FicheroEmpresa)
+        ->execute(QStringLiteral("INSERT INTO [Terminales] ([idTerminales], [Descripcion]) VALUES (2, 'Barra B')"));
+    tpv("TerminalActivo", QStringLiteral("2 - Barra B"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const char* t : { "Lineas Tickets de Venta", "Cabecera Tickets de Venta", "Envios Cocina" })
+            estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromUtf8(t)));
+        int32_t numero = 0;
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            test::mesa_tpv(t, 5);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("11"));
+            test::teclea_tpv(t, "3");
+            test::pulsa_tpv(t, "btnArtCantidad");
+            numero = t->ticket().bdCampo[0].toInt();
+            env.windows().clear();
+            t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+        });
+        ASSERT_EQ(unidades(toma_puerto(QStringLiteral("cocina.txt")), false), 3) << mensajes().toStdString();
+        ASSERT_EQ(marcas(numero), "11|3|true|3");
+        estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '0'"));
+
+        ASSERT_EQ(terminal_a_se_apaga(*this, false, false, true), numero);
+        const QString deA = toma_puerto(QStringLiteral("cocina.txt"));
+        ASSERT_EQ(unidades(deA, true), 2) << deA.toStdString();
+        ASSERT_EQ(marcas(numero), "11|1|true|3");
+
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            test::mesa_tpv(t, 5);
+            ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            test::celda_tpv(t, pos::col_ticket::Descripcion, 1);
+            test::teclea_tpv(t, "2");
+            test::pulsa_tpv(t, "btnArtCantidad");
+            test::pulsa_tpv(t, "btnAplazarTicket");
+            test::mesa_tpv(t, 5);
+            ASSERT_EQ(marcas(numero), "11|2|true|3");
+            env.windows().clear();
+            env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
+            env.windows().answerMessage(c.respuesta);
+            t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+            const QStringList vistos = env.windows().messages().filter(QStringLiteral("anulación"));
+            ASSERT_FALSE(vistos.isEmpty()) << mensajes().toStdString();
+            const std::string pregunta = vistos.first().toStdString();
+            EXPECT_TRUE(vistos.first().contains(QStringLiteral("No consta si llegó a cocina la anulación"))) << pregunta;
+            EXPECT_TRUE(vistos.first().contains(QStringLiteral("2 x Hamburguesa"))) << pregunta;
+            EXPECT_TRUE(vistos.first().contains(QStringLiteral("el terminal 1"))) << pregunta;
+            EXPECT_TRUE(vistos.first().contains(QStringLiteral("la recibirá dos veces"))) << pregunta;
+            EXPECT_TRUE(vistos.first().contains(QStringLiteral("la cocina seguirá preparándolas"))) << pregunta;
+            const QString papel = toma_puerto(QStringLiteral("cocina.txt"));
+            EXPECT_EQ(unidades(papel, true), c.anuladas) << papel.toStdString();
+            EXPECT_EQ(unidades(papel, false), c.pedidas) << papel.toStdString();
+            EXPECT_EQ(marcas(numero), c.marcas) << mensajes().toStdString();
+            // Asked once: the next press knows what the kitchen has.
+            env.windows().clear();
+            env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
+            if (c.respuesta == MsgResult::Cancel)
+                env.windows().answerMessage(MsgResult::Cancel);
+            t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+            EXPECT_EQ(env.windows().messages().filter(QStringLiteral("No consta si llegó")).size(),
+                c.respuesta == MsgResult::Cancel ? 1 : 0)
+                << mensajes().toStdString();
+            EXPECT_EQ(unidades(toma_puerto(QStringLiteral("cocina.txt")), false), 0) << mensajes().toStdString();
         });
     }
 }
