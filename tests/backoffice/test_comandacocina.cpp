@@ -1065,6 +1065,10 @@ const char* const kDosLineasTerminalA = "VQ_COCINA_DOS_LINEAS_A";
 const char* const kBajaTerminalA = "VQ_COCINA_BAJA_A";
 // What the write of a slip's lowered mark names, where the link is cut.
 const char* const kEscrituraAnulacion = "SET \"CantidadImpresa2\" = ";
+// On the server, with kBajaTerminalA: "llega" or "pierde", A's own link is
+// cut at the COMMIT that follows the save's, the slip's lowered mark's,
+// after handing it to the server or before.
+const char* const kCorteCommitTerminalA = "VQ_COCINA_CORTE_COMMIT_A";
 
 // The mark terminal A prints once its kitchen printer took the order.
 const QByteArray kComandaImpresa = "COMANDA IMPRESA";
@@ -1086,6 +1090,14 @@ TEST(ComandaCocinaTerminalA, EnviaLaMesa5YSeApaga)
     if (const int enlace = qEnvironmentVariableIntValue(kEnlaceTerminalA); enlace != 0) {
         db::ServerSettings s = db::server();
         s.port = enlace;
+        db::setServer(s);
+    }
+    const QString corte = qEnvironmentVariable(kCorteCommitTerminalA);
+    std::optional<test::EnlaceCortable> propio;
+    if (!corte.isEmpty() && db::onServer()) {
+        propio.emplace(db::server().port);
+        db::ServerSettings s = db::server();
+        s.port = propio->puerto();
         db::setServer(s);
     }
     setProgramFolder(carpeta);
@@ -1121,6 +1133,12 @@ TEST(ComandaCocinaTerminalA, EnviaLaMesa5YSeApaga)
             pos::TicketPantalla& k = t->ticket();
             test::elige_mesa_del_mapa(k, QStringLiteral("Mesa 5"));
             if (qEnvironmentVariableIsSet(kBajaTerminalA)) {
+                if (propio)
+                    k.dentro_de_grabacion = [&](db::Database&, int32_t) {
+                        propio->arma(corte == u"llega" ? test::EnlaceCortable::Commit::Llega
+                                                       : test::EnlaceCortable::Commit::SePierde,
+                            "COMMIT", 1);
+                    };
                 test::celda_tpv(t, pos::col_ticket::Descripcion, 1);
                 test::teclea_tpv(t, "1");
                 test::pulsa_tpv(t, "btnArtCantidad");
@@ -1153,11 +1171,16 @@ namespace {
 // On return, the company is open again on this terminal (B, "2 - Barra B")
 // with table 5's ticket held by A and its lines unmarked; its number (0 when
 // that did not come about).
-// With baja, A lowers the hamburgers table 5's ticket has sent instead, its
-// slip prints and the write of the lowered mark is lost (the link cut at it,
-// or the file refusing it), and the ticket is left parked and free.
-int32_t terminal_a_se_apaga(test::TpvDelArranque& f, bool antes, bool dos_lineas, bool baja = false)
+// How A's slip's lowered mark is lost, when A lowers the hamburgers table
+// 5's ticket has sent instead (its slip prints, and the ticket is left parked
+// and free): its write (the link cut at it, or the file refusing it), or, on
+// the server, the link cut at its COMMIT, after the server took it or before.
+enum class Baja { No, Escritura, CommitLlega, CommitSePierde };
+
+int32_t terminal_a_se_apaga(test::TpvDelArranque& f, bool antes, bool dos_lineas, Baja modo = Baja::No)
 {
+    const bool baja = modo != Baja::No;
+    const bool alCommit = modo == Baja::CommitLlega || modo == Baja::CommitSePierde;
     const QTemporaryDir& puertos = f.puertos;
     const QString ruta = f.carpeta.ruta(test::kEmpresa01);
     if (!baja)
@@ -1166,7 +1189,8 @@ int32_t terminal_a_se_apaga(test::TpvDelArranque& f, bool antes, bool dos_lineas
     std::optional<test::EnlaceCortable> enlace;
     if (db::onServer()) {
         enlace.emplace(db::server().port);
-        enlace->arma(test::EnlaceCortable::Commit::SePierde, baja ? kEscrituraAnulacion : kEscrituraMarcas);
+        if (!alCommit)
+            enlace->arma(test::EnlaceCortable::Commit::SePierde, baja ? kEscrituraAnulacion : kEscrituraMarcas);
         qputenv(kEnlaceTerminalA, QByteArray::number(enlace->puerto()));
     } else if (baja) {
         escritura_rechazada(QStringLiteral("sin_anular"), QStringLiteral("UPDATE OF \"CantidadImpresa2\""),
@@ -1183,6 +1207,8 @@ int32_t terminal_a_se_apaga(test::TpvDelArranque& f, bool antes, bool dos_lineas
         qputenv(kDosLineasTerminalA, "1");
     if (baja)
         qputenv(kBajaTerminalA, "1");
+    if (alCommit)
+        qputenv(kCorteCommitTerminalA, modo == Baja::CommitLlega ? "llega" : "pierde");
     const auto con_registro = [&] {
         try {
             return test::filas_consulta(*db::Database::open(ruta), QStringLiteral("SELECT Count(*) FROM [Envios Cocina]"))
@@ -1195,7 +1221,7 @@ int32_t terminal_a_se_apaga(test::TpvDelArranque& f, bool antes, bool dos_lineas
         QString::fromUtf8(kCarpetaTerminalA), f.carpeta.carpeta(), kComandaImpresa,
         antes ? std::function<bool()>(con_registro) : std::function<bool()>());
     for (const char* v : { kCarpetaTerminalA, kPuertosTerminalA, kEnlaceTerminalA, kAntesDeImprimirTerminalA,
-             kDosLineasTerminalA, kBajaTerminalA })
+             kDosLineasTerminalA, kBajaTerminalA, kCorteCommitTerminalA })
         qunsetenv(v);
     EXPECT_TRUE(matado);
     const int cortes = enlace ? enlace->cortes() : 0;
@@ -1212,10 +1238,11 @@ int32_t terminal_a_se_apaga(test::TpvDelArranque& f, bool antes, bool dos_lineas
     const QString mesa = baja ? QStringLiteral("5|0") : QStringLiteral("5|1");
     EXPECT_EQ(tickets.size(), 1);
     EXPECT_EQ(tickets.value(0).section(u'|', 1), mesa);
+    const int esperados = antes || alCommit ? 0 : 1;
     if (db::onServer())
-        EXPECT_EQ(cortes, antes ? 0 : 1);
+        EXPECT_EQ(cortes, esperados);
     if (!matado || tickets.size() != 1 || tickets.value(0).section(u'|', 1) != mesa
-        || (db::onServer() && cortes != (antes ? 0 : 1)))
+        || (db::onServer() && cortes != esperados))
         return 0;
     return tickets.value(0).section(u'|', 0, 0).toInt();
 }
@@ -1325,20 +1352,26 @@ TEST_F(ComandaCocina, LoQueImprimioUnTerminalQueSeApagoNoSeVuelveAEnviarSinPregu
 // may have happened and what each answer risks; "Sí" prints the slip again,
 // "No" takes it as told, and either way the kitchen gets the one hamburger
 // it lacks and the file keeps two as sent; "Cancelar" sends nothing and asks
-// again next time. Every unit ordered and cancelled on the port is counted.
+// again next time. On the server A's link is also cut at the COMMIT of that
+// write: lost before the server took it, the same question; taken, the file
+// already says what the kitchen has and nothing is asked. Every unit ordered
+// and cancelled on the port is counted.
 TEST_F(ComandaCocina, LaAnulacionDeUnTerminalQueSeApagoSePreguntaAntesDeEnviar)
 {
     struct Caso {
         const char* nombre;
-        MsgResult respuesta;
+        Baja baja;
+        MsgResult respuesta; // Ok: no question
         int anuladas; // the hamburgers B's slip cancels
         int pedidas; // the hamburgers B orders
         const char* marcas; // the line on file after B's Cocina
     };
     const Caso casos[] = {
-        { "Sí: la anulación otra vez", MsgResult::Yes, 2, 1, "11|2|true|2" },
-        { "No: dada por anulada", MsgResult::No, 0, 1, "11|2|true|2" },
-        { "Cancelar: nada", MsgResult::Cancel, 0, 0, "11|2|true|3" },
+        { "Sí: la anulación otra vez", Baja::Escritura, MsgResult::Yes, 2, 1, "11|2|true|2" },
+        { "No: dada por anulada", Baja::Escritura, MsgResult::No, 0, 1, "11|2|true|2" },
+        { "Cancelar: nada", Baja::Escritura, MsgResult::Cancel, 0, 0, "11|2|true|3" },
+        { "COMMIT perdido, No", Baja::CommitSePierde, MsgResult::No, 0, 1, "11|2|true|2" },
+        { "COMMIT que llegó: nada que preguntar", Baja::CommitLlega, MsgResult::Ok, 0, 1, "11|2|true|2" },
     };
     // The hamburgers a kitchen printout orders ("   3  Hamburguesa") and
     // cancels ("2 - Hamburguesa").
@@ -1361,6 +1394,9 @@ TEST_F(ComandaCocina, LaAnulacionDeUnTerminalQueSeApagoSePreguntaAntesDeEnviar)
     tpv("TerminalActivo", QStringLiteral("2 - Barra B"));
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
+        const bool alCommit = c.baja == Baja::CommitLlega || c.baja == Baja::CommitSePierde;
+        if (alCommit && !db::onServer())
+            continue;
         for (const char* t : { "Lineas Tickets de Venta", "Cabecera Tickets de Venta", "Envios Cocina" })
             estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromUtf8(t)));
         int32_t numero = 0;
@@ -1377,10 +1413,11 @@ TEST_F(ComandaCocina, LaAnulacionDeUnTerminalQueSeApagoSePreguntaAntesDeEnviar)
         ASSERT_EQ(marcas(numero), "11|3|true|3");
         estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '0'"));
 
-        ASSERT_EQ(terminal_a_se_apaga(*this, false, false, true), numero);
+        ASSERT_EQ(terminal_a_se_apaga(*this, false, false, c.baja), numero);
         const QString deA = toma_puerto(QStringLiteral("cocina.txt"));
         ASSERT_EQ(unidades(deA, true), 2) << deA.toStdString();
-        ASSERT_EQ(marcas(numero), "11|1|true|3");
+        ASSERT_EQ(marcas(numero), c.baja == Baja::CommitLlega ? "11|1|true|1" : "11|1|true|3");
+        const bool pregunta = c.respuesta != MsgResult::Ok;
 
         abre_tpv([&](pos::frmTicket1024So* t) {
             pos::TicketPantalla& k = t->ticket();
@@ -1391,19 +1428,22 @@ TEST_F(ComandaCocina, LaAnulacionDeUnTerminalQueSeApagoSePreguntaAntesDeEnviar)
             test::pulsa_tpv(t, "btnArtCantidad");
             test::pulsa_tpv(t, "btnAplazarTicket");
             test::mesa_tpv(t, 5);
-            ASSERT_EQ(marcas(numero), "11|2|true|3");
+            ASSERT_EQ(marcas(numero), c.baja == Baja::CommitLlega ? "11|2|true|1" : "11|2|true|3");
             env.windows().clear();
             env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
-            env.windows().answerMessage(c.respuesta);
+            if (pregunta)
+                env.windows().answerMessage(c.respuesta);
             t->boton_comando(QStringLiteral("btnImpresora2"))->click();
             const QStringList vistos = env.windows().messages().filter(QStringLiteral("anulación"));
-            ASSERT_FALSE(vistos.isEmpty()) << mensajes().toStdString();
-            const std::string pregunta = vistos.first().toStdString();
-            EXPECT_TRUE(vistos.first().contains(QStringLiteral("No consta si llegó a cocina la anulación"))) << pregunta;
-            EXPECT_TRUE(vistos.first().contains(QStringLiteral("2 x Hamburguesa"))) << pregunta;
-            EXPECT_TRUE(vistos.first().contains(QStringLiteral("el terminal 1"))) << pregunta;
-            EXPECT_TRUE(vistos.first().contains(QStringLiteral("la recibirá dos veces"))) << pregunta;
-            EXPECT_TRUE(vistos.first().contains(QStringLiteral("la cocina seguirá preparándolas"))) << pregunta;
+            ASSERT_EQ(vistos.size(), pregunta ? 1 : 0) << mensajes().toStdString();
+            if (pregunta) {
+                const std::string texto = vistos.first().toStdString();
+                EXPECT_TRUE(vistos.first().contains(QStringLiteral("No consta si llegó a cocina la anulación"))) << texto;
+                EXPECT_TRUE(vistos.first().contains(QStringLiteral("2 x Hamburguesa"))) << texto;
+                EXPECT_TRUE(vistos.first().contains(QStringLiteral("el terminal 1"))) << texto;
+                EXPECT_TRUE(vistos.first().contains(QStringLiteral("la recibirá dos veces"))) << texto;
+                EXPECT_TRUE(vistos.first().contains(QStringLiteral("la cocina seguirá preparándolas"))) << texto;
+            }
             const QString papel = toma_puerto(QStringLiteral("cocina.txt"));
             EXPECT_EQ(unidades(papel, true), c.anuladas) << papel.toStdString();
             EXPECT_EQ(unidades(papel, false), c.pedidas) << papel.toStdString();
