@@ -1329,6 +1329,25 @@ TEST_F(ComandaCocina, LoQueImprimioUnTerminalQueSeApagoNoSeVuelveAEnviarSinPregu
             const QString comanda = toma_puerto(QStringLiteral("cocina.txt"));
             EXPECT_EQ(comanda.count(QStringLiteral("Hamburguesa")), c.imprime ? 1 : 0) << comanda.toStdString();
             EXPECT_EQ(marcas(numero), c.marcas) << mensajes().toStdString();
+            if (c.respuesta == MsgResult::Cancel) {
+                // Unanswered, the split waits for it.
+                test::EnCadaModal<pos::frmTerminarTicketso> sin_cobro([](pos::frmTerminarTicketso* f) { f->reject(); });
+                test::EnCadaModal<pos::frmDividirTicket> divide([](pos::frmDividirTicket* d) {
+                    d->btnBajarLinea_Click();
+                    d->btnTicket_Click(2);
+                    d->btnTerminar_Click();
+                    if (d->isVisible())
+                        d->reject();
+                });
+                env.windows().clear();
+                QTest::mouseClick(t->control_otros(QStringLiteral("btnDividir")), Qt::LeftButton);
+                ASSERT_EQ(divide.veces, 1) << mensajes().toStdString();
+                EXPECT_TRUE(mensajes().contains(QStringLiteral("no se ha dividido"))) << mensajes().toStdString();
+                EXPECT_TRUE(mensajes().contains(QStringLiteral("su anulación"))) << mensajes().toStdString();
+                EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta]")), QStringList { "1" });
+                EXPECT_EQ(marcas(numero), c.marcas) << mensajes().toStdString();
+                test::mesa_tpv(t, 5);
+            }
             // Asked once: the next press knows what the kitchen has.
             env.windows().clear();
             env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
@@ -1351,11 +1370,11 @@ TEST_F(ComandaCocina, LoQueImprimioUnTerminalQueSeApagoNoSeVuelveAEnviarSinPregu
 // is raised to two and "Cocina" pressed: it asks about the slip, saying what
 // may have happened and what each answer risks; "Sí" prints the slip again,
 // "No" takes it as told, and either way the kitchen gets the one hamburger
-// it lacks and the file keeps two as sent; "Cancelar" sends nothing and asks
-// again next time. On the server A's link is also cut at the COMMIT of that
-// write: lost before the server took it, the same question; taken, the file
-// already says what the kitchen has and nothing is asked. Every unit ordered
-// and cancelled on the port is counted.
+// it lacks and the file keeps two as sent; "Cancelar" sends nothing, the
+// split waits, and the next press asks again. On the server A's link is also
+// cut at the COMMIT of that write: lost before the server took it, the same
+// question; taken, the file already says what the kitchen has and nothing is
+// asked. Every unit ordered and cancelled on the port is counted.
 TEST_F(ComandaCocina, LaAnulacionDeUnTerminalQueSeApagoSePreguntaAntesDeEnviar)
 {
     struct Caso {
@@ -1448,6 +1467,25 @@ TEST_F(ComandaCocina, LaAnulacionDeUnTerminalQueSeApagoSePreguntaAntesDeEnviar)
             EXPECT_EQ(unidades(papel, true), c.anuladas) << papel.toStdString();
             EXPECT_EQ(unidades(papel, false), c.pedidas) << papel.toStdString();
             EXPECT_EQ(marcas(numero), c.marcas) << mensajes().toStdString();
+            if (c.respuesta == MsgResult::Cancel) {
+                // Unanswered, the split waits for it.
+                test::EnCadaModal<pos::frmTerminarTicketso> sin_cobro([](pos::frmTerminarTicketso* f) { f->reject(); });
+                test::EnCadaModal<pos::frmDividirTicket> divide([](pos::frmDividirTicket* d) {
+                    d->btnBajarLinea_Click();
+                    d->btnTicket_Click(2);
+                    d->btnTerminar_Click();
+                    if (d->isVisible())
+                        d->reject();
+                });
+                env.windows().clear();
+                QTest::mouseClick(t->control_otros(QStringLiteral("btnDividir")), Qt::LeftButton);
+                ASSERT_EQ(divide.veces, 1) << mensajes().toStdString();
+                EXPECT_TRUE(mensajes().contains(QStringLiteral("no se ha dividido"))) << mensajes().toStdString();
+                EXPECT_TRUE(mensajes().contains(QStringLiteral("su anulación"))) << mensajes().toStdString();
+                EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta]")), QStringList { "1" });
+                EXPECT_EQ(marcas(numero), c.marcas) << mensajes().toStdString();
+                test::mesa_tpv(t, 5);
+            }
             // Asked once: the next press knows what the kitchen has.
             env.windows().clear();
             env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
