@@ -63,6 +63,33 @@ namespace {
             if ((anulaciones ? e.marcada - e.cantidad : e.cantidad - e.marcada) > kMargen)
                 r.push_back(std::move(e));
         }
+        if (!anulaciones)
+            return r;
+        // The slips of deleted lines: no line carries their key.
+        c = base.openCursor(QStringLiteral("SELECT [Clave], [Articulo], [Cantidad], [Terminal], [Fecha] FROM "
+                                           "[Envios Cocina] WHERE [Numero] = ? AND [Linea] = 0 AND [Cantidad] < 0"),
+            { numero });
+        std::vector<EnvioSinMarcas> borradas;
+        for (; !c->eof(); c->moveNext()) {
+            EnvioSinMarcas e;
+            e.clave = db::toText(c->value(0));
+            e.articulo = db::toText(c->value(1));
+            e.cantidad = db::toDouble(c->value(2));
+            e.terminal = db::toText(c->value(3)).trimmed();
+            e.fecha = db::toDate(c->value(4));
+            borradas.push_back(std::move(e));
+        }
+        c.reset();
+        const bool conArticulos = base.tableExists(QStringLiteral("Articulos"));
+        for (EnvioSinMarcas& e : borradas) {
+            if (conArticulos) {
+                auto a = base.openCursor(
+                    QStringLiteral("SELECT [Descripcion] FROM [Articulos] WHERE [Referencia] = ?"), { e.articulo });
+                if (!a->eof())
+                    e.descripcion = db::toText(a->value(0));
+            }
+            r.push_back(std::move(e));
+        }
         return r;
     }
 
@@ -106,8 +133,8 @@ void borra_envios_ticket(db::Database& base, int32_t numero)
     if (!hay_envios_por_clave(base))
         return;
     base.execute(QStringLiteral("DELETE FROM [Envios Cocina] WHERE [Clave] IN (SELECT [EnvioCocina] FROM "
-                                "[Lineas Tickets de Venta] WHERE [Numero] = ?)"),
-        { numero });
+                                "[Lineas Tickets de Venta] WHERE [Numero] = ?) OR ([Numero] = ? AND [Linea] = 0)"),
+        { numero, numero });
 }
 
 std::vector<int32_t> tickets_con_envios_sin_marcas(db::Database& base)
@@ -140,7 +167,8 @@ bool anota_anulacion_cocina(db::Database& base, const QString& clave, int32_t nu
     // No printer of its own: the slip goes where the article's orders go.
     base.execute(QStringLiteral("INSERT INTO [Envios Cocina] ([Clave], [Numero], [Linea], [Articulo], [Cantidad], "
                                 "[Impresora], [Terminal], [Fecha]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-        { clave, numero, linea, articulo, std::max(0.0, hasta), 0, terminal, QDateTime::currentDateTime() });
+        { clave, numero, linea, articulo, linea > 0 ? std::max(0.0, hasta) : hasta, 0, terminal,
+            QDateTime::currentDateTime() });
     return true;
 }
 

@@ -55,7 +55,9 @@ QString texto_envios_sin_marcas(db::Database& base, const std::vector<EnvioSinMa
 
 // Inside the caller's transaction, the save's: the slip that lowers line
 // `linea` of ticket `numero` down to the mark `hasta`, under `clave`, which
-// the caller's line carries. False when the file keeps no such records.
+// the caller's line carries; or, with `linea` 0, the slip of a line deleted,
+// `hasta` the units it cancels as a negative figure, found by the ticket
+// alone. False when the file keeps no such records.
 bool anota_anulacion_cocina(db::Database& base, const QString& clave, int32_t numero, int32_t linea,
     const QString& articulo, double hasta, const QString& terminal);
 // Inside the caller's transaction, once the slip under `clave` went out or
@@ -67,7 +69,8 @@ bool asienta_anulacion_cocina(db::Database& base, const QString& clave, double s
 // a file that keeps them).
 bool anulacion_asentada(db::Database& base, const QString& clave);
 // The lines of ticket `numero` whose recorded slip the file's marks do not
-// follow (the mark still above where the slip takes it), by line.
+// follow (the mark still above where the slip takes it), by line, then the
+// recorded slips of its deleted lines (line 0, nothing marked).
 std::vector<EnvioSinMarcas> anulaciones_sin_marcas(db::Database& base, int32_t numero);
 // The same in words, one a line ("2 x Hamburguesa": the units cancelled),
 // and who printed them and when.

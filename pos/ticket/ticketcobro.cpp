@@ -393,7 +393,8 @@ bool TicketPantalla::resuelve_anulaciones_sin_marcas(int32_t numero)
             try {
                 impresa = anulaciones
                     && anulaciones->imprime_comanda_anulada(a.articulo, comCamarero, comMesa,
-                        vb::cstr(QVariant(a.marcada - a.cantidad)) + QStringLiteral(" - ") + a.descripcion);
+                        vb::cstr(QVariant(a.marcada - a.cantidad)) + QStringLiteral(" - ")
+                            + (a.descripcion.isEmpty() ? a.articulo : a.descripcion));
             } catch (const std::exception& e) {
                 muestra_error(e);
             }

@@ -622,12 +622,21 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         guarda_alias_mesa(QString::number(mesa), QString());
     quita_lineas_guardadas(base, lineas, numero, propio, stock, leidas ? &*leidas : nullptr);
     escribe_lineas(lineas, numero);
-    // Each slip still to print is noted with the lines, before it prints.
-    if (tickets)
+    // Each slip still to print is noted with the lines, before it prints;
+    // a deleted line's by the ticket alone.
+    if (tickets) {
         for (const LineaGrabada& l : filas)
             if (!l.anulacion.isEmpty())
                 anota_anulacion_cocina(base, l.anulacion, numero, l.linea, l.celdas[Referencia],
                     l.impresa2 - l.anuladas, TerminalActual);
+        for (AnulacionCocina& a : AnulacionesPorImprimir) {
+            if (a.fila > 0 || a.cantidad <= 0)
+                continue;
+            a.clave = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            if (!anota_anulacion_cocina(base, a.clave, numero, 0, a.articulo, -a.cantidad, TerminalActual))
+                a.clave.clear();
+        }
+    }
     const int32_t numeroFactura = factura && tickets ? factura_venta_en_limite(base, numero) : 0;
     // The header just written and the lines as written: nothing is read
     // back but what the write left alone, which its check read.
@@ -669,10 +678,12 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     return numero;
 }
 
-void TicketPantalla::anula_en_cocina(const QString& articulo, const QString& linea, int fila, double unidades)
+void TicketPantalla::anula_en_cocina(
+    const QString& articulo, const QString& linea, int fila, double unidades, double cantidad)
 {
     if (anulaciones)
-        AnulacionesPorImprimir.push_back({ articulo, comCamarero, comMesa, linea, fila, unidades });
+        AnulacionesPorImprimir.push_back({ articulo, comCamarero, comMesa, linea, fila, unidades, 0, {}, {},
+            cantidad > 0 ? cantidad : unidades });
 }
 
 void TicketPantalla::sigue_filas_anuladas(int fila, int paso)
@@ -773,6 +784,10 @@ void TicketPantalla::imprime_anulaciones(std::vector<AnulacionCocina> lista, boo
         } catch (const std::exception& e) {
             muestra_error(e);
         }
+        // A deleted line's record goes either way: this terminal knows
+        // whether its slip went out.
+        if (a.fila <= 0 && a.numero != 0 && !a.clave.isEmpty())
+            asiento(a.clave);
         if (a.fila <= 0 || a.unidades <= 0)
             continue;
         if (a.numero != 0 && !a.clave.isEmpty())

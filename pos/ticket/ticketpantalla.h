@@ -489,6 +489,8 @@ public:
         // The key of its record on file, which its line carries: written
         // with the save, before the slip prints.
         QString clave {};
+        // The units the slip cancels, for the record of a line deleted.
+        double cantidad = 0;
     };
     // The slips of the lines taken off the ticket on screen (deleted or
     // lowered) that the kitchen had. They go out only once the ticket is
@@ -501,7 +503,8 @@ public:
     std::vector<std::pair<db::UnknownCommit, std::vector<AnulacionCocina>>> AnulacionesInciertas;
     std::unique_ptr<QObject> ReceptorAnulaciones;
     void guarda_anulaciones_inciertas();
-    void anula_en_cocina(const QString& articulo, const QString& linea, int fila = 0, double unidades = 0);
+    void anula_en_cocina(
+        const QString& articulo, const QString& linea, int fila = 0, double unidades = 0, double cantidad = 0);
     // The slips still to print follow the rows of the screen: a row removed
     // (paso -1) or inserted (paso 1) at fila.
     void sigue_filas_anuladas(int fila, int paso);

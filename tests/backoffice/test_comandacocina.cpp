@@ -1060,8 +1060,8 @@ const char* const kEscrituraMarcas = "\"Impreso2\" = $1";
 const char* const kAntesDeImprimirTerminalA = "VQ_COCINA_ANTES_DE_IMPRIMIR_A";
 // Set: a sandwich is rung on table 5 before the hamburger.
 const char* const kDosLineasTerminalA = "VQ_COCINA_DOS_LINEAS_A";
-// Set: table 5's hamburgers, sent before, are lowered to one and parked
-// instead, with "Imprimir Anulaciones." on.
+// Set: table 5's hamburgers, sent before, are lowered to one (or, "borra",
+// deleted) and parked instead, with "Imprimir Anulaciones." on.
 const char* const kBajaTerminalA = "VQ_COCINA_BAJA_A";
 // What the write of a slip's lowered mark names, where the link is cut.
 const char* const kEscrituraAnulacion = "SET \"CantidadImpresa2\" = ";
@@ -1115,8 +1115,10 @@ TEST(ComandaCocinaTerminalA, EnviaLaMesa5YSeApaga)
         QDir(puertos).filePath(QStringLiteral("recibos.txt")));
     env.settingsStore().save(
         QStringLiteral("OpcionesTPV"), QStringLiteral("PuertoTicket2"), QDir(puertos).filePath(QStringLiteral("cocina.txt")));
-    if (qEnvironmentVariableIsSet(kBajaTerminalA))
+    if (qEnvironmentVariableIsSet(kBajaTerminalA)) {
         env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("chkImprAnulaciones"), QStringLiteral("Si"));
+        env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("NoEliminarLineas"), QStringLiteral("No"));
+    }
     estado().FicheroEmpresa = test::kEmpresa01;
     estado().BaseDatosEmpresa = abrir_base_datos(QDir(carpeta).filePath(test::kEmpresa01));
     estado().CapturaErrores = true;
@@ -1140,8 +1142,14 @@ TEST(ComandaCocinaTerminalA, EnviaLaMesa5YSeApaga)
                             "COMMIT", 1);
                     };
                 test::celda_tpv(t, pos::col_ticket::Descripcion, 1);
-                test::teclea_tpv(t, "1");
-                test::pulsa_tpv(t, "btnArtCantidad");
+                if (qEnvironmentVariable(kBajaTerminalA) == u"borra") {
+                    // Stopped while the slip waits for the printer.
+                    test::tecla_tpv(t, Qt::Key_F11);
+                    QTextStream(stdout) << kComandaImpresa << Qt::endl;
+                } else {
+                    test::teclea_tpv(t, "1");
+                    test::pulsa_tpv(t, "btnArtCantidad");
+                }
                 test::pulsa_tpv(t, "btnAplazarTicket");
                 QTextStream(stdout) << kComandaImpresa << " " << env.windows().messages().join(u'|') << Qt::endl;
                 for (;;)
@@ -1164,6 +1172,15 @@ TEST(ComandaCocinaTerminalA, EnviaLaMesa5YSeApaga)
 
 namespace {
 
+// When A changes the hamburgers table 5's ticket has sent instead (the
+// ticket is left parked and free), how the slip's end is lost: the line
+// lowered to one, its slip printed and the write of its lowered mark lost
+// (the link cut at it, or the file refusing it; or, on the server, the link
+// cut at its COMMIT, after the server took it or before); or the line
+// deleted (a coffee below it left), A stopped once the ticket is stored and
+// before its kitchen printer took the slip.
+enum class Baja { No, Escritura, CommitLlega, CommitSePierde, Borrada };
+
 // Terminal A (a child of this test) rings table 5 and presses "Cocina", and
 // is killed: once its kitchen printer took the order and the marks' write
 // was lost (the link cut at it, or the file refusing it), or, antes, once
@@ -1171,16 +1188,12 @@ namespace {
 // On return, the company is open again on this terminal (B, "2 - Barra B")
 // with table 5's ticket held by A and its lines unmarked; its number (0 when
 // that did not come about).
-// How A's slip's lowered mark is lost, when A lowers the hamburgers table
-// 5's ticket has sent instead (its slip prints, and the ticket is left parked
-// and free): its write (the link cut at it, or the file refusing it), or, on
-// the server, the link cut at its COMMIT, after the server took it or before.
-enum class Baja { No, Escritura, CommitLlega, CommitSePierde };
-
 int32_t terminal_a_se_apaga(test::TpvDelArranque& f, bool antes, bool dos_lineas, Baja modo = Baja::No)
 {
     const bool baja = modo != Baja::No;
     const bool alCommit = modo == Baja::CommitLlega || modo == Baja::CommitSePierde;
+    const bool borrada = modo == Baja::Borrada;
+    antes = antes || borrada;
     const QTemporaryDir& puertos = f.puertos;
     const QString ruta = f.carpeta.ruta(test::kEmpresa01);
     if (!baja)
@@ -1189,13 +1202,13 @@ int32_t terminal_a_se_apaga(test::TpvDelArranque& f, bool antes, bool dos_lineas
     std::optional<test::EnlaceCortable> enlace;
     if (db::onServer()) {
         enlace.emplace(db::server().port);
-        if (!alCommit)
+        if (!alCommit && !borrada)
             enlace->arma(test::EnlaceCortable::Commit::SePierde, baja ? kEscrituraAnulacion : kEscrituraMarcas);
         qputenv(kEnlaceTerminalA, QByteArray::number(enlace->puerto()));
-    } else if (baja) {
+    } else if (baja && !borrada) {
         escritura_rechazada(QStringLiteral("sin_anular"), QStringLiteral("UPDATE OF \"CantidadImpresa2\""),
             QStringLiteral("Lineas Tickets de Venta"), true);
-    } else {
+    } else if (!baja) {
         marcas_rechazadas(true);
     }
     estado().BaseDatosEmpresa.reset();
@@ -1206,7 +1219,7 @@ int32_t terminal_a_se_apaga(test::TpvDelArranque& f, bool antes, bool dos_lineas
     if (dos_lineas)
         qputenv(kDosLineasTerminalA, "1");
     if (baja)
-        qputenv(kBajaTerminalA, "1");
+        qputenv(kBajaTerminalA, borrada ? "borra" : "1");
     if (alCommit)
         qputenv(kCorteCommitTerminalA, modo == Baja::CommitLlega ? "llega" : "pierde");
     const auto con_registro = [&] {
@@ -1217,9 +1230,20 @@ int32_t terminal_a_se_apaga(test::TpvDelArranque& f, bool antes, bool dos_lineas
             return false;
         }
     };
+    // The ticket stored without the hamburgers' line.
+    const auto sin_lineas = [&] {
+        try {
+            return test::filas_consulta(*db::Database::open(ruta),
+                       QStringLiteral("SELECT Count(*) FROM [Lineas Tickets de Venta] WHERE [Articulo] = '11'"))
+                == QStringList { "0" };
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
     const auto matado = test::mata_hijo_en_marca(QStringLiteral("ComandaCocinaTerminalA.*"),
         QString::fromUtf8(kCarpetaTerminalA), f.carpeta.carpeta(), kComandaImpresa,
-        antes ? std::function<bool()>(con_registro) : std::function<bool()>());
+        borrada ? std::function<bool()>(sin_lineas)
+                : antes ? std::function<bool()>(con_registro) : std::function<bool()>());
     for (const char* v : { kCarpetaTerminalA, kPuertosTerminalA, kEnlaceTerminalA, kAntesDeImprimirTerminalA,
              kDosLineasTerminalA, kBajaTerminalA, kCorteCommitTerminalA })
         qunsetenv(v);
@@ -1227,7 +1251,7 @@ int32_t terminal_a_se_apaga(test::TpvDelArranque& f, bool antes, bool dos_lineas
     const int cortes = enlace ? enlace->cortes() : 0;
     enlace.reset();
     estado().BaseDatosEmpresa = abrir_base_datos(ruta);
-    if (!db::onServer() && baja)
+    if (!db::onServer() && baja && !borrada)
         escritura_rechazada(QStringLiteral("sin_anular"), QString(), QStringLiteral("Lineas Tickets de Venta"), false);
     else if (!db::onServer())
         marcas_rechazadas(false);
@@ -1383,7 +1407,7 @@ TEST_F(ComandaCocina, LaAnulacionDeUnTerminalQueSeApagoSePreguntaAntesDeEnviar)
         MsgResult respuesta; // Ok: no question
         int anuladas; // the hamburgers B's slip cancels
         int pedidas; // the hamburgers B orders
-        const char* marcas; // the line on file after B's Cocina
+        const char* marcas; // the line on file after B's Cocina (none: deleted)
     };
     const Caso casos[] = {
         { "Sí: la anulación otra vez", Baja::Escritura, MsgResult::Yes, 2, 1, "11|2|true|2" },
@@ -1391,6 +1415,8 @@ TEST_F(ComandaCocina, LaAnulacionDeUnTerminalQueSeApagoSePreguntaAntesDeEnviar)
         { "Cancelar: nada", Baja::Escritura, MsgResult::Cancel, 0, 0, "11|2|true|3" },
         { "COMMIT perdido, No", Baja::CommitSePierde, MsgResult::No, 0, 1, "11|2|true|2" },
         { "COMMIT que llegó: nada que preguntar", Baja::CommitLlega, MsgResult::Ok, 0, 1, "11|2|true|2" },
+        { "línea borrada, Sí: la anulación por fin", Baja::Borrada, MsgResult::Yes, 3, 0, nullptr },
+        { "línea borrada, No", Baja::Borrada, MsgResult::No, 0, 0, nullptr },
     };
     // The hamburgers a kitchen printout orders ("   3  Hamburguesa") and
     // cancels ("2 - Hamburguesa").
@@ -1424,30 +1450,38 @@ TEST_F(ComandaCocina, LaAnulacionDeUnTerminalQueSeApagoSePreguntaAntesDeEnviar)
             t->tabArticulos()->pulsar_articulo(QStringLiteral("11"));
             test::teclea_tpv(t, "3");
             test::pulsa_tpv(t, "btnArtCantidad");
+            if (c.baja == Baja::Borrada)
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
             numero = t->ticket().bdCampo[0].toInt();
             env.windows().clear();
             t->boton_comando(QStringLiteral("btnImpresora2"))->click();
         });
         ASSERT_EQ(unidades(toma_puerto(QStringLiteral("cocina.txt")), false), 3) << mensajes().toStdString();
-        ASSERT_EQ(marcas(numero), "11|3|true|3");
+        ASSERT_EQ(marcas(numero).substr(0, 11), "11|3|true|3");
         estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '0'"));
 
+        const bool borrada = c.baja == Baja::Borrada;
         ASSERT_EQ(terminal_a_se_apaga(*this, false, false, c.baja), numero);
         const QString deA = toma_puerto(QStringLiteral("cocina.txt"));
-        ASSERT_EQ(unidades(deA, true), 2) << deA.toStdString();
-        ASSERT_EQ(marcas(numero), c.baja == Baja::CommitLlega ? "11|1|true|1" : "11|1|true|3");
+        ASSERT_EQ(unidades(deA, true), borrada ? 0 : 2) << deA.toStdString();
+        if (borrada)
+            ASSERT_EQ(marcas(numero).find("11|"), std::string::npos) << marcas(numero);
+        else
+            ASSERT_EQ(marcas(numero), c.baja == Baja::CommitLlega ? "11|1|true|1" : "11|1|true|3");
         const bool pregunta = c.respuesta != MsgResult::Ok;
 
         abre_tpv([&](pos::frmTicket1024So* t) {
             pos::TicketPantalla& k = t->ticket();
             test::mesa_tpv(t, 5);
             ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
-            test::celda_tpv(t, pos::col_ticket::Descripcion, 1);
-            test::teclea_tpv(t, "2");
-            test::pulsa_tpv(t, "btnArtCantidad");
-            test::pulsa_tpv(t, "btnAplazarTicket");
-            test::mesa_tpv(t, 5);
-            ASSERT_EQ(marcas(numero), c.baja == Baja::CommitLlega ? "11|2|true|1" : "11|2|true|3");
+            if (!borrada) {
+                test::celda_tpv(t, pos::col_ticket::Descripcion, 1);
+                test::teclea_tpv(t, "2");
+                test::pulsa_tpv(t, "btnArtCantidad");
+                test::pulsa_tpv(t, "btnAplazarTicket");
+                test::mesa_tpv(t, 5);
+                ASSERT_EQ(marcas(numero), c.baja == Baja::CommitLlega ? "11|2|true|1" : "11|2|true|3");
+            }
             env.windows().clear();
             env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
             if (pregunta)
@@ -1458,7 +1492,9 @@ TEST_F(ComandaCocina, LaAnulacionDeUnTerminalQueSeApagoSePreguntaAntesDeEnviar)
             if (pregunta) {
                 const std::string texto = vistos.first().toStdString();
                 EXPECT_TRUE(vistos.first().contains(QStringLiteral("No consta si llegó a cocina la anulación"))) << texto;
-                EXPECT_TRUE(vistos.first().contains(QStringLiteral("2 x Hamburguesa"))) << texto;
+                EXPECT_TRUE(vistos.first().contains(borrada ? QStringLiteral("3 x Hamburguesa")
+                                                            : QStringLiteral("2 x Hamburguesa")))
+                    << texto;
                 EXPECT_TRUE(vistos.first().contains(QStringLiteral("el terminal 1"))) << texto;
                 EXPECT_TRUE(vistos.first().contains(QStringLiteral("la recibirá dos veces"))) << texto;
                 EXPECT_TRUE(vistos.first().contains(QStringLiteral("la cocina seguirá preparándolas"))) << texto;
@@ -1466,7 +1502,8 @@ TEST_F(ComandaCocina, LaAnulacionDeUnTerminalQueSeApagoSePreguntaAntesDeEnviar)
             const QString papel = toma_puerto(QStringLiteral("cocina.txt"));
             EXPECT_EQ(unidades(papel, true), c.anuladas) << papel.toStdString();
             EXPECT_EQ(unidades(papel, false), c.pedidas) << papel.toStdString();
-            EXPECT_EQ(marcas(numero), c.marcas) << mensajes().toStdString();
+            if (c.marcas)
+                EXPECT_EQ(marcas(numero), c.marcas) << mensajes().toStdString();
             if (c.respuesta == MsgResult::Cancel) {
                 // Unanswered, the split waits for it.
                 test::EnCadaModal<pos::frmTerminarTicketso> sin_cobro([](pos::frmTerminarTicketso* f) { f->reject(); });
