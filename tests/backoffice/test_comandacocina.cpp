@@ -1067,7 +1067,8 @@ const char* const kBajaTerminalA = "VQ_COCINA_BAJA_A";
 const char* const kEscrituraAnulacion = "SET \"CantidadImpresa2\" = ";
 // On the server, with kBajaTerminalA: "llega" or "pierde", A's own link is
 // cut at the COMMIT that follows the save's, the slip's lowered mark's,
-// after handing it to the server or before.
+// after handing it to the server or before; "guardado", at the save's own
+// COMMIT, after handing it to the server.
 const char* const kCorteCommitTerminalA = "VQ_COCINA_CORTE_COMMIT_A";
 
 // The mark terminal A prints once its kitchen printer took the order.
@@ -1137,9 +1138,9 @@ TEST(ComandaCocinaTerminalA, EnviaLaMesa5YSeApaga)
             if (qEnvironmentVariableIsSet(kBajaTerminalA)) {
                 if (propio)
                     k.dentro_de_grabacion = [&](db::Database&, int32_t) {
-                        propio->arma(corte == u"llega" ? test::EnlaceCortable::Commit::Llega
-                                                       : test::EnlaceCortable::Commit::SePierde,
-                            "COMMIT", 1);
+                        propio->arma(corte == u"pierde" ? test::EnlaceCortable::Commit::SePierde
+                                                        : test::EnlaceCortable::Commit::Llega,
+                            "COMMIT", corte == u"guardado" ? 0 : 1);
                     };
                 test::celda_tpv(t, pos::col_ticket::Descripcion, 1);
                 if (qEnvironmentVariable(kBajaTerminalA) == u"borra") {
@@ -1176,10 +1177,11 @@ namespace {
 // ticket is left parked and free), how the slip's end is lost: the line
 // lowered to one, its slip printed and the write of its lowered mark lost
 // (the link cut at it, or the file refusing it; or, on the server, the link
-// cut at its COMMIT, after the server took it or before); or the line
+// cut at its COMMIT, after the server took it or before; or the link cut at
+// the save's own COMMIT, which the server took, so nothing printed); or the line
 // deleted (a coffee below it left), A stopped once the ticket is stored and
 // before its kitchen printer took the slip.
-enum class Baja { No, Escritura, CommitLlega, CommitSePierde, Borrada };
+enum class Baja { No, Escritura, CommitLlega, CommitSePierde, GuardadoLlega, Borrada };
 
 // Terminal A (a child of this test) rings table 5 and presses "Cocina", and
 // is killed: once its kitchen printer took the order and the marks' write
@@ -1191,7 +1193,7 @@ enum class Baja { No, Escritura, CommitLlega, CommitSePierde, Borrada };
 int32_t terminal_a_se_apaga(test::TpvDelArranque& f, bool antes, bool dos_lineas, Baja modo = Baja::No)
 {
     const bool baja = modo != Baja::No;
-    const bool alCommit = modo == Baja::CommitLlega || modo == Baja::CommitSePierde;
+    const bool alCommit = modo == Baja::CommitLlega || modo == Baja::CommitSePierde || modo == Baja::GuardadoLlega;
     const bool borrada = modo == Baja::Borrada;
     antes = antes || borrada;
     const QTemporaryDir& puertos = f.puertos;
@@ -1221,7 +1223,8 @@ int32_t terminal_a_se_apaga(test::TpvDelArranque& f, bool antes, bool dos_lineas
     if (baja)
         qputenv(kBajaTerminalA, borrada ? "borra" : "1");
     if (alCommit)
-        qputenv(kCorteCommitTerminalA, modo == Baja::CommitLlega ? "llega" : "pierde");
+        qputenv(kCorteCommitTerminalA,
+            modo == Baja::CommitLlega ? "llega" : modo == Baja::GuardadoLlega ? "guardado" : "pierde");
     const auto con_registro = [&] {
         try {
             return test::filas_consulta(*db::Database::open(ruta), QStringLiteral("SELECT Count(*) FROM [Envios Cocina]"))
@@ -1398,7 +1401,11 @@ TEST_F(ComandaCocina, LoQueImprimioUnTerminalQueSeApagoNoSeVuelveAEnviarSinPregu
 // split waits, and the next press asks again. On the server A's link is also
 // cut at the COMMIT of that write: lost before the server took it, the same
 // question; taken, the file already says what the kitchen has and nothing is
-// asked. Every unit ordered and cancelled on the port is counted.
+// asked; or at the COMMIT of A's save, which the server took, so that A never
+// printed the slip: the same question. With the line deleted instead (a
+// coffee left) and A stopped before its printer took the slip, "Cocina" on B
+// asks about the three hamburgers, and "Sí" prints the slip at last. Every
+// unit ordered and cancelled on the port is counted.
 TEST_F(ComandaCocina, LaAnulacionDeUnTerminalQueSeApagoSePreguntaAntesDeEnviar)
 {
     struct Caso {
@@ -1415,6 +1422,7 @@ TEST_F(ComandaCocina, LaAnulacionDeUnTerminalQueSeApagoSePreguntaAntesDeEnviar)
         { "Cancelar: nada", Baja::Escritura, MsgResult::Cancel, 0, 0, "11|2|true|3" },
         { "COMMIT perdido, No", Baja::CommitSePierde, MsgResult::No, 0, 1, "11|2|true|2" },
         { "COMMIT que llegó: nada que preguntar", Baja::CommitLlega, MsgResult::Ok, 0, 1, "11|2|true|2" },
+        { "guardado de final incierto, Sí", Baja::GuardadoLlega, MsgResult::Yes, 2, 1, "11|2|true|2" },
         { "línea borrada, Sí: la anulación por fin", Baja::Borrada, MsgResult::Yes, 3, 0, nullptr },
         { "línea borrada, No", Baja::Borrada, MsgResult::No, 0, 0, nullptr },
     };
@@ -1439,7 +1447,8 @@ TEST_F(ComandaCocina, LaAnulacionDeUnTerminalQueSeApagoSePreguntaAntesDeEnviar)
     tpv("TerminalActivo", QStringLiteral("2 - Barra B"));
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        const bool alCommit = c.baja == Baja::CommitLlega || c.baja == Baja::CommitSePierde;
+        const bool alCommit
+            = c.baja == Baja::CommitLlega || c.baja == Baja::CommitSePierde || c.baja == Baja::GuardadoLlega;
         if (alCommit && !db::onServer())
             continue;
         for (const char* t : { "Lineas Tickets de Venta", "Cabecera Tickets de Venta", "Envios Cocina" })
@@ -1463,7 +1472,7 @@ TEST_F(ComandaCocina, LaAnulacionDeUnTerminalQueSeApagoSePreguntaAntesDeEnviar)
         const bool borrada = c.baja == Baja::Borrada;
         ASSERT_EQ(terminal_a_se_apaga(*this, false, false, c.baja), numero);
         const QString deA = toma_puerto(QStringLiteral("cocina.txt"));
-        ASSERT_EQ(unidades(deA, true), borrada ? 0 : 2) << deA.toStdString();
+        ASSERT_EQ(unidades(deA, true), borrada || c.baja == Baja::GuardadoLlega ? 0 : 2) << deA.toStdString();
         if (borrada)
             ASSERT_EQ(marcas(numero).find("11|"), std::string::npos) << marcas(numero);
         else
