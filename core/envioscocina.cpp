@@ -172,6 +172,13 @@ bool anota_anulacion_cocina(db::Database& base, const QString& clave, int32_t nu
     return true;
 }
 
+void mueve_anulaciones_borradas(db::Database& base, int32_t de, int32_t a)
+{
+    if (!hay_envios_por_clave(base))
+        return;
+    base.execute(QStringLiteral("UPDATE [Envios Cocina] SET [Numero] = ? WHERE [Numero] = ? AND [Linea] = 0"), { a, de });
+}
+
 bool anulacion_asentada(db::Database& base, const QString& clave)
 {
     if (clave.isEmpty() || !hay_envios_por_clave(base))

@@ -60,6 +60,9 @@ QString texto_envios_sin_marcas(db::Database& base, const std::vector<EnvioSinMa
 // alone. False when the file keeps no such records.
 bool anota_anulacion_cocina(db::Database& base, const QString& clave, int32_t numero, int32_t linea,
     const QString& articulo, double hasta, const QString& terminal);
+// Inside the caller's transaction: the recorded slips of ticket `de`'s
+// deleted lines go to ticket `a`, which took its lines.
+void mueve_anulaciones_borradas(db::Database& base, int32_t de, int32_t a);
 // Inside the caller's transaction, once the slip under `clave` went out or
 // surely did not: its line's mark down to what the record says, but for the
 // units `sin_decir` the kitchen was not told of, and the record gone. False

@@ -1404,8 +1404,9 @@ TEST_F(ComandaCocina, LoQueImprimioUnTerminalQueSeApagoNoSeVuelveAEnviarSinPregu
 // asked; or at the COMMIT of A's save, which the server took, so that A never
 // printed the slip: the same question. With the line deleted instead (a
 // coffee left) and A stopped before its printer took the slip, "Cocina" on B
-// asks about the three hamburgers, and "Sí" prints the slip at last. Every
-// unit ordered and cancelled on the port is counted.
+// asks about the three hamburgers, on table 5 or on table 3 once table 5's
+// ticket is brought into it, and "Sí" prints the slip at last. Every unit
+// ordered and cancelled on the port is counted.
 TEST_F(ComandaCocina, LaAnulacionDeUnTerminalQueSeApagoSePreguntaAntesDeEnviar)
 {
     struct Caso {
@@ -1415,6 +1416,7 @@ TEST_F(ComandaCocina, LaAnulacionDeUnTerminalQueSeApagoSePreguntaAntesDeEnviar)
         int anuladas; // the hamburgers B's slip cancels
         int pedidas; // the hamburgers B orders
         const char* marcas; // the line on file after B's Cocina (none: deleted)
+        bool incluido = false; // B brings table 5's ticket into table 3's first
     };
     const Caso casos[] = {
         { "Sí: la anulación otra vez", Baja::Escritura, MsgResult::Yes, 2, 1, "11|2|true|2" },
@@ -1425,6 +1427,7 @@ TEST_F(ComandaCocina, LaAnulacionDeUnTerminalQueSeApagoSePreguntaAntesDeEnviar)
         { "guardado de final incierto, Sí", Baja::GuardadoLlega, MsgResult::Yes, 2, 1, "11|2|true|2" },
         { "línea borrada, Sí: la anulación por fin", Baja::Borrada, MsgResult::Yes, 3, 0, nullptr },
         { "línea borrada, No", Baja::Borrada, MsgResult::No, 0, 0, nullptr },
+        { "línea borrada, incluido en la mesa 3, Sí", Baja::Borrada, MsgResult::Yes, 3, 0, nullptr, true },
     };
     // The hamburgers a kitchen printout orders ("   3  Hamburguesa") and
     // cancels ("2 - Hamburguesa").
@@ -1481,8 +1484,20 @@ TEST_F(ComandaCocina, LaAnulacionDeUnTerminalQueSeApagoSePreguntaAntesDeEnviar)
 
         abre_tpv([&](pos::frmTicket1024So* t) {
             pos::TicketPantalla& k = t->ticket();
-            test::mesa_tpv(t, 5);
-            ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            if (c.incluido) {
+                test::mesa_tpv(t, 3);
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+                test::pulsa_tpv(t, "btnAplazarTicket");
+                test::mesa_tpv(t, 3);
+                test::EnCadaModal<pos::frmBuscar> elige(test::elige_numero_buscado(numero));
+                QTest::mouseClick(t->control_otros(QStringLiteral("btnAñadir")), Qt::LeftButton);
+                ASSERT_EQ(elige.veces, 1) << mensajes().toStdString();
+                ASSERT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta]")), QStringList { "1" })
+                    << mensajes().toStdString();
+            } else {
+                test::mesa_tpv(t, 5);
+                ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            }
             if (!borrada) {
                 test::celda_tpv(t, pos::col_ticket::Descripcion, 1);
                 test::teclea_tpv(t, "2");
