@@ -1274,6 +1274,23 @@ int32_t terminal_a_se_apaga(test::TpvDelArranque& f, bool antes, bool dos_lineas
     return tickets.value(0).section(u'|', 0, 0).toInt();
 }
 
+// "Dividir" on the ticket on screen, its first line's unit to a second
+// ticket and the charge of it put off: how many times the split's window
+// opened.
+int divide_primera_linea(pos::frmTicket1024So* t)
+{
+    test::EnCadaModal<pos::frmTerminarTicketso> sin_cobro([](pos::frmTerminarTicketso* f) { f->reject(); });
+    test::EnCadaModal<pos::frmDividirTicket> divide([](pos::frmDividirTicket* d) {
+        d->btnBajarLinea_Click();
+        d->btnTicket_Click(2);
+        d->btnTerminar_Click();
+        if (d->isVisible())
+            d->reject();
+    });
+    QTest::mouseClick(t->control_otros(QStringLiteral("btnDividir")), Qt::LeftButton);
+    return divide.veces;
+}
+
 // What the question of a send left without its marks must say, and must not.
 void dice_solo_lo_que_se_sabe(const QString& texto)
 {
@@ -1356,25 +1373,6 @@ TEST_F(ComandaCocina, LoQueImprimioUnTerminalQueSeApagoNoSeVuelveAEnviarSinPregu
             const QString comanda = toma_puerto(QStringLiteral("cocina.txt"));
             EXPECT_EQ(comanda.count(QStringLiteral("Hamburguesa")), c.imprime ? 1 : 0) << comanda.toStdString();
             EXPECT_EQ(marcas(numero), c.marcas) << mensajes().toStdString();
-            if (c.respuesta == MsgResult::Cancel) {
-                // Unanswered, the split waits for it.
-                test::EnCadaModal<pos::frmTerminarTicketso> sin_cobro([](pos::frmTerminarTicketso* f) { f->reject(); });
-                test::EnCadaModal<pos::frmDividirTicket> divide([](pos::frmDividirTicket* d) {
-                    d->btnBajarLinea_Click();
-                    d->btnTicket_Click(2);
-                    d->btnTerminar_Click();
-                    if (d->isVisible())
-                        d->reject();
-                });
-                env.windows().clear();
-                QTest::mouseClick(t->control_otros(QStringLiteral("btnDividir")), Qt::LeftButton);
-                ASSERT_EQ(divide.veces, 1) << mensajes().toStdString();
-                EXPECT_TRUE(mensajes().contains(QStringLiteral("no se ha dividido"))) << mensajes().toStdString();
-                EXPECT_TRUE(mensajes().contains(QStringLiteral("su anulación"))) << mensajes().toStdString();
-                EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta]")), QStringList { "1" });
-                EXPECT_EQ(marcas(numero), c.marcas) << mensajes().toStdString();
-                test::mesa_tpv(t, 5);
-            }
             // Asked once: the next press knows what the kitchen has.
             env.windows().clear();
             env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
@@ -1530,17 +1528,8 @@ TEST_F(ComandaCocina, LaAnulacionDeUnTerminalQueSeApagoSePreguntaAntesDeEnviar)
                 EXPECT_EQ(marcas(numero), c.marcas) << mensajes().toStdString();
             if (c.respuesta == MsgResult::Cancel) {
                 // Unanswered, the split waits for it.
-                test::EnCadaModal<pos::frmTerminarTicketso> sin_cobro([](pos::frmTerminarTicketso* f) { f->reject(); });
-                test::EnCadaModal<pos::frmDividirTicket> divide([](pos::frmDividirTicket* d) {
-                    d->btnBajarLinea_Click();
-                    d->btnTicket_Click(2);
-                    d->btnTerminar_Click();
-                    if (d->isVisible())
-                        d->reject();
-                });
                 env.windows().clear();
-                QTest::mouseClick(t->control_otros(QStringLiteral("btnDividir")), Qt::LeftButton);
-                ASSERT_EQ(divide.veces, 1) << mensajes().toStdString();
+                ASSERT_EQ(divide_primera_linea(t), 1) << mensajes().toStdString();
                 EXPECT_TRUE(mensajes().contains(QStringLiteral("no se ha dividido"))) << mensajes().toStdString();
                 EXPECT_TRUE(mensajes().contains(QStringLiteral("su anulación"))) << mensajes().toStdString();
                 EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta]")), QStringList { "1" });
@@ -1627,17 +1616,8 @@ TEST_F(ComandaCocina, ElEnvioDeUnTerminalQueSeApagoSigueASusLineas)
             case Via::Dividida: {
                 test::mesa_tpv(t, 5);
                 ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
-                test::EnCadaModal<pos::frmTerminarTicketso> sin_cobro([](pos::frmTerminarTicketso* f) { f->reject(); });
-                test::EnCadaModal<pos::frmDividirTicket> divide([](pos::frmDividirTicket* d) {
-                    d->btnBajarLinea_Click();
-                    d->btnTicket_Click(2);
-                    d->btnTerminar_Click();
-                    if (d->isVisible())
-                        d->reject();
-                });
                 env.windows().clear();
-                QTest::mouseClick(t->control_otros(QStringLiteral("btnDividir")), Qt::LeftButton);
-                ASSERT_EQ(divide.veces, 1) << mensajes().toStdString();
+                ASSERT_EQ(divide_primera_linea(t), 1) << mensajes().toStdString();
                 EXPECT_TRUE(mensajes().contains(QStringLiteral("no se ha dividido"))) << mensajes().toStdString();
                 EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta]")), QStringList { "1" });
                 EXPECT_EQ(marcas(numero), "8|1|false|0, 11|1|false|0");
