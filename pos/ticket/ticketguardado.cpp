@@ -378,6 +378,9 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         a = Cifra { t, *it, true };
         return a.valor;
     };
+    // There are slips still to print, and the file keeps their records.
+    const bool conRegistros = !AnulacionesPorImprimir.empty() && cabecera == kCabeceraTicketsGuardado
+        && base.tableExists(kTablaEnviosCocina) && base.fieldExists(lineas, kColumnaEnvioCocina);
     for (int i = 1; i < g.Rows(); ++i) {
         // The row's cells as the grid keeps them (a row of fewer columns is
         // read cell by cell, the missing ones empty).
@@ -403,7 +406,7 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         // kitchen is told; the line carries the key of the slip's record.
         const double anuladas = unidades_por_anular(i);
         l.impresa2 = cifra(l.celdas, CantidadImpresa2, false) + anuladas;
-        if (anuladas > 0 && cabecera == kCabeceraTicketsGuardado) {
+        if (anuladas > 0 && conRegistros) {
             l.anulacion = clave_anulacion(i);
             l.celdas[EnvioCocina] = l.anulacion;
             l.anuladas = anuladas;
@@ -624,7 +627,7 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     escribe_lineas(lineas, numero);
     // Each slip still to print is noted with the lines, before it prints;
     // a deleted line's by the ticket alone.
-    if (tickets) {
+    if (conRegistros) {
         for (const LineaGrabada& l : filas)
             if (!l.anulacion.isEmpty())
                 anota_anulacion_cocina(base, l.anulacion, numero, l.linea, l.celdas[Referencia],
