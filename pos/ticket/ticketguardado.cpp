@@ -26,6 +26,7 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/dberrors.h"
+#include "platform/db/server.h"
 #include "platform/db/values.h"
 #include "platform/error.h"
 #include "platform/settings.h"
