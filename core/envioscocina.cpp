@@ -133,8 +133,10 @@ void borra_envios_ticket(db::Database& base, int32_t numero)
     if (!hay_envios_por_clave(base))
         return;
     base.execute(QStringLiteral("DELETE FROM [Envios Cocina] WHERE [Clave] IN (SELECT [EnvioCocina] FROM "
-                                "[Lineas Tickets de Venta] WHERE [Numero] = ?) OR ([Numero] = ? AND [Linea] = 0)"),
-        { numero, numero });
+                                "[Lineas Tickets de Venta] WHERE [Numero] = ?)"),
+        { numero });
+    // And the slips of its deleted lines.
+    base.execute(QStringLiteral("DELETE FROM [Envios Cocina] WHERE [Numero] = ? AND [Linea] = 0"), { numero });
 }
 
 std::vector<int32_t> tickets_con_envios_sin_marcas(db::Database& base)

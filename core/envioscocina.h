@@ -44,8 +44,9 @@ struct EnvioSinMarcas {
 // The lines of ticket `numero` whose recorded send the file's marks do not
 // cover, by line. None when the file has no such table.
 std::vector<EnvioSinMarcas> envios_sin_marcas(db::Database& base, int32_t numero);
-// Removes the records of the sends of ticket `numero`'s lines, inside the
-// caller's transaction (a ticket deleted leaves none behind).
+// Removes the records of the sends of ticket `numero`'s lines, and of the
+// slips of its deleted lines, inside the caller's transaction (a ticket
+// deleted leaves none behind).
 void borra_envios_ticket(db::Database& base, int32_t numero);
 // The tickets that have such lines, by number.
 std::vector<int32_t> tickets_con_envios_sin_marcas(db::Database& base);
