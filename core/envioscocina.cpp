@@ -4,8 +4,10 @@
 #include "platform/db/cursor.h"
 #include "platform/db/values.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QStringList>
+#include <algorithm>
 
 namespace vq {
 
@@ -31,33 +33,99 @@ namespace {
     }
 } // namespace
 
+namespace {
+    // The records of ticket `numero`'s lines whose line the file marks below
+    // what they took it to (sends) or above it (slips).
+    std::vector<EnvioSinMarcas> sin_marcas(db::Database& base, int32_t numero, bool anulaciones)
+    {
+        std::vector<EnvioSinMarcas> r;
+        if (!hay_envios_por_clave(base))
+            return r;
+        auto c = base.openCursor(
+            QStringLiteral("SELECT [Lineas Tickets de Venta].[Linea], [Lineas Tickets de Venta].[Articulo], "
+                           "[Envios Cocina].[Cantidad], [Envios Cocina].[Impresora], [Envios Cocina].[Terminal], "
+                           "[Envios Cocina].[Fecha], [Lineas Tickets de Venta].[CantidadImpresa2], "
+                           "[Lineas Tickets de Venta].[Descripcion], [Envios Cocina].[Clave] ")
+                + lineas_con_su_envio()
+                + QStringLiteral("WHERE [Lineas Tickets de Venta].[Numero] = ? ORDER BY [Lineas Tickets de Venta].[Linea]"),
+            { numero });
+        for (; !c->eof(); c->moveNext()) {
+            EnvioSinMarcas e;
+            e.linea = int32_t(db::toLong(c->value(0)));
+            e.articulo = db::toText(c->value(1));
+            e.cantidad = db::toDouble(c->value(2));
+            e.impresora = int(db::toLong(c->value(3)));
+            e.terminal = db::toText(c->value(4)).trimmed();
+            e.fecha = db::toDate(c->value(5));
+            e.marcada = db::toDouble(c->value(6));
+            e.descripcion = db::toText(c->value(7));
+            e.clave = db::toText(c->value(8));
+            if ((anulaciones ? e.marcada - e.cantidad : e.cantidad - e.marcada) > kMargen)
+                r.push_back(std::move(e));
+        }
+        if (!anulaciones)
+            return r;
+        // The slips of deleted lines: no line carries their key.
+        c = base.openCursor(QStringLiteral("SELECT [Clave], [Articulo], [Cantidad], [Terminal], [Fecha] FROM "
+                                           "[Envios Cocina] WHERE [Numero] = ? AND [Linea] = 0 AND [Cantidad] < 0"),
+            { numero });
+        std::vector<EnvioSinMarcas> borradas;
+        for (; !c->eof(); c->moveNext()) {
+            EnvioSinMarcas e;
+            e.clave = db::toText(c->value(0));
+            e.articulo = db::toText(c->value(1));
+            e.cantidad = db::toDouble(c->value(2));
+            e.terminal = db::toText(c->value(3)).trimmed();
+            e.fecha = db::toDate(c->value(4));
+            borradas.push_back(std::move(e));
+        }
+        c.reset();
+        const bool conArticulos = base.tableExists(QStringLiteral("Articulos"));
+        for (EnvioSinMarcas& e : borradas) {
+            if (conArticulos) {
+                auto a = base.openCursor(
+                    QStringLiteral("SELECT [Descripcion] FROM [Articulos] WHERE [Referencia] = ?"), { e.articulo });
+                if (!a->eof())
+                    e.descripcion = db::toText(a->value(0));
+            }
+            r.push_back(std::move(e));
+        }
+        return r;
+    }
+
+    // The lines in words, each with the units `unidades` gives, and who
+    // began (`empezo`) and when.
+    QString texto_sin_marcas(db::Database& base, const std::vector<EnvioSinMarcas>& envios,
+        double (*unidades)(const EnvioSinMarcas&), const QString& empezo)
+    {
+        QHash<QString, QString> nombres;
+        if (base.tableExists(QStringLiteral("Terminales"))) {
+            auto c = base.openCursor(QStringLiteral("SELECT [idTerminales], [Descripcion] FROM [Terminales]"));
+            for (; !c->eof(); c->moveNext())
+                nombres.insert(QString::number(db::toLong(c->value(0))), db::toText(c->value(1)));
+        }
+        QStringList lineas;
+        QStringList quienes;
+        for (const EnvioSinMarcas& e : envios) {
+            lineas << QStringLiteral("%1 x %2").arg(formatea_valor(QVariant(unidades(e)), tipo_valor::CantidadTicket),
+                e.descripcion.isEmpty() ? e.articulo : e.descripcion);
+            QString quien = e.terminal.isEmpty() || e.terminal == u"0" ? QStringLiteral("un terminal sin número")
+                                                                       : QStringLiteral("el terminal ") + e.terminal
+                    + (nombres.contains(e.terminal) ? QStringLiteral(" - ") + nombres.value(e.terminal) : QString());
+            if (e.fecha.isValid())
+                quien += QStringLiteral(", el %1 a las %2")
+                             .arg(e.fecha.date().toString(QStringLiteral("dd/MM/yyyy")),
+                                 e.fecha.time().toString(QStringLiteral("HH:mm")));
+            if (!quienes.contains(quien))
+                quienes << quien;
+        }
+        return lineas.join(u'\n') + QStringLiteral("\n\n(") + empezo + quienes.join(QStringLiteral("; ")) + u')';
+    }
+} // namespace
+
 std::vector<EnvioSinMarcas> envios_sin_marcas(db::Database& base, int32_t numero)
 {
-    std::vector<EnvioSinMarcas> r;
-    if (!hay_envios_por_clave(base))
-        return r;
-    auto c = base.openCursor(
-        QStringLiteral("SELECT [Lineas Tickets de Venta].[Linea], [Lineas Tickets de Venta].[Articulo], "
-                       "[Envios Cocina].[Cantidad], [Envios Cocina].[Impresora], [Envios Cocina].[Terminal], "
-                       "[Envios Cocina].[Fecha], [Lineas Tickets de Venta].[CantidadImpresa2], "
-                       "[Lineas Tickets de Venta].[Descripcion] ")
-            + lineas_con_su_envio()
-            + QStringLiteral("WHERE [Lineas Tickets de Venta].[Numero] = ? ORDER BY [Lineas Tickets de Venta].[Linea]"),
-        { numero });
-    for (; !c->eof(); c->moveNext()) {
-        EnvioSinMarcas e;
-        e.linea = int32_t(db::toLong(c->value(0)));
-        e.articulo = db::toText(c->value(1));
-        e.cantidad = db::toDouble(c->value(2));
-        e.impresora = int(db::toLong(c->value(3)));
-        e.terminal = db::toText(c->value(4)).trimmed();
-        e.fecha = db::toDate(c->value(5));
-        e.marcada = db::toDouble(c->value(6));
-        e.descripcion = db::toText(c->value(7));
-        if (e.cantidad - e.marcada > kMargen)
-            r.push_back(std::move(e));
-    }
-    return r;
+    return sin_marcas(base, numero, false);
 }
 
 void borra_envios_ticket(db::Database& base, int32_t numero)
@@ -67,6 +135,8 @@ void borra_envios_ticket(db::Database& base, int32_t numero)
     base.execute(QStringLiteral("DELETE FROM [Envios Cocina] WHERE [Clave] IN (SELECT [EnvioCocina] FROM "
                                 "[Lineas Tickets de Venta] WHERE [Numero] = ?)"),
         { numero });
+    // And the slips of its deleted lines.
+    base.execute(QStringLiteral("DELETE FROM [Envios Cocina] WHERE [Numero] = ? AND [Linea] = 0"), { numero });
 }
 
 std::vector<int32_t> tickets_con_envios_sin_marcas(db::Database& base)
@@ -87,29 +157,70 @@ std::vector<int32_t> tickets_con_envios_sin_marcas(db::Database& base)
 
 QString texto_envios_sin_marcas(db::Database& base, const std::vector<EnvioSinMarcas>& envios)
 {
-    QHash<QString, QString> nombres;
-    if (base.tableExists(QStringLiteral("Terminales"))) {
-        auto c = base.openCursor(QStringLiteral("SELECT [idTerminales], [Descripcion] FROM [Terminales]"));
-        for (; !c->eof(); c->moveNext())
-            nombres.insert(QString::number(db::toLong(c->value(0))), db::toText(c->value(1)));
+    return texto_sin_marcas(
+        base, envios, [](const EnvioSinMarcas& e) { return e.cantidad - e.marcada; }, QStringLiteral("Empezó a enviarlas "));
+}
+
+bool anota_anulacion_cocina(db::Database& base, const QString& clave, int32_t numero, int32_t linea,
+    const QString& articulo, double hasta, const QString& terminal)
+{
+    if (!hay_envios_por_clave(base))
+        return false;
+    // No printer of its own: the slip goes where the article's orders go.
+    base.execute(QStringLiteral("INSERT INTO [Envios Cocina] ([Clave], [Numero], [Linea], [Articulo], [Cantidad], "
+                                "[Impresora], [Terminal], [Fecha]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        { clave, numero, linea, articulo, linea > 0 ? std::max(0.0, hasta) : hasta, 0, terminal,
+            QDateTime::currentDateTime() });
+    return true;
+}
+
+void mueve_anulaciones_borradas(db::Database& base, int32_t de, int32_t a)
+{
+    if (!hay_envios_por_clave(base))
+        return;
+    base.execute(QStringLiteral("UPDATE [Envios Cocina] SET [Numero] = ? WHERE [Numero] = ? AND [Linea] = 0"), { a, de });
+}
+
+bool anulacion_asentada(db::Database& base, const QString& clave)
+{
+    if (clave.isEmpty() || !hay_envios_por_clave(base))
+        return false;
+    return base.openCursor(QStringLiteral("SELECT [Clave] FROM [Envios Cocina] WHERE [Clave] = ?"), { clave })->eof();
+}
+
+bool asienta_anulacion_cocina(db::Database& base, const QString& clave, double sin_decir)
+{
+    if (clave.isEmpty() || !hay_envios_por_clave(base))
+        return false;
+    double hasta = 0;
+    QString articulo;
+    {
+        auto c = base.openCursor(
+            QStringLiteral("SELECT [Cantidad], [Articulo] FROM [Envios Cocina] WHERE [Clave] = ?"), { clave });
+        if (c->eof())
+            return false;
+        hasta = db::toDouble(c->value(0)) + std::max(0.0, sin_decir);
+        articulo = db::toText(c->value(1));
     }
-    QStringList lineas;
-    QStringList quienes;
-    for (const EnvioSinMarcas& e : envios) {
-        lineas << QStringLiteral("%1 x %2").arg(
-            formatea_valor(QVariant(e.cantidad - e.marcada), tipo_valor::CantidadTicket),
-            e.descripcion.isEmpty() ? e.articulo : e.descripcion);
-        QString quien = e.terminal.isEmpty() || e.terminal == u"0" ? QStringLiteral("un terminal sin número")
-                                                                   : QStringLiteral("el terminal ") + e.terminal
-                + (nombres.contains(e.terminal) ? QStringLiteral(" - ") + nombres.value(e.terminal) : QString());
-        if (e.fecha.isValid())
-            quien += QStringLiteral(", el %1 a las %2")
-                         .arg(e.fecha.date().toString(QStringLiteral("dd/MM/yyyy")),
-                             e.fecha.time().toString(QStringLiteral("HH:mm")));
-        if (!quienes.contains(quien))
-            quienes << quien;
-    }
-    return lineas.join(u'\n') + QStringLiteral("\n\n(Empezó a enviarlas ") + quienes.join(QStringLiteral("; ")) + u')';
+    // The line wherever it stands now, found by the key it carries; a mark
+    // already at or below that is left as it is.
+    base.execute(QStringLiteral("UPDATE [Lineas Tickets de Venta] SET [CantidadImpresa2] = ? WHERE "
+                                "[EnvioCocina] = ? AND [Articulo] = ? AND [CantidadImpresa2] > ?"),
+        { hasta, clave, articulo, hasta + kMargen });
+    base.execute(QStringLiteral("DELETE FROM [Envios Cocina] WHERE [Clave] = ?"), { clave });
+    return true;
+}
+
+std::vector<EnvioSinMarcas> anulaciones_sin_marcas(db::Database& base, int32_t numero)
+{
+    return sin_marcas(base, numero, true);
+}
+
+QString texto_anulaciones_sin_marcas(db::Database& base, const std::vector<EnvioSinMarcas>& anulaciones)
+{
+    return texto_sin_marcas(
+        base, anulaciones, [](const EnvioSinMarcas& e) { return e.marcada - e.cantidad; },
+        QStringLiteral("Empezó a imprimirla "));
 }
 
 } // namespace vq

@@ -8,6 +8,13 @@
 // below its quantity is a send that may have reached the kitchen without
 // its marks (the terminal stopped, or lost the server, before storing
 // them): the next send of the ticket and the release of its hold ask.
+//
+// A cancellation slip is noted in the same records, before it prints: the
+// save that lowers a sent line writes, with the line still marked as the
+// kitchen had it, a row whose quantity is the mark the line goes down to;
+// once the slip went out the mark goes down and the row goes, in one
+// transaction. A row whose line the file still marks above it is a slip
+// that may have reached the kitchen without its lowered mark.
 
 #include "platform/db/database.h"
 
@@ -23,10 +30,11 @@ inline const QString kTablaEnviosCocina = QStringLiteral("Envios Cocina");
 inline const QString kColumnaEnvioCocina = QStringLiteral("EnvioCocina");
 
 struct EnvioSinMarcas {
+    QString clave;
     int32_t linea = 0;
     QString articulo;
     QString descripcion;
-    double cantidad = 0; // what the send took the line to
+    double cantidad = 0; // what the send (or the slip) took the line to
     double marcada = 0; // what the file marks as sent
     int impresora = 0;
     QString terminal;
@@ -36,13 +44,40 @@ struct EnvioSinMarcas {
 // The lines of ticket `numero` whose recorded send the file's marks do not
 // cover, by line. None when the file has no such table.
 std::vector<EnvioSinMarcas> envios_sin_marcas(db::Database& base, int32_t numero);
-// Removes the records of the sends of ticket `numero`'s lines, inside the
-// caller's transaction (a ticket deleted leaves none behind).
+// Removes the records of the sends of ticket `numero`'s lines, and of the
+// slips of its deleted lines, inside the caller's transaction (a ticket
+// deleted leaves none behind).
 void borra_envios_ticket(db::Database& base, int32_t numero);
 // The tickets that have such lines, by number.
 std::vector<int32_t> tickets_con_envios_sin_marcas(db::Database& base);
 // The same lines in words, one a line ("1 x Hamburguesa"), and who sent
 // them and when.
 QString texto_envios_sin_marcas(db::Database& base, const std::vector<EnvioSinMarcas>& envios);
+
+// Inside the caller's transaction, the save's: the slip that lowers line
+// `linea` of ticket `numero` down to the mark `hasta`, under `clave`, which
+// the caller's line carries; or, with `linea` 0, the slip of a line deleted,
+// `hasta` the units it cancels as a negative figure, found by the ticket
+// alone. False when the file keeps no such records.
+bool anota_anulacion_cocina(db::Database& base, const QString& clave, int32_t numero, int32_t linea,
+    const QString& articulo, double hasta, const QString& terminal);
+// Inside the caller's transaction: the recorded slips of ticket `de`'s
+// deleted lines go to ticket `a`, which took its lines.
+void mueve_anulaciones_borradas(db::Database& base, int32_t de, int32_t a);
+// Inside the caller's transaction, once the slip under `clave` went out or
+// surely did not: its line's mark down to what the record says, but for the
+// units `sin_decir` the kitchen was not told of, and the record gone. False
+// when the record is gone already (settled elsewhere): nothing is written.
+bool asienta_anulacion_cocina(db::Database& base, const QString& clave, double sin_decir = 0);
+// Whether the slip under `clave` was settled already (its record gone from
+// a file that keeps them).
+bool anulacion_asentada(db::Database& base, const QString& clave);
+// The lines of ticket `numero` whose recorded slip the file's marks do not
+// follow (the mark still above where the slip takes it), by line, then the
+// recorded slips of its deleted lines (line 0, nothing marked).
+std::vector<EnvioSinMarcas> anulaciones_sin_marcas(db::Database& base, int32_t numero);
+// The same in words, one a line ("2 x Hamburguesa": the units cancelled),
+// and who printed them and when.
+QString texto_anulaciones_sin_marcas(db::Database& base, const std::vector<EnvioSinMarcas>& anulaciones);
 
 } // namespace vq

@@ -675,9 +675,11 @@ namespace {
         return r;
     }
 
-    // A split refused while the ticket has lines whose send is not settled.
+    // A split refused while the ticket has lines whose send (or slip) is not
+    // settled.
     struct EnviosSinMarcasDivision {
         int32_t ticket = 0;
+        bool anulacion = false;
     };
 
     // The line insert of this file's lines table (with Color and
@@ -737,6 +739,8 @@ namespace {
         // of a line and not the whole that went.
         if (!envios_sin_marcas(base, aparcado).empty())
             throw EnviosSinMarcasDivision { aparcado };
+        if (!anulaciones_sin_marcas(base, aparcado).empty())
+            throw EnviosSinMarcasDivision { aparcado, true };
         const std::optional<CabeceraAparcada> cab = lee_cabecera_aparcada(base, aparcado);
         if (!cab)
             throw VqError(err::NoCurrentRecord, QStringLiteral("El ticket %1 ya no existe").arg(aparcado));
@@ -1050,10 +1054,13 @@ FinDivision termina_division(
         msgBox(documentos::texto_ticket_en_factura(e.ticket, e.facturas, documentos::UsoTicketFacturado::Dividir));
         return FinDivision::Fallido;
     } catch (const EnviosSinMarcasDivision& e) {
-        msgBox(QStringLiteral("El ticket %1 no se ha dividido: tiene líneas de las que no consta si llegaron a "
-                              "cocina (un envío que no se terminó de guardar). Pulse Cocina en su mesa, responda "
-                              "qué hacer con ellas y vuelva a dividirlo.")
-                   .arg(e.ticket),
+        msgBox(QStringLiteral("El ticket %1 no se ha dividido: tiene líneas de las que no consta si %2 (%3 que no "
+                              "se terminó de guardar). Pulse Cocina en su mesa, responda qué hacer con ellas y vuelva "
+                              "a dividirlo.")
+                   .arg(e.ticket)
+                   .arg(e.anulacion ? QStringLiteral("llegó a cocina su anulación")
+                                    : QStringLiteral("llegaron a cocina"),
+                       e.anulacion ? QStringLiteral("una anulación") : QStringLiteral("un envío")),
             MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Dividir Ticket"));
         return FinDivision::Fallido;
     } catch (const std::exception& e) {

@@ -15,6 +15,7 @@
 
 #include "core/basedatos2.h"
 #include "core/consultas.h"
+#include "core/envioscocina.h"
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
@@ -680,6 +681,8 @@ void TicketPantalla::cambiar_mesa()
                 }
                 escribe_descuento_incluido(base, *m, ultima + qlonglong(lineas.size()), *n, importes_n, importes_m,
                     descuento_n, descuento_m, moneda_n, moneda_m);
+                // The slips of its deleted lines still to settle come along.
+                mueve_anulaciones_borradas(base, *n, *m);
                 QVariantList p { *n };
                 const QString condicion = condicion_marca_aplazado(*marca, p);
                 cierra(base.execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?") + condicion, p));

@@ -45,6 +45,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace vq::pos {
 
@@ -98,6 +99,34 @@ namespace {
         if (e.numero() == db::dberr::NetworkError)
             return QStringLiteral("No se pudo guardar") + que + QStringLiteral(": se perdió la conexión con el servidor");
         return QStringLiteral("No se pudo guardar") + que + QStringLiteral(": ") + e.descripcion();
+    }
+
+    // A kitchen order that was not sent for what the file met while checking
+    // or storing what the kitchen has: said with its cause.
+    void comanda_no_enviada(const std::exception& ex, const QString& que)
+    {
+        const VqError e = error_de(ex);
+        muestra_error_guardado(VqError(e.numero(),
+            QStringLiteral("La comanda no se ha enviado a cocina: %1 (%2). Vuelva a pulsar Cocina.")
+                .arg(que, e.descripcion()),
+            e.detalle()));
+    }
+
+    // The ticket's recorded sends (or slips) the file's marks do not
+    // follow, and the same in words; nothing, the box shown, when the file
+    // cannot be read.
+    std::optional<std::vector<EnvioSinMarcas>> sin_marcas_de(int32_t numero, bool anulaciones, QString& lista)
+    {
+        try {
+            db::Database& base = base_empresa_abierta();
+            std::vector<EnvioSinMarcas> r = anulaciones ? anulaciones_sin_marcas(base, numero) : envios_sin_marcas(base, numero);
+            if (!r.empty())
+                lista = anulaciones ? texto_anulaciones_sin_marcas(base, r) : texto_envios_sin_marcas(base, r);
+            return r;
+        } catch (const std::exception& ex) {
+            comanda_no_enviada(ex, QStringLiteral("no se pudo comprobar en el fichero qué tenía ya la cocina"));
+            return std::nullopt;
+        }
     }
 
     // Undoes a hook of the save when the step ends, whatever way it ends.
@@ -208,7 +237,7 @@ void TicketPantalla::envia_comandas(int32_t numero, bool copiasCompletas)
     // What an earlier send of this terminal knows it did not print is no
     // question for this one.
     retira_notas_sin_impresion();
-    if (!resuelve_envios_sin_marcas(numero)) {
+    if (!resuelve_anulaciones_sin_marcas(numero) || !resuelve_envios_sin_marcas(numero)) {
         suelta_retenido_por_cocina(numero);
         return;
     }
@@ -294,23 +323,11 @@ std::optional<QString> TicketPantalla::texto_desenlace_nota(db::UnknownCommit co
 
 bool TicketPantalla::resuelve_envios_sin_marcas(int32_t numero)
 {
-    std::vector<EnvioSinMarcas> envios;
     QString lista;
-    try {
-        db::Database& base = base_empresa_abierta();
-        envios = envios_sin_marcas(base, numero);
-        if (envios.empty())
-            return true;
-        lista = texto_envios_sin_marcas(base, envios);
-    } catch (const std::exception& ex) {
-        const VqError e = error_de(ex);
-        muestra_error_guardado(VqError(e.numero(),
-            QStringLiteral("La comanda no se ha enviado a cocina: no se pudo comprobar en el fichero qué tenía ya "
-                           "la cocina (%1). Vuelva a pulsar Cocina.")
-                .arg(e.descripcion()),
-            e.detalle()));
-        return false;
-    }
+    const std::optional<std::vector<EnvioSinMarcas>> leidos = sin_marcas_de(numero, false, lista);
+    if (!leidos || leidos->empty())
+        return leidos.has_value();
+    const std::vector<EnvioSinMarcas>& envios = *leidos;
     const MsgResult r = msgBox(
         QStringLiteral("No consta si estas líneas del ticket %1 llegaron a cocina: un terminal empezó a enviarlas y "
                        "no llegó a guardar cómo terminó el envío (se apagó o perdió la conexión). Pueden estar ya "
@@ -335,12 +352,7 @@ bool TicketPantalla::resuelve_envios_sin_marcas(int32_t numero)
             lineas << impresion::LineaComandaImpresa { e.linea, e.cantidad, -1, e.articulo };
         impresion::escribe_marcas_cocina(numero, lineas);
     } catch (const std::exception& ex) {
-        const VqError e = error_de(ex);
-        muestra_error_guardado(VqError(e.numero(),
-            QStringLiteral("La comanda no se ha enviado a cocina: no se pudo guardar la respuesta (%1). Vuelva a "
-                           "pulsar Cocina.")
-                .arg(e.descripcion()),
-            e.detalle()));
+        comanda_no_enviada(ex, QStringLiteral("no se pudo guardar la respuesta"));
         return false;
     }
     // The screen shows the marks as the file holds them now.
@@ -349,6 +361,70 @@ bool TicketPantalla::resuelve_envios_sin_marcas(int32_t numero)
     } catch (const std::exception&) {
     }
     return true;
+}
+
+bool TicketPantalla::resuelve_anulaciones_sin_marcas(int32_t numero)
+{
+    QString lista;
+    const std::optional<std::vector<EnvioSinMarcas>> leidas = sin_marcas_de(numero, true, lista);
+    if (!leidas || leidas->empty())
+        return leidas.has_value();
+    const std::vector<EnvioSinMarcas>& anuladas = *leidas;
+    const MsgResult r = msgBox(
+        QStringLiteral("No consta si llegó a cocina la anulación de estas líneas del ticket %1: un terminal empezó a "
+                       "imprimirla y no llegó a guardar cómo terminó (se apagó o perdió la conexión). Puede estar "
+                       "ya en cocina o no haberse impreso nunca; compruébelo en cocina si puede.\n\n")
+                .arg(numero)
+            + lista
+            + QStringLiteral("\n\n¿Imprimir otra vez la anulación en cocina?\n\nSí: se imprime de nuevo y luego "
+                             "sale lo que quede por enviar; si ya estaba en cocina, la recibirá dos veces.\nNo: se da "
+                             "por anulada sin imprimirla y sale solo lo que quede por enviar; si no llegó, la cocina "
+                             "seguirá preparándolas.\nCancelar: no se envía nada."),
+        MsgIcon::Question, MsgButtons::YesNoCancel, TituloFormulario);
+    if (r != MsgResult::Yes && r != MsgResult::No)
+        return false;
+    // Each slip printed again is settled, and so is every one on "No"; one
+    // the printer did not take stops there, the rest asked about again.
+    qsizetype dichas = anuladas.size();
+    if (r == MsgResult::Yes) {
+        for (qsizetype i = 0; i < anuladas.size(); ++i) {
+            const EnvioSinMarcas& a = anuladas[size_t(i)];
+            bool impresa = false;
+            try {
+                impresa = anulaciones
+                    && anulaciones->imprime_comanda_anulada(a.articulo, comCamarero, comMesa,
+                        vb::cstr(QVariant(a.marcada - a.cantidad)) + QStringLiteral(" - ")
+                            + (a.descripcion.isEmpty() ? a.articulo : a.descripcion));
+            } catch (const std::exception& e) {
+                muestra_error(e);
+            }
+            if (!impresa) {
+                dichas = i;
+                break;
+            }
+        }
+    }
+    try {
+        db::Database& base = base_empresa_abierta();
+        db::Transaction transaccion(base);
+        for (qsizetype i = 0; i < dichas; ++i)
+            asienta_anulacion_cocina(base, anuladas[size_t(i)].clave);
+        transaccion.commit();
+    } catch (const std::exception& ex) {
+        comanda_no_enviada(ex, QStringLiteral("no se pudo guardar la respuesta"));
+        return false;
+    }
+    // The screen shows the marks as the file holds them now.
+    try {
+        muestra_marcas_cocina(numero);
+    } catch (const std::exception&) {
+    }
+    if (dichas == qsizetype(anuladas.size()))
+        return true;
+    msgBox(QStringLiteral("No se ha podido imprimir la anulación en cocina. No se ha enviado nada; vuelva a pulsar "
+                          "Cocina cuando la impresora esté lista."),
+        MsgIcon::Exclamation, MsgButtons::Ok, TituloFormulario);
+    return false;
 }
 
 void TicketPantalla::pon_marcas_en_pantalla(const QList<impresion::LineaComandaImpresa>& lineas)

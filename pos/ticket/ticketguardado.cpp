@@ -26,6 +26,7 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/dberrors.h"
+#include "platform/db/server.h"
 #include "platform/db/values.h"
 #include "platform/error.h"
 #include "platform/settings.h"
@@ -36,6 +37,7 @@
 #include <QHash>
 #include <QObject>
 #include <QSet>
+#include <QUuid>
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -351,6 +353,9 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         int linea;
         QStringList celdas;
         double coste, cantidad, precio, descuento, iva, re, impresa2;
+        // The key of the record of its slip still to print, and its units.
+        QString anulacion {};
+        double anuladas = 0;
     };
     std::vector<LineaGrabada> filas;
     // Lines repeat their figures: each text is read as a number once, and a
@@ -374,6 +379,9 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         a = Cifra { t, *it, true };
         return a.valor;
     };
+    // There are slips still to print, and the file keeps their records.
+    const bool conRegistros = !AnulacionesPorImprimir.empty() && cabecera == kCabeceraTicketsGuardado
+        && base.tableExists(kTablaEnviosCocina) && base.fieldExists(lineas, kColumnaEnvioCocina);
     for (int i = 1; i < g.Rows(); ++i) {
         // The row's cells as the grid keeps them (a row of fewer columns is
         // read cell by cell, the missing ones empty).
@@ -396,8 +404,14 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         l.iva = cifra(l.celdas, Iva, false);
         l.re = cifra(l.celdas, Recargo, false);
         // What a slip still to print takes off stays sent on file until the
-        // kitchen is told.
-        l.impresa2 = cifra(l.celdas, CantidadImpresa2, false) + unidades_por_anular(i);
+        // kitchen is told; the line carries the key of the slip's record.
+        const double anuladas = unidades_por_anular(i);
+        l.impresa2 = cifra(l.celdas, CantidadImpresa2, false) + anuladas;
+        if (anuladas > 0 && conRegistros) {
+            l.anulacion = clave_anulacion(i);
+            l.celdas[EnvioCocina] = l.anulacion;
+            l.anuladas = anuladas;
+        }
         filas.push_back(std::move(l));
     }
 
@@ -612,6 +626,21 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         guarda_alias_mesa(QString::number(mesa), QString());
     quita_lineas_guardadas(base, lineas, numero, propio, stock, leidas ? &*leidas : nullptr);
     escribe_lineas(lineas, numero);
+    // Each slip still to print is noted with the lines, before it prints;
+    // a deleted line's by the ticket alone.
+    if (conRegistros) {
+        for (const LineaGrabada& l : filas)
+            if (!l.anulacion.isEmpty())
+                anota_anulacion_cocina(base, l.anulacion, numero, l.linea, l.celdas[Referencia],
+                    l.impresa2 - l.anuladas, TerminalActual);
+        for (AnulacionCocina& a : AnulacionesPorImprimir) {
+            if (a.fila > 0 || a.cantidad <= 0)
+                continue;
+            a.clave = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            if (!anota_anulacion_cocina(base, a.clave, numero, 0, a.articulo, -a.cantidad, TerminalActual))
+                a.clave.clear();
+        }
+    }
     const int32_t numeroFactura = factura && tickets ? factura_venta_en_limite(base, numero) : 0;
     // The header just written and the lines as written: nothing is read
     // back but what the write left alone, which its check read.
@@ -653,10 +682,12 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     return numero;
 }
 
-void TicketPantalla::anula_en_cocina(const QString& articulo, const QString& linea, int fila, double unidades)
+void TicketPantalla::anula_en_cocina(
+    const QString& articulo, const QString& linea, int fila, double unidades, double cantidad)
 {
     if (anulaciones)
-        AnulacionesPorImprimir.push_back({ articulo, comCamarero, comMesa, linea, fila, unidades });
+        AnulacionesPorImprimir.push_back({ articulo, comCamarero, comMesa, linea, fila, unidades, 0, {}, {},
+            cantidad > 0 ? cantidad : unidades });
 }
 
 void TicketPantalla::sigue_filas_anuladas(int fila, int paso)
@@ -669,6 +700,23 @@ void TicketPantalla::sigue_filas_anuladas(int fila, int paso)
         else if (a.fila > fila || (paso > 0 && a.fila == fila))
             a.fila += paso;
     }
+}
+
+QString TicketPantalla::clave_anulacion(int fila)
+{
+    const QString articulo = gridArticulos.TextMatrix(fila, Referencia);
+    QString clave;
+    for (const AnulacionCocina& a : AnulacionesPorImprimir)
+        if (a.fila == fila && a.articulo == articulo && !a.clave.isEmpty())
+            clave = a.clave;
+    if (clave.isEmpty())
+        clave = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    for (AnulacionCocina& a : AnulacionesPorImprimir)
+        if (a.fila == fila && a.articulo == articulo)
+            a.clave = clave;
+    // Every later save of the row keeps it.
+    gridArticulos.setTextMatrix(fila, EnvioCocina, clave);
+    return clave;
 }
 
 double TicketPantalla::unidades_por_anular(int fila) const
@@ -709,8 +757,30 @@ void TicketPantalla::imprime_anulaciones(std::vector<AnulacionCocina> lista, boo
     if (!anulaciones)
         return;
     RejillaTexto& g = gridArticulos;
-    // The lowered lines whose slip went out: the kitchen no longer has those units.
-    std::vector<const AnulacionCocina*> contadas;
+    // A slip whose record another terminal settled meanwhile (the save's
+    // end learnt late) was told, or asked about, there: it is not printed
+    // twice. A server known lost is not waited for.
+    if (!db::serverKnownLost()) {
+        try {
+            db::Database& base = base_empresa_abierta();
+            std::erase_if(lista, [&base](const AnulacionCocina& a) {
+                return a.numero != 0 && anulacion_asentada(base, a.clave);
+            });
+        } catch (const std::exception&) {
+            // Printed: the record says what is still to be settled.
+        }
+    }
+    // The units of each recorded slip that did not go out: the kitchen
+    // still has them.
+    std::vector<std::pair<QString, double>> asientos;
+    // The printed ones of a file or document that keeps no records of them.
+    std::vector<const AnulacionCocina*> sinRegistro;
+    const auto asiento = [&asientos](const QString& clave) -> double& {
+        for (auto& [c, u] : asientos)
+            if (c == clave)
+                return u;
+        return asientos.emplace_back(clave, 0.0).second;
+    };
     for (const AnulacionCocina& a : lista) {
         bool impresa = false;
         try {
@@ -718,24 +788,33 @@ void TicketPantalla::imprime_anulaciones(std::vector<AnulacionCocina> lista, boo
         } catch (const std::exception& e) {
             muestra_error(e);
         }
+        // A deleted line's record goes either way: this terminal knows
+        // whether its slip went out.
+        if (a.fila <= 0 && a.numero != 0 && !a.clave.isEmpty())
+            asiento(a.clave);
         if (a.fila <= 0 || a.unidades <= 0)
             continue;
-        if (impresa) {
-            if (a.numero != 0 && !a.tabla.isEmpty())
-                contadas.push_back(&a);
-        } else if (enPantalla && g.TextMatrix(a.fila, Referencia) == a.articulo) {
+        if (a.numero != 0 && !a.clave.isEmpty())
+            asiento(a.clave) += impresa ? 0.0 : a.unidades;
+        else if (impresa && a.numero != 0 && !a.tabla.isEmpty())
+            sinRegistro.push_back(&a);
+        if (!impresa && enPantalla && g.TextMatrix(a.fila, Referencia) == a.articulo) {
             // Not told: the kitchen still has them, and the screen's mark
             // says so again, as the file does.
             g.setTextMatrix(a.fila, CantidadImpresa2,
                 texto_cantidad(valor_texto(g.TextMatrix(a.fila, CantidadImpresa2)) + a.unidades));
         }
     }
-    if (contadas.empty())
+    if (asientos.empty() && sinRegistro.empty())
         return;
+    // The lowered marks and their records, together: a record left (the
+    // write lost) is asked about by the next send of the ticket.
     try {
         db::Database& base = base_empresa_abierta();
         db::Transaction transaccion(base);
-        for (const AnulacionCocina* a : contadas)
+        for (const auto& [clave, sinDecir] : asientos)
+            asienta_anulacion_cocina(base, clave, sinDecir);
+        for (const AnulacionCocina* a : sinRegistro)
             base.execute(QStringLiteral("UPDATE [%1] SET [CantidadImpresa2] = [CantidadImpresa2] - ? "
                                         "WHERE [Numero] = ? AND [Linea] = ? AND [Articulo] = ? AND "
                                         "[CantidadImpresa2] >= ?")

@@ -1842,7 +1842,7 @@ void TicketPantalla::anula_lo_enviado(int fila, double cantidadNueva, bool comoL
     anula_en_cocina(g.TextMatrix(fila, Referencia),
         (comoLinea ? texto_cantidad(anuladas) : numero_general_ticket(anuladas)) + QStringLiteral(" - ")
             + g.TextMatrix(fila, Descripcion),
-        comoLinea ? 0 : fila, comoLinea ? 0 : anuladas);
+        comoLinea ? 0 : fila, comoLinea ? 0 : anuladas, anuladas);
 }
 
 bool TicketPantalla::pon_cantidad_tecleada(int fila, const QString& texto, const QString& tecleado)

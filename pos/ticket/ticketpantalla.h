@@ -486,6 +486,11 @@ public:
         double unidades = 0;
         int32_t numero = 0;
         QString tabla {};
+        // The key of its record on file, which its line carries: written
+        // with the save, before the slip prints.
+        QString clave {};
+        // The units the slip cancels, for the record of a line deleted.
+        double cantidad = 0;
     };
     // The slips of the lines taken off the ticket on screen (deleted or
     // lowered) that the kitchen had. They go out only once the ticket is
@@ -498,12 +503,21 @@ public:
     std::vector<std::pair<db::UnknownCommit, std::vector<AnulacionCocina>>> AnulacionesInciertas;
     std::unique_ptr<QObject> ReceptorAnulaciones;
     void guarda_anulaciones_inciertas();
-    void anula_en_cocina(const QString& articulo, const QString& linea, int fila = 0, double unidades = 0);
+    void anula_en_cocina(
+        const QString& articulo, const QString& linea, int fila = 0, double unidades = 0, double cantidad = 0);
     // The slips still to print follow the rows of the screen: a row removed
     // (paso -1) or inserted (paso 1) at fila.
     void sigue_filas_anuladas(int fila, int paso);
     // The units a row's slips still to print took off its sent mark.
     double unidades_por_anular(int fila) const;
+    // The key of the record of a row's slips still to print, one for them
+    // all, given to the row's cell too.
+    QString clave_anulacion(int fila);
+    // The slips of the ticket's lines recorded and never settled (a terminal
+    // stopped, or lost the server, between the print and the lowered
+    // marks): asked about once, and settled as answered. False when nothing
+    // is to be sent now (the question cancelled, or the file not answering).
+    bool resuelve_anulaciones_sin_marcas(int32_t numero);
     // The one rule of what the kitchen is told when a line goes down to
     // cantidadNueva (0 when it is deleted): what the kitchen had of it
     // beyond that, never more than it was sent and nothing for a line it

@@ -1042,6 +1042,16 @@ const char* const kEscrituraMarcas = "\"Impreso2\" = $1";
 const char* const kAntesDeImprimirTerminalA = "VQ_COCINA_ANTES_DE_IMPRIMIR_A";
 // Set: a sandwich is rung on table 5 before the hamburger.
 const char* const kDosLineasTerminalA = "VQ_COCINA_DOS_LINEAS_A";
+// Set: table 5's hamburgers, sent before, are lowered to one (or, "borra",
+// deleted) and parked instead, with "Imprimir Anulaciones." on.
+const char* const kBajaTerminalA = "VQ_COCINA_BAJA_A";
+// What the write of a slip's lowered mark names, where the link is cut.
+const char* const kEscrituraAnulacion = "SET \"CantidadImpresa2\" = ";
+// On the server, with kBajaTerminalA: "llega" or "pierde", A's own link is
+// cut at the COMMIT that follows the save's, the slip's lowered mark's,
+// after handing it to the server or before; "guardado", at the save's own
+// COMMIT, after handing it to the server.
+const char* const kCorteCommitTerminalA = "VQ_COCINA_CORTE_COMMIT_A";
 
 // The mark terminal A prints once its kitchen printer took the order.
 const QByteArray kComandaImpresa = "COMANDA IMPRESA";
@@ -1065,6 +1075,14 @@ TEST(ComandaCocinaTerminalA, EnviaLaMesa5YSeApaga)
         s.port = enlace;
         db::setServer(s);
     }
+    const QString corte = qEnvironmentVariable(kCorteCommitTerminalA);
+    std::optional<test::EnlaceCortable> propio;
+    if (!corte.isEmpty() && db::onServer()) {
+        propio.emplace(db::server().port);
+        db::ServerSettings s = db::server();
+        s.port = propio->puerto();
+        db::setServer(s);
+    }
     setProgramFolder(carpeta);
     QDir::setCurrent(carpeta);
     registra_actualizador([] { return QStringList(); });
@@ -1080,6 +1098,10 @@ TEST(ComandaCocinaTerminalA, EnviaLaMesa5YSeApaga)
         QDir(puertos).filePath(QStringLiteral("recibos.txt")));
     env.settingsStore().save(
         QStringLiteral("OpcionesTPV"), QStringLiteral("PuertoTicket2"), QDir(puertos).filePath(QStringLiteral("cocina.txt")));
+    if (qEnvironmentVariableIsSet(kBajaTerminalA)) {
+        env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("chkImprAnulaciones"), QStringLiteral("Si"));
+        env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("NoEliminarLineas"), QStringLiteral("No"));
+    }
     estado().FicheroEmpresa = test::kEmpresa01;
     estado().BaseDatosEmpresa = abrir_base_datos(QDir(carpeta).filePath(test::kEmpresa01));
     estado().CapturaErrores = true;
@@ -1095,6 +1117,27 @@ TEST(ComandaCocinaTerminalA, EnviaLaMesa5YSeApaga)
         [&](pos::frmTicket1024So* t) {
             pos::TicketPantalla& k = t->ticket();
             test::elige_mesa_del_mapa(k, QStringLiteral("Mesa 5"));
+            if (qEnvironmentVariableIsSet(kBajaTerminalA)) {
+                if (propio)
+                    k.dentro_de_grabacion = [&](db::Database&, int32_t) {
+                        propio->arma(corte == u"pierde" ? test::EnlaceCortable::Commit::SePierde
+                                                        : test::EnlaceCortable::Commit::Llega,
+                            "COMMIT", corte == u"guardado" ? 0 : 1);
+                    };
+                test::celda_tpv(t, pos::col_ticket::Descripcion, 1);
+                if (qEnvironmentVariable(kBajaTerminalA) == u"borra") {
+                    // Stopped while the slip waits for the printer.
+                    test::tecla_tpv(t, Qt::Key_F11);
+                    QTextStream(stdout) << kComandaImpresa << Qt::endl;
+                } else {
+                    test::teclea_tpv(t, "1");
+                    test::pulsa_tpv(t, "btnArtCantidad");
+                }
+                test::pulsa_tpv(t, "btnAplazarTicket");
+                QTextStream(stdout) << kComandaImpresa << " " << env.windows().messages().join(u'|') << Qt::endl;
+                for (;;)
+                    QThread::sleep(1);
+            }
             if (qEnvironmentVariableIsSet(kDosLineasTerminalA))
                 k.pulsar_articulo(QStringLiteral("8"));
             k.pulsar_articulo(QStringLiteral("11"));
@@ -1112,6 +1155,16 @@ TEST(ComandaCocinaTerminalA, EnviaLaMesa5YSeApaga)
 
 namespace {
 
+// When A changes the hamburgers table 5's ticket has sent instead (the
+// ticket is left parked and free), how the slip's end is lost: the line
+// lowered to one, its slip printed and the write of its lowered mark lost
+// (the link cut at it, or the file refusing it; or, on the server, the link
+// cut at its COMMIT, after the server took it or before; or the link cut at
+// the save's own COMMIT, which the server took, so nothing printed); or the line
+// deleted (a coffee below it left), A stopped once the ticket is stored and
+// before its kitchen printer took the slip.
+enum class Baja { No, Escritura, CommitLlega, CommitSePierde, GuardadoLlega, Borrada };
+
 // Terminal A (a child of this test) rings table 5 and presses "Cocina", and
 // is killed: once its kitchen printer took the order and the marks' write
 // was lost (the link cut at it, or the file refusing it), or, antes, once
@@ -1119,18 +1172,27 @@ namespace {
 // On return, the company is open again on this terminal (B, "2 - Barra B")
 // with table 5's ticket held by A and its lines unmarked; its number (0 when
 // that did not come about).
-int32_t terminal_a_se_apaga(test::TpvDelArranque& f, bool antes, bool dos_lineas)
+int32_t terminal_a_se_apaga(test::TpvDelArranque& f, bool antes, bool dos_lineas, Baja modo = Baja::No)
 {
+    const bool baja = modo != Baja::No;
+    const bool alCommit = modo == Baja::CommitLlega || modo == Baja::CommitSePierde || modo == Baja::GuardadoLlega;
+    const bool borrada = modo == Baja::Borrada;
+    antes = antes || borrada;
     const QTemporaryDir& puertos = f.puertos;
     const QString ruta = f.carpeta.ruta(test::kEmpresa01);
-    for (const char* t : { "Lineas Tickets de Venta", "Cabecera Tickets de Venta", "Envios Cocina" })
-        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromUtf8(t)));
+    if (!baja)
+        for (const char* t : { "Lineas Tickets de Venta", "Cabecera Tickets de Venta", "Envios Cocina" })
+            estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromUtf8(t)));
     std::optional<test::EnlaceCortable> enlace;
     if (db::onServer()) {
         enlace.emplace(db::server().port);
-        enlace->arma(test::EnlaceCortable::Commit::SePierde, kEscrituraMarcas);
+        if (!alCommit && !borrada)
+            enlace->arma(test::EnlaceCortable::Commit::SePierde, baja ? kEscrituraAnulacion : kEscrituraMarcas);
         qputenv(kEnlaceTerminalA, QByteArray::number(enlace->puerto()));
-    } else {
+    } else if (baja && !borrada) {
+        escritura_rechazada(QStringLiteral("sin_anular"), QStringLiteral("UPDATE OF \"CantidadImpresa2\""),
+            QStringLiteral("Lineas Tickets de Venta"), true);
+    } else if (!baja) {
         marcas_rechazadas(true);
     }
     estado().BaseDatosEmpresa.reset();
@@ -1140,6 +1202,11 @@ int32_t terminal_a_se_apaga(test::TpvDelArranque& f, bool antes, bool dos_lineas
         qputenv(kAntesDeImprimirTerminalA, "1");
     if (dos_lineas)
         qputenv(kDosLineasTerminalA, "1");
+    if (baja)
+        qputenv(kBajaTerminalA, borrada ? "borra" : "1");
+    if (alCommit)
+        qputenv(kCorteCommitTerminalA,
+            modo == Baja::CommitLlega ? "llega" : modo == Baja::GuardadoLlega ? "guardado" : "pierde");
     const auto con_registro = [&] {
         try {
             return test::filas_consulta(*db::Database::open(ruta), QStringLiteral("SELECT Count(*) FROM [Envios Cocina]"))
@@ -1148,29 +1215,62 @@ int32_t terminal_a_se_apaga(test::TpvDelArranque& f, bool antes, bool dos_lineas
             return false;
         }
     };
+    // The ticket stored without the hamburgers' line.
+    const auto sin_lineas = [&] {
+        try {
+            return test::filas_consulta(*db::Database::open(ruta),
+                       QStringLiteral("SELECT Count(*) FROM [Lineas Tickets de Venta] WHERE [Articulo] = '11'"))
+                == QStringList { "0" };
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
     const auto matado = test::mata_hijo_en_marca(QStringLiteral("ComandaCocinaTerminalA.*"),
         QString::fromUtf8(kCarpetaTerminalA), f.carpeta.carpeta(), kComandaImpresa,
-        antes ? std::function<bool()>(con_registro) : std::function<bool()>());
-    for (const char* v : { kCarpetaTerminalA, kPuertosTerminalA, kEnlaceTerminalA, kAntesDeImprimirTerminalA, kDosLineasTerminalA })
+        borrada ? std::function<bool()>(sin_lineas)
+                : antes ? std::function<bool()>(con_registro) : std::function<bool()>());
+    for (const char* v : { kCarpetaTerminalA, kPuertosTerminalA, kEnlaceTerminalA, kAntesDeImprimirTerminalA,
+             kDosLineasTerminalA, kBajaTerminalA, kCorteCommitTerminalA })
         qunsetenv(v);
     EXPECT_TRUE(matado);
     const int cortes = enlace ? enlace->cortes() : 0;
     enlace.reset();
     estado().BaseDatosEmpresa = abrir_base_datos(ruta);
-    if (!db::onServer())
+    if (!db::onServer() && baja && !borrada)
+        escritura_rechazada(QStringLiteral("sin_anular"), QString(), QStringLiteral("Lineas Tickets de Venta"), false);
+    else if (!db::onServer())
         marcas_rechazadas(false);
     if (antes)
         QFile::remove(QDir(puertos.path()).filePath(QStringLiteral("cocina.txt")));
     const QStringList tickets = test::filas_consulta(
         *estado().BaseDatosEmpresa, QStringLiteral("SELECT [Numero], [Mesa], [flag] FROM [Cabecera Tickets de Venta]"));
+    const QString mesa = baja ? QStringLiteral("5|0") : QStringLiteral("5|1");
     EXPECT_EQ(tickets.size(), 1);
-    EXPECT_EQ(tickets.value(0).section(u'|', 1), QStringLiteral("5|1"));
+    EXPECT_EQ(tickets.value(0).section(u'|', 1), mesa);
+    const int esperados = antes || alCommit ? 0 : 1;
     if (db::onServer())
-        EXPECT_EQ(cortes, antes ? 0 : 1);
-    if (!matado || tickets.size() != 1 || tickets.value(0).section(u'|', 1) != u"5|1"
-        || (db::onServer() && cortes != (antes ? 0 : 1)))
+        EXPECT_EQ(cortes, esperados);
+    if (!matado || tickets.size() != 1 || tickets.value(0).section(u'|', 1) != mesa
+        || (db::onServer() && cortes != esperados))
         return 0;
     return tickets.value(0).section(u'|', 0, 0).toInt();
+}
+
+// "Dividir" on the ticket on screen, its first line's unit to a second
+// ticket and the charge of it put off: how many times the split's window
+// opened.
+int divide_primera_linea(pos::frmTicket1024So* t)
+{
+    test::EnCadaModal<pos::frmTerminarTicketso> sin_cobro([](pos::frmTerminarTicketso* f) { f->reject(); });
+    test::EnCadaModal<pos::frmDividirTicket> divide([](pos::frmDividirTicket* d) {
+        d->btnBajarLinea_Click();
+        d->btnTicket_Click(2);
+        d->btnTerminar_Click();
+        if (d->isVisible())
+            d->reject();
+    });
+    QTest::mouseClick(t->control_otros(QStringLiteral("btnDividir")), Qt::LeftButton);
+    return divide.veces;
 }
 
 // What the question of a send left without its marks must say, and must not.
@@ -1270,6 +1370,168 @@ TEST_F(ComandaCocina, LoQueImprimioUnTerminalQueSeApagoNoSeVuelveAEnviarSinPregu
     }
 }
 
+// Table 5's three hamburgers sent from this terminal (B); on terminal A the
+// line is lowered to one and parked with "Imprimir Anulaciones." on: the slip
+// of two goes out and the write of the lowered mark is lost (the link cut at
+// it, or the file refusing it), and A stops for good (killed). On B the line
+// is raised to two and "Cocina" pressed: it asks about the slip, saying what
+// may have happened and what each answer risks; "Sí" prints the slip again,
+// "No" takes it as told, and either way the kitchen gets the one hamburger
+// it lacks and the file keeps two as sent; "Cancelar" sends nothing, the
+// split waits, and the next press asks again. On the server A's link is also
+// cut at the COMMIT of that write: lost before the server took it, the same
+// question; taken, the file already says what the kitchen has and nothing is
+// asked; or at the COMMIT of A's save, which the server took, so that A never
+// printed the slip: the same question. With the line deleted instead (a
+// coffee left) and A stopped before its printer took the slip, "Cocina" on B
+// asks about the three hamburgers, on table 5 or on table 3 once table 5's
+// ticket is brought into it, and "Sí" prints the slip at last. Every unit
+// ordered and cancelled on the port is counted.
+TEST_F(ComandaCocina, LaAnulacionDeUnTerminalQueSeApagoSePreguntaAntesDeEnviar)
+{
+    struct Caso {
+        const char* nombre;
+        Baja baja;
+        MsgResult respuesta; // Ok: no question
+        int anuladas; // the hamburgers B's slip cancels
+        int pedidas; // the hamburgers B orders
+        const char* marcas; // the line on file after B's Cocina (none: deleted)
+        bool incluido = false; // B brings table 5's ticket into table 3's first
+    };
+    const Caso casos[] = {
+        { "Sí: la anulación otra vez", Baja::Escritura, MsgResult::Yes, 2, 1, "11|2|true|2" },
+        { "No: dada por anulada", Baja::Escritura, MsgResult::No, 0, 1, "11|2|true|2" },
+        { "Cancelar: nada", Baja::Escritura, MsgResult::Cancel, 0, 0, "11|2|true|3" },
+        { "COMMIT perdido, No", Baja::CommitSePierde, MsgResult::No, 0, 1, "11|2|true|2" },
+        { "COMMIT que llegó: nada que preguntar", Baja::CommitLlega, MsgResult::Ok, 0, 1, "11|2|true|2" },
+        { "guardado de final incierto, Sí", Baja::GuardadoLlega, MsgResult::Yes, 2, 1, "11|2|true|2" },
+        { "línea borrada, Sí: la anulación por fin", Baja::Borrada, MsgResult::Yes, 3, 0, nullptr },
+        { "línea borrada, No", Baja::Borrada, MsgResult::No, 0, 0, nullptr },
+        { "línea borrada, incluido en la mesa 3, Sí", Baja::Borrada, MsgResult::Yes, 3, 0, nullptr, true },
+    };
+    // The hamburgers a kitchen printout orders ("   3  Hamburguesa") and
+    // cancels ("2 - Hamburguesa").
+    const auto unidades = [](const QString& papel, bool anuladas) {
+        static const QRegularExpression pedida(QStringLiteral("^\\s*(\\d+)\\s+Hamburguesa"));
+        static const QRegularExpression anulada(QStringLiteral("^\\s*(\\d+) - Hamburguesa"));
+        int n = 0;
+        for (const QString& l : papel.split(QStringLiteral("\r\n"))) {
+            const QRegularExpressionMatch m = (anuladas ? anulada : pedida).match(l);
+            if (m.hasMatch())
+                n += m.captured(1).toInt();
+        }
+        return n;
+    };
+    tpv("chkImprAnulaciones", QStringLiteral("Si"));
+    estado().BaseDatosEmpresa->execute(
+        QStringLiteral("UPDATE [Camareros] SET [CambiarCantidad] = ?, [EliminarLinea] = ?"), { true, true });
+    db::Database::open(estado().FicheroEmpresa)
+        ->execute(QStringLiteral("INSERT INTO [Terminales] ([idTerminales], [Descripcion]) VALUES (2, 'Barra B')"));
+    tpv("TerminalActivo", QStringLiteral("2 - Barra B"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const bool alCommit
+            = c.baja == Baja::CommitLlega || c.baja == Baja::CommitSePierde || c.baja == Baja::GuardadoLlega;
+        if (alCommit && !db::onServer())
+            continue;
+        for (const char* t : { "Lineas Tickets de Venta", "Cabecera Tickets de Venta", "Envios Cocina" })
+            estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromUtf8(t)));
+        int32_t numero = 0;
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            test::mesa_tpv(t, 5);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("11"));
+            test::teclea_tpv(t, "3");
+            test::pulsa_tpv(t, "btnArtCantidad");
+            if (c.baja == Baja::Borrada)
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+            numero = t->ticket().bdCampo[0].toInt();
+            env.windows().clear();
+            t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+        });
+        ASSERT_EQ(unidades(toma_puerto(QStringLiteral("cocina.txt")), false), 3) << mensajes().toStdString();
+        ASSERT_EQ(marcas(numero).substr(0, 11), "11|3|true|3");
+        estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '0'"));
+
+        const bool borrada = c.baja == Baja::Borrada;
+        ASSERT_EQ(terminal_a_se_apaga(*this, false, false, c.baja), numero);
+        const QString deA = toma_puerto(QStringLiteral("cocina.txt"));
+        ASSERT_EQ(unidades(deA, true), borrada || c.baja == Baja::GuardadoLlega ? 0 : 2) << deA.toStdString();
+        if (borrada)
+            ASSERT_EQ(marcas(numero).find("11|"), std::string::npos) << marcas(numero);
+        else
+            ASSERT_EQ(marcas(numero), c.baja == Baja::CommitLlega ? "11|1|true|1" : "11|1|true|3");
+        const bool pregunta = c.respuesta != MsgResult::Ok;
+
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            if (c.incluido) {
+                test::mesa_tpv(t, 3);
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+                test::pulsa_tpv(t, "btnAplazarTicket");
+                test::mesa_tpv(t, 3);
+                test::EnCadaModal<pos::frmBuscar> elige(test::elige_numero_buscado(numero));
+                QTest::mouseClick(t->control_otros(QStringLiteral("btnAñadir")), Qt::LeftButton);
+                ASSERT_EQ(elige.veces, 1) << mensajes().toStdString();
+                ASSERT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta]")), QStringList { "1" })
+                    << mensajes().toStdString();
+            } else {
+                test::mesa_tpv(t, 5);
+                ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            }
+            if (!borrada) {
+                test::celda_tpv(t, pos::col_ticket::Descripcion, 1);
+                test::teclea_tpv(t, "2");
+                test::pulsa_tpv(t, "btnArtCantidad");
+                test::pulsa_tpv(t, "btnAplazarTicket");
+                test::mesa_tpv(t, 5);
+                ASSERT_EQ(marcas(numero), c.baja == Baja::CommitLlega ? "11|2|true|1" : "11|2|true|3");
+            }
+            env.windows().clear();
+            env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
+            if (pregunta)
+                env.windows().answerMessage(c.respuesta);
+            t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+            const QStringList vistos = env.windows().messages().filter(QStringLiteral("anulación"));
+            ASSERT_EQ(vistos.size(), pregunta ? 1 : 0) << mensajes().toStdString();
+            if (pregunta) {
+                const std::string texto = vistos.first().toStdString();
+                EXPECT_TRUE(vistos.first().contains(QStringLiteral("No consta si llegó a cocina la anulación"))) << texto;
+                EXPECT_TRUE(vistos.first().contains(borrada ? QStringLiteral("3 x Hamburguesa")
+                                                            : QStringLiteral("2 x Hamburguesa")))
+                    << texto;
+                EXPECT_TRUE(vistos.first().contains(QStringLiteral("el terminal 1"))) << texto;
+                EXPECT_TRUE(vistos.first().contains(QStringLiteral("la recibirá dos veces"))) << texto;
+                EXPECT_TRUE(vistos.first().contains(QStringLiteral("la cocina seguirá preparándolas"))) << texto;
+            }
+            const QString papel = toma_puerto(QStringLiteral("cocina.txt"));
+            EXPECT_EQ(unidades(papel, true), c.anuladas) << papel.toStdString();
+            EXPECT_EQ(unidades(papel, false), c.pedidas) << papel.toStdString();
+            if (c.marcas)
+                EXPECT_EQ(marcas(numero), c.marcas) << mensajes().toStdString();
+            if (c.respuesta == MsgResult::Cancel) {
+                // Unanswered, the split waits for it.
+                env.windows().clear();
+                ASSERT_EQ(divide_primera_linea(t), 1) << mensajes().toStdString();
+                EXPECT_TRUE(mensajes().contains(QStringLiteral("no se ha dividido"))) << mensajes().toStdString();
+                EXPECT_TRUE(mensajes().contains(QStringLiteral("su anulación"))) << mensajes().toStdString();
+                EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta]")), QStringList { "1" });
+                EXPECT_EQ(marcas(numero), c.marcas) << mensajes().toStdString();
+                test::mesa_tpv(t, 5);
+            }
+            // Asked once: the next press knows what the kitchen has.
+            env.windows().clear();
+            env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
+            if (c.respuesta == MsgResult::Cancel)
+                env.windows().answerMessage(MsgResult::Cancel);
+            t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+            EXPECT_EQ(env.windows().messages().filter(QStringLiteral("No consta si llegó")).size(),
+                c.respuesta == MsgResult::Cancel ? 1 : 0)
+                << mensajes().toStdString();
+            EXPECT_EQ(unidades(toma_puerto(QStringLiteral("cocina.txt")), false), 0) << mensajes().toStdString();
+        });
+    }
+}
+
 // Terminal A printed table 5's sandwich and hamburger and stopped before
 // storing their marks; on B the ticket is then changed by each road that
 // moves its lines: the sandwich above deleted and the ticket parked, the
@@ -1336,17 +1598,8 @@ TEST_F(ComandaCocina, ElEnvioDeUnTerminalQueSeApagoSigueASusLineas)
             case Via::Dividida: {
                 test::mesa_tpv(t, 5);
                 ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
-                test::EnCadaModal<pos::frmTerminarTicketso> sin_cobro([](pos::frmTerminarTicketso* f) { f->reject(); });
-                test::EnCadaModal<pos::frmDividirTicket> divide([](pos::frmDividirTicket* d) {
-                    d->btnBajarLinea_Click();
-                    d->btnTicket_Click(2);
-                    d->btnTerminar_Click();
-                    if (d->isVisible())
-                        d->reject();
-                });
                 env.windows().clear();
-                QTest::mouseClick(t->control_otros(QStringLiteral("btnDividir")), Qt::LeftButton);
-                ASSERT_EQ(divide.veces, 1) << mensajes().toStdString();
+                ASSERT_EQ(divide_primera_linea(t), 1) << mensajes().toStdString();
                 EXPECT_TRUE(mensajes().contains(QStringLiteral("no se ha dividido"))) << mensajes().toStdString();
                 EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta]")), QStringList { "1" });
                 EXPECT_EQ(marcas(numero), "8|1|false|0, 11|1|false|0");
