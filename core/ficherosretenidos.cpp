@@ -10,10 +10,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUuid>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -34,15 +36,17 @@ namespace {
     constexpr qint64 kLargoPie = 4 + kLargoMarca;
 
     struct Cola {
-        QString empresa, clave, tipo;
+        QString empresa, clave, tipo, detalle;
         qint64 datos = 0; // the file's own bytes, before its end
     };
 
-    QByteArray cola(const QString& clave, const QString& tipo)
+    QByteArray cola(const QString& clave, const QString& tipo, const QString& detalle)
     {
-        const QByteArray t = QJsonDocument(QJsonObject { { QStringLiteral("empresa"), estado().NombreEmpresa },
-                                               { QStringLiteral("entrega"), clave }, { QStringLiteral("tipo"), tipo } })
-                                 .toJson(QJsonDocument::Compact);
+        QJsonObject o { { QStringLiteral("empresa"), estado().NombreEmpresa }, { QStringLiteral("entrega"), clave },
+            { QStringLiteral("tipo"), tipo } };
+        if (!detalle.isEmpty())
+            o.insert(QStringLiteral("detalle"), detalle);
+        const QByteArray t = QJsonDocument(o).toJson(QJsonDocument::Compact);
         QByteArray r = t;
         const quint32 n = quint32(t.size());
         for (int b = 0; b < 4; ++b)
@@ -69,6 +73,7 @@ namespace {
         c.empresa = o.value(QStringLiteral("empresa")).toString();
         c.clave = o.value(QStringLiteral("entrega")).toString();
         c.tipo = o.value(QStringLiteral("tipo")).toString();
+        c.detalle = o.value(QStringLiteral("detalle")).toString();
         c.datos = largo - kLargoPie - n;
         if (c.clave.isEmpty())
             return std::nullopt;
@@ -140,8 +145,9 @@ namespace {
 
 } // namespace
 
-EntregaRetenida::EntregaRetenida(const QString& tipo)
+EntregaRetenida::EntregaRetenida(const QString& tipo, const QString& detalle)
     : m_tipo(tipo)
+    , m_detalle(detalle)
     , m_clave(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
 }
@@ -175,7 +181,7 @@ QFile& EntregaRetenida::toma(const QString& ruta)
 void EntregaRetenida::retiene(const QString& ruta, const QByteArray& bytes)
 {
     QFile& f = toma(ruta);
-    const QByteArray fin = cola(m_clave, m_tipo);
+    const QByteArray fin = cola(m_clave, m_tipo, m_detalle);
     if (!f.resize(0) || f.write(bytes) != bytes.size() || f.write(fin) != fin.size() || !f.flush()
 #ifdef Q_OS_UNIX
         || ::fdatasync(f.handle()) != 0
@@ -187,7 +193,7 @@ void EntregaRetenida::retiene(const QString& ruta, const QByteArray& bytes)
 void EntregaRetenida::adopta(const QString& ruta)
 {
     QFile& f = toma(ruta);
-    const QByteArray fin = cola(m_clave, m_tipo);
+    const QByteArray fin = cola(m_clave, m_tipo, m_detalle);
     if (!f.seek(f.size()) || f.write(fin) != fin.size() || !f.flush()
 #ifdef Q_OS_UNIX
         || ::fdatasync(f.handle()) != 0
@@ -289,21 +295,39 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
     for (const QString& clave : orden) {
         const auto fila = filas.find(clave);
         QStringList rutas = fila != filas.end() ? fila->second : retenidas[clave];
-        // Held files another run is handling right now are its own.
+        // Held files another run is handling right now are its own; a held
+        // file of another delivery under the same name (the same path on
+        // another machine) is not this one's.
         std::map<QString, std::unique_ptr<QFile>> abiertas;
         QString ocupado;
+        QString sin_abrir;
+        QString detalle;
         for (const QString& ruta : rutas) {
             if (!QFile::exists(ruta_retenida(ruta)))
                 continue;
             bool ocupada = false;
             std::unique_ptr<QFile> f = abre_retenida(ruta, &ocupada);
-            if (ocupada)
+            if (ocupada) {
                 ocupado = ruta;
-            else if (f->isOpen())
+            } else if (f->isOpen()) {
+                if (const std::optional<Cola> c = lee_cola(*f)) {
+                    if (c->clave != clave)
+                        continue;
+                    detalle = c->detalle;
+                }
                 abiertas[ruta] = std::move(f);
+            } else {
+                sin_abrir = QStringLiteral("No se puede abrir el fichero retenido «%1» (%2).")
+                                .arg(nativa(f->fileName()), f->errorString());
+            }
         }
-        if (!ocupado.isEmpty()) {
-            r.push_back({ D::Queda, rutas, texto_ocupada(ocupado) });
+        QStringList carpetas_entrega;
+        for (const QString& ruta : rutas)
+            if (const QString c = nativa(QFileInfo(ruta).absolutePath()); !carpetas_entrega.contains(c))
+                carpetas_entrega << c;
+        if (!ocupado.isEmpty() || !sin_abrir.isEmpty()) {
+            r.push_back({ D::Queda, rutas, ocupado.isEmpty() ? sin_abrir : texto_ocupada(ocupado), detalle,
+                carpetas_entrega });
             continue;
         }
         bool marcada = fila != filas.end();
@@ -327,7 +351,14 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
                 if (!f->remove())
                     motivo = QStringLiteral("No se ha podido borrar el fichero retenido «%1»: bórrelo de la carpeta.")
                                  .arg(nativa(ruta_retenida(ruta)));
-            r.push_back({ motivo.isEmpty() ? D::Descartada : D::Queda, rutas, motivo });
+            r.push_back({ motivo.isEmpty() ? D::Descartada : D::Queda, rutas, motivo, detalle, carpetas_entrega });
+            continue;
+        }
+        // Marked, and nothing of it in sight: its files are in the folders
+        // of another machine, which places them; here it stays as it is.
+        if (abiertas.empty()
+            && std::none_of(rutas.cbegin(), rutas.cend(), [](const QString& ruta) { return QFile::exists(ruta); })) {
+            r.push_back({ D::FueraDeVista, rutas, {}, detalle, carpetas_entrega });
             continue;
         }
         // Stored: each file held still takes its name now; one that took it
@@ -348,7 +379,8 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
                 motivo = QStringLiteral("No se puede anotar que los ficheros están en su sitio: %1.").arg(descripcion(e));
             }
         }
-        r.push_back({ !motivo.isEmpty() ? D::Queda : colocada ? D::Colocada : D::YaColocada, rutas, motivo });
+        r.push_back({ !motivo.isEmpty() ? D::Queda : colocada ? D::Colocada : D::YaColocada, rutas, motivo, detalle,
+            carpetas_entrega });
     }
     return r;
 }

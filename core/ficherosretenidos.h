@@ -36,7 +36,9 @@ inline QString ruta_retenida(const QString& ruta) { return ruta + kSufijoRetenid
 // company: its files held, then placed or withdrawn together.
 class EntregaRetenida {
 public:
-    explicit EntregaRetenida(const QString& tipo);
+    // detalle: what the delivery carries in the route's own terms (a range,
+    // say), kept with its held files for the settling to tell.
+    explicit EntregaRetenida(const QString& tipo, const QString& detalle = {});
     // A delivery neither placed nor left to settle withdraws its held files.
     ~EntregaRetenida();
     EntregaRetenida(const EntregaRetenida&) = delete;
@@ -69,6 +71,7 @@ private:
     QFile& toma(const QString& ruta);
 
     QString m_tipo;
+    QString m_detalle;
     QString m_clave;
     QStringList m_rutas;
     std::vector<std::unique_ptr<QFile>> m_ficheros; // by m_rutas
@@ -82,15 +85,22 @@ struct EntregaLiquidada {
         YaColocada, // its files had already taken their names (the program ended before it said so)
         Descartada, // its marks were not stored: its held files are gone
         Queda, // not settled yet: held still (motivo says why, when not told already)
+        FueraDeVista, // marked, but neither its held files nor its named ones are seen from this machine:
+                      // left as it is, for the machine whose folders hold them (carpetas)
     };
     Desenlace desenlace = Desenlace::Queda;
     QStringList rutas; // the names its files take
     QString motivo;
+    QString detalle; // as the delivery was held with, when one of its held files told it
+    QStringList carpetas; // the folders its files are in
 };
 
 // Settles the deliveries of the route tipo of the open company held in the
 // folders given (or whose rows stand): each held file of another company or
-// route, or that a run of another terminal is handling now, is left alone. For a commit of this program left unknown, the
+// route, or that a run of another terminal is handling now, is left alone.
+// A delivery is settled only by a machine that sees its held files or its
+// named ones: one whose files are out of this machine's sight (another
+// machine's folder) keeps its rows and is told as FueraDeVista. For a commit of this program left unknown, the
 // server is asked (desenlace_guardado_incierto with que(rutas) and
 // despues(rutas), then avisa_guardado_incierto); otherwise its rows tell. A database that
 // cannot be read leaves everything held, said in motivo.

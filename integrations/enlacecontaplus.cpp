@@ -9,6 +9,7 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/dberrors.h"
+#include "platform/db/values.h"
 #include "platform/error.h"
 #include "platform/settings.h"
 #include "platform/vbruntime.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <algorithm>
 #include <cmath>
 
 namespace vq::integraciones {
@@ -212,6 +214,8 @@ EnlaceContaplus::EnlaceContaplus(const OpcionesContaplus& opciones, const QStrin
 
 namespace {
     const QString kEntregaContaplus = QStringLiteral("ContaPlus");
+    // The first words of the Documento of an invoice passed.
+    const QString kMarcaContaplus = QStringLiteral("En ContaPlus con fecha ");
 } // namespace
 
 QString lista_ficheros(const QStringList& rutas, bool retenidos)
@@ -225,39 +229,107 @@ QString lista_ficheros(const QStringList& rutas, bool retenidos)
     return r.join(QStringLiteral(", ")) + QStringLiteral(" y ") + ultimo;
 }
 
-bool EnlaceContaplus::liquida_anteriores(const QString& destino)
+namespace {
+    // One file or several: the words that agree with them.
+    QString segun(const QStringList& rutas, const QString& uno, const QString& varios)
+    {
+        return rutas.size() == 1 ? uno : varios;
+    }
+
+    // What a run carries, kept with its held files: the kind and the range.
+    QString detalle_enlace(const QString& tipo, const QString& desde, const QString& hasta)
+    {
+        return QStringList { tipo, desde.trimmed(), hasta.trimmed() }.join(u'|');
+    }
+    // "las Facturas de Venta del 1 al 9"; empty for a run held without it.
+    QString texto_detalle(const QString& detalle)
+    {
+        const QStringList p = detalle.split(u'|');
+        if (p.size() != 3)
+            return {};
+        return QStringLiteral("las %1 del %2 al %3").arg(p[0], p[1], p[2]);
+    }
+} // namespace
+
+bool EnlaceContaplus::liquida_anteriores(const QString& destino, const QString& detalle)
 {
     using D = EntregaLiquidada::Desenlace;
     const std::vector<EntregaLiquidada> liquidadas = liquida_retenidos(empresa(), kEntregaContaplus,
         { m_carpeta, destino },
         [](const QStringList&) { return QStringLiteral("marcaron las facturas del último traspaso a ContaPlus"); },
         [](const QStringList& rutas) {
-            return QStringLiteral(" Sus ficheros siguen retenidos como %1; en su lugar siguen los del traspaso "
-                                  "anterior.")
+            return segun(rutas, QStringLiteral(" Su fichero sigue retenido como %1; en su lugar sigue el del traspaso "
+                                               "anterior."),
+                QStringLiteral(" Sus ficheros siguen retenidos como %1; en su lugar siguen los del traspaso "
+                               "anterior."))
                 .arg(lista_ficheros(rutas, true));
         });
+    const QString pedido = texto_detalle(detalle);
+    // Once an earlier run's files have their names, this run waits: its
+    // files would replace them before ContaPlus took them.
+    const auto tras_colocar = [&](const EntregaLiquidada& e) {
+        if (!e.detalle.isEmpty() && e.detalle == detalle)
+            return QStringLiteral(" Ese traspaso es el que ha pedido: está hecho y no se ha vuelto a hacer.");
+        return QStringLiteral(" No se ha traspasado nada más, para no reemplazar %1 antes de que ContaPlus %2: "
+                              "%3 y pulse de nuevo Procesar para traspasar %4.")
+            .arg(segun(e.rutas, QStringLiteral("ese fichero"), QStringLiteral("esos ficheros")),
+                segun(e.rutas, QStringLiteral("lo importe"), QStringLiteral("los importe")),
+                segun(e.rutas, QStringLiteral("impórtelo"), QStringLiteral("impórtelos")), pedido);
+    };
+    const auto de_cual = [](const EntregaLiquidada& e) {
+        const QString t = texto_detalle(e.detalle);
+        return t.isEmpty() ? QString() : QStringLiteral(", el de %1,").arg(t);
+    };
     bool sigue = true;
     for (const EntregaLiquidada& e : liquidadas) {
         switch (e.desenlace) {
         case D::Colocada:
-            m_avisos << QStringLiteral("El último traspaso a ContaPlus está completo: sus facturas están marcadas y "
-                                       "sus ficheros %1 tienen ya su nombre. No se ha traspasado nada más: pulse de "
-                                       "nuevo Procesar para hacer este traspaso.")
-                            .arg(lista_ficheros(e.rutas, false));
+            m_avisos << QStringLiteral("El último traspaso a ContaPlus%1 está completo: sus facturas están marcadas y "
+                                       "%2 %3 ya su nombre.")
+                            .arg(de_cual(e),
+                                segun(e.rutas, QStringLiteral("su fichero"), QStringLiteral("sus ficheros")) + u' '
+                                    + lista_ficheros(e.rutas, false),
+                                segun(e.rutas, QStringLiteral("tiene"), QStringLiteral("tienen")))
+                    + tras_colocar(e);
             sigue = false;
             break;
         case D::YaColocada:
-            m_avisos << QStringLiteral("Los ficheros %1 del último traspaso a ContaPlus ya tenían su nombre y sus "
-                                       "facturas están marcadas: puede que ya se hayan importado en ContaPlus. No se "
-                                       "han vuelto a dejar. No se ha traspasado nada más: pulse de nuevo Procesar "
-                                       "para hacer este traspaso.")
-                            .arg(lista_ficheros(e.rutas, false));
+            m_avisos << segun(e.rutas,
+                            QStringLiteral("El fichero %1 del último traspaso a ContaPlus ya tenía su nombre y sus "
+                                           "facturas están marcadas: puede que ya se haya importado en ContaPlus. No "
+                                           "se ha vuelto a dejar."),
+                            QStringLiteral("Los ficheros %1 del último traspaso a ContaPlus ya tenían su nombre y sus "
+                                           "facturas están marcadas: puede que ya se hayan importado en ContaPlus. No "
+                                           "se han vuelto a dejar."))
+                            .arg(lista_ficheros(e.rutas, false))
+                    + tras_colocar(e);
             sigue = false;
             break;
         case D::Descartada:
-            m_avisos << QStringLiteral("Las facturas del último traspaso a ContaPlus no se marcaron: sus ficheros "
-                                       "retenidos se han descartado, y %1 siguen como estaban antes de él.")
-                            .arg(lista_ficheros(e.rutas, false));
+            m_avisos << QStringLiteral("Las facturas del último traspaso a ContaPlus%1 no se marcaron: %2, y %3 %4 "
+                                       "como %5 antes de él.")
+                            .arg(de_cual(e),
+                                segun(e.rutas, QStringLiteral("su fichero retenido se ha descartado"),
+                                    QStringLiteral("sus ficheros retenidos se han descartado")),
+                                lista_ficheros(e.rutas, false), segun(e.rutas, QStringLiteral("sigue"), QStringLiteral("siguen")),
+                                segun(e.rutas, QStringLiteral("estaba"), QStringLiteral("estaban")));
+            break;
+        case D::FueraDeVista:
+            // Another machine's: it places them; this run goes on.
+            m_avisos << QStringLiteral("Las facturas del último traspaso a ContaPlus%1 están marcadas, pero %2 se "
+                                       "%3 en %4 «%5», que este puesto no ve: %6 de otro puesto. No se %7 tocado: %8 "
+                                       "con su nombre el puesto que %9, cuando allí se pulse Procesar. Este puesto "
+                                       "sigue con su propio traspaso.")
+                            .arg(de_cual(e),
+                                segun(e.rutas, QStringLiteral("su fichero"), QStringLiteral("sus ficheros")) + u' '
+                                    + lista_ficheros(e.rutas, false),
+                                segun(e.rutas, QStringLiteral("retuvo"), QStringLiteral("retuvieron")),
+                                segun(e.carpetas, QStringLiteral("la carpeta"), QStringLiteral("las carpetas")),
+                                e.carpetas.join(QStringLiteral("» y «")),
+                                segun(e.carpetas, QStringLiteral("es la"), QStringLiteral("son las")),
+                                segun(e.rutas, QStringLiteral("ha"), QStringLiteral("han")),
+                                segun(e.rutas, QStringLiteral("lo dejará"), QStringLiteral("los dejará")),
+                                segun(e.carpetas, QStringLiteral("la ve"), QStringLiteral("las ve")));
             break;
         case D::Queda:
             throw VqError(db::dberr::CommitUnknown,
@@ -292,7 +364,8 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
     while (destino.size() > 1 && (destino.endsWith(u'/') || destino.endsWith(u'\\')))
         destino.chop(1);
     // An earlier export held back is settled before anything else.
-    if (!liquida_anteriores(destino))
+    const QString detalle = detalle_enlace(tipo, desde, hasta);
+    if (!liquida_anteriores(destino, detalle))
         return 0;
 
     const PlantillaDbf diario = PlantillaDbf::abre(m_carpeta, kFicheroDiario);
@@ -335,7 +408,7 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
         QStringList leidas;
         const db::TableDef definicion = base.tableDef(tabla);
         for (const char* nombre : { "Numero", "Numero Recibo", "Numero Pago", "Cliente", "Proveedor", "Fecha",
-                 "Vencimiento", "Importe", "Moneda", "Clausulas" })
+                 "Vencimiento", "Importe", "Moneda", "Clausulas", "Facturado", "Documento" })
             if (const db::FieldDef* f = definicion.field(QString::fromLatin1(nombre)))
                 leidas << u'[' + f->name + u']';
         if (leidas.isEmpty())
@@ -359,6 +432,21 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
     // folder, are not replaced by empty tables.
     if (filas.empty())
         return 0;
+    // Invoices every one of which a run passed already are not passed again
+    // over the files that carry them.
+    if (tipo == kFacturasVenta || tipo == kFacturasCompra) {
+        const bool traspasadas = std::all_of(filas.cbegin(), filas.cend(), [](const FilaDocumento& f) {
+            return db::toBool(f.value(QStringLiteral("Facturado")))
+                && db::toText(f.value(QStringLiteral("Documento"))).startsWith(kMarcaContaplus);
+        });
+        if (traspasadas) {
+            m_avisos << QStringLiteral("No se ha traspasado nada: %1 ya están traspasadas a ContaPlus (marcadas «%2…»). "
+                                       "Los ficheros XDIARIO y XSUBCTA quedan como estaban.")
+                            .arg(texto_detalle(detalle), kMarcaContaplus);
+            m_detenida = true;
+            return 0;
+        }
+    }
     if (tipo == kFacturasVenta || tipo == kFacturasCompra)
         carga_tipos_impuesto();
     m_partes.clear();
@@ -388,7 +476,7 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
     // exported invoices' marks are stored, in the same write as their rows.
     diario.escribe(ruta_retenida(diario.ruta()), m_diario);
     subcuentas.escribe(ruta_retenida(subcuentas.ruta()), m_subcuentas);
-    EntregaRetenida entrega(kEntregaContaplus);
+    EntregaRetenida entrega(kEntregaContaplus, detalle);
     if (!destino.isEmpty())
         for (const PlantillaDbf* p : { &diario, &subcuentas }) {
             QFile f(ruta_retenida(p->ruta()));
@@ -754,7 +842,7 @@ void EnlaceContaplus::traspasa_factura(const FilaDocumento& fila, int asiento, b
         fila_titulo(documento, e.cod, e.titulo);
     }
     m_marcas.emplace_back(
-        n, QStringLiteral("En ContaPlus con fecha ") + formatea_valor(fila.value(QStringLiteral("Fecha"))));
+        n, kMarcaContaplus + formatea_valor(fila.value(QStringLiteral("Fecha"))));
 }
 
 void EnlaceContaplus::traspasa_factura_venta(const FilaDocumento& fila, int asiento)

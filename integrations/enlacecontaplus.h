@@ -137,8 +137,8 @@ private:
         double recargo = 0;
     };
     // False when the run stops after settling: an earlier run's files took
-    // their names now or had already.
-    bool liquida_anteriores(const QString& destino);
+    // their names now or had already. detalle: what this run is to pass.
+    bool liquida_anteriores(const QString& destino, const QString& detalle);
     void carga_tipos_impuesto();
     FilaDbf& linea(const QString& documento);
     void fila_parte(const QString& documento, const QString& cod, const QString& tabla, const QVariant& codigo);

@@ -170,6 +170,15 @@ QString texto_remesa_ya_colocada(const QString& ruta)
         .arg(ruta);
 }
 
+QString texto_remesa_en_otro_puesto(const QString& ruta, const QString& carpeta)
+{
+    return QStringLiteral("Los recibos de la remesa «%1» están marcados, pero su fichero se retuvo en la carpeta «%2», "
+                          "que este puesto no ve: es la carpeta del banco de otro puesto. No se ha tocado: lo dejará "
+                          "con su nombre en esa carpeta el puesto que la ve, cuando allí se pulse Procesar, y será el "
+                          "único fichero de esos recibos para el banco. Este puesto sigue con su propia remesa.")
+        .arg(ruta, carpeta);
+}
+
 QString texto_remesa_lista(const QString& ruta)
 {
     return QStringLiteral("El fichero de la remesa está listo: tomará su nombre «%1» en la carpeta en cuanto se "
@@ -878,6 +887,10 @@ Remesa::Retenidas Remesa::liquida_retenidas()
             break;
         case EntregaLiquidada::Desenlace::Descartada:
             msgBox(texto_remesa_descartada(ruta), MsgIcon::Information);
+            continue;
+        case EntregaLiquidada::Desenlace::FueraDeVista:
+            // Another machine's: this one makes its own remittance.
+            msgBox(texto_remesa_en_otro_puesto(ruta, e.carpetas.value(0)), MsgIcon::Exclamation);
             continue;
         case EntregaLiquidada::Desenlace::Queda:
             if (!e.motivo.isEmpty())

@@ -212,6 +212,9 @@ private:
 QString texto_remesa_completa(const QString& ruta);
 QString texto_remesa_ya_colocada(const QString& ruta);
 QString texto_remesa_descartada(const QString& ruta);
+// A remittance marked whose file is held in a folder this machine does not
+// see (another machine's bank folder): left for that machine.
+QString texto_remesa_en_otro_puesto(const QString& ruta, const QString& carpeta);
 // The question's first words: the file is ready and takes the name ruta
 // once its receipts are marked.
 QString texto_remesa_lista(const QString& ruta);

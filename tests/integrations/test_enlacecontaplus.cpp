@@ -2,6 +2,7 @@
 // dBASE files, the run's range, copy, errors and marks.
 
 #include "core/estado.h"
+#include "core/ficherosretenidos.h"
 #include "core/mdlglobal.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
@@ -148,6 +149,12 @@ namespace {
                 test::m({ { "Codigo", codigo }, { "Razon Social", nombre }, { "NIF", "B12345678" },
                     { "Domicilio", "Calle Mayor 1" }, { "Poblacion", "Teruel" }, { "Provincia", "Teruel" },
                     { "Codigo Postal", 4001 } }));
+        }
+        // The sales invoices as never passed.
+        void desmarca()
+        {
+            estado().BaseDatosEmpresa->execute(
+                QStringLiteral("UPDATE [Cabecera Facturas de Venta] SET [Facturado] = False, [Documento] = Null"));
         }
         QVariant columna(const QString& tabla, int numero, const QString& campo)
         {
@@ -763,8 +770,10 @@ namespace {
         EXPECT_EQ(lee_dbf(destino() + QStringLiteral("/XDIARIO.DBF")).registros, 6);
         EXPECT_EQ(lee_dbf(destino() + QStringLiteral("/XSUBCTA.DBF")).registros, subcuentas);
 
-        // No target folder: the rows stay in the working folder.
+        // No target folder: the rows stay in the working folder (the
+        // invoice passed again once its mark is taken off).
         opciones.campos[0].clear();
+        desmarca();
         ASSERT_EQ(exporta(kFacturasVenta, QStringLiteral("5"), QStringLiteral("5")), 1);
         EXPECT_EQ(lee_dbf(ruta_diario()).registros, 2);
         EXPECT_EQ(lee_dbf(destino() + QStringLiteral("/XDIARIO.DBF")).registros, 6);
@@ -959,6 +968,7 @@ namespace {
         EXPECT_EQ(e.procesa(kFacturasVenta, QStringLiteral("1"), QStringLiteral("1")), 1);
         EXPECT_EQ(refusals, 1);
         // Once it is over the files are free again.
+        desmarca();
         EXPECT_EQ(exporta(kFacturasVenta, QStringLiteral("1"), QStringLiteral("1")), 1);
     }
 
@@ -1057,7 +1067,7 @@ namespace {
                  std::pair { test::EnlaceCortable::Commit::SePierde, false } }) {
             SCOPED_TRACE(marcada ? "marcadas" : "sin marcar");
             estado().BaseDatosEmpresa->execute(
-                QStringLiteral("UPDATE [Cabecera Facturas de Venta] SET [Facturado] = False WHERE [Numero] = 2"));
+                QStringLiteral("UPDATE [Cabecera Facturas de Venta] SET [Facturado] = False WHERE [Numero] IN (1, 2)"));
             ASSERT_EQ(exporta(kFacturasVenta, QStringLiteral("1"), QStringLiteral("1")), 1);
             const QByteArray antes = test::huella(diario);
             {
@@ -1076,6 +1086,14 @@ namespace {
             EXPECT_EQ(test::huella(diario), antes);
             EXPECT_EQ(retenidos({ destino(), carpeta.carpeta() }).size(), 4);
             enlace().repara();
+            // Not marked: only the target folder's diary is still held.
+            if (!marcada) {
+                for (const QString& c : { destino(), carpeta.carpeta() })
+                    for (const QString& r : QDir(c).entryList({ QStringLiteral("*.retenida") }, QDir::Files))
+                        if (QDir(c).filePath(r) != ruta_retenida(diario))
+                            ASSERT_TRUE(QFile::remove(QDir(c).filePath(r)));
+                ASSERT_EQ(retenidos({ destino(), carpeta.carpeta() }).size(), 1);
+            }
 
             // The next run, from the window.
             frmEnlaceContaplus f;
@@ -1089,9 +1107,19 @@ namespace {
             w.answerMessage(MsgResult::Yes);
             QTest::mouseClick(f.btnProcesar, Qt::LeftButton);
             const QStringList dichos = w.messages();
-            const QString aviso = marcada ? QStringLiteral("El último traspaso a ContaPlus está completo")
-                                          : QStringLiteral("Las facturas del último traspaso a ContaPlus no se marcaron");
+            const QString aviso = marcada
+                ? QStringLiteral("El último traspaso a ContaPlus, el de las Facturas de Venta del 2 al 2, está "
+                                 "completo: sus facturas están marcadas y sus ficheros «")
+                : QStringLiteral("Las facturas del último traspaso a ContaPlus, el de las Facturas de Venta del 2 al "
+                                 "2, no se marcaron: su fichero retenido se ha descartado, y «%1» sigue como estaba "
+                                 "antes de él.")
+                      .arg(QDir::toNativeSeparators(diario));
             EXPECT_EQ(dichos.filter(aviso).size(), 1) << dichos.join(u'|').toStdString();
+            if (marcada)
+                EXPECT_TRUE(dichos.filter(aviso).value(0).endsWith(
+                    QStringLiteral("tienen ya su nombre. Ese traspaso es el que ha pedido: está hecho y no se ha "
+                                   "vuelto a hacer.")))
+                    << dichos.join(u'|').toStdString();
             // Marked, that run passes nothing more; else it is made.
             EXPECT_EQ(dichos.contains(texto_fin_enlace(1, kFacturasVenta)), !marcada) << dichos.join(u'|').toStdString();
             EXPECT_EQ(retenidos({ destino(), carpeta.carpeta() }), QStringList {});
@@ -1099,6 +1127,21 @@ namespace {
             ASSERT_EQ(d.filas.size(), 3u);
             comprueba(d, { { 0, "DOCUMENTO", "F.2" } });
             EXPECT_TRUE(columna(QStringLiteral("Cabecera Facturas de Venta"), 2, QStringLiteral("Facturado")).toBool());
+
+            // Pressed again with the range passed: nothing is passed twice,
+            // and the files the accountant takes stay as they are.
+            const QByteArray colocados[] = { test::huella(diario), test::huella(ruta_diario()) };
+            w.clear();
+            w.answerMessage(MsgResult::Yes);
+            QTest::mouseClick(f.btnProcesar, Qt::LeftButton);
+            EXPECT_EQ(w.messages().mid(1),
+                QStringList { QStringLiteral("No se ha traspasado nada: las Facturas de Venta del 2 al 2 ya están "
+                                             "traspasadas a ContaPlus (marcadas «En ContaPlus con fecha …»). Los "
+                                             "ficheros XDIARIO y XSUBCTA quedan como estaban.") });
+            EXPECT_EQ(test::huella(diario), colocados[0]);
+            EXPECT_EQ(test::huella(ruta_diario()), colocados[1]);
+            EXPECT_EQ(retenidos({ destino(), carpeta.carpeta() }), QStringList {});
+            EXPECT_EQ(lee_con_dbfread(diario, QStringLiteral("DOCUMENTO")), (QStringList(3, QStringLiteral("'F.2'"))));
         }
     }
 

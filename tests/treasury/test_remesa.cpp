@@ -1461,6 +1461,89 @@ TEST_F(VentanaRemesaEnPantalla, AReceiptWithoutBankDataIsLeftOutOfTheFileAndName
     }
 }
 
+// Two machines on one company, each with its own bank folder (A's set in its
+// window, B's the program folder of B by default). A's remittance is marked
+// but its file could not take its name (a folder stands under it), so it
+// stays held in A's folder, which B does not see (the test takes it out of
+// sight while B works). B leaves A's remittance as it is, says where its
+// file is, and makes its own run; A's next Procesar places it, once.
+TEST_F(VentanaRemesaEnPantalla, AHeldFileIsPlacedOnlyByTheMachineThatSeesIt)
+{
+    const QString mayo = QDir(salida).filePath(QStringLiteral("mayo"));
+    // The window of a machine, its list shown (and its notice of a receipt
+    // without bank data said).
+    const auto ventana = [this](const QString& carpeta, ScriptedWindowServices& s) {
+        auto f = abre();
+        if (!carpeta.isEmpty())
+            f->bdCampo->setText(carpeta);
+        f->txtIban->setText(QStringLiteral("ES91"));
+        f->txtEntidad->setText(QStringLiteral("2100"));
+        f->txtSucursal->setText(QStringLiteral("0418"));
+        f->txtDC->setText(QStringLiteral("45"));
+        f->txtCuenta->setText(QStringLiteral("0200051332"));
+        f->cmbFormato->setCurrentText(kFormato1914);
+        f->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+        QTest::mouseClick(f->cmdMostrar, Qt::LeftButton);
+        s.clear();
+        return f;
+    };
+    auto& w = entorno().windows();
+    {
+        ASSERT_TRUE(QDir().mkpath(mayo));
+        auto a = ventana(salida, w);
+        w.clear();
+        w.answerInput(QStringLiteral("mayo"));
+        w.answerMessage(MsgResult::No);
+        QTest::mouseClick(a->cmdProcesar, Qt::LeftButton);
+        ASSERT_TRUE(w.messages().join(u'|').contains(QStringLiteral("pulse de nuevo Procesar")))
+            << w.messages().join(u'|').toStdString();
+        ASSERT_TRUE(QDir().rmdir(mayo));
+    }
+    ASSERT_EQ(ficheros(), QStringList { QStringLiteral("mayo.retenida") });
+    for (const int n : { 101, 102 })
+        ASSERT_EQ(columna(n, "Estado").toString(), QStringLiteral("Remesa")) << n;
+
+    const QString fuera = salida + QStringLiteral("-en-el-otro-puesto");
+    ASSERT_TRUE(QDir().rename(salida, fuera));
+    {
+        test::TestEnvironment puestoB;
+        const QString carpetaB = puestoB.folder();
+        auto b = ventana(QString(), puestoB.windows());
+        ASSERT_EQ(b->bdCampo->text(), carpetaB);
+        puestoB.windows().answerInput(QStringLiteral("junio"));
+        puestoB.windows().answerMessage(MsgResult::Ok);
+        QTest::mouseClick(b->cmdProcesar, Qt::LeftButton);
+        const QStringList dichos = puestoB.windows().messages();
+        ASSERT_FALSE(dichos.isEmpty());
+        EXPECT_EQ(dichos.first(), texto_remesa_en_otro_puesto(QDir::toNativeSeparators(mayo), QDir::toNativeSeparators(salida)))
+            << dichos.join(u'|').toStdString();
+        EXPECT_FALSE(dichos.join(u'|').contains(QStringLiteral("puede que ya esté en el banco")));
+        // Its own run: the receipts of A's are marked already, so nothing
+        // is left for the bank here.
+        EXPECT_TRUE(dichos.last().startsWith(QStringLiteral("No se ha generado el fichero de la remesa")))
+            << dichos.join(u'|').toStdString();
+        EXPECT_TRUE(QDir(carpetaB).entryList(QDir::Files).filter(QStringLiteral("junio")).isEmpty());
+        b.reset();
+    }
+    ASSERT_TRUE(QDir().rename(fuera, salida));
+
+    auto a = ventana(salida, w);
+    w.clear();
+    w.answerMessage(MsgResult::Ok);
+    QTest::mouseClick(a->cmdProcesar, Qt::LeftButton);
+    EXPECT_EQ(w.messages().value(0), texto_remesa_completa(QDir::toNativeSeparators(mayo)));
+    EXPECT_EQ(ficheros(), QStringList { QStringLiteral("mayo") });
+    EXPECT_EQ(lee(QStringLiteral("mayo")), sepa_esperado(QStringLiteral("19143")));
+    for (const int n : { 101, 102 })
+        EXPECT_EQ(columna(n, "Observaciones").toString().count(QStringLiteral("Inlcuido en la remesa")), 1) << n;
+    // Settled: nothing more is placed or told at the next run.
+    w.clear();
+    w.answerMessage(MsgResult::Ok);
+    QTest::mouseClick(a->cmdProcesar, Qt::LeftButton);
+    EXPECT_FALSE(w.messages().join(u'|').contains(QStringLiteral("mayo"))) << w.messages().join(u'|').toStdString();
+}
+
 // The company on the test server, behind a link that breaks inside a commit.
 class RemesaTrasEnlace : public test::ServidorTrasEnlace, public EmpresaRemesa {
 protected:
