@@ -9,6 +9,7 @@
 #include "bench/generador_empresa.h"
 #include "bench/medida.h"
 #include "core/estado.h"
+#include "platform/db/database.h"
 #include "documents/documentos.h"
 #include "integrations/enlacecontaplus.h"
 
@@ -79,8 +80,12 @@ int main(int argc, char** argv)
     o.campos[1] = QStringLiteral("43");
     o.campos[6] = QStringLiteral("9");
     // In turns, each export checked: every invoice exported with its
-    // entries.
+    // entries. A range whose invoices were all passed is not passed again,
+    // so each round finds one of them unmarked.
     const auto r = vq::bench::mejores_alternos(5, [&] {
+        vq::estado().BaseDatosEmpresa->execute(
+            QStringLiteral("UPDATE [Cabecera Facturas de Venta] SET [Facturado] = False WHERE [Numero] = ?"),
+            { numeros.front() });
         vq::integraciones::EnlaceContaplus e(o, carpeta);
         const int documentos = e.procesa(vq::integraciones::kFacturasVenta, QString::number(numeros.front()),
             QString::number(numeros.back()));

@@ -953,6 +953,85 @@ namespace {
         EXPECT_EQ(exporta(kFacturasVenta, QStringLiteral("50"), QStringLiteral("50")), 1);
     }
 
+    // Two machines, each with its own working and target folders. A's run is
+    // marked but its files could not take their names (a folder stands
+    // under the target's diary), so they stay held where B does not see
+    // them (out of sight while B works). B leaves them, says where they
+    // are, and passes its own range; A's next run places them, once, and
+    // says they were the range it asks for.
+    TEST_F(EnlaceContaplusTest, HeldFilesArePlacedOnlyByTheMachineThatSeesThem)
+    {
+        documento(kFacturasVenta, 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
+        documento(kFacturasVenta, 2, test::m({ { "Cliente", 7 } }), { { "A", 1, 20, 0, 21 } });
+        struct Puesto {
+            QString trabajo, destino;
+        };
+        const auto puesto = [this](const char* nombre) {
+            Puesto p { carpeta.ruta(QStringLiteral("trabajo-%1").arg(QString::fromLatin1(nombre))),
+                carpeta.ruta(QStringLiteral("destino-%1").arg(QString::fromLatin1(nombre))) };
+            QDir().mkpath(p.trabajo);
+            QDir().mkpath(p.destino);
+            crea_plantilla(p.trabajo, "XDIARIO", kCamposDiario);
+            crea_plantilla(p.trabajo, "XSUBCTA", kCamposSubcuentas);
+            return p;
+        };
+        const Puesto a = puesto("A");
+        const Puesto b = puesto("B");
+        const auto procesa = [this](const Puesto& p, const char* numero, QStringList* avisos) {
+            OpcionesContaplus o = opciones;
+            o.campos[0] = p.destino;
+            EnlaceContaplus e(o, p.trabajo);
+            try {
+                const int n = e.procesa(kFacturasVenta, QString::fromLatin1(numero), QString::fromLatin1(numero));
+                *avisos = e.avisos();
+                return n;
+            } catch (const VqError& x) {
+                *avisos = e.avisos();
+                *avisos << x.descripcion();
+                return -1;
+            }
+        };
+        const QString diario_a = a.destino + QStringLiteral("/XDIARIO.DBF");
+        QStringList avisos;
+        ASSERT_TRUE(QDir().mkpath(diario_a));
+        ASSERT_EQ(procesa(a, "1", &avisos), -1);
+        ASSERT_TRUE(avisos.join(u'|').contains(QStringLiteral("pulse de nuevo Procesar"))) << avisos.join(u'|').toStdString();
+        ASSERT_TRUE(QDir().rmdir(diario_a));
+        ASSERT_TRUE(columna(QStringLiteral("Cabecera Facturas de Venta"), 1, QStringLiteral("Facturado")).toBool());
+        ASSERT_EQ(retenidos({ a.trabajo, a.destino }).size(), 4);
+
+        for (const QString& c : { a.trabajo, a.destino })
+            ASSERT_TRUE(QDir().rename(c, c + QStringLiteral("-fuera")));
+        EXPECT_EQ(procesa(b, "2", &avisos), 1) << avisos.join(u'|').toStdString();
+        ASSERT_EQ(avisos.size(), 1);
+        for (const QString& t : { QStringLiteral("Las facturas del último traspaso a ContaPlus están marcadas, pero sus "
+                                                 "ficheros"),
+                 QStringLiteral("se retuvieron en las carpetas"), QDir::toNativeSeparators(a.trabajo),
+                 QDir::toNativeSeparators(a.destino), QStringLiteral("que este puesto no ve"),
+                 QStringLiteral("Este puesto sigue con su propio traspaso.") })
+            EXPECT_TRUE(avisos[0].contains(t)) << avisos[0].toStdString();
+        EXPECT_EQ(lee_con_dbfread(b.destino + QStringLiteral("/XDIARIO.DBF"), QStringLiteral("DOCUMENTO")),
+            QStringList(3, QStringLiteral("'F.2'")));
+        for (const QString& c : { a.trabajo, a.destino })
+            ASSERT_TRUE(QDir().rename(c + QStringLiteral("-fuera"), c));
+
+        EXPECT_EQ(procesa(a, "1", &avisos), 0);
+        ASSERT_EQ(avisos.size(), 1);
+        EXPECT_TRUE(avisos[0].startsWith(QStringLiteral("El último traspaso a ContaPlus, el de las Facturas de Venta "
+                                                         "del 1 al 1, está completo")))
+            << avisos[0].toStdString();
+        EXPECT_TRUE(avisos[0].endsWith(QStringLiteral("Ese traspaso es el que ha pedido: está hecho y no se ha vuelto a hacer.")))
+            << avisos[0].toStdString();
+        EXPECT_EQ(retenidos({ a.trabajo, a.destino, b.trabajo, b.destino }), QStringList {});
+        EXPECT_EQ(lee_con_dbfread(diario_a, QStringLiteral("DOCUMENTO")), QStringList(3, QStringLiteral("'F.1'")));
+        EXPECT_EQ(lee_con_dbfread(a.trabajo + QStringLiteral("/XDIARIO.dbf"), QStringLiteral("DOCUMENTO")),
+            QStringList(3, QStringLiteral("'F.1'")));
+        // Settled: the next run of the range says it was passed.
+        EXPECT_EQ(procesa(a, "1", &avisos), 0);
+        EXPECT_EQ(avisos.size(), 1);
+        EXPECT_TRUE(avisos.value(0).contains(QStringLiteral("ya están traspasadas"))) << avisos.join(u'|').toStdString();
+    }
+
     TEST_F(EnlaceContaplusTest, ASecondRunWhileOneHoldsTheFilesIsRefused)
     {
         documento(QStringLiteral("Facturas de Venta"), 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
