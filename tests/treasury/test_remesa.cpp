@@ -1315,12 +1315,15 @@ protected:
         estado().FormularioPrincipal = nullptr;
         VentanaRemesa::TearDown();
     }
-    std::unique_ptr<frmEmisionRecibos> en_pantalla(int desde, int hasta, const QString& formato)
+    // The test's bank folder typed, or the machine's setting kept.
+    std::unique_ptr<frmEmisionRecibos> en_pantalla(
+        int desde, int hasta, const QString& formato, bool teclea_carpeta = true)
     {
         auto f = abre();
         f->txtFechaInicio->setDate(QDate(2024, 5, desde));
         f->txtFechaFin->setDate(QDate(2024, 5, hasta));
-        f->bdCampo->setText(salida);
+        if (teclea_carpeta)
+            f->bdCampo->setText(salida);
         f->txtIban->setText(QStringLiteral("ES91"));
         f->txtEntidad->setText(QStringLiteral("2100"));
         f->txtSucursal->setText(QStringLiteral("0418"));
@@ -1461,8 +1464,8 @@ TEST_F(VentanaRemesaEnPantalla, AReceiptWithoutBankDataIsLeftOutOfTheFileAndName
     }
 }
 
-// Two machines on one company, each with its own bank folder (A's set in its
-// window, B's the program folder of B by default). A's remittance is marked
+// Two machines on one company, each with its own bank folder (A's typed in
+// its window, B's the program folder of B by default). A's remittance is marked
 // but its file could not take its name (a folder stands under it), so it
 // stays held in A's folder, which B does not see (the test takes it out of
 // sight while B works). B leaves A's remittance as it is, says where its
@@ -1472,18 +1475,8 @@ TEST_F(VentanaRemesaEnPantalla, AHeldFileIsPlacedOnlyByTheMachineThatSeesIt)
     const QString mayo = QDir(salida).filePath(QStringLiteral("mayo"));
     // The window of a machine, its list shown (and its notice of a receipt
     // without bank data said).
-    const auto ventana = [this](const QString& carpeta, ScriptedWindowServices& s) {
-        auto f = abre();
-        if (!carpeta.isEmpty())
-            f->bdCampo->setText(carpeta);
-        f->txtIban->setText(QStringLiteral("ES91"));
-        f->txtEntidad->setText(QStringLiteral("2100"));
-        f->txtSucursal->setText(QStringLiteral("0418"));
-        f->txtDC->setText(QStringLiteral("45"));
-        f->txtCuenta->setText(QStringLiteral("0200051332"));
-        f->cmbFormato->setCurrentText(kFormato1914);
-        f->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    const auto ventana = [this](bool teclea_carpeta, ScriptedWindowServices& s) {
+        auto f = en_pantalla(1, 31, kFormato1914, teclea_carpeta);
         QTest::mouseClick(f->cmdMostrar, Qt::LeftButton);
         s.clear();
         return f;
@@ -1491,7 +1484,7 @@ TEST_F(VentanaRemesaEnPantalla, AHeldFileIsPlacedOnlyByTheMachineThatSeesIt)
     auto& w = entorno().windows();
     {
         ASSERT_TRUE(QDir().mkpath(mayo));
-        auto a = ventana(salida, w);
+        auto a = ventana(true, w);
         w.clear();
         w.answerInput(QStringLiteral("mayo"));
         w.answerMessage(MsgResult::No);
@@ -1509,7 +1502,7 @@ TEST_F(VentanaRemesaEnPantalla, AHeldFileIsPlacedOnlyByTheMachineThatSeesIt)
     {
         test::TestEnvironment puestoB;
         const QString carpetaB = puestoB.folder();
-        auto b = ventana(QString(), puestoB.windows());
+        auto b = ventana(false, puestoB.windows());
         ASSERT_EQ(b->bdCampo->text(), carpetaB);
         puestoB.windows().answerInput(QStringLiteral("junio"));
         puestoB.windows().answerMessage(MsgResult::Ok);
@@ -1528,7 +1521,7 @@ TEST_F(VentanaRemesaEnPantalla, AHeldFileIsPlacedOnlyByTheMachineThatSeesIt)
     }
     ASSERT_TRUE(QDir().rename(fuera, salida));
 
-    auto a = ventana(salida, w);
+    auto a = ventana(true, w);
     w.clear();
     w.answerMessage(MsgResult::Ok);
     QTest::mouseClick(a->cmdProcesar, Qt::LeftButton);
