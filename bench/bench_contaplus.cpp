@@ -9,9 +9,9 @@
 #include "bench/generador_empresa.h"
 #include "bench/medida.h"
 #include "core/estado.h"
-#include "platform/db/database.h"
 #include "documents/documentos.h"
 #include "integrations/enlacecontaplus.h"
+#include "platform/db/database.h"
 
 #include <QCoreApplication>
 #include <QDir>

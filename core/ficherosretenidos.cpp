@@ -326,8 +326,8 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
             if (const QString c = nativa(QFileInfo(ruta).absolutePath()); !carpetas_entrega.contains(c))
                 carpetas_entrega << c;
         if (!ocupado.isEmpty() || !sin_abrir.isEmpty()) {
-            r.push_back({ D::Queda, rutas, ocupado.isEmpty() ? sin_abrir : texto_ocupada(ocupado), detalle,
-                carpetas_entrega });
+            r.push_back(
+                { D::Queda, rutas, ocupado.isEmpty() ? sin_abrir : texto_ocupada(ocupado), detalle, carpetas_entrega });
             continue;
         }
         bool marcada = fila != filas.end();
@@ -379,8 +379,10 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
                 motivo = QStringLiteral("No se puede anotar que los ficheros están en su sitio: %1.").arg(descripcion(e));
             }
         }
-        r.push_back({ !motivo.isEmpty() ? D::Queda : colocada ? D::Colocada : D::YaColocada, rutas, motivo, detalle,
-            carpetas_entrega });
+        r.push_back({ !motivo.isEmpty() ? D::Queda
+                : colocada              ? D::Colocada
+                                        : D::YaColocada,
+            rutas, motivo, detalle, carpetas_entrega });
     }
     return r;
 }

@@ -254,12 +254,13 @@ namespace {
 bool EnlaceContaplus::liquida_anteriores(const QString& destino, const QString& detalle)
 {
     using D = EntregaLiquidada::Desenlace;
-    const std::vector<EntregaLiquidada> liquidadas = liquida_retenidos(empresa(), kEntregaContaplus,
-        { m_carpeta, destino },
+    const std::vector<EntregaLiquidada> liquidadas = liquida_retenidos(
+        empresa(), kEntregaContaplus, { m_carpeta, destino },
         [](const QStringList&) { return QStringLiteral("marcaron las facturas del último traspaso a ContaPlus"); },
         [](const QStringList& rutas) {
-            return segun(rutas, QStringLiteral(" Su fichero sigue retenido como %1; en su lugar sigue el del traspaso "
-                                               "anterior."),
+            return segun(rutas,
+                QStringLiteral(" Su fichero sigue retenido como %1; en su lugar sigue el del traspaso "
+                               "anterior."),
                 QStringLiteral(" Sus ficheros siguen retenidos como %1; en su lugar siguen los del traspaso "
                                "anterior."))
                 .arg(lista_ficheros(rutas, true));
@@ -311,7 +312,8 @@ bool EnlaceContaplus::liquida_anteriores(const QString& destino, const QString& 
                             .arg(de_cual(e),
                                 segun(e.rutas, QStringLiteral("su fichero retenido se ha descartado"),
                                     QStringLiteral("sus ficheros retenidos se han descartado")),
-                                lista_ficheros(e.rutas, false), segun(e.rutas, QStringLiteral("sigue"), QStringLiteral("siguen")),
+                                lista_ficheros(e.rutas, false),
+                                segun(e.rutas, QStringLiteral("sigue"), QStringLiteral("siguen")),
                                 segun(e.rutas, QStringLiteral("estaba"), QStringLiteral("estaban")));
             break;
         case D::FueraDeVista:
@@ -440,8 +442,9 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
                 && db::toText(f.value(QStringLiteral("Documento"))).startsWith(kMarcaContaplus);
         });
         if (traspasadas) {
-            m_avisos << QStringLiteral("No se ha traspasado nada: %1 ya están traspasadas a ContaPlus (marcadas «%2…»). "
-                                       "Los ficheros XDIARIO y XSUBCTA quedan como estaban.")
+            m_avisos << QStringLiteral(
+                "No se ha traspasado nada: %1 ya están traspasadas a ContaPlus (marcadas «%2…»). "
+                "Los ficheros XDIARIO y XSUBCTA quedan como estaban.")
                             .arg(texto_detalle(detalle), kMarcaContaplus);
             m_detenida = true;
             return 0;
@@ -841,8 +844,7 @@ void EnlaceContaplus::traspasa_factura(const FilaDocumento& fila, int asiento, b
         pon_linea_factura(linea(documento), e.campos);
         fila_titulo(documento, e.cod, e.titulo);
     }
-    m_marcas.emplace_back(
-        n, kMarcaContaplus + formatea_valor(fila.value(QStringLiteral("Fecha"))));
+    m_marcas.emplace_back(n, kMarcaContaplus + formatea_valor(fila.value(QStringLiteral("Fecha"))));
 }
 
 void EnlaceContaplus::traspasa_factura_venta(const FilaDocumento& fila, int asiento)

@@ -4,18 +4,18 @@
 #include "core/estado.h"
 #include "core/ficherosretenidos.h"
 #include "core/mdlglobal.h"
+#include "documents/documentos.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
-#include "platform/paths.h"
 #include "integrations/enlacecontaplus.h"
 #include "integrations/frmenlacecontaplus.h"
-#include "tests/support/lectorpython.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 #include "tests/documents/empresa_documentos.h"
 #include "tests/support/enlacecortable.h"
 #include "tests/support/escriturarechazada.h"
 #include "tests/support/hijomatado.h"
-#include "documents/documentos.h"
+#include "tests/support/lectorpython.h"
 
 #include <QDir>
 #include <QFile>
@@ -995,7 +995,8 @@ namespace {
         QStringList avisos;
         ASSERT_TRUE(QDir().mkpath(diario_a));
         ASSERT_EQ(procesa(a, "1", &avisos), -1);
-        ASSERT_TRUE(avisos.join(u'|').contains(QStringLiteral("pulse de nuevo Procesar"))) << avisos.join(u'|').toStdString();
+        ASSERT_TRUE(avisos.join(u'|').contains(QStringLiteral("pulse de nuevo Procesar")))
+            << avisos.join(u'|').toStdString();
         ASSERT_TRUE(QDir().rmdir(diario_a));
         ASSERT_TRUE(columna(QStringLiteral("Cabecera Facturas de Venta"), 1, QStringLiteral("Facturado")).toBool());
         ASSERT_EQ(retenidos({ a.trabajo, a.destino }).size(), 4);
@@ -1004,11 +1005,12 @@ namespace {
             ASSERT_TRUE(QDir().rename(c, c + QStringLiteral("-fuera")));
         EXPECT_EQ(procesa(b, "2", &avisos), 1) << avisos.join(u'|').toStdString();
         ASSERT_EQ(avisos.size(), 1);
-        for (const QString& t : { QStringLiteral("Las facturas del último traspaso a ContaPlus están marcadas, pero sus "
-                                                 "ficheros"),
-                 QStringLiteral("se retuvieron en las carpetas"), QDir::toNativeSeparators(a.trabajo),
-                 QDir::toNativeSeparators(a.destino), QStringLiteral("que este puesto no ve"),
-                 QStringLiteral("Este puesto sigue con su propio traspaso.") })
+        for (const QString& t :
+            { QStringLiteral("Las facturas del último traspaso a ContaPlus están marcadas, pero sus "
+                             "ficheros"),
+                QStringLiteral("se retuvieron en las carpetas"), QDir::toNativeSeparators(a.trabajo),
+                QDir::toNativeSeparators(a.destino), QStringLiteral("que este puesto no ve"),
+                QStringLiteral("Este puesto sigue con su propio traspaso.") })
             EXPECT_TRUE(avisos[0].contains(t)) << avisos[0].toStdString();
         EXPECT_EQ(lee_con_dbfread(b.destino + QStringLiteral("/XDIARIO.DBF"), QStringLiteral("DOCUMENTO")),
             QStringList(3, QStringLiteral("'F.2'")));
@@ -1018,9 +1020,10 @@ namespace {
         EXPECT_EQ(procesa(a, "1", &avisos), 0);
         ASSERT_EQ(avisos.size(), 1);
         EXPECT_TRUE(avisos[0].startsWith(QStringLiteral("El último traspaso a ContaPlus, el de las Facturas de Venta "
-                                                         "del 1 al 1, está completo")))
+                                                        "del 1 al 1, está completo")))
             << avisos[0].toStdString();
-        EXPECT_TRUE(avisos[0].endsWith(QStringLiteral("Ese traspaso es el que ha pedido: está hecho y no se ha vuelto a hacer.")))
+        EXPECT_TRUE(avisos[0].endsWith(
+            QStringLiteral("Ese traspaso es el que ha pedido: está hecho y no se ha vuelto a hacer.")))
             << avisos[0].toStdString();
         EXPECT_EQ(retenidos({ a.trabajo, a.destino, b.trabajo, b.destino }), QStringList {});
         EXPECT_EQ(lee_con_dbfread(diario_a, QStringLiteral("DOCUMENTO")), QStringList(3, QStringLiteral("'F.1'")));
@@ -1029,7 +1032,8 @@ namespace {
         // Settled: the next run of the range says it was passed.
         EXPECT_EQ(procesa(a, "1", &avisos), 0);
         EXPECT_EQ(avisos.size(), 1);
-        EXPECT_TRUE(avisos.value(0).contains(QStringLiteral("ya están traspasadas"))) << avisos.join(u'|').toStdString();
+        EXPECT_TRUE(avisos.value(0).contains(QStringLiteral("ya están traspasadas")))
+            << avisos.join(u'|').toStdString();
     }
 
     TEST_F(EnlaceContaplusTest, ASecondRunWhileOneHoldsTheFilesIsRefused)

@@ -1509,7 +1509,8 @@ TEST_F(VentanaRemesaEnPantalla, AHeldFileIsPlacedOnlyByTheMachineThatSeesIt)
         QTest::mouseClick(b->cmdProcesar, Qt::LeftButton);
         const QStringList dichos = puestoB.windows().messages();
         ASSERT_FALSE(dichos.isEmpty());
-        EXPECT_EQ(dichos.first(), texto_remesa_en_otro_puesto(QDir::toNativeSeparators(mayo), QDir::toNativeSeparators(salida)))
+        EXPECT_EQ(dichos.first(),
+            texto_remesa_en_otro_puesto(QDir::toNativeSeparators(mayo), QDir::toNativeSeparators(salida)))
             << dichos.join(u'|').toStdString();
         EXPECT_FALSE(dichos.join(u'|').contains(QStringLiteral("puede que ya esté en el banco")));
         // Its own run: the receipts of A's are marked already, so nothing
