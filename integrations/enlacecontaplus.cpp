@@ -441,7 +441,15 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
             return db::toBool(f.value(QStringLiteral("Facturado")))
                 && db::toText(f.value(QStringLiteral("Documento"))).startsWith(kMarcaContaplus);
         });
-        if (traspasadas) {
+        QString cuales = texto_detalle(detalle);
+        if (!cuales.isEmpty())
+            cuales[0] = cuales[0].toUpper();
+        if (traspasadas
+            && !(traspasa_de_nuevo
+                && traspasa_de_nuevo(QStringLiteral("%1 ya están traspasadas a ContaPlus (marcadas «%2…»): si ya "
+                                                    "se importaron, ContaPlus las contabilizaría dos veces. "
+                                                    "¿Desea traspasarlas de nuevo?")
+                                         .arg(cuales, kMarcaContaplus)))) {
             m_avisos << QStringLiteral(
                 "No se ha traspasado nada: %1 ya están traspasadas a ContaPlus (marcadas «%2…»). "
                 "Los ficheros XDIARIO y XSUBCTA quedan como estaban.")

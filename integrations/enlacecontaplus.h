@@ -117,6 +117,10 @@ public:
 
     // Called after each invoice's mark, before the marks are committed.
     std::function<void(int32_t)> tras_marcar_factura;
+    // Asked, with the words that say so, when every invoice of the range is
+    // marked as passed already: true passes them again over the files.
+    // Unset or false: nothing is written and the files stay as they were.
+    std::function<bool(const QString&)> traspasa_de_nuevo;
 
 private:
     // One document read: its values by column name (a name it lacks gives

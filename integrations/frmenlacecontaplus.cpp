@@ -262,6 +262,12 @@ void frmEnlaceContaplus::btnProcesar_Click()
     int documentos = 0;
     services().setBusy(true);
     EnlaceContaplus enlace(o, estado().CarpetaTrabajo);
+    enlace.traspasa_de_nuevo = [](const QString& pregunta) {
+        services().setBusy(false);
+        const bool si = msgBox(pregunta, MsgIcon::Question, MsgButtons::YesNo, kTituloEnlace) == MsgResult::Yes;
+        services().setBusy(true);
+        return si;
+    };
     const auto avisa = [&enlace] {
         for (const QString& a : enlace.avisos())
             msgBox(a, MsgIcon::Information, MsgButtons::Ok, kTituloEnlace);

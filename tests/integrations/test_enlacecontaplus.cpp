@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QComboBox>
+#include <QDateTime>
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
@@ -1291,6 +1292,56 @@ namespace {
                 QStringLiteral("Proceso teminado con éxito.\n1  Facturas de Venta traspasados.") }));
         EXPECT_EQ(env.settingsStore().get(kSeccionContaplus, QStringLiteral("Nivel")), QStringLiteral("9"));
         EXPECT_EQ(lee_dbf(destino() + QStringLiteral("/XDIARIO.DBF")).registros, 3);
+    }
+
+    // A range whose invoices are all passed already is asked about before
+    // anything is written: No leaves the files as they were, Yes passes it
+    // again as a person who wants it so asks.
+    TEST_F(EnlaceContaplusTest, TheWindowAsksBeforePassingARangeAlreadyPassed)
+    {
+        documento(QStringLiteral("Facturas de Venta"), 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
+        frmEnlaceContaplus f;
+        ASSERT_TRUE(f.carga_correcta());
+        f.bdCampo[10]->setText(QStringLiteral("1"));
+        f.bdCampo[11]->setText(QStringLiteral("1"));
+        f.bdCampo[0]->setText(destino());
+        auto& w = env.windows();
+        w.clear();
+        w.answerMessage(MsgResult::Yes);
+        f.btnProcesar_Click();
+        const QString diario = destino() + QStringLiteral("/XDIARIO.DBF");
+        ASSERT_EQ(lee_dbf(diario).registros, 3);
+        const QDateTime escrito = QFileInfo(diario).lastModified();
+        {
+            QFile antes(diario);
+            ASSERT_TRUE(antes.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(antes.setFileTime(escrito.addSecs(-60), QFileDevice::FileModificationTime));
+        }
+        const QString pregunta = QStringLiteral(
+            "Las Facturas de Venta del 1 al 1 ya están traspasadas a ContaPlus (marcadas «En ContaPlus con fecha "
+            "…»): si ya se importaron, ContaPlus las contabilizaría dos veces. ¿Desea traspasarlas de nuevo?");
+
+        w.clear();
+        w.answerMessage(MsgResult::Yes);
+        w.answerMessage(MsgResult::No);
+        f.btnProcesar_Click();
+        ASSERT_EQ(w.messages().size(), 3) << w.messages().join(u'|').toStdString();
+        EXPECT_EQ(w.messages()[1], pregunta);
+        EXPECT_TRUE(w.messages()[2].startsWith(QStringLiteral("No se ha traspasado nada: las Facturas de Venta del "
+                                                              "1 al 1 ya están traspasadas")))
+            << w.messages()[2].toStdString();
+        EXPECT_EQ(QFileInfo(diario).lastModified(), escrito.addSecs(-60));
+
+        w.clear();
+        w.answerMessage(MsgResult::Yes);
+        w.answerMessage(MsgResult::Yes);
+        f.btnProcesar_Click();
+        EXPECT_EQ(w.messages(),
+            (QStringList { QStringLiteral("¿Confirma el inicio del proceso?"), pregunta,
+                QStringLiteral("Proceso teminado con éxito.\n1  Facturas de Venta traspasados.") }));
+        EXPECT_NE(QFileInfo(diario).lastModified(), escrito.addSecs(-60));
+        EXPECT_EQ(lee_dbf(diario).registros, 3);
+        EXPECT_TRUE(columna(QStringLiteral("Cabecera Facturas de Venta"), 1, QStringLiteral("Facturado")).toBool());
     }
 
     TEST_F(EnlaceContaplusTest, TheWindowWithoutItsTemplatesShowsTheErrorAndCloses)
