@@ -1212,16 +1212,21 @@ namespace {
             comprueba(d, { { 0, "DOCUMENTO", "F.2" } });
             EXPECT_TRUE(columna(QStringLiteral("Cabecera Facturas de Venta"), 2, QStringLiteral("Facturado")).toBool());
 
-            // Pressed again with the range passed: nothing is passed twice,
-            // and the files the accountant takes stay as they are.
+            // Pressed again with the range passed: it is asked about, and
+            // the files the accountant takes stay as they are unless the
+            // person asks to pass it again.
             const QByteArray colocados[] = { test::huella(diario), test::huella(ruta_diario()) };
             w.clear();
             w.answerMessage(MsgResult::Yes);
+            w.answerMessage(MsgResult::No);
             QTest::mouseClick(f.btnProcesar, Qt::LeftButton);
             EXPECT_EQ(w.messages().mid(1),
-                QStringList { QStringLiteral("No se ha traspasado nada: las Facturas de Venta del 2 al 2 ya están "
-                                             "traspasadas a ContaPlus (marcadas «En ContaPlus con fecha …»). Los "
-                                             "ficheros XDIARIO y XSUBCTA quedan como estaban.") });
+                (QStringList { QStringLiteral("Las Facturas de Venta del 2 al 2 ya están traspasadas a ContaPlus "
+                                              "(marcadas «En ContaPlus con fecha …»): si ya se importaron, ContaPlus "
+                                              "las contabilizaría dos veces. ¿Desea traspasarlas de nuevo?"),
+                    QStringLiteral("No se ha traspasado nada: las Facturas de Venta del 2 al 2 ya están "
+                                   "traspasadas a ContaPlus (marcadas «En ContaPlus con fecha …»). Los "
+                                   "ficheros XDIARIO y XSUBCTA quedan como estaban.") }));
             EXPECT_EQ(test::huella(diario), colocados[0]);
             EXPECT_EQ(test::huella(ruta_diario()), colocados[1]);
             EXPECT_EQ(retenidos({ destino(), carpeta.carpeta() }), QStringList {});
