@@ -155,11 +155,9 @@ int main(int argc, char** argv)
                     || ticket.Estado != pos::TicketPantalla::EstadoTicket::Aplazado || ticket.CargaIncompleta)
                     bench::falla("%s, round %d: the screen did not open the parked ticket", que, i + 1);
                 antes();
-                const qsizetype mostrados = bench::ventanas().shown().size();
+                const qsizetype mostrados = bench::cajas_mostradas();
                 const double s = bench::segundos(accion);
-                if (bench::ventanas().shown().size() != mostrados)
-                    bench::falla("%s, round %d: the screen showed \"%s\"", que, i + 1,
-                        qPrintable(bench::ventanas().shown().last().text));
+                bench::sin_cajas_desde(mostrados, que, i + 1);
                 if (cuenta(base,
                         QStringLiteral("SELECT COUNT(*) FROM [Cabecera Tickets de Venta] WHERE Numero = 100001 "
                                        "AND Aplazado = 0 AND [Forma de Pago] = 'Efectivo'"))
