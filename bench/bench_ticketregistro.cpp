@@ -68,19 +68,21 @@ int main(int argc, char** argv)
         // Each round stores a change of its own (the ticket's note), which
         // the file must hold after it.
         int ronda = 0;
+        bool hecho = false;
+        const qsizetype cajas = bench::cajas_mostradas();
         guardado = bench::mejores_alternos(
             kRondas,
             [&] {
-                ++ronda;
-                ticket.NotasTicket = QStringLiteral("ronda %1").arg(ronda);
+                ticket.NotasTicket = QStringLiteral("ronda %1").arg(++ronda);
                 ticket.TicketModificado = true;
-                const qsizetype cajas = bench::cajas_mostradas();
-                const bool hecho = ticket.guarda_ticket();
-                bench::sin_cajas_desde(cajas, "save", ronda);
-                if (!hecho || !guardado_aparcado(ticket.NotasTicket))
-                    bench::falla("save, round %d: the parked ticket was not stored", ronda);
+                hecho = ticket.guarda_ticket();
             },
-            [&] { crudo.guarda(kLineas); });
+            [&] { crudo.guarda(kLineas); },
+            [&](int r) {
+                bench::sin_cajas_desde(cajas, "save", r);
+                if (!hecho || !guardado_aparcado(ticket.NotasTicket))
+                    bench::falla("save, round %d: the parked ticket was not stored", r);
+            });
     }
     // A raw client that runs the two reads: prepared, stepped through every
     // column, finished.

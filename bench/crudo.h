@@ -12,8 +12,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
 #include <functional>
+#include <initializer_list>
 #include <sqlite3.h>
 #include <vector>
 
@@ -41,11 +41,16 @@ struct MejoresAlternos {
     double nuestro = 1e9;
     double crudo = 1e9;
 };
-inline MejoresAlternos mejores_alternos(int veces, const std::function<void()>& nuestro, const std::function<void()>& crudo)
+// comprueba, when given, looks at what each of our rounds did (its number
+// from 1), outside the time taken, and ends the benchmark when it was not done.
+inline MejoresAlternos mejores_alternos(int veces, const std::function<void()>& nuestro,
+    const std::function<void()>& crudo, const std::function<void(int)>& comprueba = {})
 {
     MejoresAlternos r;
     for (int i = 0; i < veces; ++i) {
         r.nuestro = std::min(r.nuestro, segundos(nuestro));
+        if (comprueba)
+            comprueba(i + 1);
         r.crudo = std::min(r.crudo, segundos(crudo));
     }
     return r;
