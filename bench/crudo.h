@@ -26,11 +26,16 @@ inline double segundos(const std::function<void()>& f)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-inline double mejor(int veces, const std::function<void()>& f)
+// comprueba, when given, looks at what each round did (its number from 1),
+// outside the time taken, and ends the benchmark when it was not done.
+inline double mejor(int veces, const std::function<void()>& f, const std::function<void(int)>& comprueba = {})
 {
     double b = 1e9;
-    for (int i = 0; i < veces; ++i)
+    for (int i = 0; i < veces; ++i) {
         b = std::min(b, segundos(f));
+        if (comprueba)
+            comprueba(i + 1);
+    }
     return b;
 }
 
