@@ -4,15 +4,19 @@
 // document history against the same 51 raw INSERTs (aim: 2 or less); (3) a
 // month of 50,000 log rows listed for the viewer, waiters named by a join
 // (aim: under 1 s). Each side is the best of 5 rounds.
+// Each round's rows are counted before its rollback, and each listing must
+// hold the month's rows; a round that did not write or list them fails the
+// benchmark.
 
-#include "bench/medida.h"
 #include "audit/consultashistorico.h"
-#include "core/controllog.h"
 #include "audit/historicoley.h"
-#include "core/estado.h"
-#include "documents/documentos.h"
 #include "bench/crudo.h"
 #include "bench/empresa_primer_arranque.h"
+#include "bench/medida.h"
+#include "core/controllog.h"
+#include "core/estado.h"
+#include "documents/documentos.h"
+#include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
 #include "platform/oledate.h"
@@ -72,14 +76,26 @@ int main(int argc, char** argv)
     sqlite3* raw = bench::abre_crudo(fichero);
 
     // (1) Log rows inside the caller's open transaction.
-    const double logNuestro = bench::mejor(kRondas, [&] {
+    // Each round's rows are counted inside its transaction, outside the time
+    // taken, before it is rolled back.
+    const auto filas_en = [&](const char* sql) {
+        auto c = base.openCursor(QString::fromUtf8(sql));
+        return c->value(0).toInt();
+    };
+    double logNuestro = 1e9;
+    for (int r = 0; r < kRondas; ++r) {
         db::Transaction t(base);
-        for (int i = 0; i < kFilasLog; ++i)
-            auditoria::registra_log_usuario(2, 1 + i % 50, 1200000 + i, QStringLiteral("ART1"),
-                QStringLiteral("Caña de cerveza"), 1, Currency::fromDouble(2.5), Currency::fromDouble(2.5),
-                Currency::fromDouble(2.5));
+        logNuestro = std::min(logNuestro, bench::segundos([&] {
+            for (int i = 0; i < kFilasLog; ++i)
+                auditoria::registra_log_usuario(2, 1 + i % 50, 1200000 + i, QStringLiteral("ART1"),
+                    QStringLiteral("Caña de cerveza"), 1, Currency::fromDouble(2.5), Currency::fromDouble(2.5),
+                    Currency::fromDouble(2.5));
+        }));
+        if (filas_en("SELECT COUNT(*) FROM Logusuarios WHERE Ticket >= 1200000") != kFilasLog)
+            bench::falla("log, round %d: the rows were not written", r + 1);
         t.rollback();
-    }) / kFilasLog;
+    }
+    logNuestro /= kFilasLog;
     sqlite3_stmt* ins = nullptr;
     sqlite3_prepare_v2(raw,
         "INSERT INTO Logusuarios (fecha, Hora, Operacion, Camarero, Ticket, Referencia, Descripcion, Cantidad, pvp, "
@@ -108,12 +124,20 @@ int main(int argc, char** argv)
     sqlite3_finalize(ins);
 
     // (2) The copy of the invoice inside the editor's transaction.
-    const double copiaNuestra = bench::mejor(kRondas, [&] {
+    double copiaNuestra = 1e9;
+    for (int r = 0; r < kRondas; ++r) {
         db::Transaction t(base);
-        for (int i = 0; i < kCopias; ++i)
-            auditoria::guarda_historico_documento(1, QStringLiteral("Facturas de Venta"), auditoria::kAccionModificacion);
+        const int antes = filas_en("SELECT COUNT(*) FROM Historico_Cabecera");
+        copiaNuestra = std::min(copiaNuestra, bench::segundos([&] {
+            for (int i = 0; i < kCopias; ++i)
+                auditoria::guarda_historico_documento(
+                    1, QStringLiteral("Facturas de Venta"), auditoria::kAccionModificacion);
+        }));
+        if (filas_en("SELECT COUNT(*) FROM Historico_Cabecera") != antes + kCopias)
+            bench::falla("invoice copy, round %d: the copies were not written", r + 1);
         t.rollback();
-    }) / kCopias;
+    }
+    copiaNuestra /= kCopias;
     const double soloTotal = bench::mejor(kRondas, [&] {
         for (int i = 0; i < kCopias; ++i)
             documentos::calcula_documento(1, QStringLiteral("Facturas de Venta"));
@@ -163,9 +187,10 @@ int main(int argc, char** argv)
         db::Transaction t(base);
         const QDate inicio(2024, 3, 1);
         for (int i = 0; i < kFilasMes; ++i)
-            base.execute(QStringLiteral("INSERT INTO Logusuarios (fecha, Hora, Operacion, Camarero, Ticket, Referencia, "
-                                        "Descripcion, Cantidad, pvp, Modificado, Total) VALUES (?, ?, ?, ?, ?, 'ART1', "
-                                        "'Caña', 1, 2.5, 2.5, 2.5)"),
+            base.execute(
+                QStringLiteral("INSERT INTO Logusuarios (fecha, Hora, Operacion, Camarero, Ticket, Referencia, "
+                               "Descripcion, Cantidad, pvp, Modificado, Total) VALUES (?, ?, ?, ?, ?, 'ART1', "
+                               "'Caña', 1, 2.5, 2.5, 2.5)"),
                 { inicio.addDays(i % 31), QTime(8 + i % 14, i % 60), 1 + i % 8, 1 + i % 60, 1200000 + i / 7 });
         t.commit();
     }
@@ -173,7 +198,12 @@ int main(int argc, char** argv)
     filtro.desde = QDate(2024, 3, 1);
     filtro.hasta = QDate(2024, 3, 31);
     int filas = 0;
-    const double mes = bench::mejor(kRondas, [&] { filas = int(auditoria::consulta_historico_log(filtro).filas.size()); });
+    const double mes = bench::mejor(
+        kRondas, [&] { filas = int(auditoria::consulta_historico_log(filtro).filas.size()); },
+        [&](int r) {
+            if (filas - 2 != kFilasMes)
+                bench::falla("month listed, round %d: %d rows of %d", r, filas - 2, kFilasMes);
+        });
 
     std::printf("Audit trails against raw SQLite\n");
     report("log row inside an open transaction", logNuestro, logCrudo);
@@ -181,8 +211,8 @@ int main(int argc, char** argv)
     report("copy of a 50-line invoice (header + 50 lines)", copiaNuestra, copiaCruda);
     bench::objetivo_maximo("copy of a 50-line invoice (ratio)", copiaNuestra / copiaCruda, 2);
     report("  of which the document total", soloTotal, copiaCruda);
-    std::printf("%-48s %9.1f ms for %d rows (aim: under 1000 ms)\n", "month of the operation log listed", mes * 1e3,
-        filas - 2);
+    std::printf(
+        "%-48s %9.1f ms for %d rows (aim: under 1000 ms)\n", "month of the operation log listed", mes * 1e3, filas - 2);
     bench::objetivo_bajo("month of the operation log listed (ms)", mes * 1e3, 1000);
     return bench::resultado();
 }

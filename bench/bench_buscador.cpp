@@ -51,7 +51,12 @@ int main(int argc, char** argv)
     b.Campo2 = QStringLiteral("Descripcion");
     b.Actualiza = true;
     int listadas = 0;
-    const double lista = mejor_ms([&] { listadas = int(b.busca().size()); });
+    // Every round finds what it lists.
+    const double lista = mejor_ms([&] {
+        listadas = int(b.busca().size());
+        if (listadas == 0)
+            vq::bench::falla("the search listed no articles");
+    });
     const double lista_raw = mejor_ms([&] {
         filas_crudas(db,
             "SELECT A.Referencia, A.Descripcion, A.Ubicacion, A.Stock, A.\"PVP 1\", T.IVA FROM Articulos A LEFT JOIN "
@@ -70,6 +75,8 @@ int main(int argc, char** argv)
         f.Actualiza = true;
         f.show();
         mostradas = f.lvRegistros()->topLevelItemCount();
+        if (mostradas == 0)
+            vq::bench::falla("the search window shows no rows");
     });
     std::printf("%-34s %10.2f ms  raw %8.2f ms  ratio %6.2f  (objetivo < 300 ms; %d filas)\n",
         "ventana de busqueda de articulos", ventana, lista_raw, ventana / lista_raw, mostradas);
@@ -78,7 +85,11 @@ int main(int argc, char** argv)
     vq::pos::ClienteTactil c;
     c.carga_opciones();
     int halladas = 0;
-    const double busqueda = mejor_ms([&] { halladas = int(c.busca(QStringLiteral("CLIENTE 1")).size()); });
+    const double busqueda = mejor_ms([&] {
+        halladas = int(c.busca(QStringLiteral("CLIENTE 1")).size());
+        if (halladas == 0)
+            vq::bench::falla("the customer search found none");
+    });
     const double busqueda_raw = mejor_ms([&] {
         filas_crudas(db,
             "SELECT Codigo, \"Razon Social\", Domicilio, \"Telefono 1\", \"Telefono 2\" FROM Clientes WHERE "

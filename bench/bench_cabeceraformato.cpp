@@ -97,6 +97,9 @@ int main(int argc, char** argv)
         textos = 0;
         for (const auto& l : impresora.pendientes)
             textos += l.texto.isEmpty() ? 0 : 1;
+        // Every round prints the headers' texts.
+        if (textos < 20)
+            vq::bench::falla("the headers printed %d texts", textos);
     });
 
     // Raw: one lookup statement per looked-up item and page.

@@ -15,6 +15,7 @@
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
 #include "platform/paths.h"
+#include "platform/vbruntime.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -86,7 +87,8 @@ int main(int argc, char** argv)
     int caja = 1;
     {
         auto rs = e.BaseDatosEmpresa->openRecordset(
-            QStringLiteral("SELECT TOP 1 Caja, COUNT(*) AS N FROM [Cabecera Tickets de Venta] GROUP BY Caja ORDER BY 2 DESC"),
+            QStringLiteral(
+                "SELECT TOP 1 Caja, COUNT(*) AS N FROM [Cabecera Tickets de Venta] GROUP BY Caja ORDER BY 2 DESC"),
             db::RecordsetType::Snapshot);
         if (!rs->eof())
             caja = rs->value(0).toInt();
@@ -95,7 +97,14 @@ int main(int argc, char** argv)
     // The two sides' rounds in turns, so that a change of the machine's load
     // falls on both alike.
     const bench::MejoresAlternos m = bench::mejores_alternos(
-        5, [&] { r = caja::calcula_estadisticas_caja({ QString::number(caja) }); },
+        5,
+        [&] {
+            r = caja::calcula_estadisticas_caja({ QString::number(caja) });
+            // Every round works out the till's figures.
+            if (!r.error.isEmpty() || vb::val(r.filas.value(1).valor) <= 0)
+                vq::bench::falla(
+                    "statistics: %s", qPrintable(r.error.isEmpty() ? QStringLiteral("no tickets counted") : r.error));
+        },
         [&] {
             for (const char* sql : kCrudas)
                 filas(db, sql, caja);
@@ -124,6 +133,9 @@ int main(int argc, char** argv)
     const double apertura = mejor_ms([] {
         caja::frmcajas f;
         QApplication::processEvents();
+        // The window opens on the last till.
+        if (f.bdCampo[0]->text() != QString::number(kCajas))
+            vq::bench::falla("the window opened on \"%s\", not on till %d", qPrintable(f.bdCampo[0]->text()), kCajas);
     });
     std::printf("%-34s %10.2f ms   (aim: under 200 ms)\n", "abrir la ventana con 1.000 cajas", apertura);
     vq::bench::objetivo_bajo("abrir la ventana con 1.000 cajas (ms)", apertura, 200);

@@ -7,13 +7,17 @@
 //   old reply files, against a bare test of one file's existence; the aim is
 //   under 5 ms a tick.
 // Arguments: movement rows and old reply files (default 100000 10000).
+// Every reply must store its pay-out; the CashDro ticks poll the wait the
+// payment window starts on the request, which must stay waiting.
 
-#include "bench/medida.h"
 #include "bench/generador_empresa.h"
+#include "bench/medida.h"
 #include "core/estado.h"
 #include "core/mdlglobal.h"
 #include "devices/cashdro.h"
 #include "devices/cashlogy.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
 #include "platform/db/jetsql.h"
 #include "platform/settings.h"
 
@@ -97,10 +101,18 @@ int main(int argc, char** argv)
     auto& c = vq::dispositivos::cashlogy();
     c.ConceptoRetiradaCashlogy = QStringLiteral("Pago proveedor");
     c.CamareroRetiradaCashlogy = 3;
+    const auto gastos = [&] {
+        auto c = e.BaseDatosEmpresa->openCursor(QStringLiteral("SELECT COUNT(*) FROM Gastos"));
+        return c->value(0).toInt();
+    };
+    const int gastos_antes = gastos();
     const double ms_respuesta = media_ms(kRespuestas, [&] {
         c.ComandoPendienteCashlogy = QStringLiteral("R");
         vq::dispositivos::procesa_respuesta_cashlogy(QStringLiteral("#0#2050#"));
     });
+    // Every reply stored its pay-out.
+    if (gastos() != gastos_antes + kRespuestas)
+        vq::bench::falla("%d pay-outs stored of %d replies", gastos() - gastos_antes, kRespuestas);
     sqlite3* db = nullptr;
     sqlite3_open_v2(empresa.ruta().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     vq::db::registerJetFunctions(db);
@@ -120,10 +132,20 @@ int main(int argc, char** argv)
     }
     ajustes.save(QStringLiteral("Opciones"), QStringLiteral("EnlaceCashDrop"), carpeta);
     vq::dispositivos::prepara_carpeta_cashdro();
-    vq::dispositivos::solicita_venta_cashdro(QStringLiteral("100012"), QStringLiteral("1"), QStringLiteral("1250"));
+    if (!vq::dispositivos::solicita_venta_cashdro(
+            QStringLiteral("100012"), QStringLiteral("1"), QStringLiteral("1250")))
+        vq::bench::falla("the CashDro request was not written");
+    // The wait on that request, as the payment window starts it (no time
+    // limit: every tick looks for its reply).
     vq::dispositivos::EsperaRespuestaCashDro espera;
+    espera.empieza(0);
+    if (espera.solicitud().nombre.isEmpty())
+        vq::bench::falla("the CashDro wait has no request");
     constexpr int kTicks = 2000;
     const double ms_tick = media_ms(kTicks, [&] { espera.comprueba(); });
+    // The request has no reply among the old ones: the wait goes on.
+    if (!espera.activa())
+        vq::bench::falla("the CashDro wait ended without its reply");
     const QString una = QDir(carpeta).filePath(QStringLiteral("V300000_053007.ok"));
     volatile bool existe = false;
     const double ms_stat = media_ms(kTicks, [&] { existe = QFileInfo::exists(una); });

@@ -5,12 +5,12 @@
 // so that a change of the machine's load falls on both alike. Arguments:
 // tickets and lines per ticket (default 20000 10).
 
-#include "bench/medida.h"
-#include "bench/generador_empresa.h"
 #include "bench/crudo.h"
-#include "documents/camposcalculados.h"
+#include "bench/generador_empresa.h"
+#include "bench/medida.h"
 #include "core/estado.h"
 #include "core/mdlglobal.h"
+#include "documents/camposcalculados.h"
 #include "platform/db/jetsql.h"
 #include "platform/paths.h"
 
@@ -46,7 +46,9 @@ double raw(sqlite3* db, const char* sql, const QByteArray& clave, bool texto)
 
 #define LINEAS_TICKETS "\"Lineas Tickets de Venta\""
 #define TICKETS "\"Cabecera Tickets de Venta\""
-#define SUMA_LINEAS "SELECT TOTAL(L.Cantidad*L.Precio*(1-L.Descuento/100.0)) FROM " LINEAS_TICKETS " L JOIN " TICKETS " M ON L.Numero = M.Numero "
+#define SUMA_LINEAS                                                                                                    \
+    "SELECT TOTAL(L.Cantidad*L.Precio*(1-L.Descuento/100.0)) FROM " LINEAS_TICKETS " L JOIN " TICKETS                  \
+    " M ON L.Numero = M.Numero "
 #define MOV(t, filtro) "(SELECT TOTAL(Importe) FROM \"" t "\" WHERE Caja=?1" filtro ")"
 #define PAGADO " AND Estado='Pagado'"
 
@@ -81,9 +83,10 @@ int main(int argc, char** argv)
         { "Mesas", 9, "Importe Total Tickets", SUMA_LINEAS "WHERE M.Mesa=?1" },
         { "Cajas", 2, "Importe Total Tickets", SUMA_LINEAS "WHERE M.Caja=?1" },
         { "Cajas", 2, "Saldo Actual",
-            "SELECT " MOV("Recibos de Clientes", PAGADO) "+" MOV("Ingresos", "") "+" MOV("Cobros de Notas de Venta", PAGADO)
-            "-" MOV("Pagos a Proveedores", PAGADO) "-" MOV("Pagos a Representantes", PAGADO) "-" MOV("Pagos a Camareros", PAGADO)
-            "-" MOV("Gastos", "") "-" MOV("Pagos de Notas de Compra", PAGADO) },
+            "SELECT " MOV("Recibos de Clientes", PAGADO) "+" MOV("Ingresos", "") "+" MOV(
+                "Cobros de Notas de Venta", PAGADO) "-" MOV("Pagos a Proveedores",
+                PAGADO) "-" MOV("Pagos a Representantes", PAGADO) "-" MOV("Pagos a Camareros", PAGADO) "-" MOV("Gastos",
+                "") "-" MOV("Pagos de Notas de Compra", PAGADO) },
         { "Clientes", 1010, "Saldo Actual",
             "SELECT (SELECT TOTAL(L.Cantidad*L.Precio*(1-L.Descuento/100.0)) FROM \"Lineas Facturas de Venta\" L JOIN "
             "\"Cabecera Facturas de Venta\" M ON L.Numero = M.Numero WHERE M.Cliente=?1)"
@@ -94,11 +97,12 @@ int main(int argc, char** argv)
             " + (" SUMA_LINEAS "WHERE M.Cliente=?1) - (SELECT TOTAL(Entrega) FROM " TICKETS " WHERE Cliente=?1)" },
         { "Articulos", QStringLiteral("ART17"), "Stock Vendido",
             "SELECT TOTAL(Cantidad) FROM (SELECT Cantidad, Articulo FROM \"Lineas Facturas de Venta\" UNION ALL "
-            "SELECT Cantidad, Articulo FROM \"Lineas Albaranes de Venta\" UNION ALL SELECT Cantidad, Articulo FROM "
-            LINEAS_TICKETS ") WHERE Articulo=?1" },
+            "SELECT Cantidad, Articulo FROM \"Lineas Albaranes de Venta\" UNION ALL SELECT Cantidad, Articulo "
+            "FROM " LINEAS_TICKETS ") WHERE Articulo=?1" },
         { "Familias", 3, "Stock Vendido",
             "SELECT TOTAL(L.Cantidad) FROM (SELECT Cantidad, Articulo FROM \"Lineas Facturas de Venta\" UNION ALL "
-            "SELECT Cantidad, Articulo FROM \"Lineas Albaranes de Venta\") L JOIN Articulos A ON L.Articulo = A.Referencia "
+            "SELECT Cantidad, Articulo FROM \"Lineas Albaranes de Venta\") L JOIN Articulos A ON L.Articulo = "
+            "A.Referencia "
             "WHERE A.Familia=?1" },
     };
 
@@ -113,7 +117,12 @@ int main(int argc, char** argv)
                 valor = vq::documentos::dime_campo_calculado(
                     QString::fromUtf8(c.tabla), c.codigo, QString::fromUtf8(c.campo));
             },
-            [&] { v = raw(db, c.sql, c.codigo.toString().toUtf8(), texto); });
+            [&] { v = raw(db, c.sql, c.codigo.toString().toUtf8(), texto); },
+            // Every round gives the field a value.
+            [&](int r) {
+                if (valor.trimmed().isEmpty())
+                    vq::bench::falla("%s %s, round %d: no value", c.tabla, c.campo, r);
+            });
         const double ms = t.nuestro * 1e3;
         const double ms_raw = t.crudo * 1e3;
         std::printf("%-10s %-24s %12.2f %12.2f %8.2f  %s (%.2f)\n", c.tabla, c.campo, ms, ms_raw, ms / ms_raw,

@@ -48,15 +48,20 @@ int main(int argc, char** argv)
 
     // In turns, so that a change of the machine's load falls on both alike.
     int vacios = 0;
-    const auto r = vq::bench::mejores_alternos(20, [&] {
-        vq::impresion::ContextoFormato contexto;
-        bool memo = false;
-        vacios = 0;
-        for (const auto& elemento : elementos)
-            vacios += vq::impresion::dime_valor_campo_formato(
-                formato, elemento, cabecera.get(), {}, {}, numero, memo, false, &contexto)
-                          .isEmpty();
-    }, [&] { vq::documentos::calcula_documento(numero, tickets); });
+    const auto r = vq::bench::mejores_alternos(
+        20,
+        [&] {
+            vq::impresion::ContextoFormato contexto;
+            bool memo = false;
+            vacios = 0;
+            for (const auto& elemento : elementos)
+                vacios += vq::impresion::dime_valor_campo_formato(
+                    formato, elemento, cabecera.get(), {}, {}, numero, memo, false, &contexto)
+                              .isEmpty();
+            if (vacios >= int(elementos.size()))
+                vq::bench::falla("no totals field had a value");
+        },
+        [&] { vq::documentos::calcula_documento(numero, tickets); });
     const double totales = r.crudo * 1e3, impresion = r.nuestro * 1e3;
     std::printf("Ticket %d: calcula_documento %.3f ms, %lld campos de totales %.3f ms (%d vacios), relacion %.2f\n",
         numero, totales, static_cast<long long>(nombres.size()), impresion, vacios, impresion / totales);

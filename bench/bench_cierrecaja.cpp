@@ -42,12 +42,23 @@ double mide_cierre(Cifras& cifras)
     vq::caja::EntradaVistaCierre entrada;
     entrada.caja = 1;
     entrada.con_filas = false;
-    vq::caja::VistaCierre vista;
-    const double ms = vq::bench::mejor_ms([&] { vista = vq::caja::muestra_cierre_caja(entrada); }, kRepeats);
-    const auto& f = vista.figuras;
-    cifras = { f.suma_efectivo.toDouble(), f.suma_tarjeta.toDouble(), f.suma_pendientes.toDouble(),
-        double(f.num_efectivo), double(f.num_tarjeta), double(f.personas), f.sumas_movimientos[0].toDouble(),
-        f.sumas_movimientos[1].toDouble(), f.sumas_movimientos[5].toDouble() };
+    const auto lee = [](const vq::caja::VistaCierre& vista) -> Cifras {
+        const auto& f = vista.figuras;
+        return { f.suma_efectivo.toDouble(), f.suma_tarjeta.toDouble(), f.suma_pendientes.toDouble(),
+            double(f.num_efectivo), double(f.num_tarjeta), double(f.personas), f.sumas_movimientos[0].toDouble(),
+            f.sumas_movimientos[1].toDouble(), f.sumas_movimientos[5].toDouble() };
+    };
+    // Every round must work out the till's tickets, and the same figures.
+    int ronda = 0;
+    const double ms = vq::bench::mejor_ms(
+        [&] {
+            const Cifras estas = lee(vq::caja::muestra_cierre_caja(entrada));
+            ++ronda;
+            if (estas[3] + estas[4] <= 0 || (ronda > 1 && estas != cifras))
+                vq::bench::falla("round %d: the closing did not count the till's tickets", ronda);
+            cifras = estas;
+        },
+        kRepeats);
     return ms;
 }
 
@@ -56,17 +67,19 @@ double mide_sqlite(const QString& ruta, Cifras& cifras)
     sqlite3* db = nullptr;
     sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     vq::db::registerJetFunctions(db);
-    const double ms = vq::bench::mejor_ms([&] {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, vq::bench::kConsultaCierre, -1, &st, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-            std::exit(2);
-        }
-        if (sqlite3_step(st) == SQLITE_ROW)
-            for (int i = 0; i < 9; ++i)
-                cifras[size_t(i)] = sqlite3_column_double(st, i);
-        sqlite3_finalize(st);
-    }, kRepeats);
+    const double ms = vq::bench::mejor_ms(
+        [&] {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, vq::bench::kConsultaCierre, -1, &st, nullptr) != SQLITE_OK) {
+                std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+                std::exit(2);
+            }
+            if (sqlite3_step(st) == SQLITE_ROW)
+                for (int i = 0; i < 9; ++i)
+                    cifras[size_t(i)] = sqlite3_column_double(st, i);
+            sqlite3_finalize(st);
+        },
+        kRepeats);
     sqlite3_close(db);
     return ms;
 }
@@ -79,16 +92,18 @@ double mide_pg(PGconn* c, Cifras& cifras)
         std::exit(2);
     }
     PQclear(p);
-    return vq::bench::mejor_ms([&] {
-        PGresult* r = PQexecPrepared(c, "cierre", 0, nullptr, nullptr, nullptr, 0);
-        if (PQresultStatus(r) != PGRES_TUPLES_OK || PQntuples(r) != 1) {
-            std::fprintf(stderr, "%s\n", PQerrorMessage(c));
-            std::exit(2);
-        }
-        for (int i = 0; i < 9; ++i)
-            cifras[size_t(i)] = std::strtod(PQgetvalue(r, 0, i), nullptr);
-        PQclear(r);
-    }, kRepeats);
+    return vq::bench::mejor_ms(
+        [&] {
+            PGresult* r = PQexecPrepared(c, "cierre", 0, nullptr, nullptr, nullptr, 0);
+            if (PQresultStatus(r) != PGRES_TUPLES_OK || PQntuples(r) != 1) {
+                std::fprintf(stderr, "%s\n", PQerrorMessage(c));
+                std::exit(2);
+            }
+            for (int i = 0; i < 9; ++i)
+                cifras[size_t(i)] = std::strtod(PQgetvalue(r, 0, i), nullptr);
+            PQclear(r);
+        },
+        kRepeats);
 }
 
 // Both sides' figures to the cent and the times; true when the figures agree.
@@ -140,8 +155,7 @@ int main(int argc, char** argv)
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         PGconn* c = servidor.conecta();
         // The statistics a server in use has.
-        vq::bench::ejecuta_pg(c,
-            QStringLiteral("SET search_path = %1, vqjet").arg(vq::db::schemaForFile(ruta)));
+        vq::bench::ejecuta_pg(c, QStringLiteral("SET search_path = %1, vqjet").arg(vq::db::schemaForFile(ruta)));
         vq::bench::ejecuta_pg(c, QStringLiteral("ANALYZE"));
         empresa.abre();
         vq::bench::reinicia_pico_memoria();

@@ -95,9 +95,14 @@ int main(int argc, char** argv)
     p.ficha = maestros::FichaCifras::Articulo;
     p.codigo = articulo;
     QVector<maestros::FilaCifra> est;
-    const double ours_articulo = bench::mejor_ms([&] { est = maestros::calcula_estadisticas_cifras(p); }) / 1e3;
+    const double ours_articulo = bench::mejor_ms([&] {
+        est = maestros::calcula_estadisticas_cifras(p);
+        if (est.isEmpty() || est.value(1).valor.isEmpty())
+            bench::falla("no statistics worked out");
+    }) / 1e3;
     bench::informa("estadisticas de un articulo (200.000 lineas)", ours_articulo, raw_articulo, 2);
-    std::printf("  %s: vendido %s, %s\n", qPrintable(articulo), qPrintable(est.value(1).valor), qPrintable(est.value(2).valor));
+    std::printf(
+        "  %s: vendido %s, %s\n", qPrintable(articulo), qPrintable(est.value(1).valor), qPrintable(est.value(2).valor));
 
     // The same with half the article's tickets invoiced (each its own
     // invoice holding a line of the article): those ticket lines are the
@@ -139,7 +144,11 @@ int main(int argc, char** argv)
     }) / 1e3;
     p.ficha = maestros::FichaCifras::Articulo;
     p.codigo = articulo;
-    const double ours_facturado = bench::mejor_ms([&] { est = maestros::calcula_estadisticas_cifras(p); }) / 1e3;
+    const double ours_facturado = bench::mejor_ms([&] {
+        est = maestros::calcula_estadisticas_cifras(p);
+        if (est.isEmpty() || est.value(1).valor.isEmpty())
+            bench::falla("no statistics worked out");
+    }) / 1e3;
     bench::informa("estadisticas con la mitad facturada", ours_facturado, raw_facturado, 2);
     std::printf(
         "  %s: vendido %s, %s\n", qPrintable(articulo), qPrintable(est.value(1).valor), qPrintable(est.value(2).valor));
@@ -153,27 +162,33 @@ int main(int argc, char** argv)
         db::Database& base = *estado().BaseDatosEmpresa;
         std::vector<int32_t> libres;
         {
-            auto c = base.openCursor(QStringLiteral("SELECT DISTINCT M.[Numero] FROM [Lineas Tickets de Venta] AS M INNER "
-                                                    "JOIN [Cabecera Tickets de Venta] AS C ON M.[Numero] = C.[Numero] WHERE "
-                                                    "M.[Articulo] = ? AND (C.[VentaEnFactura] IS NULL OR C.[VentaEnFactura] = 0) "
-                                                    "ORDER BY M.[Numero]"),
+            auto c = base.openCursor(
+                QStringLiteral("SELECT DISTINCT M.[Numero] FROM [Lineas Tickets de Venta] AS M INNER "
+                               "JOIN [Cabecera Tickets de Venta] AS C ON M.[Numero] = C.[Numero] WHERE "
+                               "M.[Articulo] = ? AND (C.[VentaEnFactura] IS NULL OR C.[VentaEnFactura] = 0) "
+                               "ORDER BY M.[Numero]"),
                 { articulo });
             for (; !c->eof(); c->moveNext())
                 libres.push_back(int32_t(c->number(0)));
         }
         const int32_t factura = 800000;
         db::Transaction t(base);
-        base.execute(QStringLiteral("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, Moneda) VALUES (?, ?, 1, 2)"),
+        base.execute(
+            QStringLiteral(
+                "INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, Moneda) VALUES (?, ?, 1, 2)"),
             { factura, QDate(2025, 6, 1) });
-        base.execute(QStringLiteral("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Descripcion, Cantidad, Precio, "
-                                    "Descuento, IVA, RE) VALUES (?, 1, ?, 0, 0, 0, 0, 0)"),
+        base.execute(
+            QStringLiteral("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Descripcion, Cantidad, Precio, "
+                           "Descuento, IVA, RE) VALUES (?, 1, ?, 0, 0, 0, 0, 0)"),
             { factura, QStringLiteral("Referencia: ") + articulo });
         int linea = 1;
         for (size_t i = 0; i < libres.size(); i += 2) {
-            base.execute(QStringLiteral("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Cantidad, Precio, "
-                                        "Descuento, IVA, RE) VALUES (?, ?, ?, 1, 1, 0, 21, 0)"),
+            base.execute(
+                QStringLiteral("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Cantidad, Precio, "
+                               "Descuento, IVA, RE) VALUES (?, ?, ?, 1, 1, 0, 21, 0)"),
                 { factura, ++linea, QStringLiteral("Alb. ") + QString::number(libres[i]) });
-            base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [VentaEnFactura] = ? WHERE [Numero] = ?"),
+            base.execute(
+                QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [VentaEnFactura] = ? WHERE [Numero] = ?"),
                 { factura, libres[i] });
         }
         t.commit();
@@ -200,7 +215,8 @@ int main(int argc, char** argv)
         }) / 1e3;
         QString valor;
         const double ours_campo = bench::mejor_ms([&] {
-            valor = documentos::dime_campo_calculado(QStringLiteral("Articulos"), articulo, QStringLiteral("Importe Total Ventas"));
+            valor = documentos::dime_campo_calculado(
+                QStringLiteral("Articulos"), articulo, QStringLiteral("Importe Total Ventas"));
         }) / 1e3;
         bench::informa("importe vendido con tickets en facturas por articulo", ours_campo, raw_campo, 2);
         double suma = 0;
@@ -218,15 +234,18 @@ int main(int argc, char** argv)
     p.ficha = maestros::FichaCifras::Camarero;
     p.codigo = camarero;
     maestros::AcumuladosCifras acu;
-    const double ours_camarero
-        = bench::mejor_ms([&] { acu = maestros::calcula_acumulados_cifras(p, QDate(2025, 12, 31)); }) / 1e3;
+    const double ours_camarero = bench::mejor_ms([&] {
+        acu = maestros::calcula_acumulados_cifras(p, QDate(2025, 12, 31));
+        if (acu.meses() <= 0)
+            bench::falla("no months accumulated");
+    }) / 1e3;
     bench::informa("acumulados de un camarero (24 meses)", ours_camarero, raw_camarero, 2);
     std::printf("  camarero %s: %d meses, %s tickets\n", qPrintable(camarero), acu.meses(),
         qPrintable(acu.filas.value(acu.meses()).value(1)));
     // Where the time goes: the totals engine over the waiter's tickets alone.
     const double ms_motor = bench::mejor_ms([&] {
-        documentos::FiltroDocumentos f { QStringLiteral("FROM [Cabecera Tickets de Venta] AS M "), QStringLiteral("M.[Camarero]=?"),
-            db::Params { camarero.toInt() } };
+        documentos::FiltroDocumentos f { QStringLiteral("FROM [Cabecera Tickets de Venta] AS M "),
+            QStringLiteral("M.[Camarero]=?"), db::Params { camarero.toInt() } };
         documentos::calcula_documentos(QStringLiteral("Tickets de Venta"), f);
     });
     std::printf("  motor de totales: %.2f ms\n", ms_motor);

@@ -36,7 +36,11 @@ int main(int argc, char** argv)
     p.ficha = maestros::FichaCifras::Cliente;
     p.codigo = QStringLiteral("1001");
     QVector<maestros::FilaCifra> est;
-    const double ms = bench::mejor_ms([&] { est = maestros::calcula_estadisticas_cifras(p); });
+    const double ms = bench::mejor_ms([&] {
+        est = maestros::calcula_estadisticas_cifras(p);
+        if (est.isEmpty() || est.value(1).valor.isEmpty())
+            bench::falla("no statistics worked out");
+    });
     std::printf("estadisticas de un cliente: %.1f ms (objetivo < 300 ms)%s\n", ms, ms < 300 ? "" : "  ** LENTO **");
     bench::objetivo_bajo("estadisticas de un cliente (ms)", ms, 300);
     for (const auto& f : est)
@@ -50,16 +54,18 @@ int main(int argc, char** argv)
                           "LEFT JOIN \"Lineas Tickets de Venta\" L ON L.Numero = M.Numero WHERE M.Cliente = ?1 "
                           "GROUP BY jet_year(M.Fecha), jet_month(M.Fecha)";
     const double raw = bench::mejor_ms([&] {
-                           sqlite3_stmt* st = nullptr;
-                           sqlite3_prepare_v2(db, por_mes, -1, &st, nullptr);
-                           sqlite3_bind_int(st, 1, 1001);
-                           while (sqlite3_step(st) == SQLITE_ROW) {
-                           }
-                           sqlite3_finalize(st);
-                       })
-        / 1e3;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, por_mes, -1, &st, nullptr);
+        sqlite3_bind_int(st, 1, 1001);
+        while (sqlite3_step(st) == SQLITE_ROW) { }
+        sqlite3_finalize(st);
+    }) / 1e3;
     maestros::AcumuladosCifras acu;
-    const double ours = bench::mejor_ms([&] { acu = maestros::calcula_acumulados_cifras(p, QDate(2025, 12, 31)); }) / 1e3;
+    const double ours = bench::mejor_ms([&] {
+        acu = maestros::calcula_acumulados_cifras(p, QDate(2025, 12, 31));
+        if (acu.meses() <= 0)
+            bench::falla("no months accumulated");
+    }) / 1e3;
     bench::informa("acumulados de un cliente (24 meses)", ours, raw, 2);
     std::printf("  %d meses, %s tickets\n", acu.meses(), qPrintable(acu.filas.value(acu.meses()).value(5)));
     sqlite3_close(db);

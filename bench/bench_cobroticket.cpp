@@ -53,13 +53,16 @@ int main(int argc, char** argv)
             f.setTotalTicket(QStringLiteral("12,5"));
             f.show();
             filas = int(f.cobro().filas().size());
+            // Every round shows the payment methods.
+            if (filas < formas)
+                vq::bench::falla("the payment window shows %d rows of %d methods", filas, formas);
             f.cobro().btnCancelar_Click();
         },
         7);
     const double apertura_cruda = vq::bench::mejor_ms(
         [&] {
-            vq::bench::filas_crudas(crudo,
-                "SELECT Codigo, Nombre FROM \"Formas de Pago\" WHERE \"Mostrar en TPV\" = -1 ORDER BY Codigo");
+            vq::bench::filas_crudas(
+                crudo, "SELECT Codigo, Nombre FROM \"Formas de Pago\" WHERE \"Mostrar en TPV\" = -1 ORDER BY Codigo");
             vq::bench::filas_crudas(crudo,
                 "SELECT Codigo, Descripcion FROM \"Formatos Impresion Documentos\" WHERE Fichero = 'Tickets de "
                 "Venta' ORDER BY Codigo");

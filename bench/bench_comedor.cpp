@@ -59,7 +59,12 @@ int main(int argc, char** argv)
 
     vq::pos::frmComedor mapa;
     mapa.show();
-    const double redibujo = mejor_ms([&] { mapa.TmrRecarga_Timer(); });
+    // Every round draws the room's tables, and the selector's cells.
+    const double redibujo = mejor_ms([&] {
+        mapa.TmrRecarga_Timer();
+        if (mapa.dibujo().empty())
+            vq::bench::falla("the room was drawn without tables");
+    });
     const double redibujo_raw = mejor_ms([&] {
         filas(db, "SELECT Codigo, \"Archivo Imagen\", \"Archivo Imagen Ocupado\" FROM Mesas WHERE Salon = 1");
         filas(db,
@@ -76,6 +81,8 @@ int main(int argc, char** argv)
         vq::pos::frmElegirCamarero f;
         f.carga();
         celdas = int(f.logica().celdas().size());
+        if (celdas == 0)
+            vq::bench::falla("the waiter selector has no cells");
     });
     const double selector_raw = mejor_ms([&] {
         filas(db,

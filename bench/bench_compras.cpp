@@ -9,6 +9,8 @@
 //    or less);
 //  - showing a stored 200-line purchase invoice in the editor (aim: under
 //    100 ms).
+// A round that did not do its work (the invoice and its lines on file, every
+// note listed or chosen, the invoice shown whole) fails the benchmark.
 // Arguments: tickets and lines per ticket of the generated company (default
 // 2000 4).
 
@@ -20,6 +22,7 @@
 #include "editors/editordocumento.h"
 #include "editors/facturacionalbaranes.h"
 #include "editors/perfilcompra.h"
+#include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/settings.h"
 
@@ -119,10 +122,10 @@ class AgregadoCrudo {
 public:
     explicit AgregadoCrudo(sqlite3* db)
         : m_st(vq::bench::prepara_crudo(db,
-              QStringLiteral("SELECT M.Numero, SUM(L.Cantidad * L.Precio * (1 - L.Descuento / 100) * (1 + L.IVA / "
-                             "100)) FROM \"Cabecera Albaranes de Compra\" AS M JOIN \"Lineas Albaranes de Compra\" "
-                             "AS L ON L.Numero = M.Numero WHERE M.Proveedor = ? AND M.Facturado = 0 GROUP BY "
-                             "M.Numero")))
+            QStringLiteral("SELECT M.Numero, SUM(L.Cantidad * L.Precio * (1 - L.Descuento / 100) * (1 + L.IVA / "
+                           "100)) FROM \"Cabecera Albaranes de Compra\" AS M JOIN \"Lineas Albaranes de Compra\" "
+                           "AS L ON L.Numero = M.Numero WHERE M.Proveedor = ? AND M.Facturado = 0 GROUP BY "
+                           "M.Numero")))
     {
     }
     ~AgregadoCrudo() { sqlite3_finalize(m_st); }
@@ -164,6 +167,10 @@ int main(int argc, char** argv)
         t.commit();
     }
     vq::estado().UsuarioActual = QStringLiteral("Supervisor");
+    const auto cuenta = [](const QString& sql, int numero) {
+        auto c = vq::base_empresa_abierta().openCursor(sql, { numero });
+        return c->value(0).toInt();
+    };
 
     bool bien = true;
     // The save, ours and the raw statements in turns on the same file.
@@ -176,8 +183,17 @@ int main(int argc, char** argv)
             int numero = 100000;
             int numero_c = 200000;
             const vq::bench::MejoresAlternos m = vq::bench::mejores_alternos(
-                kVecesGuardado, [&] { vq::documentos::guarda_documento_compra(factura(++numero), true, {}); },
-                [&] { crudo.guarda(++numero_c); });
+                kVecesGuardado,
+                [&] { bien = vq::documentos::guarda_documento_compra(factura(++numero), true, {}) && bien; },
+                [&] { crudo.guarda(++numero_c); },
+                // Every round stores its invoice with its lines.
+                [&](int ronda) {
+                    if (!bien
+                        || cuenta(QStringLiteral("SELECT COUNT(*) FROM [Lineas Facturas de Compra] WHERE Numero = ?"),
+                               numero)
+                            != kLineas)
+                        vq::bench::falla("save, round %d: invoice %d is not on file", ronda, numero);
+                });
             guardado = m.nuestro;
             guardado_c = m.crudo;
         }
@@ -199,7 +215,11 @@ int main(int argc, char** argv)
             AgregadoCrudo crudo(db);
             const vq::bench::MejoresAlternos l = vq::bench::mejores_alternos(
                 kVeces,
-                [&] { pendientes = vq::documentos::albaranes_pendientes_proveedor(kProveedor).size(); },
+                [&] {
+                    pendientes = vq::documentos::albaranes_pendientes_proveedor(kProveedor).size();
+                    if (pendientes != size_t(kAlbaranes))
+                        vq::bench::falla("pending notes: %zu listed", pendientes);
+                },
                 [&] { crudo.corre(); });
             lista = l.nuestro;
             lista_c = l.crudo;
@@ -212,6 +232,8 @@ int main(int argc, char** argv)
                     f.sale_campo(4);
                     f.agrega_todos();
                     elegidos = f.seleccionados().size();
+                    if (elegidos != size_t(kAlbaranes))
+                        vq::bench::falla("supplier and add all: %zu notes chosen", elegidos);
                 },
                 [&] { crudo.corre(); });
             registro = r.nuestro;
@@ -223,7 +245,11 @@ int main(int argc, char** argv)
     // The editor on the first invoice saved above: 200 lines.
     vq::editores::EditorDocumento editor(vq::editores::perfil_facturas_compra());
     editor.carga();
-    const double mostrar = vq::bench::mejor(kVeces, [&] { editor.muestra_numero(100001); });
+    const double mostrar = vq::bench::mejor(kVeces, [&] {
+        editor.muestra_numero(100001);
+        if (editor.num_lineas() != kLineas)
+            vq::bench::falla("show: the invoice came with %d lines", editor.num_lineas());
+    });
     bien = bien && editor.num_lineas() == kLineas;
     vq::estado().BaseDatosEmpresa.reset();
 
@@ -232,7 +258,8 @@ int main(int argc, char** argv)
     vq::bench::informa("registrar: proveedor y agregar todos", registro, registro_c);
     for (const auto& [que, r] : { std::pair { "guardado", guardado / guardado_c },
              std::pair { "albaranes", lista / lista_c }, std::pair { "registro", registro / registro_c } })
-        std::printf("%s: ratio %.2f (objetivo <= 2) %s\n", que, r, vq::bench::objetivo_maximo(que, r, 2) ? "ok" : "LENTO");
+        std::printf(
+            "%s: ratio %.2f (objetivo <= 2) %s\n", que, r, vq::bench::objetivo_maximo(que, r, 2) ? "ok" : "LENTO");
     std::printf("mostrar una factura de compra de 200 lineas: %.2f ms (objetivo < 100) %s\n", mostrar * 1e3,
         vq::bench::objetivo_bajo("mostrar una factura de compra (ms)", mostrar * 1e3, 100) ? "ok" : "LENTO");
     std::printf("%s\n", bien ? "albaranes y lineas leidos" : "FALTAN ALBARANES O LINEAS");

@@ -76,6 +76,8 @@ int main(int argc, char** argv)
         [&] {
             vq::pos::frmControlPresencia f;
             botones = f.botones_visibles();
+            if (botones == 0)
+                vq::bench::falla("the clock opened without buttons");
         },
         kRepeats);
     const double reloj_raw = vq::bench::mejor_ms(
@@ -95,8 +97,13 @@ int main(int argc, char** argv)
     filtro.inicio = QDate(2025, 12, 1);
     filtro.fin = fin;
     int n = 0;
-    const double informe
-        = vq::bench::mejor_ms([&] { n = int(vq::pos::carga_informe_horas(filtro).filas.size()); }, kRepeats);
+    const double informe = vq::bench::mejor_ms(
+        [&] {
+            n = int(vq::pos::carga_informe_horas(filtro).filas.size());
+            if (n == 0)
+                vq::bench::falla("the hours report has no rows");
+        },
+        kRepeats);
     const double informe_raw = vq::bench::mejor_ms(
         [&] {
             vq::bench::filas_crudas(db,

@@ -7,6 +7,8 @@
 // transaction: the aim is a ratio of 2 or less.
 // Arguments: tickets and lines per ticket of the generated company (default
 // 2000 4).
+// A round whose new document is not on file with the source's lines fails the
+// benchmark.
 
 #include "bench/crudo.h"
 #include "bench/generador_empresa.h"
@@ -14,6 +16,7 @@
 #include "core/estado.h"
 #include "documents/conversion.h"
 #include "documents/documentos.h"
+#include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/settings.h"
 
@@ -120,21 +123,26 @@ int main(int argc, char** argv)
     documento_origen(QStringLiteral("Pedidos de Clientes"));
     documento_origen(QStringLiteral("Presupuestos de Venta"));
 
-    bool bien = true;
-    const double albaran = vq::bench::mejor(kVeces, [&] {
-        bien = vq::documentos::escribe_conversion(
-                   QStringLiteral("Pedidos de Clientes"), kNumero, QStringLiteral("Albaranes de Venta"), 0)
-                    .numero
-                > 0
-            && bien;
-    });
-    const double factura = vq::bench::mejor(kVeces, [&] {
-        bien = vq::documentos::escribe_conversion(
-                   QStringLiteral("Presupuestos de Venta"), kNumero, QStringLiteral("Facturas de Venta"), 0)
-                    .numero
-                > 0
-            && bien;
-    });
+    // Every round writes a new document with the source's lines.
+    const auto convierte = [&](const char* origen, const char* destino) {
+        int escrito = 0;
+        return vq::bench::mejor(
+            kVeces,
+            [&] {
+                escrito = vq::documentos::escribe_conversion(
+                    QString::fromUtf8(origen), kNumero, QString::fromUtf8(destino), 0)
+                              .numero;
+            },
+            [&](int ronda) {
+                auto c = vq::base_empresa_abierta().openCursor(
+                    QStringLiteral("SELECT COUNT(*) FROM [Lineas %1] WHERE Numero = ?").arg(QString::fromUtf8(destino)),
+                    { escrito });
+                if (escrito <= 0 || c->value(0).toInt() != kLineas)
+                    vq::bench::falla("%s into %s, round %d: nothing written", origen, destino, ronda);
+            });
+    };
+    const double albaran = convierte("Pedidos de Clientes", "Albaranes de Venta");
+    const double factura = convierte("Presupuestos de Venta", "Facturas de Venta");
     // Of which: the quote's total, read again and computed by the engine.
     const double total = vq::bench::mejor(
         kVeces, [&] { vq::documentos::calcula_documento(kNumero, QStringLiteral("Presupuestos de Venta")); });
@@ -153,7 +161,7 @@ int main(int argc, char** argv)
     vq::bench::informa("presupuesto de 1000 lineas en factura", factura, factura_crudo);
     for (const auto& [que, r] :
         { std::pair { "albaran", albaran / albaran_crudo }, std::pair { "factura", factura / factura_crudo } })
-        std::printf("%s: ratio %.2f (objetivo <= 2) %s\n", que, r, vq::bench::objetivo_maximo(que, r, 2) ? "ok" : "LENTO");
-    std::printf("%s\n", bien ? "conversiones escritas" : "UNA CONVERSION NO SE ESCRIBIO");
-    return vq::bench::resultado(bien);
+        std::printf(
+            "%s: ratio %.2f (objetivo <= 2) %s\n", que, r, vq::bench::objetivo_maximo(que, r, 2) ? "ok" : "LENTO");
+    return vq::bench::resultado();
 }

@@ -2,8 +2,10 @@
 // file: inserts, index seeks and one aggregate query. Prints the time of
 // each side and the ratio layer/raw (the aim: 1.5 or less).
 
+#include "bench/crudo.h"
 #include "bench/medida.h"
 #include "platform/currency.h"
+#include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/values.h"
@@ -63,13 +65,17 @@ double seconds(const std::function<void()>& f)
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-// Best of several runs; `prepare` runs untimed before each.
-double best(const std::function<void()>& prepare, const std::function<void()>& run)
+// Best of several runs; `prepare` runs untimed before each and `check`
+// untimed after each, ending the benchmark when the run did not do its work.
+double best(
+    const std::function<void()>& prepare, const std::function<void()>& run, const std::function<bool()>& check = {})
 {
     double b = 1e9;
     for (int i = 0; i < kRepeats; ++i) {
         prepare();
         b = std::min(b, seconds(run));
+        if (check && !check())
+            vq::bench::falla("run %d did not do its work", i + 1);
     }
     return b;
 }
@@ -110,7 +116,8 @@ int main(int argc, char** argv)
                 rs->update();
             }
             tx.commit();
-        });
+        },
+        [&] { return db->openCursor(QStringLiteral("SELECT COUNT(*) FROM [Lineas]"))->value(0).toInt() == kInserts; });
     const double insRaw = best([&] { sqlite3_exec(raw, "DELETE FROM Lineas", nullptr, nullptr, nullptr); },
         [&] {
             sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -131,7 +138,8 @@ int main(int argc, char** argv)
             }
             sqlite3_finalize(st);
             sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
-        });
+        },
+        [&] { return vq::bench::filas_crudas(raw, "SELECT 1 FROM Lineas") == kInserts; });
 
     // (2) 10,000 seeks on the primary index, reading one field.
     std::vector<std::pair<int, int>> keys;
@@ -164,8 +172,7 @@ int main(int argc, char** argv)
             sqlite3_finalize(st);
         });
     if (sumLayer != sumRaw)
-        std::fprintf(
-            stderr, "seek sums differ: %s / %s\n", qPrintable(sumLayer.toString()), qPrintable(sumRaw.toString()));
+        vq::bench::falla("seek sums differ: %s / %s", qPrintable(sumLayer.toString()), qPrintable(sumRaw.toString()));
 
     // (3) One aggregate over 200,000 rows.
     {
@@ -199,8 +206,7 @@ int main(int argc, char** argv)
             sqlite3_finalize(st);
         });
     if (aggLayer != aggRaw)
-        std::fprintf(
-            stderr, "aggregates differ: %s / %s\n", qPrintable(aggLayer.toString()), qPrintable(aggRaw.toString()));
+        vq::bench::falla("aggregates differ: %s / %s", qPrintable(aggLayer.toString()), qPrintable(aggRaw.toString()));
 
     std::printf("Database layer against raw SQLite (best of %d runs)\n", kRepeats);
     report("10,000 inserts (AddNew/Update)", insLayer, insRaw);

@@ -2,7 +2,8 @@
 // tickets of one till with 10 lines each (2,000 articles, 40 families, 20
 // waiters), each printed on the recording printer object against one
 // hand-written SQLite aggregate of the same sums on the same file: the aim is
-// a ratio of 2 or less for each.
+// a ratio of 2 or less for each. A round that printed no document fails the
+// benchmark.
 // Arguments: tickets and lines per ticket (default 20000 10).
 
 #include "bench/generador_empresa.h"
@@ -28,17 +29,19 @@ WHERE C.Facturado = 0 AND C.Aplazado = 0 AND C.Caja = 1
 
 double sql_ms(sqlite3* db, const std::string& sql)
 {
-    return vq::bench::mejor_ms([&] {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-            std::exit(2);
-        }
-        double suma = 0;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            suma += sqlite3_column_double(st, 1);
-        sqlite3_finalize(st);
-    }, kRepeats);
+    return vq::bench::mejor_ms(
+        [&] {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+                std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+                std::exit(2);
+            }
+            double suma = 0;
+            while (sqlite3_step(st) == SQLITE_ROW)
+                suma += sqlite3_column_double(st, 1);
+            sqlite3_finalize(st);
+        },
+        kRepeats);
 }
 
 } // namespace
@@ -62,7 +65,9 @@ int main(int argc, char** argv)
     empresa.ajustes().save(
         QStringLiteral("OpcionesTPV"), QStringLiteral("ConexionTicket1"), QStringLiteral("[Windows]. Caja"));
     vq::instala_impresoras(std::make_unique<vq::ImpresorasFalsas>(QStringList { QStringLiteral("Caja") }));
-    vq::instala_objeto_impresora(std::make_unique<vq::ObjetoImpresoraFalso>());
+    auto objeto = std::make_unique<vq::ObjetoImpresoraFalso>();
+    const vq::ObjetoImpresoraFalso& impreso = *objeto;
+    vq::instala_objeto_impresora(std::move(objeto));
 
     vq::caja::ImagenCierre imagen;
     imagen.etiCampo = { { 0, QStringLiteral("Caja:") }, { 1, QStringLiteral("Fecha:") } };
@@ -91,7 +96,15 @@ int main(int argc, char** argv)
     };
     bool ok = true;
     for (const Caso& c : casos) {
-        const double ms_diario = vq::bench::mejor_ms([&] { ok = c.diario(imagen, periodo) && ok; }, kRepeats);
+        const double ms_diario = vq::bench::mejor_ms(
+            [&] {
+                const qsizetype antes = impreso.documentos.size();
+                ok = c.diario(imagen, periodo) && ok;
+                // Every round ends one document on the printer, with its lines.
+                if (!ok || impreso.documentos.size() != antes + 1 || impreso.documentos.last().lineas.isEmpty())
+                    vq::bench::falla("the journal %s was not printed", c.nombre);
+            },
+            kRepeats);
         const double ms_sql = sql_ms(db, c.sql);
         std::printf("diario %s %.2f ms, SQL %.2f ms, ratio %.2f (objetivo <= 2) %s\n", c.nombre, ms_diario, ms_sql,
             ms_diario / ms_sql, ok ? "" : "FALLO DE IMPRESION");

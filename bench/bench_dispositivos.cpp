@@ -2,13 +2,15 @@
 // against a bare socket write of the same bytes to the same listener (the
 // aim: 2 or less), and one drawer opening on a serial port (open, set up,
 // write, close; the aim: under 20 ms).
-#include "bench/medida.h"
 #include "bench/impresoravacia.h"
+#include "bench/medida.h"
 #include "devices/cajon.h"
 #include "devices/impresoras.h"
 #include "devices/salidatickets.h"
 #include "platform/context.h"
 #include "platform/settings.h"
+// Each receipt must reach the printer whole and each drawer opening the port,
+// or the benchmark fails.
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -42,6 +44,13 @@ QList<QByteArray> recibo_4k()
     return piezas;
 }
 
+double mejor_una(const std::function<void()>& f)
+{
+    const auto t0 = Clock::now();
+    f();
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
 double mejor(const std::function<void()>& f)
 {
     double best = 1e9;
@@ -70,12 +79,21 @@ int main(int argc, char** argv)
         { QStringLiteral("Barra"), QStringLiteral("socket://127.0.0.1:%1").arg(red.puerto) } }));
     vq::selecciona_impresora(QStringLiteral("Barra"));
 
-    const double raw = mejor([&] {
-        vq::abre_impresora_raw(false);
-        for (const auto& p : piezas)
-            vq::escribe_impresora_raw(p);
-        vq::cierra_impresora_raw();
-    });
+    // Every round's receipt must reach the printer whole (waited for
+    // outside the time taken).
+    double raw = 1e9;
+    for (int i = 0; i < kRepeats; ++i) {
+        const long long antes = red.recibidos;
+        bool escrito = true;
+        raw = std::min(raw, mejor_una([&] {
+            escrito = vq::abre_impresora_raw(false);
+            for (const auto& p : piezas)
+                escrito = vq::escribe_impresora_raw(p) && escrito;
+            escrito = vq::cierra_impresora_raw() && escrito;
+        }));
+        if (!escrito || !red.espera_bytes(antes + todo.size()))
+            vq::bench::falla("network printer, round %d: the receipt did not reach the printer", i + 1);
+    }
     const double socket = mejor([&] {
         const int s = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a {};
@@ -87,6 +105,8 @@ int main(int argc, char** argv)
         ::shutdown(s, SHUT_WR);
         ::close(s);
     });
+    if (!red.espera_bytes(2LL * kRepeats * todo.size()))
+        vq::bench::falla("socket: the bytes did not reach the printer");
     std::printf("Receipt of %lld bytes (best of %d runs)\n", static_cast<long long>(todo.size()), kRepeats);
     std::printf("%-34s raw job %8.3f ms   socket %8.3f ms   ratio %.2f (aim <= 2)\n", "network printer", raw * 1e3,
         socket * 1e3, raw / socket);
@@ -103,9 +123,11 @@ int main(int argc, char** argv)
     store.save(QStringLiteral("OpcionesTPV"), QStringLiteral("PuertoCajon"), QStringLiteral("COM 1"));
     store.save(QStringLiteral("OpcionesTPV"), QStringLiteral("Texto"), QStringLiteral("27,112,0,60,240"));
     const double cajon = mejor([&] {
-        vq::abre_cajon();
+        const bool abierto = vq::abre_cajon();
         char buf[64];
-        [[maybe_unused]] auto n = ::read(maestro, buf, sizeof buf);
+        // Every round's opening code reaches the port.
+        if (!abierto || ::read(maestro, buf, sizeof buf) <= 0)
+            vq::bench::falla("the drawer was not sent its code");
     });
     std::printf("%-34s %8.3f ms (aim < 20 ms)\n", "drawer opening on a serial port", cajon * 1e3);
     vq::bench::objetivo_bajo("drawer opening on a serial port (ms)", cajon * 1e3, 20);

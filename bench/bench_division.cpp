@@ -5,7 +5,8 @@
 // line delete, header update, five header inserts and 50 line inserts in one
 // transaction (aim: 2 or less); (2) the automatic division of the 50 lines
 // among 6 parts, printed on its own. Each side is the best of several rounds;
-// the file is put back between rounds outside the timing.
+// the file is put back between rounds outside the timing, and a round whose
+// split is not on file (or whose lines were not shared) fails the benchmark.
 
 #include "bench/crudo.h"
 #include "bench/empresa_primer_arranque.h"
@@ -16,6 +17,7 @@
 #include "pos/division/divisionticket.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cstdio>
 
 using namespace vq;
@@ -67,12 +69,34 @@ int main(int argc, char** argv)
     pos::ServiciosDivision servicios;
     servicios.cobrar = false;
 
+    // The split as stored: the parked ticket and its five new tickets, with
+    // the 50 lines among them and the parked one keeping part 1's alone.
+    const auto comprueba_escrita = [&](const char* que, int r) {
+        auto c = base.openCursor(
+            QStringLiteral("SELECT COUNT(*) FROM [Cabecera Tickets de Venta] WHERE Numero Between ? And ?"),
+            { kAparcado, kAparcado + kPartes - 1 });
+        auto l = base.openCursor(
+            QStringLiteral("SELECT COUNT(*) FROM [Lineas Tickets de Venta] WHERE Numero Between ? And ?"),
+            { kAparcado, kAparcado + kPartes - 1 });
+        auto p = base.openCursor(
+            QStringLiteral("SELECT COUNT(*) FROM [Lineas Tickets de Venta] WHERE Numero = ?"), { kAparcado });
+        if (c->value(0).toInt() != kPartes || l->value(0).toInt() != kLineas
+            || p->value(0).toInt() != (kLineas + kPartes - 1) / kPartes)
+            bench::falla("%s, round %d: the split was not stored", que, r);
+    };
+
     double escritura = 1e9;
     for (int r = 0; r < kRondas; ++r) {
         prepara_aparcado(base);
         pos::DivisionTicket d = repartida;
-        escritura
-            = std::min(escritura, bench::segundos([&] { pos::termina_division(d, QStringLiteral("0"), servicios); }));
+        pos::FinDivision fin = pos::FinDivision::Fallido;
+        const qsizetype cajas = bench::cajas_mostradas();
+        escritura = std::min(
+            escritura, bench::segundos([&] { fin = pos::termina_division(d, QStringLiteral("0"), servicios); }));
+        bench::sin_cajas_desde(cajas, "split", r + 1);
+        if (fin != pos::FinDivision::Hecho)
+            bench::falla("split, round %d: the split was not finished", r + 1);
+        comprueba_escrita("split", r + 1);
     }
 
     double automatica = 1e9;
@@ -82,6 +106,11 @@ int main(int argc, char** argv)
         d.carga(kAparcado);
         d.pon_partes(kPartes);
         automatica = std::min(automatica, bench::segundos([&] { d.division_automatica(); }));
+        // The source ends empty, every part holding a share of each line.
+        const bool origenVacio = std::all_of(
+            d.origen.filas.begin(), d.origen.filas.end(), [](const pos::LineaDivision& l) { return l.vacia(); });
+        if (!origenVacio || int(d.lineas_parte(kPartes).size()) != kLineas)
+            bench::falla("automatic division, round %d: the lines were not shared", r + 1);
     }
 
     prepara_aparcado(base);
@@ -135,6 +164,7 @@ int main(int argc, char** argv)
             }
             sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
         }));
+        comprueba_escrita("raw split", r + 1);
     }
     for (sqlite3_stmt* st : { borra, cab, nueva, lin })
         sqlite3_finalize(st);

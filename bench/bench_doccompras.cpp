@@ -8,6 +8,8 @@
 //  - showing a stored 200-line delivery note in the editor (aim: under 100 ms).
 // Arguments: tickets and lines per ticket of the generated company (default
 // 2000 4).
+// A round whose note is not on file with its lines afterwards (or still there
+// after its delete), or that shows it with other lines, fails the benchmark.
 
 #include "bench/crudo.h"
 #include "bench/generador_empresa.h"
@@ -16,6 +18,7 @@
 #include "documents/doccompras.h"
 #include "editors/editordocumento.h"
 #include "editors/perfildoccompras.h"
+#include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/settings.h"
 
@@ -141,6 +144,17 @@ int main(int argc, char** argv)
     const vq::bench::EmpresaEscritura empresa(argc, argv, kArticulosAlbaran);
     const QString& ruta = empresa.ruta();
     vq::estado().UsuarioActual = QStringLiteral("Supervisor");
+    // What the file holds of a note.
+    const auto lineas_de = [](int numero) {
+        auto c = vq::base_empresa_abierta().openCursor(
+            QStringLiteral("SELECT COUNT(*) FROM [Lineas Albaranes de Compra] WHERE Numero = ?"), { numero });
+        return c->value(0).toInt();
+    };
+    const auto existe = [](int numero) {
+        auto c = vq::base_empresa_abierta().openCursor(
+            QStringLiteral("SELECT Numero FROM [Cabecera Albaranes de Compra] WHERE Numero = ?"), { numero });
+        return !c->eof();
+    };
 
     // Ours and the raw statements in turns, on the same file: the receipts,
     // then the deletes of the notes received.
@@ -155,15 +169,27 @@ int main(int argc, char** argv)
         int numero_c = 300000;
         recibe = vq::bench::mejores_alternos(
             kVecesAlbaran, [&] { vq::documentos::guarda_doc_compra(albaran(++numero), true); },
-            [&] { crudo.recibe(++numero_c); });
+            [&] { crudo.recibe(++numero_c); },
+            [&](int ronda) {
+                if (lineas_de(numero) != kLineasAlbaran)
+                    vq::bench::falla("receipt, round %d: note %d is not on file with its lines", ronda, numero);
+            });
         // The editor on the first note received above: 200 lines.
         vq::editores::EditorDocumento editor(vq::editores::perfil_albaranes_compra());
         editor.carga();
-        mostrar = vq::bench::mejor(kVecesAlbaran, [&] { editor.muestra_numero(100001); });
+        mostrar = vq::bench::mejor(kVecesAlbaran, [&] {
+            editor.muestra_numero(100001);
+            if (editor.num_lineas() != kLineasAlbaran)
+                vq::bench::falla("show: the note came with %d lines", editor.num_lineas());
+        });
         lineas = editor.num_lineas() == kLineasAlbaran;
         elimina = vq::bench::mejores_alternos(
             kVecesAlbaran, [&] { vq::documentos::elimina_doc_compra(vq::documentos::kDocAlbaranesCompra, numero--); },
-            [&] { crudo.elimina(numero_c--); });
+            [&] { crudo.elimina(numero_c--); },
+            [&](int ronda) {
+                if (existe(numero + 1) || lineas_de(numero + 1) != 0)
+                    vq::bench::falla("delete, round %d: note %d is still on file", ronda, numero + 1);
+            });
     }
     sqlite3_close(db);
     vq::estado().BaseDatosEmpresa.reset();
@@ -172,7 +198,8 @@ int main(int argc, char** argv)
     vq::bench::informa("eliminar un albaran de compra de 200 lineas", elimina.nuestro, elimina.crudo);
     for (const auto& [que, r] : { std::pair { "recepcion", recibe.nuestro / recibe.crudo },
              std::pair { "eliminacion", elimina.nuestro / elimina.crudo } })
-        std::printf("%s: ratio %.2f (objetivo <= 2) %s\n", que, r, vq::bench::objetivo_maximo(que, r, 2) ? "ok" : "LENTO");
+        std::printf(
+            "%s: ratio %.2f (objetivo <= 2) %s\n", que, r, vq::bench::objetivo_maximo(que, r, 2) ? "ok" : "LENTO");
     std::printf("mostrar un albaran de compra de 200 lineas: %.2f ms (objetivo < 100) %s\n", mostrar * 1e3,
         vq::bench::objetivo_bajo("mostrar un albaran de compra (ms)", mostrar * 1e3, 100) ? "ok" : "LENTO");
     std::printf("%s\n", lineas ? "lineas leidas" : "FALTAN LINEAS");

@@ -3,6 +3,7 @@
 // computed once; and a 50-line receipt written to a port file with no pauses,
 // aim under 50 ms. Prints the best time of each.
 
+#include "bench/fichero_escrito.h"
 #include "bench/formatobanco.h"
 #include "bench/generador_empresa.h"
 #include "bench/medida.h"
@@ -74,13 +75,15 @@ int main(int argc, char** argv)
         impresora.documentos.clear();
         vq::impresion::imprime_documento_formato(901, 900001, 0, 0, 0, 0);
         paginas = impresora.documentos.isEmpty() ? 0 : impresora.documentos.first().paginas;
+        // Every round prints the invoice on its pages.
+        if (paginas < 2)
+            vq::bench::falla("the invoice was not printed");
     });
     std::printf("Factura de 600 lineas, %d paginas: %.2f ms (objetivo < 100 ms)\n", paginas, pagina);
     objetivo_bajo("Factura de 600 lineas (ms)", pagina, 100);
-    const double ticket = vq::bench::mejor_ms([&] {
-        QFile::remove(puerto);
-        vq::impresion::imprime_documento_formato(902, 900002, 0, 0, 0, 0);
-    });
+    // The port file is removed before each round, outside the time taken.
+    const double ticket = vq::bench::mejor_ms_escribiendo(
+        puerto, [&] { vq::impresion::imprime_documento_formato(902, 900002, 0, 0, 0, 0); });
     std::printf("Ticket de 50 lineas a un fichero de puerto (%lld bytes): %.2f ms (objetivo < 50 ms)\n",
         static_cast<long long>(QFile(puerto).size()), ticket);
     objetivo_bajo("Ticket de 50 lineas a un fichero de puerto (ms)", ticket, 50);

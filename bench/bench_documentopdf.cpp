@@ -5,7 +5,10 @@
 // format, the records or the resolver. Prints the best time of each, on the
 // SQLite file and then, when VQ_TEST_PG names the test server, on the same
 // company moved there.
+// Each round's file is removed before it, outside the time taken, and a round
+// that writes none fails the benchmark.
 
+#include "bench/fichero_escrito.h"
 #include "bench/formatobanco.h"
 #include "bench/generador_empresa.h"
 #include "bench/medida.h"
@@ -92,17 +95,22 @@ int main(int argc, char** argv)
     vq::impresion::dibuja_documentos_pdf(paginas, 901, { 900001 });
     std::printf("La factura larga ocupa %d paginas\n", paginas.paginas_pendientes);
     const QString fichero = QDir(vq::estado().CarpetaTrabajo).filePath(QStringLiteral("factura900001.pdf"));
+    const QString ficheroTres = QDir(vq::estado().CarpetaTrabajo).filePath(QStringLiteral("factura900002.pdf"));
     const double crudo_larga = crudo_ms(dir.filePath(QStringLiteral("crudo.pdf")), 3200, 20);
     const double crudo_tres = crudo_ms(dir.filePath(QStringLiteral("crudo3.pdf")), 1200, 9);
     const auto mide = [&](const char* motor) {
-        const double larga = mejor_ms([&] { vq::impresion::escribe_documentos_pdf(901, 900001, { 900001 }); });
+        const double larga = vq::bench::mejor_ms_escribiendo(fichero, [&] {
+            if (!vq::impresion::escribe_documentos_pdf(901, 900001, { 900001 }))
+                vq::bench::falla("the long invoice was not written");
+        });
         std::printf("%s: factura de 800 lineas a PDF (%lld bytes): %.2f ms (objetivo < 200 ms)\n", motor,
             static_cast<long long>(QFileInfo(fichero).size()), larga);
         vq::bench::objetivo_bajo("Factura de 800 lineas a PDF (ms)", larga, 200);
         // 4 texts a line, about 41 lines a page.
         informa("Factura de 800 lineas", larga / 1e3, crudo_larga / 1e3);
-        const double tres = mejor_ms([&] {
-            vq::impresion::escribe_documentos_pdf(901, 900002, { 900002, 900003, 900004 });
+        const double tres = vq::bench::mejor_ms_escribiendo(ficheroTres, [&] {
+            if (!vq::impresion::escribe_documentos_pdf(901, 900002, { 900002, 900003, 900004 }))
+                vq::bench::falla("the three invoices were not written");
         });
         std::printf("%s: tres facturas de 100 lineas en un PDF: %.2f ms (objetivo < 150 ms)\n", motor, tres);
         vq::bench::objetivo_bajo("Tres facturas de 100 lineas en un PDF (ms)", tres, 150);

@@ -15,6 +15,9 @@
 // the aim is under 30 ms, whatever the number of tickets kept.
 // Arguments: tickets and lines per ticket of the generated company (default
 // 2000 4).
+// Each save must leave its changed quantities on file, each show the whole
+// document, each delete the invoice gone; a round that did not fails the
+// benchmark.
 
 #include "bench/crudo.h"
 #include "bench/generador_empresa.h"
@@ -22,6 +25,7 @@
 #include "bench/ventanas.h"
 #include "core/estado.h"
 #include "editors/editordocumento.h"
+#include "platform/db/cursor.h"
 #include "platform/db/database.h"
 
 #include <QCoreApplication>
@@ -130,7 +134,21 @@ vq::bench::MejoresAlternos guarda_con_cambios(
                 l.cantidad += 1;
                 editor.pon_linea(f, l);
             }
-            r.nuestro = std::min(r.nuestro, vq::bench::segundos([&] { guardado = editor.guarda_documento() && guardado; }));
+            const double cantidad = editor.linea(kLineas - 1).cantidad;
+            r.nuestro
+                = std::min(r.nuestro, vq::bench::segundos([&] { guardado = editor.guarda_documento() && guardado; }));
+            // The file holds the quantities changed (read and let go: an open
+            // read would hold the file as it is now for the editor's reload).
+            double guardada = -1;
+            {
+                auto c = vq::base_empresa_abierta().openCursor(
+                    QStringLiteral("SELECT Cantidad FROM [Lineas %1] WHERE Numero = ? ORDER BY Linea DESC").arg(tipo),
+                    { kNumero });
+                if (!c->eof())
+                    guardada = c->value(0).toDouble();
+            }
+            if (!guardado || guardada != cantidad)
+                vq::bench::falla("%s, round %d: the changed quantities are not on file", qPrintable(tipo), i + 1);
             r.crudo = std::min(r.crudo, vq::bench::segundos([&] { crudo.guarda(); }));
             // The raw round rewrote the document: the editor shows it as it
             // now is, as after a save of its own.
@@ -180,7 +198,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "la factura no se mostró entera\n");
         return 2;
     }
-    const double mostrar = vq::bench::mejor(kVeces, [&] { editor.muestra_numero(kNumero); });
+    const double mostrar = vq::bench::mejor(kVeces, [&] {
+        if (!editor.muestra_numero(kNumero) || editor.num_lineas() != kLineas)
+            vq::bench::falla("show: %d lines shown", editor.num_lineas());
+    });
 
     // Reading the same rows raw: header, lines, receipts.
     sqlite3* db = vq::bench::abre_crudo(ruta);
@@ -227,7 +248,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "el albaran no se mostro entero\n");
         return 2;
     }
-    const double mostrar_albaran = vq::bench::mejor(kVeces, [&] { albaran.muestra_numero(kNumero); });
+    const double mostrar_albaran = vq::bench::mejor(kVeces, [&] {
+        if (!albaran.muestra_numero(kNumero) || albaran.num_lineas() != kLineas)
+            vq::bench::falla("show: %d lines shown", albaran.num_lineas());
+    });
     sqlite3* dba = vq::bench::abre_crudo(ruta);
     const double leer_albaran = vq::bench::mejor(kVeces, [&] {
         vq::bench::filas_crudas(
@@ -245,7 +269,8 @@ int main(int argc, char** argv)
     const double guardar_albaran_crudo = ga.crudo;
     vq::bench::informa("guardar el albaran con su stock", guardar_albaran, guardar_albaran_crudo);
     std::printf("guardar albaran: ratio %.2f (objetivo <= 2) %s\n", guardar_albaran / guardar_albaran_crudo,
-        vq::bench::objetivo_maximo("guardar el albaran (ratio)", guardar_albaran / guardar_albaran_crudo, 2) ? "ok" : "LENTO");
+        vq::bench::objetivo_maximo("guardar el albaran (ratio)", guardar_albaran / guardar_albaran_crudo, 2) ? "ok"
+                                                                                                             : "LENTO");
     std::printf("%s\n", albaran_guardado ? "albaran guardado" : "EL ALBARAN NO SE GUARDO");
     guardado = guardado && albaran_guardado;
 
@@ -262,8 +287,8 @@ int main(int argc, char** argv)
             base.execute(QStringLiteral("INSERT INTO [Lineas Facturas Rectificativas de Venta] (Numero, Linea, "
                                         "Articulo, Descripcion, Cantidad, Precio, Descuento, IVA, RE) "
                                         "VALUES (?, ?, ?, ?, ?, ?, 0, 21, 0)"),
-                { kNumero, l, QStringLiteral("ART%1").arg(l), QStringLiteral("Articulo %1").arg(l),
-                    l % 7 == 0 ? -1 : 2, 1.0 + l % 7 });
+                { kNumero, l, QStringLiteral("ART%1").arg(l), QStringLiteral("Articulo %1").arg(l), l % 7 == 0 ? -1 : 2,
+                    1.0 + l % 7 });
         for (int r = 1; r <= 12; ++r)
             base.execute(QStringLiteral("INSERT INTO [Recibos de Clientes] ([Numero Recibo], Factura, Orden, Importe, "
                                         "Moneda, Vencimiento, Rectificativa) VALUES (?, ?, ?, 25, 2, ?, ?)"),
@@ -276,7 +301,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "la factura rectificativa no se mostro entera\n");
         return 2;
     }
-    const double mostrar_rect = vq::bench::mejor(kVeces, [&] { rectificativa.muestra_numero(kNumero); });
+    const double mostrar_rect = vq::bench::mejor(kVeces, [&] {
+        if (!rectificativa.muestra_numero(kNumero) || rectificativa.num_lineas() != kLineas)
+            vq::bench::falla("show: %d lines shown", rectificativa.num_lineas());
+    });
     sqlite3* dbr = vq::bench::abre_crudo(ruta);
     const double leer_rect = vq::bench::mejor(kVeces, [&] {
         vq::bench::filas_crudas(
@@ -298,7 +326,8 @@ int main(int argc, char** argv)
     const double guardar_rect_crudo = gr.crudo;
     vq::bench::informa("guardar la rectificativa con su stock", guardar_rect, guardar_rect_crudo);
     std::printf("guardar rectificativa: ratio %.2f (objetivo <= 2) %s\n", guardar_rect / guardar_rect_crudo,
-        vq::bench::objetivo_maximo("guardar la rectificativa (ratio)", guardar_rect / guardar_rect_crudo, 2) ? "ok" : "LENTO");
+        vq::bench::objetivo_maximo("guardar la rectificativa (ratio)", guardar_rect / guardar_rect_crudo, 2) ? "ok"
+                                                                                                             : "LENTO");
     std::printf("%s\n", rect_guardada ? "rectificativa guardada" : "LA RECTIFICATIVA NO SE GUARDO");
     guardado = guardado && rect_guardada;
 

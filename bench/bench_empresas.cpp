@@ -4,10 +4,12 @@
 // aim: 1.5 or less); a new company made from a company file of 100 MB
 // against a plain VACUUM INTO of the same file (the aim: 3 or less).
 // Arguments: invoices, receipts and megabytes (default 20000 5000 100).
+// Figures not worked out, or a new company file or copy not made, fail the
+// benchmark.
 
-#include "bench/medida.h"
 #include "backoffice/estadisticasempresa.h"
 #include "bench/generador_empresa.h"
+#include "bench/medida.h"
 #include "core/estado.h"
 #include "core/mantenimiento.h"
 #include "core/mdlglobal.h"
@@ -18,6 +20,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -78,6 +81,9 @@ int main(int argc, char** argv)
         est.mensaje.isEmpty() ? "bien" : qPrintable(est.mensaje));
     std::printf("Acumulados (%lld meses): %.0f ms  razon %.2f  objetivo <= 1.5\n", qlonglong(acu.filas.size() - 2),
         t_acu, t_acu / t_est);
+    // Each figure must have been worked out.
+    if (!est.mensaje.isEmpty() || !acu.mensaje.isEmpty() || acu.filas.size() <= 2)
+        vq::bench::falla("the figures were not worked out: %s", qPrintable(est.mensaje + acu.mensaje));
     vq::bench::objetivo_bajo("Estadisticas (ms)", t_est, 2000);
     vq::bench::objetivo_maximo("Acumulados frente a estadisticas", t_acu / t_est, 1.5);
 
@@ -105,7 +111,10 @@ int main(int argc, char** argv)
         sql(db, ("VACUUM INTO '" + copia.toStdString() + "'").c_str());
         sqlite3_close(db);
     });
-    const double t_crea = ms([&] { vq::crea_fichero_empresa(7, { { QStringLiteral("Codigo"), 7 } }, false); });
+    QString nueva;
+    const double t_crea = ms([&] { nueva = vq::crea_fichero_empresa(7, { { QStringLiteral("Codigo"), 7 } }, false); });
+    if (QFileInfo(copia).size() == 0 || nueva.isEmpty() || QFileInfo(QDir(carpeta).filePath(nueva)).size() == 0)
+        vq::bench::falla("the new company file \"%s\" or the copy was not made", qPrintable(nueva));
     std::printf("VACUUM INTO: %.0f ms  Nueva empresa: %.0f ms  razon %.2f  objetivo <= 3\n", t_vacuum, t_crea,
         t_crea / t_vacuum);
     vq::bench::objetivo_maximo("Nueva empresa frente a VACUUM INTO", t_crea / t_vacuum, 3);

@@ -3,7 +3,10 @@
 // cells written straight with libxlsxwriter, and the same rows read with one
 // SQLite statement into the combo. Prints the times and the ratios (aims:
 // the export under 2 s, the combo under 50 ms).
+// Each round's file is removed before it, outside the time taken, and a round
+// that writes none fails the benchmark.
 
+#include "bench/fichero_escrito.h"
 #include "bench/generador_empresa.h"
 #include "bench/medida.h"
 #include "core/estado.h"
@@ -24,7 +27,6 @@
 #include <sqlite3.h>
 #include <xlsxwriter.h>
 
-
 namespace {
 
 using vq::bench::mejor_ms;
@@ -39,7 +41,8 @@ void llena_rejilla(QStandardItemModel& m, int filas)
     const QDate inicio(2026, 1, 1);
     for (int r = 0; r < filas; ++r) {
         QList<QStandardItem*> fila;
-        fila << new QStandardItem(QString::number(100000 + r)) << new QStandardItem(QStringLiteral("ARTICULO %1").arg(r))
+        fila << new QStandardItem(QString::number(100000 + r))
+             << new QStandardItem(QStringLiteral("ARTICULO %1").arg(r))
              << new QStandardItem(inicio.addDays(r % 365).toString(QStringLiteral("dd-MM-yyyy")))
              << new QStandardItem(QString::number(r % 17)) << new QStandardItem(QStringLiteral("%1,50").arg(r % 90))
              << new QStandardItem(QStringLiteral("5")) << new QStandardItem(QStringLiteral("%1,25").arg(r % 1000))
@@ -53,7 +56,8 @@ void exporta_crudo(const QString& ruta, const QStandardItemModel& m)
     lxw_workbook* libro = workbook_new(ruta.toUtf8().constData());
     lxw_worksheet* hoja = workbook_add_worksheet(libro, nullptr);
     for (int c = 0; c < m.columnCount(); ++c)
-        worksheet_write_string(hoja, 0, lxw_col_t(c), m.headerData(c, Qt::Horizontal).toString().toUtf8().constData(), nullptr);
+        worksheet_write_string(
+            hoja, 0, lxw_col_t(c), m.headerData(c, Qt::Horizontal).toString().toUtf8().constData(), nullptr);
     for (int r = 0; r < m.rowCount(); ++r)
         for (int c = 0; c < m.columnCount(); ++c) {
             const QString t = m.item(r, c)->text();
@@ -83,15 +87,19 @@ QStringList combo_crudo(sqlite3* db)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv(
+        "QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QTemporaryDir dir;
 
     QStandardItemModel rejilla;
     llena_rejilla(rejilla, 20000);
     const QString xlsx = dir.filePath(QStringLiteral("rejilla.xlsx"));
-    const double nuestro = mejor_ms([&] { vq::exporta_rejilla_excel(xlsx, rejilla); }, 3);
-    const double crudo = mejor_ms([&] { exporta_crudo(dir.filePath(QStringLiteral("crudo.xlsx")), rejilla); }, 3);
+    const double nuestro = vq::bench::mejor_ms_escribiendo(
+        xlsx, [&] { vq::exporta_rejilla_excel(xlsx, rejilla); }, 3);
+    const QString xlsxCrudo = dir.filePath(QStringLiteral("crudo.xlsx"));
+    const double crudo = vq::bench::mejor_ms_escribiendo(
+        xlsxCrudo, [&] { exporta_crudo(xlsxCrudo, rejilla); }, 3);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::printf("Excel 20000x8: %.0f ms (libxlsxwriter directo %.0f ms), ratio %.2f, objetivo < 2000 ms\n", nuestro,
         crudo, nuestro / crudo);
@@ -107,16 +115,23 @@ int main(int argc, char** argv)
     sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
 
     QComboBox combo;
-    const double lleno = mejor_ms([&] {
-        vq::llena_combo_tabla(&combo, QStringLiteral("Clientes"), QStringLiteral("Codigo"),
-            QStringLiteral("Razon Social"), false, QString(), false, QString());
-    }, 10);
+    const double lleno = mejor_ms(
+        [&] {
+            vq::llena_combo_tabla(&combo, QStringLiteral("Clientes"), QStringLiteral("Codigo"),
+                QStringLiteral("Razon Social"), false, QString(), false, QString());
+            // Every round fills the combo with every customer.
+            if (combo.count() < tamano.clientes)
+                vq::bench::falla("the combo holds %d customers of %d", combo.count(), tamano.clientes);
+        },
+        10);
     const int filas = combo.count();
-    const double base = mejor_ms([&] {
-        combo.clear();
-        combo.addItems(combo_crudo(db));
-        combo.setCurrentIndex(0);
-    }, 10);
+    const double base = mejor_ms(
+        [&] {
+            combo.clear();
+            combo.addItems(combo_crudo(db));
+            combo.setCurrentIndex(0);
+        },
+        10);
     std::printf("Combo de %d clientes: %.1f ms (SQLite directo %.1f ms), ratio %.2f, objetivo < 50 ms\n", filas, lleno,
         base, lleno / base);
     vq::bench::objetivo_bajo("Combo de clientes (ms)", lleno, 50);

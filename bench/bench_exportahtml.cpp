@@ -1,7 +1,10 @@
 // The HTML export: a 600-line invoice with 25 tax-slot items in its foot
 // written as one page in the working folder, aim under 150 ms with its totals
 // computed once. Prints the best time.
+// Each round's file is removed before it, outside the time taken, and a round
+// that writes none fails the benchmark.
 
+#include "bench/fichero_escrito.h"
 #include "bench/formatobanco.h"
 #include "bench/generador_empresa.h"
 #include "bench/medida.h"
@@ -55,7 +58,11 @@ int main(int argc, char** argv)
     }
 
     bool escrita = false;
-    const double ms = vq::bench::mejor_ms([&] { escrita = vq::impresion::exporta_documento_html(901, 900001); });
+    const double ms = vq::bench::mejor_ms_escribiendo(dir.filePath(QStringLiteral("factura900001.htm")), [&] {
+        escrita = vq::impresion::exporta_documento_html(901, 900001);
+        if (!escrita)
+            vq::bench::falla("the page was not written");
+    });
     std::printf("Pagina HTML de una factura de 600 lineas (%s, %lld bytes): %.2f ms (objetivo < 150 ms)\n",
         escrita ? "escrita" : "NO escrita",
         static_cast<long long>(QFile(dir.filePath(QStringLiteral("factura900001.htm"))).size()), ms);

@@ -7,6 +7,8 @@
 //  - creating the invoice (header, 1,000 reference lines, the receipt, 1,000
 //    notes marked) against the same inserts and updates raw in one
 //    transaction: the aim is a ratio of 2 or less.
+// A round that did not do its work (the notes chosen, the invoice and its
+// marks on file) fails the benchmark.
 // Arguments: tickets and lines per ticket of the generated company (default
 // 500 4).
 
@@ -15,6 +17,7 @@
 #include "bench/medida.h"
 #include "core/estado.h"
 #include "editors/facturacionalbaranes.h"
+#include "platform/db/cursor.h"
 #include "platform/db/database.h"
 
 #include <QCoreApplication>
@@ -55,6 +58,15 @@ int main(int argc, char** argv)
     const vq::bench::EmpresaGenerada empresa(tamano, {}, vq::bench::Apertura::Escritura);
     vq::estado().UsuarioActual = QStringLiteral("Supervisor");
     vq::db::Database& base = vq::base_empresa_abierta();
+    // The invoice is on file and every note of the customer is marked in it.
+    const auto facturada = [&](int numero) {
+        auto c = base.openCursor(
+            QStringLiteral("SELECT COUNT(*) FROM [Cabecera Facturas de Venta] WHERE Numero = ?"), { numero });
+        auto a = base.openCursor(
+            QStringLiteral("SELECT COUNT(*) FROM [Cabecera Albaranes de Venta] WHERE Numero >= ? AND Facturado <> 0"),
+            { kPrimero });
+        return c->value(0).toInt() == 1 && a->value(0).toInt() == kAlbaranes;
+    };
     {
         vq::db::Transaction t(base);
         for (int n = kPrimero; n < kPrimero + kAlbaranes; ++n) {
@@ -85,17 +97,28 @@ int main(int argc, char** argv)
     for (int i = 0; i < kVeces; ++i) {
         f.quita_todos();
         agregar = std::min(agregar, vq::bench::segundos([&] { f.agrega_todos(); }));
+        if (f.seleccionados().size() < size_t(kAlbaranes) || !f.disponibles().empty())
+            vq::bench::falla("add all, round %d: the notes were not all chosen", i + 1);
     }
     std::printf("agregar todos (%zu albaranes): %.1f ms (objetivo < 1 s) %s\n", f.seleccionados().size(), agregar * 1e3,
         vq::bench::objetivo_bajo("agregar todos (ms)", agregar * 1e3, 1000) ? "ok" : "LENTO");
 
-    // The totals alone: a single move back and forth recomputes them once each.
-    f.pon_fila_seleccionados(0);
-    f.quita();
-    const double totales = vq::bench::mejor(kVeces, [&] {
-        f.pon_fila_disponibles(int(f.disponibles().size()) - 1);
-        f.agrega();
-    });
+    // The totals alone: one note moved back, outside the time taken, and
+    // into the choice again recomputes them once.
+    const size_t elegidos = f.seleccionados().size();
+    double totales = 1e9;
+    for (int i = 0; i < kVeces; ++i) {
+        f.pon_fila_seleccionados(0);
+        f.quita();
+        if (f.seleccionados().size() != elegidos - 1)
+            vq::bench::falla("totals, round %d: no note went back", i + 1);
+        totales = std::min(totales, vq::bench::segundos([&] {
+            f.pon_fila_disponibles(int(f.disponibles().size()) - 1);
+            f.agrega();
+        }));
+        if (f.seleccionados().size() != elegidos)
+            vq::bench::falla("totals, round %d: the note was not chosen again", i + 1);
+    }
     sqlite3* db = vq::bench::abre_crudo(empresa.ruta());
     const double totales_crudo = vq::bench::mejor(kVeces, [&] {
         vq::bench::filas_crudas(db,
@@ -122,6 +145,8 @@ int main(int argc, char** argv)
         f.sale_campo(4);
         f.agrega_todos();
         crear = std::min(crear, vq::bench::segundos([&] { creada = f.crea_factura_seleccion() && creada; }));
+        if (!creada || !facturada(600000 + i))
+            vq::bench::falla("create, round %d: the invoice of the notes is not on file", i + 1);
     }
     deshace(base);
     sqlite3_stmt* empieza = vq::bench::prepara_crudo(db, "BEGIN IMMEDIATE");
@@ -129,8 +154,8 @@ int main(int argc, char** argv)
     sqlite3_stmt* cab = vq::bench::prepara_crudo(db,
         "INSERT INTO \"Cabecera Facturas de Venta\" (Numero, Fecha, Moneda, Cliente, \"Forma de Pago\", "
         "\"Tipo Portes\") VALUES (?, 45474, 2, 1, 1, 'D')");
-    sqlite3_stmt* lin
-        = vq::bench::prepara_crudo(db, "INSERT INTO \"Lineas Facturas de Venta\" (Numero, Linea, Articulo) VALUES (?, ?, ?)");
+    sqlite3_stmt* lin = vq::bench::prepara_crudo(
+        db, "INSERT INTO \"Lineas Facturas de Venta\" (Numero, Linea, Articulo) VALUES (?, ?, ?)");
     sqlite3_stmt* marca = vq::bench::prepara_crudo(db,
         "UPDATE \"Cabecera Albaranes de Venta\" SET Facturado = -1, Documento = ? WHERE Numero = ? AND Facturado = 0");
     sqlite3_stmt* rec = vq::bench::prepara_crudo(db,
@@ -158,6 +183,8 @@ int main(int argc, char** argv)
             vq::bench::paso_crudo(rec);
             vq::bench::paso_crudo(termina);
         }));
+        if (!facturada(numero))
+            vq::bench::falla("raw create, round %d: the invoice of the notes is not on file", i + 1);
         sqlite3_exec(db, "UPDATE \"Cabecera Albaranes de Venta\" SET Facturado = 0 WHERE Numero >= 700001", nullptr,
             nullptr, nullptr);
     }
@@ -165,8 +192,7 @@ int main(int argc, char** argv)
         sqlite3_finalize(st);
     sqlite3_close(db);
     vq::bench::informa("crear la factura de 1000 albaranes", crear, crear_crudo);
-    std::printf(
-        "crear: ratio %.2f (objetivo <= 2) %s\n", crear / crear_crudo,
+    std::printf("crear: ratio %.2f (objetivo <= 2) %s\n", crear / crear_crudo,
         vq::bench::objetivo_maximo("crear (ratio)", crear / crear_crudo, 2) ? "ok" : "LENTO");
     std::printf("%s\n", creada ? "factura creada" : "LA FACTURA NO SE CREO");
     vq::estado().BaseDatosEmpresa.reset();

@@ -5,7 +5,8 @@
 //    ratio of 2 or less;
 //  - one ticket of 50 lines (the invoice with its lines, the receipt, the
 //    ticket's invoice links): the aim is a ratio of 2 or less.
-// The two sides take turns, each round starting from a checkpointed file.
+// The two sides take turns, each round starting from a checkpointed file; a
+// round whose invoice or marks are not on file afterwards fails the benchmark.
 
 #include "bench/crudo.h"
 #include "bench/generador_empresa.h"
@@ -13,6 +14,7 @@
 #include "core/estado.h"
 #include "editors/facturacionalbaranes.h"
 #include "editors/facturacionticket.h"
+#include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/settings.h"
 
@@ -80,12 +82,18 @@ int main(int argc, char** argv)
     vq::bench::abre_empresa_generada(carpeta, ruta, false);
     vq::estado().UsuarioActual = QStringLiteral("Supervisor");
     vq::db::Database& base = vq::base_empresa_abierta();
+    // The rows of a table under a condition on one number.
+    const auto cuenta = [&](const QString& donde, int numero) {
+        auto c = base.openCursor(QStringLiteral("SELECT COUNT(*) FROM ") + donde, { numero });
+        return c->value(0).toInt();
+    };
     std::vector<LineaCruda> lineas;
     {
         vq::db::Transaction t(base);
         for (int n = kPrimerTicket; n < kPrimerTicket + kTickets; ++n) {
-            base.execute(QStringLiteral("INSERT INTO [Cabecera Tickets de Venta] (Numero, Fecha, Hora, Moneda, Cliente, "
-                                        "Caja, Camarero, [Forma de Pago]) VALUES (?, ?, ?, 2, ?, 9, 1, 'Pendiente')"),
+            base.execute(
+                QStringLiteral("INSERT INTO [Cabecera Tickets de Venta] (Numero, Fecha, Hora, Moneda, Cliente, "
+                               "Caja, Camarero, [Forma de Pago]) VALUES (?, ?, ?, 2, ?, 9, 1, 'Pendiente')"),
                 { n, QDate(2024, 6, 1), QDateTime(QDate(1899, 12, 30), QTime(12, 0)), kCliente });
             for (int l = 1; l <= 3; ++l) {
                 const double precio = 1.21 * (1 + n % 5);
@@ -120,8 +128,8 @@ int main(int argc, char** argv)
     sqlite3_stmt* cab = vq::bench::prepara_crudo(crudo,
         "INSERT INTO \"Cabecera Facturas de Venta\" (Numero, Fecha, Moneda, Cliente, \"Forma de Pago\", "
         "\"Tipo Portes\") VALUES (?, 45474, 2, 1, 1, 'D')");
-    sqlite3_stmt* encabezado
-        = vq::bench::prepara_crudo(crudo, "INSERT INTO \"Lineas Facturas de Venta\" (Numero, Linea, Descripcion) VALUES (?, ?, ?)");
+    sqlite3_stmt* encabezado = vq::bench::prepara_crudo(
+        crudo, "INSERT INTO \"Lineas Facturas de Venta\" (Numero, Linea, Descripcion) VALUES (?, ?, ?)");
     sqlite3_stmt* lin = vq::bench::prepara_crudo(crudo,
         "INSERT INTO \"Lineas Facturas de Venta\" (Numero, Linea, Articulo, Descripcion, Coste, Cantidad, Precio, "
         "Descuento, IVA, RE) VALUES (?, ?, ?, 'Articulo', 0, 2, ?, 0, 21, 0)");
@@ -143,6 +151,12 @@ int main(int argc, char** argv)
         elegidos = f.seleccionados().size();
         vacia_registro_ft(crudo);
         crear = std::min(crear, vq::bench::segundos([&] { creada = f.crea_factura_seleccion() && creada; }));
+        if (!creada || elegidos != size_t(kTickets)
+            || cuenta(QStringLiteral("[Cabecera Facturas de Venta] WHERE Numero = ?"), 600000 + i) != 1
+            || cuenta(QStringLiteral("[Cabecera Tickets de Venta] WHERE Numero >= ? AND [Forma de Pago] = 'Facturado'"),
+                   kPrimerTicket)
+                != kTickets)
+            vq::bench::falla("tickets into one invoice, round %d: the invoice and its marks are not on file", i + 1);
 
         deshace_ft(base);
         vacia_registro_ft(crudo);
@@ -153,7 +167,8 @@ int main(int argc, char** argv)
             vq::bench::paso_crudo(cab);
             int linea = 0;
             for (int k = 0; k < kTickets; ++k) {
-                const QByteArray texto = QStringLiteral("Fecha: 01-06-2024 Fac. Simp. Nº: %1").arg(kPrimerTicket + k).toUtf8();
+                const QByteArray texto
+                    = QStringLiteral("Fecha: 01-06-2024 Fac. Simp. Nº: %1").arg(kPrimerTicket + k).toUtf8();
                 sqlite3_bind_int(encabezado, 1, numero);
                 sqlite3_bind_int(encabezado, 2, ++linea);
                 sqlite3_bind_text(encabezado, 3, texto.constData(), -1, SQLITE_TRANSIENT);
@@ -174,6 +189,10 @@ int main(int argc, char** argv)
             vq::bench::paso_crudo(rec);
             vq::bench::paso_crudo(termina);
         }));
+        if (cuenta(QStringLiteral("[Cabecera Tickets de Venta] WHERE Numero >= ? AND [Forma de Pago] = 'Facturado'"),
+                kPrimerTicket)
+            != kTickets)
+            vq::bench::falla("raw tickets into one invoice, round %d: the marks are not on file", i + 1);
     }
     vq::bench::informa("tickets of 3 lines into one invoice", crear, crear_crudo);
     std::printf("%zu tickets chosen: ratio %.2f (aim 2 or less) %s\n", elegidos, crear / crear_crudo,
@@ -199,7 +218,8 @@ int main(int argc, char** argv)
     sqlite3_stmt* rec_uno = vq::bench::prepara_crudo(crudo,
         "INSERT INTO \"Recibos de Clientes\" (\"Numero Recibo\", Factura, Orden, Cliente, Caja, \"Lugar Libramiento\", "
         "\"Fecha Libramiento\", Vencimiento, Descripcion, Clausulas, Importe, Estado, Banco, \"Domicilio Banco\", "
-        "Entidad, Sucursal, DC, Cuenta, Moneda) VALUES (?, ?, 1, 1, 0, '', 45474, 45474, ?, ' ', 121, 'Pendiente', '', '', "
+        "Entidad, Sucursal, DC, Cuenta, Moneda) VALUES (?, ?, 1, 1, 0, '', 45474, 45474, ?, ' ', 121, 'Pendiente', '', "
+        "'', "
         "'', '', '', '', 2)");
     sqlite3_stmt* enlace = vq::bench::prepara_crudo(
         crudo, "UPDATE \"Cabecera Tickets de Venta\" SET FacturaTicket = ?, VentaEnFactura = ? WHERE Numero = ?");
@@ -216,7 +236,15 @@ int main(int argc, char** argv)
                                     "WHERE [Numero] = ?"),
             { kTicketLargo });
         vacia_registro_ft(crudo);
-        uno = std::min(uno, vq::bench::segundos([&] { escrito = vq::editores::escribe_factura_ticket(tactil, p) && escrito; }));
+        const int facturas = cuenta(QStringLiteral("[Cabecera Facturas de Venta] WHERE Numero > ?"), 0);
+        uno = std::min(
+            uno, vq::bench::segundos([&] { escrito = vq::editores::escribe_factura_ticket(tactil, p) && escrito; }));
+        // A new invoice, and the ticket's sale linked to it.
+        if (!escrito || cuenta(QStringLiteral("[Cabecera Facturas de Venta] WHERE Numero > ?"), 0) != facturas + 1
+            || cuenta(
+                   QStringLiteral("[Cabecera Tickets de Venta] WHERE Numero = ? AND VentaEnFactura <> 0"), kTicketLargo)
+                != 1)
+            vq::bench::falla("one ticket, round %d: its invoice is not on file", i + 1);
 
         vacia_registro_ft(crudo);
         // Numbers going down, below the ones the program takes next (the
@@ -252,8 +280,8 @@ int main(int argc, char** argv)
     std::printf("one ticket: ratio %.2f (aim 2 or less) %s\n", uno / uno_crudo,
         vq::bench::objetivo_maximo("one ticket (ratio)", uno / uno_crudo, 2) ? "ok" : "SLOW");
 
-    for (sqlite3_stmt* st : { empieza, termina, cab, encabezado, lin, marca, rec, cab_uno, lin_uno, rec_uno,
-             enlace, facturado })
+    for (sqlite3_stmt* st :
+        { empieza, termina, cab, encabezado, lin, marca, rec, cab_uno, lin_uno, rec_uno, enlace, facturado })
         sqlite3_finalize(st);
     sqlite3_close(crudo);
     const bool bien = creada && escrito && elegidos == size_t(kTickets);

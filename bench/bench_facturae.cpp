@@ -3,6 +3,8 @@
 // and saving it, against one calcula_documento of the same invoice. Prints
 // both times and their ratio; the aim is under 100 ms for the file.
 // Argument: lines (default 1000).
+// Each round saves the file anew (the last one removed first, outside the time
+// taken); a round that saved nothing fails the benchmark.
 
 #include "bench/generador_empresa.h"
 #include "bench/medida.h"
@@ -11,6 +13,9 @@
 #include "integrations/facturae.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -59,8 +64,8 @@ int main(int argc, char** argv)
             return 2;
         numero = c->value(0).toInt();
     }
-    const double calculo = vq::bench::mejor_ms(
-        [&] { vq::documentos::calcula_documento(numero, QStringLiteral("Facturas de Venta")); });
+    const double calculo
+        = vq::bench::mejor_ms([&] { vq::documentos::calcula_documento(numero, QStringLiteral("Facturas de Venta")); });
     int filas = 0;
     {
         auto c = vq::estado().BaseDatosEmpresa->openCursor(
@@ -69,12 +74,20 @@ int main(int argc, char** argv)
     }
     QByteArray xml;
     const double documento = vq::bench::mejor_ms([&] { xml = vq::integraciones::documento_facturae(numero); });
+    // Every round saves the file anew: the last one is removed before it,
+    // outside the time taken.
     vq::integraciones::ResultadoFacturae r;
-    const double fichero = vq::bench::mejor_ms([&] { r = vq::integraciones::genera_factura_facturae(numero); });
-    if (!r.guardado) {
-        std::printf("fallo: %s\n", r.error.toUtf8().constData());
-        return 2;
+    double fichero = 1e300;
+    for (int i = 0; i < 5; ++i) {
+        if (!r.ruta.isEmpty())
+            QFile::remove(r.ruta);
+        fichero = std::min(
+            fichero, vq::bench::mejor_ms([&] { r = vq::integraciones::genera_factura_facturae(numero); }, 1));
+        if (!r.guardado || QFileInfo(r.ruta).size() < xml.size() / 2)
+            vq::bench::falla("round %d: the Facturae file was not saved: %s", i + 1, qPrintable(r.error));
     }
+    if (xml.isEmpty() || filas == 0)
+        vq::bench::falla("invoice %d: no document", numero);
     std::printf("factura %d de %d lineas (%lld bytes): calcula_documento %.1f ms, documento en memoria %.1f ms, "
                 "fichero Facturae guardado %.1f ms (objetivo < 100 ms), ratio fichero/calculo %.2f\n",
         numero, filas, static_cast<long long>(xml.size()), calculo, documento, fichero, fichero / calculo);

@@ -4,12 +4,14 @@
 // transaction (aim: 2 or less), and "Copiar Diseño" on a family of 5,000
 // articles against its aim of 100 ms.
 
-#include "bench/medida.h"
 #include "bench/crudo.h"
 #include "bench/generador_empresa.h"
+#include "bench/medida.h"
 #include "core/estado.h"
 #include "masterfiles/articulos.h"
 #include "masterfiles/familias.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -58,15 +60,30 @@ int main(int argc, char** argv)
     ArticulosBanco l;
     for (int i = 1; i <= kLineas; ++i) {
         l.familias.push_back({ i, QString(), false });
-        l.composicion.push_back({ QStringLiteral("C%1").arg(i), QStringLiteral("componente"), 2, Currency::fromDouble(1.5) });
+        l.composicion.push_back(
+            { QStringLiteral("C%1").arg(i), QStringLiteral("componente"), 2, Currency::fromDouble(1.5) });
         l.anotaciones.push_back({ QStringLiteral("01-01-2026"), QStringLiteral("nota de la linea %1").arg(i) });
     }
     auto& base = *estado().BaseDatosEmpresa;
-    const double subtablas = bench::mejor(kRondas, [&] {
-        db::Transaction tr(base);
-        l.guarda_subfilas(base, QStringLiteral("BANCO"));
-        tr.commit();
-    });
+    const auto lineas_de = [&](const char* tabla, const char* campo, const char* mas) {
+        auto c = base.openCursor(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [%2] = 'BANCO'%3")
+                                     .arg(QLatin1String(tabla), QLatin1String(campo), QLatin1String(mas)));
+        return c->value(0).toInt();
+    };
+    const double subtablas = bench::mejor(
+        kRondas,
+        [&] {
+            db::Transaction tr(base);
+            l.guarda_subfilas(base, QStringLiteral("BANCO"));
+            tr.commit();
+        },
+        // Every round leaves the three sub-tables' lines on file.
+        [&](int r) {
+            if (lineas_de("Articulos por Familias", "Articulo", "") != kLineas
+                || lineas_de("Articulos Compuestos", "Articulo", "") != kLineas
+                || lineas_de("Anotaciones", "Codigo", " AND Fichero = 'Articulos'") != kLineas)
+                bench::falla("sub-tables, round %d: the lines are not on file", r);
+        });
     const double crudas = bench::mejor(kRondas, [&] {
         ejecuta(crudo, "BEGIN");
         ejecuta(crudo, "DELETE FROM \"Articulos por Familias\" WHERE Articulo = 'CRUDO'");
@@ -75,11 +92,17 @@ int main(int argc, char** argv)
         sqlite3_stmt* f = nullptr;
         sqlite3_stmt* c = nullptr;
         sqlite3_stmt* a = nullptr;
-        sqlite3_prepare_v2(crudo, "INSERT INTO \"Articulos por Familias\" (Articulo, Linea, Familia) VALUES ('CRUDO', ?, ?)", -1, &f, nullptr);
-        sqlite3_prepare_v2(crudo, "INSERT INTO \"Articulos Compuestos\" (Articulo, Linea, Referencia, Descripcion, Cantidad, Precio) "
-                                  "VALUES ('CRUDO', ?, ?, 'componente', 2, 1.5)", -1, &c, nullptr);
-        sqlite3_prepare_v2(crudo, "INSERT INTO Anotaciones (Fichero, Codigo, Linea, Fecha, Descripcion) "
-                                  "VALUES ('Articulos', 'CRUDO', ?, '01-01-2026', 'nota')", -1, &a, nullptr);
+        sqlite3_prepare_v2(crudo,
+            "INSERT INTO \"Articulos por Familias\" (Articulo, Linea, Familia) VALUES ('CRUDO', ?, ?)", -1, &f,
+            nullptr);
+        sqlite3_prepare_v2(crudo,
+            "INSERT INTO \"Articulos Compuestos\" (Articulo, Linea, Referencia, Descripcion, Cantidad, Precio) "
+            "VALUES ('CRUDO', ?, ?, 'componente', 2, 1.5)",
+            -1, &c, nullptr);
+        sqlite3_prepare_v2(crudo,
+            "INSERT INTO Anotaciones (Fichero, Codigo, Linea, Fecha, Descripcion) "
+            "VALUES ('Articulos', 'CRUDO', ?, '01-01-2026', 'nota')",
+            -1, &a, nullptr);
         for (int i = 1; i <= kLineas; ++i) {
             sqlite3_bind_int(f, 1, i);
             sqlite3_bind_int(f, 2, i);
@@ -107,15 +130,20 @@ int main(int argc, char** argv)
     d.tamano = 10;
     d.negrita = true;
     int64_t cambiados = 0;
+    const int deLaFamilia
+        = base.openCursor(QStringLiteral("SELECT COUNT(*) FROM Articulos WHERE Familia = 9999"))->value(0).toInt();
     const double copia = bench::mejor(kRondas, [&] {
         d.tamano = d.tamano == 10 ? 11 : 10;
         cambiados = maestros::copia_diseno_familia(base, 9999, d);
+        if (cambiados != deLaFamilia)
+            bench::falla(
+                "\"Copiar Diseño\": %lld articles changed of %d", static_cast<long long>(cambiados), deLaFamilia);
     });
     sqlite3_close(crudo);
 
     std::printf("Article sub-tables and family copies on %d articles\n", kArticulos);
-    std::printf("%-44s form %8.3f ms   raw %8.3f ms   ratio %.2f (aim 2 or less)\n",
-        "3 x 50 sub-table lines rewritten", subtablas * 1e3, crudas * 1e3, subtablas / crudas);
+    std::printf("%-44s form %8.3f ms   raw %8.3f ms   ratio %.2f (aim 2 or less)\n", "3 x 50 sub-table lines rewritten",
+        subtablas * 1e3, crudas * 1e3, subtablas / crudas);
     bench::objetivo_maximo("3 x 50 sub-table lines rewritten (ratio)", subtablas / crudas, 2);
     std::printf("%-44s %8.3f ms   aim < 100 ms (%lld articles)\n", "\"Copiar Diseño\" on one family", copia * 1e3,
         static_cast<long long>(cambiados));

@@ -47,11 +47,15 @@ int main(int argc, char** argv)
         maestros::frmIngresosGastos w;
         w.setNombreDocumento(QStringLiteral("Gastos"));
         filas = int(w.ficha()->logica().filas().size());
+        if (filas == 0)
+            bench::falla("the window opened with an empty list");
     });
     const double ms_logica = bench::mejor_ms(
         [&] {
             maestros::LogicaIngresosGastos l(QStringLiteral("Gastos"));
             l.carga();
+            if (int(l.filas().size()) != filas)
+                bench::falla("the form's list holds %d rows of %d", int(l.filas().size()), filas);
         },
         qEnvironmentVariableIntValue("VQ_VECES") > 0 ? qEnvironmentVariableIntValue("VQ_VECES") : 5);
     sqlite3* db = bench::abre_crudo(empresa.ruta());
@@ -60,7 +64,8 @@ int main(int argc, char** argv)
             db, "SELECT \"Numero Gasto\", Fecha, Importe, Moneda FROM Gastos ORDER BY \"Numero Gasto\"");
     });
     std::printf("%-40s %10.2f ms (lista cruda %.2f ms, %d filas; objetivo < 300 ms: %s)\n", "abrir frmIngresosGastos",
-        ms_ventana, ms_lista_cruda, filas, bench::objetivo_bajo("abrir frmIngresosGastos (ms)", ms_ventana, 300) ? "si" : "NO");
+        ms_ventana, ms_lista_cruda, filas,
+        bench::objetivo_bajo("abrir frmIngresosGastos (ms)", ms_ventana, 300) ? "si" : "NO");
     std::printf("%-40s %10.2f ms   ratio frente a la lista cruda %.2f\n", "  de ello la ficha sin ventana", ms_logica,
         ms_logica / ms_lista_cruda);
 
@@ -72,6 +77,8 @@ int main(int argc, char** argv)
     const double ms_usos = bench::mejor_ms([&] {
         formas.carga_usos(true);
         usos = int(formas.usos(true).size());
+        if (usos == 0)
+            bench::falla("the payment method's customers were not found");
     });
     const double ms_crudo = bench::mejor_ms([&] {
         // Each row's six values read as text, as a raw list would show them.

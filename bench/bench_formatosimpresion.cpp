@@ -13,9 +13,9 @@
 #include "printing/frmformatosimpresion.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <cstdio>
 #include <memory>
-#include <QLineEdit>
 #include <sqlite3.h>
 
 using namespace vq;
@@ -102,6 +102,9 @@ int main(int argc, char** argv)
             else
                 f.logica().mueve_registro_anterior();
             app.processEvents();
+            // Every move shows the next format, then the first again.
+            if (f.bdCampo[0]->text() != (i % 2 == 0 ? u"2" : u"1"))
+                vq::bench::falla("move %d: the window shows format %s", i + 1, qPrintable(f.bdCampo[0]->text()));
         }
     }) / 1e3
         / kMovimientos;

@@ -4,14 +4,18 @@
 // treasury stamps, the shift, one [Tickets en Facturas de Venta] row per
 // ticket and the ticket stamps, in one transaction) against raw SQLite doing
 // the same aggregate, insert and stamps in one transaction. Each run works on
-// a fresh copy of the file. The aim: a ratio of 2 or less. Arguments:
+// a fresh copy of the file, and must leave its closing on file and no ticket of
+// the till open, or the benchmark fails. The aim: a ratio of 2 or less. Arguments:
 // tickets and lines per ticket (default 200000 4).
 
 #include "bench/consulta_cierre.h"
+#include "bench/crudo.h"
 #include "bench/generador_empresa.h"
 #include "bench/medida.h"
 #include "cashclosing/guardacierre.h"
 #include "core/estado.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
 #include "platform/db/jetsql.h"
 #include "platform/settings.h"
 
@@ -58,6 +62,13 @@ void ejecuta(sqlite3* db, const char* sql, double a = 0, double b = 0)
     sqlite3_finalize(st);
 }
 
+// A count on the company file open.
+int cuenta(const QString& sql)
+{
+    auto c = vq::estado().BaseDatosEmpresa->openCursor(sql);
+    return c->eof() ? 0 : c->value(0).toInt();
+}
+
 double segundos(const std::function<void()>& f)
 {
     const auto t0 = std::chrono::steady_clock::now();
@@ -97,10 +108,18 @@ int main(int argc, char** argv)
         e.fecha = QStringLiteral("10-03-2024");
         e.importe_caja = QStringLiteral("0");
         e.figuras = vq::caja::muestra_cierre_caja(v).figuras;
+        const int cierres = cuenta(QStringLiteral("SELECT COUNT(*) FROM [Histórico Cierres Caja] WHERE Caja = 1"));
         nuestro = std::min(nuestro, segundos([&] {
-            guardado = guardado
-                && vq::caja::guarda_cierre_caja(e).estado == vq::caja::EstadoGuardado::Guardado;
+            guardado = guardado && vq::caja::guarda_cierre_caja(e).estado == vq::caja::EstadoGuardado::Guardado;
         }));
+        // The closing row is on file and no ticket of the till is left open.
+        if (!guardado
+            || cuenta(QStringLiteral("SELECT COUNT(*) FROM [Histórico Cierres Caja] WHERE Caja = 1")) != cierres + 1
+            || cuenta(
+                   QStringLiteral("SELECT COUNT(*) FROM [Cabecera Tickets de Venta] WHERE Facturado = 0 AND Caja = 1 "
+                                  "AND Aplazado = 0"))
+                != 0)
+            vq::bench::falla("round %d: the closing was not stored", i + 1);
         vq::estado().BaseDatosEmpresa.reset();
     }
 
@@ -124,6 +143,11 @@ int main(int argc, char** argv)
                 ejecuta(db, sql, efectivo, tarjeta);
             ejecuta(db, "COMMIT");
         }));
+        if (vq::bench::filas_crudas(db,
+                "SELECT 1 FROM \"Cabecera Tickets de Venta\" WHERE Facturado = 0 AND Caja = 1 "
+                "AND Aplazado = 0")
+            != 0)
+            vq::bench::falla("raw round %d: the closing was not stored", i + 1);
         sqlite3_close(db);
     }
     vq::bench::informa("guardar el cierre de caja", nuestro, crudo, 2);

@@ -40,7 +40,8 @@ int filas_historial(sqlite3* db, const char* sql, int caja)
 }
 
 #define MES(t, fecha, filtro)                                                                                          \
-    "SELECT CAST(" fecha " AS INTEGER) / 30, COUNT(*), TOTAL(Importe) FROM \"" t "\" WHERE Caja=?1" filtro " GROUP BY 1"
+    "SELECT CAST(" fecha " AS INTEGER) / 30, COUNT(*), TOTAL(Importe) FROM \"" t "\" WHERE Caja=?1" filtro " GROUP "   \
+                                                                                                           "BY 1"
 #define PAGADO " AND Estado='Pagado'"
 
 const char* const kMensuales[] = {
@@ -75,12 +76,14 @@ int main(int argc, char** argv)
         for (int d = 0; d < 365; ++d) {
             const QDateTime dia(QDate(2024, 1, 1).addDays(d), QTime(0, 0));
             const int caja = 1 + d % tamano.cajas;
-            base->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Historico]=? WHERE [Caja]=? AND [Fecha]=?"),
+            base->execute(
+                QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Historico]=? WHERE [Caja]=? AND [Fecha]=?"),
                 { d + 1, caja, dia });
             const QString desde = QString::number(caja * 100000), hasta = QString::number(caja * 100000 + 99999);
-            base->execute(QStringLiteral("INSERT INTO [Histórico Cierres Caja] ([Numero], [Caja], [Fecha], "
-                                         "[Ticket Inicial Efectivo], [Ticket Final Efectivo], [Ticket Inicial Tarjeta], "
-                                         "[Ticket Final Tarjeta]) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            base->execute(
+                QStringLiteral("INSERT INTO [Histórico Cierres Caja] ([Numero], [Caja], [Fecha], "
+                               "[Ticket Inicial Efectivo], [Ticket Final Efectivo], [Ticket Inicial Tarjeta], "
+                               "[Ticket Final Tarjeta]) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                 { d + 1, caja, dia, desde, hasta, desde, hasta });
         }
         t.commit();
@@ -96,7 +99,13 @@ int main(int argc, char** argv)
 
     const int caja = 1;
     caja::ResultadoAcumuladosCaja r;
-    const double ms = mejor_ms([&] { r = caja::calcula_acumulados_caja({ QString::number(caja), false, {} }); });
+    const double ms = mejor_ms([&] {
+        r = caja::calcula_acumulados_caja({ QString::number(caja), false, {} });
+        // Every round works out the till's months.
+        if (!r.error.isEmpty() || r.filas.size() <= 2)
+            vq::bench::falla(
+                "monthly totals: %s", qPrintable(r.error.isEmpty() ? QStringLiteral("no months") : r.error));
+    });
     const double ms_raw = mejor_ms([&] {
         for (const char* sql : kMensuales)
             filas_historial(db, sql, caja);
@@ -110,7 +119,13 @@ int main(int argc, char** argv)
 
     caja::ResultadoHistoricos h;
     const double listado = mejor_ms(
-        [&] { h = caja::lista_historicos({ true, {}, QDate(2024, 1, 1), QDate(2024, 12, 31) }); }, 3);
+        [&] {
+            h = caja::lista_historicos({ true, {}, QDate(2024, 1, 1), QDate(2024, 12, 31) });
+            if (!h.error.isEmpty() || h.cierres <= 0)
+                vq::bench::falla(
+                    "closings list: %s", qPrintable(h.error.isEmpty() ? QStringLiteral("no closings") : h.error));
+        },
+        3);
     if (!h.error.isEmpty())
         vq::bench::falla("%s", qPrintable(h.error));
     std::printf("%-34s %10.2f ms   (aim: under 1000 ms; %d closings)\n", "historico de cierres", listado, h.cierres);

@@ -9,6 +9,7 @@
 // Arguments: customers and invoices (default 2000 40000).
 
 #include "bench/crudo.h"
+#include "bench/fichero_escrito.h"
 #include "bench/generador_empresa.h"
 #include "bench/medida.h"
 #include "core/estado.h"
@@ -69,7 +70,8 @@ int main(int argc, char** argv)
     a.AjustarColumnas = true;
     a.FinDocumento = true;
     const QString pdf = dir.filePath(QStringLiteral("rejilla.pdf"));
-    const double nuestro = vq::bench::mejor_ms(
+    const double nuestro = vq::bench::mejor_ms_escribiendo(
+        pdf,
         [&] {
             vq::instala_objeto_impresora(std::make_unique<vq::ObjetoImpresoraQt>(pdf));
             vq::informes::imprime_printerflex(rejilla, a);
@@ -115,6 +117,8 @@ int main(int argc, char** argv)
             vq::informes::Lienzo l(objeto);
             vq::informes::maqueta_lista(l, lista, vq::PeticionLista { QStringLiteral("Artículos") });
             paginas = int(l.paginas().size());
+            if (paginas == 0)
+                vq::bench::falla("the list was laid out on no page");
         },
         3);
     const double recorrido = vq::bench::mejor_ms(

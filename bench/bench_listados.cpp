@@ -20,8 +20,8 @@
 
 namespace {
 
-vq::informes::PeticionListado peticion(vq::db::Database& bd, const QString& tabla, const QString& tabla2,
-    const QStringList& elegidos)
+vq::informes::PeticionListado peticion(
+    vq::db::Database& bd, const QString& tabla, const QString& tabla2, const QStringList& elegidos)
 {
     vq::informes::PeticionListado p;
     p.tabla = tabla;
@@ -76,30 +76,56 @@ int main(int argc, char** argv)
     const auto cabeceras = peticion(bd, QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("Tickets de Venta"),
         { QStringLiteral("Numero"), QStringLiteral("Fecha"), QStringLiteral("Caja"), QStringLiteral("Camarero") });
     qsizetype filas = 0;
-    const double ms = vq::bench::mejor_ms([&] { filas = vq::informes::ejecuta_listado(bd, cabeceras).filas.size(); }, 3);
-    const double ms_raw = vq::bench::mejor_ms([&] {
-        filas_crudas(db, "SELECT Numero, Fecha, Caja, Camarero FROM \"Cabecera Tickets de Venta\" ORDER BY Numero");
-    }, 3);
+    // Every round lists every row the raw query gives.
+    const int tickets = int(filas_crudas(db, "SELECT 1 FROM \"Cabecera Tickets de Venta\""));
+    const double ms = vq::bench::mejor_ms(
+        [&] {
+            filas = vq::informes::ejecuta_listado(bd, cabeceras).filas.size();
+            if (filas != tickets)
+                vq::bench::falla("ticket headers: %lld rows listed of %d", qlonglong(filas), tickets);
+        },
+        3);
+    const double ms_raw = vq::bench::mejor_ms(
+        [&] {
+            filas_crudas(db, "SELECT Numero, Fecha, Caja, Camarero FROM \"Cabecera Tickets de Venta\" ORDER BY Numero");
+        },
+        3);
     std::printf("Cabeceras de tickets (%lld filas, 4 campos)   listado %9.1f ms   SQL %9.1f ms   ratio %.2f\n",
         qlonglong(filas), ms, ms_raw, ms / ms_raw);
     vq::bench::objetivo_maximo("Cabeceras de tickets (ratio)", ms / ms_raw, 2);
 
-    const auto vendido = peticion(bd, QStringLiteral("Articulos"), {},
-        { QStringLiteral("Referencia"), QStringLiteral("Stock Vendido") });
-    const double ms2 = vq::bench::mejor_ms([&] { filas = vq::informes::ejecuta_listado(bd, vendido).filas.size(); }, 1);
-    const double ms2_raw = vq::bench::mejor_ms([&] {
-        filas_crudas(db,
-            "SELECT A.Referencia, (SELECT TOTAL(Cantidad) FROM (SELECT Cantidad, Articulo FROM \"Lineas Facturas de "
-            "Venta\" UNION ALL SELECT Cantidad, Articulo FROM \"Lineas Albaranes de Venta\" UNION ALL SELECT Cantidad, "
-            "Articulo FROM \"Lineas Tickets de Venta\") L WHERE L.Articulo = A.Referencia) FROM Articulos A ORDER BY "
-            "A.Referencia");
-    }, 1);
-    const double ms2_grupo = vq::bench::mejor_ms([&] {
-        filas_crudas(db,
-            "SELECT Articulo, TOTAL(Cantidad) FROM (SELECT Cantidad, Articulo FROM \"Lineas Facturas de Venta\" UNION "
-            "ALL SELECT Cantidad, Articulo FROM \"Lineas Albaranes de Venta\" UNION ALL SELECT Cantidad, Articulo FROM "
-            "\"Lineas Tickets de Venta\") GROUP BY Articulo");
-    }, 3);
+    const auto vendido = peticion(
+        bd, QStringLiteral("Articulos"), {}, { QStringLiteral("Referencia"), QStringLiteral("Stock Vendido") });
+    const int articulos = int(filas_crudas(db, "SELECT 1 FROM Articulos"));
+    const double ms2 = vq::bench::mejor_ms(
+        [&] {
+            filas = vq::informes::ejecuta_listado(bd, vendido).filas.size();
+            if (filas != articulos)
+                vq::bench::falla("stock sold: %lld rows listed of %d", qlonglong(filas), articulos);
+        },
+        1);
+    const double ms2_raw = vq::bench::mejor_ms(
+        [&] {
+            filas_crudas(db,
+                "SELECT A.Referencia, (SELECT TOTAL(Cantidad) FROM (SELECT Cantidad, Articulo FROM \"Lineas Facturas "
+                "de "
+                "Venta\" UNION ALL SELECT Cantidad, Articulo FROM \"Lineas Albaranes de Venta\" UNION ALL SELECT "
+                "Cantidad, "
+                "Articulo FROM \"Lineas Tickets de Venta\") L WHERE L.Articulo = A.Referencia) FROM Articulos A ORDER "
+                "BY "
+                "A.Referencia");
+        },
+        1);
+    const double ms2_grupo = vq::bench::mejor_ms(
+        [&] {
+            filas_crudas(db,
+                "SELECT Articulo, TOTAL(Cantidad) FROM (SELECT Cantidad, Articulo FROM \"Lineas Facturas de Venta\" "
+                "UNION "
+                "ALL SELECT Cantidad, Articulo FROM \"Lineas Albaranes de Venta\" UNION ALL SELECT Cantidad, Articulo "
+                "FROM "
+                "\"Lineas Tickets de Venta\") GROUP BY Articulo");
+        },
+        3);
     std::printf("Stock Vendido (%lld articulos)   listado %9.1f ms   SQL por articulo %9.1f ms   agrupado %9.1f ms   "
                 "ratio %.2f / %.2f\n",
         qlonglong(filas), ms2, ms2_raw, ms2_grupo, ms2 / ms2_raw, ms2 / ms2_grupo);

@@ -134,8 +134,9 @@ int main(int argc, char** argv)
         ajustes.save(QStringLiteral("Seccion%1").arg(i % 7), QStringLiteral("Clave%1").arg(i), QStringLiteral("Valor %1").arg(i));
     const QString perfil = dir.filePath(QStringLiteral("perfil.reg"));
     const double perfil_ms = mejor_ms([&] {
-        opciones::guarda_perfil(perfil);
-        opciones::carga_perfil(perfil);
+        QString motivo;
+        if (!opciones::guarda_perfil(perfil) || !opciones::carga_perfil(perfil, &motivo))
+            vq::bench::falla("the profile was not saved and loaded: %s", qPrintable(motivo));
     });
     const double crudo_perfil = mejor_ms([&] {
         QSettings s(dir.filePath(QStringLiteral("crudo_perfil.ini")), QSettings::IniFormat);

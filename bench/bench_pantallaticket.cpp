@@ -10,8 +10,8 @@
 #include "bench/medida.h"
 #include "core/estado.h"
 #include "core/mdlglobal.h"
-#include "platform/paths.h"
 #include "platform/db/database.h"
+#include "platform/paths.h"
 #include "pos/pantalla/frmticket1024so.h"
 
 #include <QApplication>
@@ -72,6 +72,9 @@ int main(int argc, char** argv)
         w.PausaPortada = 0;
         w.show();
         QCoreApplication::processEvents();
+        // Every round opens on a new ticket of the till.
+        if (!w.isVisible() || w.ticket().CajaActual != 1 || w.ticket().bdCampo[0].isEmpty())
+            vq::bench::falla("the ticket screen did not open on a ticket of till 1");
     });
     const double abrir_raw = lectura_cruda(db, "SELECT * FROM Familias ORDER BY Orden")
         + lectura_cruda(db, "SELECT * FROM Articulos WHERE Familia = (SELECT MIN(Codigo) FROM Familias) ORDER BY Orden")

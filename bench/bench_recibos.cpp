@@ -75,37 +75,41 @@ int main(int argc, char** argv)
 
     // Each side's rounds alternate with the other's, so that a change of
     // the machine's load falls on both alike.
-    const bench::MejoresAlternos abre = bench::mejores_alternos(kAperturas, [&] {
-        tesoreria::LogicaRecibos l(tipo);
-        l.carga();
-        if (!l.cargada() || l.filas().size() != kRecibos)
-            vq::bench::falla("apertura: %d filas", int(l.filas().size()));
-    }, [&] {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(crudo,
-            "SELECT r.\"Numero Recibo\", r.Importe, r.Moneda, r.Cliente, c.\"Razon Social\", r.Vencimiento "
-            "FROM \"Recibos de Clientes\" r LEFT JOIN Clientes c ON r.Cliente = c.Codigo ORDER BY r.\"Numero Recibo\"",
-            -1, &st, nullptr);
-        int filas = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            QString::number(sqlite3_column_int64(st, 0));
-            QString::number(sqlite3_column_double(st, 1), 'f', 2);
-            sqlite3_column_int(st, 2);
-            QString::number(sqlite3_column_int64(st, 3));
-            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 4)));
-            sqlite3_column_double(st, 5);
-            ++filas;
-        }
-        sqlite3_finalize(st);
-        sqlite3_prepare_v2(
-            crudo, "SELECT * FROM \"Recibos de Clientes\" ORDER BY \"Numero Recibo\" DESC LIMIT 1", -1, &st, nullptr);
-        if (sqlite3_step(st) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(st); ++c)
-                sqlite3_column_value(st, c);
-        sqlite3_finalize(st);
-        if (filas != kRecibos)
-            vq::bench::falla("crudo: %d filas", filas);
-    });
+    const bench::MejoresAlternos abre = bench::mejores_alternos(
+        kAperturas,
+        [&] {
+            tesoreria::LogicaRecibos l(tipo);
+            l.carga();
+            if (!l.cargada() || l.filas().size() != kRecibos)
+                vq::bench::falla("apertura: %d filas", int(l.filas().size()));
+        },
+        [&] {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(crudo,
+                "SELECT r.\"Numero Recibo\", r.Importe, r.Moneda, r.Cliente, c.\"Razon Social\", r.Vencimiento "
+                "FROM \"Recibos de Clientes\" r LEFT JOIN Clientes c ON r.Cliente = c.Codigo ORDER BY r.\"Numero "
+                "Recibo\"",
+                -1, &st, nullptr);
+            int filas = 0;
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                QString::number(sqlite3_column_int64(st, 0));
+                QString::number(sqlite3_column_double(st, 1), 'f', 2);
+                sqlite3_column_int(st, 2);
+                QString::number(sqlite3_column_int64(st, 3));
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 4)));
+                sqlite3_column_double(st, 5);
+                ++filas;
+            }
+            sqlite3_finalize(st);
+            sqlite3_prepare_v2(crudo, "SELECT * FROM \"Recibos de Clientes\" ORDER BY \"Numero Recibo\" DESC LIMIT 1",
+                -1, &st, nullptr);
+            if (sqlite3_step(st) == SQLITE_ROW)
+                for (int c = 0; c < sqlite3_column_count(st); ++c)
+                    sqlite3_column_value(st, c);
+            sqlite3_finalize(st);
+            if (filas != kRecibos)
+                vq::bench::falla("crudo: %d filas", filas);
+        });
 
     tesoreria::LogicaRecibos l(tipo);
     l.carga();
@@ -113,22 +117,37 @@ int main(int argc, char** argv)
     sqlite3_stmt* upd = nullptr;
     sqlite3_prepare_v2(
         crudo, "UPDATE \"Recibos de Clientes\" SET Descripcion = ? WHERE \"Numero Recibo\" = ?", -1, &upd, nullptr);
-    const bench::MejoresAlternos guarda = bench::mejores_alternos(kRondas, [&] {
-        for (int i = 0; i < kGuardados; ++i) {
-            l.cambia_texto(tesoreria::LogicaRecibos::Descripcion, QStringLiteral("Plazo cambiado %1").arg(++n));
-            if (!l.guarda_registro())
-                vq::bench::falla("guardado fallido");
-        }
-    }, [&] {
-        for (int i = 0; i < kGuardados; ++i) {
-            const QByteArray texto = QStringLiteral("Plazo crudo %1").arg(++n).toUtf8();
-            sqlite3_bind_text(upd, 1, texto.constData(), int(texto.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int64(upd, 2, kRecibos - 1);
-            if (sqlite3_step(upd) != SQLITE_DONE)
-                vq::bench::falla("update: %s", sqlite3_errmsg(crudo));
-            sqlite3_reset(upd);
-        }
-    });
+    const bench::MejoresAlternos guarda = bench::mejores_alternos(
+        kRondas,
+        [&] {
+            for (int i = 0; i < kGuardados; ++i) {
+                l.cambia_texto(tesoreria::LogicaRecibos::Descripcion, QStringLiteral("Plazo cambiado %1").arg(++n));
+                if (!l.guarda_registro())
+                    vq::bench::falla("guardado fallido");
+            }
+        },
+        [&] {
+            for (int i = 0; i < kGuardados; ++i) {
+                const QByteArray texto = QStringLiteral("Plazo crudo %1").arg(++n).toUtf8();
+                sqlite3_bind_text(upd, 1, texto.constData(), int(texto.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_int64(upd, 2, kRecibos - 1);
+                if (sqlite3_step(upd) != SQLITE_DONE)
+                    vq::bench::falla("update: %s", sqlite3_errmsg(crudo));
+                sqlite3_reset(upd);
+            }
+        },
+        [&](int ronda) {
+            // The last save of the round is on file.
+            const QByteArray texto = QStringLiteral("Plazo cambiado %1").arg(n).toUtf8();
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(
+                crudo, "SELECT COUNT(*) FROM \"Recibos de Clientes\" WHERE Descripcion = ?", -1, &st, nullptr);
+            sqlite3_bind_text(st, 1, texto.constData(), int(texto.size()), SQLITE_TRANSIENT);
+            const int guardados = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+            sqlite3_finalize(st);
+            if (guardados != 1)
+                vq::bench::falla("save, round %d: the changed description is not on file", ronda);
+        });
     sqlite3_finalize(upd);
     sqlite3_close(crudo);
 

@@ -6,6 +6,8 @@
 //    or less).
 // Arguments: tickets and lines per ticket of the generated company (default
 // 2000 4).
+// A round whose invoice is not on file with its lines afterwards, or that
+// shows it with other lines or payments, fails the benchmark.
 
 #include "bench/crudo.h"
 #include "bench/generador_empresa.h"
@@ -14,6 +16,7 @@
 #include "documents/compras.h"
 #include "editors/editordocumento.h"
 #include "editors/perfilcompra.h"
+#include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/settings.h"
 
@@ -159,25 +162,38 @@ int main(int argc, char** argv)
     double guardado_c = 0;
     {
         GuardadoCrudoRect crudo(db);
+        bool hecho = false;
         int numero = 100000;
         int numero_c = 200000;
         const vq::bench::MejoresAlternos m = vq::bench::mejores_alternos(
             kVecesRect,
-            [&] { vq::documentos::guarda_documento_compra(rectificativa(++numero), true, pagos_rect()); },
-            [&] { crudo.guarda(++numero_c); });
+            [&] { hecho = vq::documentos::guarda_documento_compra(rectificativa(++numero), true, pagos_rect()); },
+            [&] { crudo.guarda(++numero_c); },
+            [&](int ronda) {
+                auto c = vq::base_empresa_abierta().openCursor(
+                    QStringLiteral("SELECT COUNT(*) FROM [Lineas Facturas Rectificativas de Compra] WHERE Numero = ?"),
+                    { numero });
+                if (!hecho || c->value(0).toInt() != kLineasRect)
+                    vq::bench::falla("save, round %d: invoice %d is not on file with its lines", ronda, numero);
+            });
         guardado = m.nuestro;
         guardado_c = m.crudo;
     }
     sqlite3_close(db);
     vq::editores::EditorDocumento editor(vq::editores::perfil_facturas_rectificativas_compra());
     editor.carga();
-    const double mostrar = vq::bench::mejor(kVecesRect, [&] { editor.muestra_numero(1); });
+    const double mostrar = vq::bench::mejor(kVecesRect, [&] {
+        editor.muestra_numero(1);
+        if (editor.num_lineas() != kLineasRect + 100 || editor.recibos().size() != size_t(kPagosRect))
+            vq::bench::falla("show: the invoice came with %d lines", editor.num_lineas());
+    });
     const bool bien = editor.num_lineas() == kLineasRect + 100 && editor.recibos().size() == size_t(kPagosRect);
     vq::estado().BaseDatosEmpresa.reset();
 
     vq::bench::informa("rectificativa de 200 lineas y 12 pagos", guardado, guardado_c);
     const double r = guardado / guardado_c;
-    std::printf("guardado: ratio %.2f (objetivo <= 2) %s\n", r, vq::bench::objetivo_maximo("guardado (ratio)", r, 2) ? "ok" : "LENTO");
+    std::printf("guardado: ratio %.2f (objetivo <= 2) %s\n", r,
+        vq::bench::objetivo_maximo("guardado (ratio)", r, 2) ? "ok" : "LENTO");
     std::printf("mostrar una rectificativa de 200 lineas con 2 albaranes de 50: %.2f ms (objetivo < 100) %s\n",
         mostrar * 1e3, vq::bench::objetivo_bajo("mostrar una rectificativa (ms)", mostrar * 1e3, 100) ? "ok" : "LENTO");
     std::printf("%s\n", bien ? "lineas y pagos leidos" : "FALTAN LINEAS O PAGOS");

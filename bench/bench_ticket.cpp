@@ -9,12 +9,12 @@
 // the totals under 2 ms, the family panel under 100 ms, a reload of 339
 // articles under 100 ms.
 
-#include "bench/medida.h"
 #include "bench/generador_empresa.h"
+#include "bench/medida.h"
 #include "core/estado.h"
 #include "core/mdlglobal.h"
-#include "platform/paths.h"
 #include "platform/db/database.h"
+#include "platform/paths.h"
 #include "pos/pantalla/frmpanelarticulos.h"
 #include "pos/pantalla/frmpanelfamilias.h"
 #include "pos/ticket/ticketpantalla.h"
@@ -113,7 +113,14 @@ int main(int argc, char** argv)
             t.gridArticulos.setRows(t.gridArticulos.Rows() + 1);
         t.gridArticulos.Row = t.gridArticulos.Rows() - 1;
         ++n;
-        t.pulsar_articulo(QStringLiteral("ART%1").arg(1 + (n * 37) % 10000));
+        const QString ref = QStringLiteral("ART%1").arg(1 + (n * 37) % 10000);
+        t.pulsar_articulo(ref);
+        // Every press rings its article's line.
+        bool puesta = false;
+        for (int r = 1; r < t.gridArticulos.Rows() && !puesta; ++r)
+            puesta = t.gridArticulos.TextMatrix(r, 0) == ref;
+        if (!puesta)
+            vq::bench::falla("the press of %s rang no line", qPrintable(ref));
     });
     const double pulsar_raw = mejor_ms(200, [&] {
         sqlite3_stmt* st = nullptr;
@@ -165,11 +172,18 @@ int main(int argc, char** argv)
             vq::pos::PanelArticulos articulos;
             articulos.resize(800, 600);
             articulos.carga_articulos_familia(codigo);
+            if (articulos.controles() < kTamanosFamiliaPanel[f])
+                vq::bench::falla(
+                    "the article panel holds %d cells for %d articles", articulos.controles(), kTamanosFamiliaPanel[f]);
         });
         vq::pos::PanelArticulos articulos;
         articulos.resize(800, 600);
         articulos.carga_articulos_familia(codigo);
-        const double recarga = mejor_ms(5, [&] { articulos.carga_articulos_familia(codigo); });
+        const double recarga = mejor_ms(5, [&] {
+            articulos.carga_articulos_familia(codigo);
+            if (articulos.controles() < kTamanosFamiliaPanel[f])
+                vq::bench::falla("the article panel was not reloaded with its articles");
+        });
         char que[64];
         std::snprintf(que, sizeof que, "articulos: primera carga (%d)", kTamanosFamiliaPanel[f]);
         linea(que, primera, crudo, 300.0);

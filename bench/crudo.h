@@ -12,8 +12,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
 #include <functional>
+#include <initializer_list>
 #include <sqlite3.h>
 #include <vector>
 
@@ -26,11 +26,16 @@ inline double segundos(const std::function<void()>& f)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-inline double mejor(int veces, const std::function<void()>& f)
+// comprueba, when given, looks at what each round did (its number from 1),
+// outside the time taken, and ends the benchmark when it was not done.
+inline double mejor(int veces, const std::function<void()>& f, const std::function<void(int)>& comprueba = {})
 {
     double b = 1e9;
-    for (int i = 0; i < veces; ++i)
+    for (int i = 0; i < veces; ++i) {
         b = std::min(b, segundos(f));
+        if (comprueba)
+            comprueba(i + 1);
+    }
     return b;
 }
 
@@ -41,11 +46,16 @@ struct MejoresAlternos {
     double nuestro = 1e9;
     double crudo = 1e9;
 };
-inline MejoresAlternos mejores_alternos(int veces, const std::function<void()>& nuestro, const std::function<void()>& crudo)
+// comprueba, when given, looks at what each of our rounds did (its number
+// from 1), outside the time taken, and ends the benchmark when it was not done.
+inline MejoresAlternos mejores_alternos(int veces, const std::function<void()>& nuestro,
+    const std::function<void()>& crudo, const std::function<void(int)>& comprueba = {})
 {
     MejoresAlternos r;
     for (int i = 0; i < veces; ++i) {
         r.nuestro = std::min(r.nuestro, segundos(nuestro));
+        if (comprueba)
+            comprueba(i + 1);
         r.crudo = std::min(r.crudo, segundos(crudo));
     }
     return r;

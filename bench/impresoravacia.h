@@ -3,6 +3,7 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -10,11 +11,13 @@
 
 namespace vq::bench {
 
-// A printer port on loopback that reads and drops every connection's bytes.
+// A printer port on loopback that reads and drops every connection's bytes,
+// counting them.
 struct ImpresoraVacia {
     int socket = -1;
     int puerto = 0;
     std::atomic<bool> fin { false };
+    std::atomic<long long> recibidos { 0 };
     std::thread hilo;
     ImpresoraVacia()
     {
@@ -33,10 +36,20 @@ struct ImpresoraVacia {
                 const int c = ::accept(socket, nullptr, nullptr);
                 if (c < 0 || fin)
                     break;
-                while (::read(c, buf, sizeof buf) > 0) { }
+                for (ssize_t n; (n = ::read(c, buf, sizeof buf)) > 0;)
+                    recibidos += n;
                 ::close(c);
             }
         });
+    }
+    // Waits (up to two seconds) until the port has received `total` bytes in
+    // all; false when it has not.
+    bool espera_bytes(long long total) const
+    {
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (recibidos < total && std::chrono::steady_clock::now() < limite)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        return recibidos >= total;
     }
     ~ImpresoraVacia()
     {

@@ -30,6 +30,15 @@ inline VentanasBench& ventanas()
 // company's run leaves silent services).
 inline void vigila_ventanas() { setServices(&ventanas()); }
 
+// A round that showed a box (a notice, a question) did something else than
+// the work it times: the benchmark ends with the box's text.
+inline qsizetype cajas_mostradas() { return ventanas().shown().size(); }
+inline void sin_cajas_desde(qsizetype antes, const char* que, int ronda)
+{
+    if (cajas_mostradas() != antes)
+        falla("%s, round %d: the screen showed \"%s\"", que, ronda, qPrintable(ventanas().shown().last().text));
+}
+
 inline const bool kVentanasVigiladas = (vigila_ventanas(), true);
 
 } // namespace vq::bench
