@@ -1275,10 +1275,10 @@ int divide_primera_linea(pos::frmTicket1024So* t)
 
 // The hamburgers a kitchen printout orders ("   3  Hamburguesa") or
 // cancels ("2 - Hamburguesa").
-int hamburguesas(const QString& papel, bool anuladas)
+int unidades_en_papel(const QString& papel, const QString& articulo, bool anuladas)
 {
-    static const QRegularExpression pedida(QStringLiteral("^\\s*(\\d+)\\s+Hamburguesa"));
-    static const QRegularExpression anulada(QStringLiteral("^\\s*(\\d+) - Hamburguesa"));
+    const QRegularExpression pedida(QStringLiteral("^\\s*(\\d+)\\s+") + articulo);
+    const QRegularExpression anulada(QStringLiteral("^\\s*(\\d+) - ") + articulo);
     int n = 0;
     for (const QString& l : papel.split(QStringLiteral("\r\n"))) {
         const QRegularExpressionMatch m = (anuladas ? anulada : pedida).match(l);
@@ -1286,6 +1286,10 @@ int hamburguesas(const QString& papel, bool anuladas)
             n += m.captured(1).toInt();
     }
     return n;
+}
+int hamburguesas(const QString& papel, bool anuladas)
+{
+    return unidades_en_papel(papel, QStringLiteral("Hamburguesa"), anuladas);
 }
 
 // What the question of a send left without its marks must say, and must not.
@@ -1717,13 +1721,18 @@ TEST_F(ComandaCocina, ElCobroPreguntaPorLoQueNoConstaQueLlegaraACocina)
         MsgResult respuesta;
         int anuladas; // the hamburgers cancelled on the port at the charge
         int pedidas; // the hamburgers ordered on the port at the charge
-        const char* marcas; // the line on file afterwards
+        const char* marcas; // the lines on file afterwards
+        // Two sandwiches sent too, and one taken off on the screen just
+        // before the charge: its slip waits for the charge's save.
+        bool otraBaja = false;
     } casos[] = {
         { "anulación, Cobrar en efectivo, Sí", true, Via::Cobrar, MsgResult::Yes, 2, 0, "11|1|true|1" },
         { "anulación, F12, No", true, Via::F12, MsgResult::No, 0, 0, "11|1|true|1" },
         { "anulación, Ctrl+G, Sí", true, Via::CtrlG, MsgResult::Yes, 2, 0, "11|1|true|1" },
         { "anulación, Cobrar, Cancelar", true, Via::Cobrar, MsgResult::Cancel, 0, 0, "11|1|true|3" },
         { "anulación, Ctrl+G, Cancelar", true, Via::CtrlG, MsgResult::Cancel, 0, 0, "11|1|true|3" },
+        { "anulación y otra línea bajada en pantalla, Cobrar, Sí", true, Via::Cobrar, MsgResult::Yes, 2, 0,
+            "11|1|true|1, 8|1|true|1", true },
         { "envío, Cobrar en efectivo, No", false, Via::Cobrar, MsgResult::No, 0, 0, "11|1|true|1" },
         { "envío, F12, Sí", false, Via::F12, MsgResult::Yes, 0, 1, "11|1|true|1" },
         { "envío, Cobrar, Cancelar", false, Via::Cobrar, MsgResult::Cancel, 0, 0, "11|1|false|0" },
@@ -1746,6 +1755,11 @@ TEST_F(ComandaCocina, ElCobroPreguntaPorLoQueNoConstaQueLlegaraACocina)
                 t->tabArticulos()->pulsar_articulo(QStringLiteral("11"));
                 test::teclea_tpv(t, "3");
                 test::pulsa_tpv(t, "btnArtCantidad");
+                if (c.otraBaja) {
+                    t->tabArticulos()->pulsar_articulo(QStringLiteral("8"));
+                    test::teclea_tpv(t, "2");
+                    test::pulsa_tpv(t, "btnArtCantidad");
+                }
                 numero = t->ticket().bdCampo[0].toInt();
                 t->boton_comando(QStringLiteral("btnImpresora2"))->click();
                 ASSERT_EQ(hamburguesas(toma_puerto(QStringLiteral("cocina.txt")), false), 3) << mensajes().toStdString();
@@ -1767,12 +1781,17 @@ TEST_F(ComandaCocina, ElCobroPreguntaPorLoQueNoConstaQueLlegaraACocina)
             env.windows().answerMessage(MsgResult::Yes);
             ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), "mnuResetearMesasBloqueadas_Click"));
         }
-        ASSERT_EQ(marcas(numero), c.anulacion ? "11|1|true|3" : "11|1|false|0") << mensajes().toStdString();
+        ASSERT_TRUE(marcas(numero).starts_with(c.anulacion ? "11|1|true|3" : "11|1|false|0")) << marcas(numero);
         ASSERT_EQ(registros(), "1");
 
         abre_tpv([&](pos::frmTicket1024So* t) {
             test::mesa_tpv(t, 5);
             ASSERT_EQ(t->ticket().bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            if (c.otraBaja) {
+                test::celda_tpv(t, pos::col_ticket::Descripcion, 2);
+                test::teclea_tpv(t, "1");
+                test::pulsa_tpv(t, "btnArtCantidad");
+            }
             env.windows().clear();
             // Only the kitchen's question is answered; the others take their default.
             const QString pregunta = c.anulacion ? QStringLiteral("¿Imprimir otra vez la anulación en cocina?")
@@ -1813,6 +1832,8 @@ TEST_F(ComandaCocina, ElCobroPreguntaPorLoQueNoConstaQueLlegaraACocina)
         const QString papel = toma_puerto(QStringLiteral("cocina.txt"));
         EXPECT_EQ(hamburguesas(papel, true), c.anuladas) << papel.toStdString();
         EXPECT_EQ(hamburguesas(papel, false), c.pedidas) << papel.toStdString();
+        EXPECT_EQ(unidades_en_papel(papel, QStringLiteral("Bocadillo mixto"), true), c.otraBaja ? 1 : 0)
+            << papel.toStdString();
         EXPECT_EQ(marcas(numero), c.marcas) << mensajes().toStdString();
         const bool cobrado = c.respuesta != MsgResult::Cancel;
         EXPECT_EQ(filas(QStringLiteral("SELECT [Aplazado] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
