@@ -1292,6 +1292,18 @@ int hamburguesas(const QString& papel, bool anuladas)
     return unidades_en_papel(papel, QStringLiteral("Hamburguesa"), anuladas);
 }
 
+// This terminal made "2 - Barra B" beside terminal 1, with "Imprimir
+// Anulaciones." on and every waiter free to change and delete lines.
+void terminal_b_con_anulaciones(test::TpvDelArranque& f)
+{
+    f.tpv("chkImprAnulaciones", QStringLiteral("Si"));
+    estado().BaseDatosEmpresa->execute(
+        QStringLiteral("UPDATE [Camareros] SET [CambiarCantidad] = ?, [EliminarLinea] = ?"), { true, true });
+    db::Database::open(estado().FicheroEmpresa)
+        ->execute(QStringLiteral("INSERT INTO [Terminales] ([idTerminales], [Descripcion]) VALUES (2, 'Barra B')"));
+    f.tpv("TerminalActivo", QStringLiteral("2 - Barra B"));
+}
+
 // What the question of a send left without its marks must say, and must not.
 void dice_solo_lo_que_se_sabe(const QString& texto)
 {
@@ -1429,12 +1441,7 @@ TEST_F(ComandaCocina, LaAnulacionDeUnTerminalQueSeApagoSePreguntaAntesDeEnviar)
         { "línea borrada, incluido en la mesa 3, Sí", Baja::Borrada, MsgResult::Yes, 3, 0, nullptr, true },
     };
     const auto unidades = hamburguesas;
-    tpv("chkImprAnulaciones", QStringLiteral("Si"));
-    estado().BaseDatosEmpresa->execute(
-        QStringLiteral("UPDATE [Camareros] SET [CambiarCantidad] = ?, [EliminarLinea] = ?"), { true, true });
-    db::Database::open(estado().FicheroEmpresa)
-        ->execute(QStringLiteral("INSERT INTO [Terminales] ([idTerminales], [Descripcion]) VALUES (2, 'Barra B')"));
-    tpv("TerminalActivo", QStringLiteral("2 - Barra B"));
+    terminal_b_con_anulaciones(*this);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         const bool alCommit
@@ -1737,12 +1744,7 @@ TEST_F(ComandaCocina, ElCobroPreguntaPorLoQueNoConstaQueLlegaraACocina)
         { "envío, F12, Sí", false, Via::F12, MsgResult::Yes, 0, 1, "11|1|true|1" },
         { "envío, Cobrar, Cancelar", false, Via::Cobrar, MsgResult::Cancel, 0, 0, "11|1|false|0" },
     };
-    tpv("chkImprAnulaciones", QStringLiteral("Si"));
-    estado().BaseDatosEmpresa->execute(
-        QStringLiteral("UPDATE [Camareros] SET [CambiarCantidad] = ?, [EliminarLinea] = ?"), { true, true });
-    db::Database::open(estado().FicheroEmpresa)
-        ->execute(QStringLiteral("INSERT INTO [Terminales] ([idTerminales], [Descripcion]) VALUES (2, 'Barra B')"));
-    tpv("TerminalActivo", QStringLiteral("2 - Barra B"));
+    terminal_b_con_anulaciones(*this);
     const auto registros = [this] { return filas(QStringLiteral("SELECT Count(*) FROM [Envios Cocina]")).join(u','); };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
