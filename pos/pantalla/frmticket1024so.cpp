@@ -1366,8 +1366,12 @@ bool frmTicket1024So::ejecuta_atajo(const QString& accion)
             t.btnTerminar_Click();
             return true;
         }
+        if (!t.resuelve_cocina_antes_de_cobro())
+            return true;
+        t.UltimoTicketGuardado = 0;
         t.pon_estado(TicketPantalla::EstadoTicket::Cerrado);
-        t.guarda_ticket();
+        if (t.guarda_ticket())
+            t.envia_comandas_tras_cobro(t.UltimoTicketGuardado, false);
     } else if (accion == u"btnNuevo_Click") {
         t.btnNuevo_Click();
     } else if (accion == u"cancelar_ticket") {

@@ -913,6 +913,12 @@ void TicketPantalla::btnTerminar_Click()
                 pasos_finales_cobro(false);
                 return;
             }
+            // Before any money is taken: an answer that cancels leaves the
+            // ticket as it was.
+            if (!resuelve_cocina_antes_de_cobro()) {
+                pasos_finales_cobro(true);
+                return;
+            }
 
             Cobrando = true;
             estado().CobroEnCurso = true;
@@ -986,6 +992,48 @@ void TicketPantalla::btnTerminar_Click()
     tras_cobro_guardado(r);
 }
 
+bool TicketPantalla::resuelve_cocina_antes_de_cobro()
+{
+    if (TicketNuevo || SinTicket)
+        return true;
+    const int32_t numero = texto_a_long(bdCampo[0]);
+    if (numero == 0)
+        return true;
+    // What an earlier send of this terminal knows it did not print is no
+    // question for this charge.
+    retira_notas_sin_impresion();
+    bool anulaciones = false;
+    bool envios = false;
+    try {
+        db::Database& base = base_empresa_abierta();
+        anulaciones = !anulaciones_sin_marcas(base, numero).empty();
+        envios = !envios_sin_marcas(base, numero).empty();
+    } catch (const std::exception& e) {
+        muestra_error_sin_hacer(e, QStringLiteral("Cobrar"));
+        return false;
+    }
+    if (!anulaciones && !envios)
+        return true;
+    // Held by this terminal while it is asked and answered, as Cocina holds it.
+    if (!toma_ticket_para_cambio())
+        return false;
+    if ((anulaciones && !resuelve_anulaciones_sin_marcas(numero)) || (envios && !resuelve_envios_sin_marcas(numero)))
+        return false;
+    ComandasTrasCobro = numero;
+    return true;
+}
+
+void TicketPantalla::envia_comandas_tras_cobro(int32_t numero, bool segunAjustes)
+{
+    const bool prometidas = numero != 0 && ComandasTrasCobro == numero;
+    if (prometidas)
+        ComandasTrasCobro = 0;
+    if (!prometidas && !(segunAjustes && ajuste_cobro_si(QStringLiteral("chkImprimirComan"))))
+        return;
+    SeguirTrasComanda = true;
+    envia_comandas(numero, false);
+}
+
 void TicketPantalla::tras_cobro_guardado(const ResultadoCobro& r)
 {
     const SettingsStore::Batch ajustes(settings());
@@ -1003,10 +1051,7 @@ void TicketPantalla::tras_cobro_guardado(const ResultadoCobro& r)
         }
 
         Cobrando = false;
-        if (ajuste_cobro_si(QStringLiteral("chkImprimirComan"))) {
-            SeguirTrasComanda = true;
-            envia_comandas(numero, false);
-        }
+        envia_comandas_tras_cobro(numero, true);
     } catch (const std::exception& e) {
         Cobrando = false;
         muestra_error(e);

@@ -128,7 +128,11 @@ void TicketPantalla::muestra_marcas_cocina(int32_t numero)
             break;
         g.setTextMatrix(
             fila, col_ticket::Impreso2, db::toBool(c->value(1)) ? QStringLiteral("Si") : QStringLiteral("No"));
-        g.setTextMatrix(fila, col_ticket::CantidadImpresa2, formatea_valor(c->value(2)));
+        // A line taken off on the screen whose slip waits for the save
+        // shows what the kitchen keeps once it is told, as the save expects.
+        const double porAnular = unidades_por_anular(fila);
+        g.setTextMatrix(fila, col_ticket::CantidadImpresa2,
+            porAnular > 0 ? texto_cantidad(db::toDouble(c->value(2)) - porAnular) : formatea_valor(c->value(2)));
         // The key of the line's send goes with it in the next save.
         if (conEnvio)
             g.setTextMatrix(fila, col_ticket::EnvioCocina, db::toText(c->value(3)));

@@ -371,6 +371,18 @@ public:
 
     void lee_formatos_impresion();
     void btnTerminar_Click();
+    // Every road that charges the ticket on the screen, before it opens the
+    // payment or stores anything: what the kitchen was told of the ticket
+    // and the file does not say it has (a send or a slip left unsettled, on
+    // any terminal) is asked about in the words Cocina uses and settled as
+    // answered. False when the charge is not to go on (Cancelar, the file
+    // not answering). An answer promises what is left to send: the charge
+    // sends it once stored (envia_comandas_tras_cobro), whatever the options.
+    bool resuelve_cocina_antes_de_cobro();
+    // The kitchen orders a stored charge of the ticket numbered numero
+    // sends: those its question promised, or with the options' leave
+    // (segunAjustes) those they ask for.
+    void envia_comandas_tras_cobro(int32_t numero, bool segunAjustes);
     void muestra_cambio();
     void muestra_ultimo_ticket();
     void MuestraTicket_Click(int) { oculta_ultimo_ticket(); }
@@ -882,6 +894,9 @@ public:
     int32_t NumeroHuella = 0;
     // The stored ticket taken for changes since it was shown (0: none).
     int32_t TicketTomado = 0;
+    // The ticket whose charge answered a question about the kitchen: what
+    // is left to send goes once it is charged (0: none).
+    int32_t ComandasTrasCobro = 0;
     // What the last command learnt from the file before it ran: the refusal
     // of the closed shift this screen serves (empty: open), and the mark of
     // the terminal that holds the ticket numbered TicketEnOtroTerminal (0:

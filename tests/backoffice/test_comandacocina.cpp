@@ -1273,6 +1273,37 @@ int divide_primera_linea(pos::frmTicket1024So* t)
     return divide.veces;
 }
 
+// The hamburgers a kitchen printout orders ("   3  Hamburguesa") or
+// cancels ("2 - Hamburguesa").
+int unidades_en_papel(const QString& papel, const QString& articulo, bool anuladas)
+{
+    const QRegularExpression pedida(QStringLiteral("^\\s*(\\d+)\\s+") + articulo);
+    const QRegularExpression anulada(QStringLiteral("^\\s*(\\d+) - ") + articulo);
+    int n = 0;
+    for (const QString& l : papel.split(QStringLiteral("\r\n"))) {
+        const QRegularExpressionMatch m = (anuladas ? anulada : pedida).match(l);
+        if (m.hasMatch())
+            n += m.captured(1).toInt();
+    }
+    return n;
+}
+int hamburguesas(const QString& papel, bool anuladas)
+{
+    return unidades_en_papel(papel, QStringLiteral("Hamburguesa"), anuladas);
+}
+
+// This terminal made "2 - Barra B" beside terminal 1, with "Imprimir
+// Anulaciones." on and every waiter free to change and delete lines.
+void terminal_b_con_anulaciones(test::TpvDelArranque& f)
+{
+    f.tpv("chkImprAnulaciones", QStringLiteral("Si"));
+    estado().BaseDatosEmpresa->execute(
+        QStringLiteral("UPDATE [Camareros] SET [CambiarCantidad] = ?, [EliminarLinea] = ?"), { true, true });
+    db::Database::open(estado().FicheroEmpresa)
+        ->execute(QStringLiteral("INSERT INTO [Terminales] ([idTerminales], [Descripcion]) VALUES (2, 'Barra B')"));
+    f.tpv("TerminalActivo", QStringLiteral("2 - Barra B"));
+}
+
 // What the question of a send left without its marks must say, and must not.
 void dice_solo_lo_que_se_sabe(const QString& texto)
 {
@@ -1409,25 +1440,8 @@ TEST_F(ComandaCocina, LaAnulacionDeUnTerminalQueSeApagoSePreguntaAntesDeEnviar)
         { "línea borrada, No", Baja::Borrada, MsgResult::No, 0, 0, nullptr },
         { "línea borrada, incluido en la mesa 3, Sí", Baja::Borrada, MsgResult::Yes, 3, 0, nullptr, true },
     };
-    // The hamburgers a kitchen printout orders ("   3  Hamburguesa") and
-    // cancels ("2 - Hamburguesa").
-    const auto unidades = [](const QString& papel, bool anuladas) {
-        static const QRegularExpression pedida(QStringLiteral("^\\s*(\\d+)\\s+Hamburguesa"));
-        static const QRegularExpression anulada(QStringLiteral("^\\s*(\\d+) - Hamburguesa"));
-        int n = 0;
-        for (const QString& l : papel.split(QStringLiteral("\r\n"))) {
-            const QRegularExpressionMatch m = (anuladas ? anulada : pedida).match(l);
-            if (m.hasMatch())
-                n += m.captured(1).toInt();
-        }
-        return n;
-    };
-    tpv("chkImprAnulaciones", QStringLiteral("Si"));
-    estado().BaseDatosEmpresa->execute(
-        QStringLiteral("UPDATE [Camareros] SET [CambiarCantidad] = ?, [EliminarLinea] = ?"), { true, true });
-    db::Database::open(estado().FicheroEmpresa)
-        ->execute(QStringLiteral("INSERT INTO [Terminales] ([idTerminales], [Descripcion]) VALUES (2, 'Barra B')"));
-    tpv("TerminalActivo", QStringLiteral("2 - Barra B"));
+    const auto unidades = hamburguesas;
+    terminal_b_con_anulaciones(*this);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         const bool alCommit
@@ -1689,4 +1703,145 @@ TEST_F(ComandaCocina, SinAnotarLoQueSaleNoSeImprimeNada)
         EXPECT_EQ(marcas(numero), "11|1|true|1");
         EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Envios Cocina]")), QStringList { "0" });
     });
+}
+
+// What the kitchen was told and the file does not say it has, left
+// unsettled; then the ticket charged, by each road that charges it, with the
+// first start's options ("Imprimir Comandas al Finalizar Tickets" off). A
+// slip: table 5's three hamburgers sent, lowered to one with "Imprimir
+// Anulaciones." on and parked, the slip of two printed and the write of the
+// lowered mark refused by the file. A send: terminal A printed table 5's
+// hamburger and stopped before its marks (killed), its table then freed
+// from "Liberar Mesas". Before anything is stored the charge asks in the
+// words Cocina uses, and no box waits inside a write: "Sí" prints again,
+// "No" takes it as told, and either way what the question says follows and
+// the ticket is charged with no record left; "Cancelar" charges nothing
+// (the payment window never opens) and leaves the ticket parked as it was.
+// Every unit ordered and cancelled on the kitchen's port is counted.
+TEST_F(ComandaCocina, ElCobroPreguntaPorLoQueNoConstaQueLlegaraACocina)
+{
+    enum class Via { Cobrar, F12, CtrlG };
+    const struct Caso {
+        const char* nombre;
+        bool anulacion; // the slip left unsettled; otherwise A's send
+        Via via;
+        MsgResult respuesta;
+        int anuladas; // the hamburgers cancelled on the port at the charge
+        int pedidas; // the hamburgers ordered on the port at the charge
+        const char* marcas; // the lines on file afterwards
+        // Two sandwiches sent too, and one taken off on the screen just
+        // before the charge: its slip waits for the charge's save.
+        bool otraBaja = false;
+    } casos[] = {
+        { "anulación, Cobrar en efectivo, Sí", true, Via::Cobrar, MsgResult::Yes, 2, 0, "11|1|true|1" },
+        { "anulación, F12, No", true, Via::F12, MsgResult::No, 0, 0, "11|1|true|1" },
+        { "anulación, Ctrl+G, Sí", true, Via::CtrlG, MsgResult::Yes, 2, 0, "11|1|true|1" },
+        { "anulación, Cobrar, Cancelar", true, Via::Cobrar, MsgResult::Cancel, 0, 0, "11|1|true|3" },
+        { "anulación, Ctrl+G, Cancelar", true, Via::CtrlG, MsgResult::Cancel, 0, 0, "11|1|true|3" },
+        { "anulación y otra línea bajada en pantalla, Cobrar, Sí", true, Via::Cobrar, MsgResult::Yes, 2, 0,
+            "11|1|true|1, 8|1|true|1", true },
+        { "envío, Cobrar en efectivo, No", false, Via::Cobrar, MsgResult::No, 0, 0, "11|1|true|1" },
+        { "envío, F12, Sí", false, Via::F12, MsgResult::Yes, 0, 1, "11|1|true|1" },
+        { "envío, Cobrar, Cancelar", false, Via::Cobrar, MsgResult::Cancel, 0, 0, "11|1|false|0" },
+    };
+    terminal_b_con_anulaciones(*this);
+    const auto registros = [this] { return filas(QStringLiteral("SELECT Count(*) FROM [Envios Cocina]")).join(u','); };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const char* t : { "Lineas Tickets de Venta", "Cabecera Tickets de Venta", "Envios Cocina" })
+            estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromUtf8(t)));
+        int32_t numero = 0;
+        if (c.anulacion) {
+            abre_tpv([&](pos::frmTicket1024So* t) {
+                test::mesa_tpv(t, 5);
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("11"));
+                test::teclea_tpv(t, "3");
+                test::pulsa_tpv(t, "btnArtCantidad");
+                if (c.otraBaja) {
+                    t->tabArticulos()->pulsar_articulo(QStringLiteral("8"));
+                    test::teclea_tpv(t, "2");
+                    test::pulsa_tpv(t, "btnArtCantidad");
+                }
+                numero = t->ticket().bdCampo[0].toInt();
+                t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+                ASSERT_EQ(hamburguesas(toma_puerto(QStringLiteral("cocina.txt")), false), 3) << mensajes().toStdString();
+                test::mesa_tpv(t, 5);
+                test::celda_tpv(t, pos::col_ticket::Descripcion, 1);
+                test::teclea_tpv(t, "1");
+                test::pulsa_tpv(t, "btnArtCantidad");
+                escritura_rechazada(QStringLiteral("sin_anular"), QStringLiteral("UPDATE OF \"CantidadImpresa2\""),
+                    QStringLiteral("Lineas Tickets de Venta"), true);
+                test::pulsa_tpv(t, "btnAplazarTicket");
+                escritura_rechazada(
+                    QStringLiteral("sin_anular"), QString(), QStringLiteral("Lineas Tickets de Venta"), false);
+            });
+            ASSERT_EQ(hamburguesas(toma_puerto(QStringLiteral("cocina.txt")), true), 2) << mensajes().toStdString();
+        } else {
+            numero = terminal_a_se_apaga(*this, false, false);
+            ASSERT_NE(numero, 0);
+            ASSERT_EQ(hamburguesas(toma_puerto(QStringLiteral("cocina.txt")), false), 1);
+            env.windows().answerMessage(MsgResult::Yes);
+            ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), "mnuResetearMesasBloqueadas_Click"));
+        }
+        ASSERT_TRUE(marcas(numero).starts_with(c.anulacion ? "11|1|true|3" : "11|1|false|0")) << marcas(numero);
+        ASSERT_EQ(registros(), "1");
+
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            test::mesa_tpv(t, 5);
+            ASSERT_EQ(t->ticket().bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            if (c.otraBaja) {
+                test::celda_tpv(t, pos::col_ticket::Descripcion, 2);
+                test::teclea_tpv(t, "1");
+                test::pulsa_tpv(t, "btnArtCantidad");
+            }
+            env.windows().clear();
+            // Only the kitchen's question is answered; the others take their default.
+            const QString pregunta = c.anulacion ? QStringLiteral("¿Imprimir otra vez la anulación en cocina?")
+                                                 : QStringLiteral("¿Imprimirlas otra vez en cocina?");
+            env.windows().onMessage = [&](const QString& texto) {
+                if (texto.contains(pregunta))
+                    env.windows().answerMessage(c.respuesta);
+            };
+            test::EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* f) {
+                for (const int d : { 5, 0 })
+                    f->btnNumero[d]->click();
+                f->btnAceptar->click();
+            });
+            switch (c.via) {
+            case Via::Cobrar:
+                test::pulsa_tpv(t, "btnTerminar");
+                break;
+            case Via::F12:
+                test::tecla_tpv(t, Qt::Key_F12);
+                break;
+            case Via::CtrlG:
+                test::tecla_tpv(t, Qt::Key_G, Qt::ControlModifier);
+                break;
+            }
+            env.windows().onMessage = nullptr;
+            const QStringList vistos = env.windows().messages().filter(pregunta);
+            ASSERT_EQ(vistos.size(), 1) << mensajes().toStdString();
+            EXPECT_TRUE(vistos.first().contains(c.anulacion ? QStringLiteral("No consta si llegó a cocina la anulación")
+                                                            : QStringLiteral("No consta si estas líneas")))
+                << vistos.first().toStdString();
+            EXPECT_TRUE(vistos.first().contains(c.anulacion ? QStringLiteral("2 x Hamburguesa")
+                                                            : QStringLiteral("1 x Hamburguesa")))
+                << vistos.first().toStdString();
+            EXPECT_TRUE(env.windows().shownInTransaction().isEmpty());
+            const bool cobrado = c.respuesta != MsgResult::Cancel;
+            EXPECT_EQ(cobro.veces, cobrado && c.via != Via::CtrlG ? 1 : 0) << mensajes().toStdString();
+        });
+        const QString papel = toma_puerto(QStringLiteral("cocina.txt"));
+        EXPECT_EQ(hamburguesas(papel, true), c.anuladas) << papel.toStdString();
+        EXPECT_EQ(hamburguesas(papel, false), c.pedidas) << papel.toStdString();
+        EXPECT_EQ(unidades_en_papel(papel, QStringLiteral("Bocadillo mixto"), true), c.otraBaja ? 1 : 0)
+            << papel.toStdString();
+        EXPECT_EQ(marcas(numero), c.marcas) << mensajes().toStdString();
+        const bool cobrado = c.respuesta != MsgResult::Cancel;
+        EXPECT_EQ(filas(QStringLiteral("SELECT [Aplazado] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                      { numero }),
+            QStringList { cobrado ? "false" : "true" })
+            << mensajes().toStdString();
+        EXPECT_EQ(registros(), cobrado ? "0" : "1") << mensajes().toStdString();
+    }
 }
