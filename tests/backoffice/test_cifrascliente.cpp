@@ -33,10 +33,7 @@ class CifrasCliente : public test::TpvDelArranque {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(prepara_carpeta());
-        test::abre_empresa_del_arranque(carpeta);
-        recibos_al_puerto();
-        cobro_sin_preguntas();
+        ASSERT_NO_FATAL_FAILURE(abre_empresa_sin_preguntas());
         // No sale reaches the invoice limit: the ticket stays a sale of its own.
         estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Datos Empresa] SET [Importe minimo Fac] = 100000"));
         estado().ImporteMinimoFactura = 100000;

@@ -1403,52 +1403,51 @@ namespace {
                 ventas_antes[QString::fromUtf8(a)] = cifra("Articulos", a, "Importe Total Ventas");
                 stock_antes[QString::fromUtf8(a)] = cifra("Articulos", a, "Stock Vendido");
             }
-            int64_t debe = 0;
-            for (int k = 0, nk = entre(1, 3); k < nk; ++k) {
-                const int moneda = entre(0, 2) == 0 ? 3 - mp : mp;
-                const int dto = entre(0, 1) == 0 ? entre(1, 25) : 0;
+            // A generated ticket: its currency, discount and lines, what it
+            // charges in its own units (cents or pesetas) and that in the
+            // main currency's, converted once.
+            struct TicketAzar {
+                int moneda, dto;
                 std::vector<LineaD> lineas;
+                int64_t neto, principal;
+            };
+            const auto ticket_azar = [&](int nl) {
+                TicketAzar t { entre(0, 2) == 0 ? 3 - mp : mp, entre(0, 1) == 0 ? entre(1, 25) : 0, {}, 0, 0 };
                 int64_t suma = 0;
-                for (int i = 0, nl = entre(2, 5); i < nl; ++i) {
+                for (int i = 0; i < nl; ++i) {
                     const int64_t cant = entre(0, 3) == 0 ? entre(1, 2999) : 1000 * entre(1, 4);
-                    const int64_t precio = moneda == 2 ? entre(5, 4000) : entre(10, 6000);
+                    const int64_t precio = t.moneda == 2 ? entre(5, 4000) : entre(10, 6000);
                     const int dlin = entre(0, 4) == 0 ? 5 * entre(1, 4) : 0;
-                    lineas.push_back({ cant / 1000.0, moneda == 2 ? precio / 100.0 : double(precio), double(dlin),
+                    t.lineas.push_back({ cant / 1000.0, t.moneda == 2 ? precio / 100.0 : double(precio), double(dlin),
                         double(tipos[entre(0, 2)]) });
                     suma += divide(__int128(cant) * precio * (100 - dlin), 100000);
                 }
-                const int64_t neto = suma - divide(__int128(suma) * dto, 100);
-                debe += moneda == mp ? neto
-                    : mp == 1        ? divide(__int128(neto) * 166386, 100000)
-                                     : divide(__int128(neto) * 100000, 166386);
+                t.neto = suma - divide(__int128(suma) * t.dto, 100);
+                t.principal = t.moneda == mp ? t.neto
+                    : mp == 1                ? divide(__int128(t.neto) * 166386, 100000)
+                                             : divide(__int128(t.neto) * 100000, 166386);
+                return t;
+            };
+            int64_t debe = 0;
+            for (int k = 0, nk = entre(1, 3); k < nk; ++k) {
+                const TicketAzar t = ticket_azar(entre(2, 5));
+                debe += t.principal;
                 const char* articulo = articulos[entre(0, 2)];
-                pendiente_d(++numero, moneda, dto, lineas, articulo);
-                for (size_t i = 0; i < lineas.size(); ++i)
-                    vendidas.push_back({ numero, QString::fromUtf8(i % 2 ? "D" : articulo), lineas[i].cantidad,
-                        lineas[i].cantidad * lineas[i].precio * (1 - lineas[i].descuento / 100), lineas[i].iva, moneda });
+                pendiente_d(++numero, t.moneda, t.dto, t.lineas, articulo);
+                for (size_t i = 0; i < t.lineas.size(); ++i)
+                    vendidas.push_back({ numero, QString::fromUtf8(i % 2 ? "D" : articulo), t.lineas[i].cantidad,
+                        t.lineas[i].cantidad * t.lineas[i].precio * (1 - t.lineas[i].descuento / 100), t.lineas[i].iva,
+                        t.moneda });
             }
             // Tickets charged in cash, more handed over than they cost: in
             // units of the main currency's last decimal, what they collected.
             int64_t contado = 0;
             std::set<int> en_efectivo;
             for (int k = 0, nk = entre(1, 2); k < nk; ++k) {
-                const int moneda = entre(0, 2) == 0 ? 3 - mp : mp;
-                const int dto = entre(0, 1) == 0 ? entre(1, 25) : 0;
-                std::vector<LineaD> lineas;
-                int64_t suma = 0;
-                for (int i = 0, nl = entre(1, 3); i < nl; ++i) {
-                    const int64_t cant = 1000 * entre(1, 3);
-                    const int64_t precio = moneda == 2 ? entre(5, 4000) : entre(10, 6000);
-                    lineas.push_back({ cant / 1000.0, moneda == 2 ? precio / 100.0 : double(precio), 0,
-                        double(tipos[entre(0, 2)]) });
-                    suma += divide(__int128(cant) * precio * 100, 100000);
-                }
-                const int64_t neto = suma - divide(__int128(suma) * dto, 100);
-                contado += moneda == mp ? neto
-                    : mp == 1           ? divide(__int128(neto) * 166386, 100000)
-                                        : divide(__int128(neto) * 100000, 166386);
-                const int64_t entrega = neto + entre(1, 5000); // a note, the change given back
-                efectivo_d(++numero, moneda, dto, lineas, moneda == 2 ? entrega / 100.0 : double(entrega));
+                const TicketAzar t = ticket_azar(entre(1, 3));
+                contado += t.principal;
+                const int64_t entrega = t.neto + entre(1, 5000); // a note, the change given back
+                efectivo_d(++numero, t.moneda, t.dto, t.lineas, t.moneda == 2 ? entrega / 100.0 : double(entrega));
                 en_efectivo.insert(numero);
             }
             const Currency cobrado = Currency::fromRaw(contado * (mp == 1 ? 10000 : 100));
