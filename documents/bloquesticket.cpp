@@ -249,28 +249,46 @@ Currency importe_bloque(const BloqueTicket& b)
     return s;
 }
 
+namespace {
+
+    // The tickets held in part ([Forma de Pago] "Pendiente", naming an
+    // invoice by article, on no invoice of their own) among those the
+    // condition picks, each with what its articles no invoice holds charge.
+    std::map<int32_t, Currency> restos_en_parte(db::Database& base, const QString& donde, const db::Params& valores)
+    {
+        const QString tabla = QStringLiteral("Cabecera Tickets de Venta");
+        std::map<int32_t, Currency> r;
+        if (!base.fieldExists(tabla, QStringLiteral("VentaEnFactura")))
+            return r;
+        QString sql = QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE ") + donde
+            + QStringLiteral(" AND [Forma de Pago] = 'Pendiente' AND [VentaEnFactura] <> 0");
+        // A sale invoiced on its own is that invoice's whole.
+        if (base.fieldExists(tabla, QStringLiteral("FacturaTicket")))
+            sql += QStringLiteral(" AND ([FacturaTicket] IS NULL OR [FacturaTicket] = 0)");
+        std::vector<int32_t> numeros;
+        auto c = base.openCursor(sql, valores);
+        for (; !c->eof(); c->moveNext())
+            numeros.push_back(int32_t(db::toLong(c->value(0))));
+        c.reset();
+        if (numeros.empty())
+            return r;
+        for (const BloqueTicket& b : bloques_tickets(tabla, QStringLiteral("Lineas Tickets de Venta"), numeros))
+            if (!b.facturados.empty() && !b.lineas.empty())
+                r.emplace(b.numero, importe_bloque(b));
+        return r;
+    }
+
+} // namespace
+
 std::map<int32_t, Currency> tickets_en_parte(db::Database& base, int32_t cliente)
 {
-    const QString tabla = QStringLiteral("Cabecera Tickets de Venta");
-    std::map<int32_t, Currency> r;
-    if (!base.fieldExists(tabla, QStringLiteral("VentaEnFactura")))
-        return r;
-    QString sql = QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [Cliente] = ? AND [Forma de Pago] = ? "
-                                 "AND [VentaEnFactura] <> 0");
-    // A sale invoiced on its own is that invoice's whole.
-    if (base.fieldExists(tabla, QStringLiteral("FacturaTicket")))
-        sql += QStringLiteral(" AND ([FacturaTicket] IS NULL OR [FacturaTicket] = 0)");
-    std::vector<int32_t> numeros;
-    auto c = base.openCursor(sql, { largo_bloque(cliente), QStringLiteral("Pendiente") });
-    for (; !c->eof(); c->moveNext())
-        numeros.push_back(int32_t(db::toLong(c->value(0))));
-    c.reset();
-    if (numeros.empty())
-        return r;
-    for (const BloqueTicket& b : bloques_tickets(tabla, QStringLiteral("Lineas Tickets de Venta"), numeros))
-        if (!b.facturados.empty() && !b.lineas.empty())
-            r.emplace(b.numero, importe_bloque(b));
-    return r;
+    return restos_en_parte(base, QStringLiteral("[Cliente] = ?"), { largo_bloque(cliente) });
+}
+
+Currency resto_ticket_en_parte(db::Database& base, int32_t ticket)
+{
+    const std::map<int32_t, Currency> r = restos_en_parte(base, QStringLiteral("[Numero] = ?"), { largo_bloque(ticket) });
+    return r.empty() ? Currency() : r.begin()->second;
 }
 
 } // namespace vq::documentos

@@ -63,5 +63,9 @@ Currency importe_bloque(const BloqueTicket& b);
 // "Pendiente", naming one of those invoices), each with what the articles
 // no invoice holds still charge; a ticket of which nothing is left out.
 std::map<int32_t, Currency> tickets_en_parte(db::Database& base, int32_t cliente);
+// The same of one stored ticket: what its articles no invoice holds still
+// charge; 0 for a ticket no invoice by article holds in part (a sale of its
+// own, or one whose sale is wholly invoiced).
+Currency resto_ticket_en_parte(db::Database& base, int32_t ticket);
 
 } // namespace vq::documentos

@@ -73,18 +73,6 @@ namespace {
         return int32_t(v);
     }
 
-    // What was collected on one ticket, in the main currency: the amount
-    // handed over (kept in the ticket's currency) brought into it, no more
-    // than the total unless it was a payment on account.
-    double cobrado_ticket(const QVariant& entrega, bool cuenta, int moneda, double total)
-    {
-        const Currency c = reglas_empresa().redondea(importe_de(entrega), moneda);
-        double v = lee(como_importe(importe_en_moneda_principal(c, moneda).toDouble()));
-        if (!cuenta && v - total > 0)
-            v = total;
-        return v;
-    }
-
     // ---- document headers ---------------------------------------------------
 
     struct CasoCabecera {
@@ -200,8 +188,8 @@ namespace {
             if (rs->eof())
                 throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo."));
             const bool cuenta = rs->value(0).toBool();
-            const double total_ticket = cuenta ? 0.0 : total(QStringLiteral("Total"));
-            return como_importe(cobrado_ticket(rs->value(1), cuenta, entero_de(rs->value(2)), total_ticket));
+            const Currency total_ticket = cuenta ? Currency() : Currency::fromDouble(total(QStringLiteral("Total")));
+            return como_importe(cobrado_ticket(rs->value(1), cuenta, rs->value(2), total_ticket, reglas_empresa()).toDouble());
         }
         // "Total Cobrado" / "Total Pagado": the settled rows of the document,
         // each in the main currency.
@@ -408,10 +396,10 @@ namespace {
     // The tickets of a party, each totalled, with the header values its
     // collected amount needs; in the order the headers are read.
     struct TicketParte {
-        double total = 0;
+        Currency total;
         bool cuenta = false;
         QVariant entrega;
-        int moneda = 0;
+        QVariant moneda;
     };
 
     std::vector<TicketParte> lee_tickets_parte(const FiltroDocumentos& filtro)
@@ -424,12 +412,12 @@ namespace {
             TicketParte t;
             t.cuenta = rs.value(i).toBool();
             t.entrega = rs.value(i + 1);
-            t.moneda = entero_de(rs.value(i + 2));
+            t.moneda = rs.value(i + 2);
             tickets.push_back(std::move(t));
         };
         const std::vector<TotalesDocumento> totales = calcula_documentos(kTickets, f);
         for (size_t i = 0; i < totales.size() && i < tickets.size(); ++i)
-            tickets[i].total = valor_total(totales[i]);
+            tickets[i].total = importe_total(totales[i]);
         tickets.resize(std::min(tickets.size(), totales.size()));
         return tickets;
     }
@@ -500,7 +488,7 @@ namespace {
             if (c->op == Op::ImporteDocs && c->fuente == kTickets && g_tickets_saldo) {
                 std::optional<std::vector<TicketParte>> propios;
                 for (const TicketParte& t : tickets_saldo(f, propios))
-                    suma += t.total;
+                    suma += t.total.toDouble();
                 return como_importe(suma);
             }
             f.solo_totales = c->op == Op::ImporteDocs;
@@ -522,11 +510,12 @@ namespace {
             return como_importe(suma);
         }
         case Op::CobradoTickets: {
-            double suma = 0;
+            Currency suma;
+            const ReglasRedondeo reglas = reglas_empresa();
             std::optional<std::vector<TicketParte>> propios;
             for (const TicketParte& t : tickets_saldo(f, propios))
-                suma += cobrado_ticket(t.entrega, t.cuenta, t.moneda, t.total);
-            return como_importe(suma);
+                suma += cobrado_ticket(t.entrega, t.cuenta, t.moneda, t.total, reglas);
+            return como_importe(suma.toDouble());
         }
         default:
             break;

@@ -68,6 +68,7 @@ namespace {
         QDate fecha;
         Currency importe; // main currency
         Currency entrega; // tickets: what was handed over, in the main currency
+        Currency cobrado; // tickets: what was collected of it (the change went back)
     };
 
     // The party's documents of one kind in one company file, newest number
@@ -130,20 +131,34 @@ namespace {
             r.push_back(d);
         }
         if (t.tipo == kCtTickets && !r.empty()) {
-            const std::map<int32_t, Currency> en_parte = documentos::tickets_en_parte(base, codigo);
-            for (CtDocumento& d : r)
-                if (const auto it = en_parte.find(d.numero); it != en_parte.end())
-                    d.importe = it->second;
-            // What was handed over on each ticket, in its own currency: one
-            // more read of the same headers.
-            QString sql = QStringLiteral("SELECT M.[Numero], M.[Entrega], M.[Moneda] ") + f.desde + QStringLiteral("WHERE ") + f.donde;
-            QHash<int32_t, Currency> entregas;
+            // What was handed over on each ticket, in its own currency, and
+            // what of it was collected, as the customer's "Importe Cobrado
+            // Tickets" counts it: one more read of the same headers.
+            QString sql = QStringLiteral("SELECT M.[Numero], M.[Entrega], M.[Moneda], M.[Cuenta] ") + f.desde
+                + QStringLiteral("WHERE ") + f.donde;
+            struct Entrega {
+                QVariant importe, moneda;
+                bool cuenta = false;
+            };
+            QHash<int32_t, Entrega> entregas;
             const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
             for (auto rs = base.openCursor(sql, f.valores); !rs->eof(); rs->moveNext())
                 if (!rs->value(1).isNull())
-                    entregas.insert(int32_t(rs->number(0)), documentos::importe_movimiento(rs->value(1), rs->value(2), reglas));
-            for (CtDocumento& d : r)
-                d.entrega = entregas.value(d.numero);
+                    entregas.insert(int32_t(rs->number(0)), { rs->value(1), rs->value(2), db::toBool(rs->value(3)) });
+            // A ticket invoices by article hold in part counts what its other
+            // articles still charge, on credit: nothing of it was collected
+            // yet (the invoices' receipts say what was of theirs).
+            const std::map<int32_t, Currency> en_parte = documentos::tickets_en_parte(base, codigo);
+            for (CtDocumento& d : r) {
+                if (const auto e = entregas.constFind(d.numero); e != entregas.cend()) {
+                    d.entrega = documentos::importe_movimiento(e->importe, e->moneda, reglas);
+                    d.cobrado = documentos::cobrado_ticket(e->importe, e->cuenta, e->moneda, d.importe, reglas);
+                }
+                if (const auto it = en_parte.find(d.numero); it != en_parte.end()) {
+                    d.importe = it->second;
+                    d.cobrado = Currency();
+                }
+            }
         }
         std::sort(r.begin(), r.end(), [](const CtDocumento& a, const CtDocumento& b) { return a.numero > b.numero; });
         return r;
@@ -215,7 +230,7 @@ QVector<FilaCifra> calcula_estadisticas_terceros(const PeticionCifras& p)
             cuentas[size_t(s)] += int64_t(docs.size());
             for (const CtDocumento& d : docs) {
                 importes[size_t(s)] += d.importe;
-                cobrado += d.entrega;
+                cobrado += d.cobrado;
             }
             if (s != 0)
                 continue;
@@ -239,8 +254,8 @@ QVector<FilaCifra> calcula_estadisticas_terceros(const PeticionCifras& p)
         }
     });
     QVector<FilaCifra> filas = conceptos_estadisticas_terceros(p.ficha, p.modo_b);
-    // Documents add, receipts and payments subtract, and what was handed
-    // over on the tickets is already paid.
+    // Documents add, receipts and payments subtract, and what was collected
+    // on the tickets is already paid.
     Currency saldo;
     for (int s = 0; s < series.size(); ++s)
         saldo += ct_tipo(series[s])->signo < 0 ? -importes[size_t(s)] : importes[size_t(s)];
@@ -333,7 +348,7 @@ AcumuladosCifras calcula_acumulados_terceros(const PeticionCifras& p, const QDat
             CtMes& m = meses[size_t(k)];
             m.cuentas[s] += 1;
             m.importes[s] += d.importe;
-            m.cobrado += d.entrega;
+            m.cobrado += d.cobrado;
         }
     const auto celdas = [&](const QString& rotulo, const CtMes& m) {
         QStringList fila { rotulo };
@@ -399,9 +414,9 @@ DocumentosCifras carga_documentos_terceros(const PeticionCifras& p, const QStrin
                     r.total += d.importe;
                 else if (t.signo < 0)
                     r.total -= d.importe;
-                // What was handed over on a ticket is paid already.
+                // What was collected on a ticket is paid already.
                 if (ticket)
-                    r.total -= d.entrega;
+                    r.total -= d.cobrado;
             }
         }
     });

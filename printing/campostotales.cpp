@@ -2,6 +2,7 @@
 
 #include "core/estado.h"
 #include "core/formato.h"
+#include "documents/bloquesticket.h"
 #include "documents/camposcalculados.h"
 #include "documents/cobroticket.h"
 #include "documents/documentos.h"
@@ -159,9 +160,10 @@ namespace {
     // What a ticket owes, in words: "Pendiente de cobro" while it is parked,
     // while an invoice its sale is part of (at the limit, by hand, with its
     // customer's tickets by ticket or by article) leaves a receipt unpaid,
-    // or, for a sale of its own, while its payment leaves something owing
-    // (on credit); "Cobrado" once charged in full. A document that is not a
-    // ticket prints nothing.
+    // or while its payment leaves owing what of its sale is its own (all of
+    // it, or what invoices by article left of it: the articles of a deleted
+    // invoice of the run); "Cobrado" once nothing of the sale is owed. A
+    // document that is not a ticket prints nothing.
     void estado_cobro(Peticion& p)
     {
         const auto columna = [&p](const char* c) {
@@ -175,17 +177,17 @@ namespace {
             p.texto = pendiente;
             return;
         }
-        bool debe = false;
+        db::Database& base = base_empresa_abierta();
         // The ticket's "Facturado" says only that its invoice is owed: what
         // was collected is read on that invoice's receipts.
-        if (const std::vector<int32_t> facturas = documentos::facturas_de_venta_ticket(base_empresa_abierta(), p.numero);
-            !facturas.empty()) {
-            debe = std::any_of(facturas.begin(), facturas.end(), [](int32_t factura) {
-                return lee_importe(documentos::dime_campo_calculado(QStringLiteral("Cabecera Facturas de Venta"),
-                           factura, QStringLiteral("Pendiente Cobro")))
-                    > Currency();
-            });
-        } else {
+        const std::vector<int32_t> facturas = documentos::facturas_de_venta_ticket(base, p.numero);
+        bool debe = std::any_of(facturas.begin(), facturas.end(), [](int32_t factura) {
+            return lee_importe(documentos::dime_campo_calculado(
+                       QStringLiteral("Cabecera Facturas de Venta"), factura, QStringLiteral("Pendiente Cobro")))
+                > Currency();
+        });
+        const Currency propio = facturas.empty() ? total_impreso(p) : documentos::resto_ticket_en_parte(base, p.numero);
+        if (!debe && propio > Currency()) {
             documentos::PagoTicketCierre pago;
             pago.cuenta = a_cuenta(p);
             pago.forma = columna("Forma de Pago").toString();
@@ -195,8 +197,7 @@ namespace {
             pago.entrega = importe(columna("Entrega"));
             pago.entrega2 = importe(columna("Entrega2"));
             pago.entrega3 = importe(columna("Entrega3"));
-            const Currency total = total_impreso(p);
-            debe = documentos::cobro_ticket_cierre(pago, total, total).suma(documentos::ClaseCobroCierre::Pendiente)
+            debe = documentos::cobro_ticket_cierre(pago, propio, propio).suma(documentos::ClaseCobroCierre::Pendiente)
                 > Currency();
         }
         p.texto = debe ? pendiente : QStringLiteral("Cobrado");

@@ -9,7 +9,9 @@
 #include "backoffice/frmvenquor.h"
 #include "core/actualizador.h"
 #include "core/estado.h"
+#include "editors/editordocumento.h"
 #include "editors/frmfacturaralbaranes.h"
+#include "editors/frmfacventas.h"
 #include "editors/frmfacturarticket.h"
 #include "controls/briskobutton.h"
 #include "integrations/esquemafacturae.h"
@@ -122,6 +124,109 @@ protected:
         test::pulsa_comando_tpv(t, "btnTerminar");
         EXPECT_EQ(cobro.veces, 1);
         return numero;
+    }
+    // A new ticket of customer 2 with those articles, charged on credit
+    // (the third row of the payment window, nothing handed).
+    int32_t a_credito(std::initializer_list<const char*> articulos)
+    {
+        int32_t ticket = 0;
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            test::pulsa_comando_tpv(t, "btnNuevo");
+            test::elige_cliente_tpv(t, "2");
+            for (const char* a : articulos)
+                t->tabArticulos()->pulsar_articulo(QString::fromLatin1(a));
+            ticket = t->ticket().bdCampo[0].toInt();
+            test::EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* v) {
+                QTreeWidgetItem* item = v->lvFormaPago->topLevelItem(2);
+                ASSERT_NE(item, nullptr);
+                QTest::mouseClick(
+                    v->lvFormaPago->viewport(), Qt::LeftButton, {}, v->lvFormaPago->visualItemRect(item).center());
+                v->btnAceptar->click();
+                if (v->isVisible())
+                    v->reject();
+            });
+            test::pulsa_comando_tpv(t, "btnTerminar");
+            EXPECT_EQ(cobro.veces, 1);
+        });
+        EXPECT_EQ(filas(QStringLiteral("SELECT [Forma de Pago] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                      { ticket }),
+            QStringList { QStringLiteral("Pendiente") })
+            << mensajes().toStdString();
+        return ticket;
+    }
+    // Ventas > "Facturar un Cliente Tickets": customer 2's pending tickets,
+    // all chosen, by article or not, stored with Ctrl+G; the invoices made.
+    QStringList factura_tickets_del_cliente(bool por_articulo)
+    {
+        const QString sql = QStringLiteral("SELECT [Numero] FROM [Cabecera Facturas de Venta] ORDER BY [Numero]");
+        const QStringList antes = filas(sql);
+        QAction* menu = w->findChild<QAction*>(QStringLiteral("mnuVenFacClienteTickets"));
+        EXPECT_NE(menu, nullptr);
+        if (!menu)
+            return {};
+        menu->trigger();
+        auto* f = test::ventana_al_frente<editores::frmFacturarAlbaranes>(*w);
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return {};
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        f->comOpcionesImpresion->setCurrentText(QStringLiteral("No"));
+        f->chkArticulo->setChecked(por_articulo);
+        f->bdCampo[4]->setFocus();
+        QTest::keyClicks(f->bdCampo[4], QStringLiteral("2"));
+        f->bdCampo[6]->setFocus();
+        EXPECT_EQ(f->gridAlbaranesDisponibles->rowCount(), 1) << mensajes().toStdString();
+        f->btnAgregarTodos->Click();
+        EXPECT_EQ(f->gridAlbaranesSeleccionados->rowCount(), 1) << mensajes().toStdString();
+        env.windows().clear();
+        QTest::keyClick(f->bdCampo[6], Qt::Key_G, Qt::ControlModifier);
+        w->mdi->closeAllSubWindows();
+        QCoreApplication::processEvents();
+        QStringList nuevas;
+        for (const QString& n : filas(sql))
+            if (!antes.contains(n))
+                nuevas << n;
+        return nuevas;
+    }
+    // The invoice shown in Facturas de Venta and deleted, "Sí" to the delete.
+    void elimina_factura(const QString& numero)
+    {
+        QAction* menu = w->findChild<QAction*>(QStringLiteral("mnuVenFacturas"));
+        ASSERT_NE(menu, nullptr);
+        menu->trigger();
+        editores::frmFacVentas* f = test::ventana_al_frente<editores::frmFacVentas>(*w);
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(f->logica()->muestra_numero(numero.toInt()));
+        env.windows().clear();
+        env.windows().onMessage = [this](const QString& texto) {
+            if (texto.startsWith(QStringLiteral("Confirma la eliminación")))
+                env.windows().answerMessage(MsgResult::Yes);
+        };
+        f->logica()->elimina_documento();
+        env.windows().onMessage = nullptr;
+        w->mdi->closeAllSubWindows();
+        ASSERT_TRUE(filas(QStringLiteral("SELECT [Numero] FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?"), { numero })
+                        .isEmpty())
+            << mensajes().toStdString();
+    }
+    // The customer pays the invoice's receipts.
+    static void paga_recibos(const QString& factura)
+    {
+        estado().BaseDatosEmpresa->execute(
+            QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = 'Pagado' WHERE [Factura] = ?"), { factura });
+    }
+    // The last ticket of the till shown, its bill printed: what it says.
+    QString comprobante()
+    {
+        QString dicho;
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            QTest::mouseClick(t->control_otros(QStringLiteral("btnUltimo")), Qt::LeftButton);
+            recibo();
+            test::pulsa_comando_tpv(t, "btnComprobante");
+            dicho = pie();
+        });
+        return dicho;
     }
     // What the bill printed since the last call says the ticket owes.
     QString pie() const
@@ -383,81 +488,52 @@ TEST_F(PapelesVentaLimite, ElComprobanteDiceSiEstaCobrado)
 // the customer paid that receipt.
 TEST_F(PapelesVentaLimite, ElComprobanteDeUnTicketFacturadoASuClienteSigueASuFactura)
 {
-    // The last ticket of the till shown, and its bill printed.
-    const auto comprobante = [&] {
-        QString dicho;
-        abre_tpv([&](pos::frmTicket1024So* t) {
-            QTest::mouseClick(t->control_otros(QStringLiteral("btnUltimo")), Qt::LeftButton);
-            recibo();
-            test::pulsa_comando_tpv(t, "btnComprobante");
-            dicho = pie();
-        });
-        return dicho;
-    };
     for (const bool por_articulo : { false, true }) {
         SCOPED_TRACE(por_articulo ? "por artículo" : "por ticket");
-        int32_t ticket = 0;
-        abre_tpv([&](pos::frmTicket1024So* t) {
-            test::pulsa_comando_tpv(t, "btnNuevo");
-            test::elige_cliente_tpv(t, "2");
-            t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
-            ticket = t->ticket().bdCampo[0].toInt();
-            // On credit: the third row of the payment window, nothing handed.
-            test::EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* v) {
-                QTreeWidgetItem* item = v->lvFormaPago->topLevelItem(2);
-                ASSERT_NE(item, nullptr);
-                QTest::mouseClick(
-                    v->lvFormaPago->viewport(), Qt::LeftButton, {}, v->lvFormaPago->visualItemRect(item).center());
-                v->btnAceptar->click();
-                if (v->isVisible())
-                    v->reject();
-            });
-            test::pulsa_comando_tpv(t, "btnTerminar");
-            EXPECT_EQ(cobro.veces, 1);
-        });
-        ASSERT_EQ(filas(QStringLiteral("SELECT [Forma de Pago] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
-                      { ticket }),
-            QStringList { QStringLiteral("Pendiente") })
-            << mensajes().toStdString();
-
-        // Ventas > "Facturar un Cliente Tickets".
-        QAction* menu = w->findChild<QAction*>(QStringLiteral("mnuVenFacClienteTickets"));
-        ASSERT_NE(menu, nullptr);
-        menu->trigger();
-        auto* f = test::ventana_al_frente<editores::frmFacturarAlbaranes>(*w);
-        ASSERT_NE(f, nullptr);
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        f->comOpcionesImpresion->setCurrentText(QStringLiteral("No"));
-        f->chkArticulo->setChecked(por_articulo);
-        f->bdCampo[4]->setFocus();
-        QTest::keyClicks(f->bdCampo[4], QStringLiteral("2"));
-        f->bdCampo[6]->setFocus();
-        ASSERT_EQ(f->gridAlbaranesDisponibles->rowCount(), 1)
-            << mensajes().toStdString();
-        f->btnAgregarTodos->Click();
-        ASSERT_EQ(f->gridAlbaranesSeleccionados->rowCount(), 1) << mensajes().toStdString();
-        env.windows().clear();
-        QTest::keyClick(f->bdCampo[6], Qt::Key_G, Qt::ControlModifier);
-        const QStringList factura = filas(QStringLiteral("SELECT MAX([Numero]) FROM [Cabecera Facturas de Venta]"));
+        const int32_t ticket = a_credito({ "3" });
+        const QStringList factura = factura_tickets_del_cliente(por_articulo);
         ASSERT_EQ(factura.size(), 1);
         ASSERT_EQ(filas(QStringLiteral("SELECT [Forma de Pago] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
                       { ticket }),
             QStringList { QStringLiteral("Facturado") })
             << mensajes().toStdString();
-        w->mdi->activeSubWindow()->close();
-        QCoreApplication::processEvents();
         ASSERT_FALSE(
             filas(QStringLiteral("SELECT [Estado] FROM [Recibos de Clientes] WHERE [Factura] = ?"), { factura.first() })
                 .isEmpty());
 
         EXPECT_EQ(comprobante(), u"Pendiente de cobro") << "receipt owed " << mensajes().toStdString();
         // The customer pays the invoice's receipts.
-        estado().BaseDatosEmpresa->execute(
-            QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = 'Pagado' WHERE [Factura] = ?"),
-            { factura.first() });
+        paga_recibos(factura.first());
         EXPECT_EQ(comprobante(), u"Cobrado") << "receipt paid " << mensajes().toStdString();
     }
+}
+
+// "Comprobante" of a ticket of a Caña and a Bocadillo charged on credit
+// and invoiced by article (one invoice each): with the Bocadillo's invoice deleted the
+// ticket owes that article again, so the bill waits to be paid even once
+// the other invoice's receipt is paid; invoiced again and that receipt paid
+// too, nothing of the sale is owed and it says so.
+TEST_F(PapelesVentaLimite, ElComprobanteDeUnTicketFacturadoEnParteDiceLoQueDebeElTicket)
+{
+    // No sale reaches the invoice limit.
+    estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Datos Empresa] SET [Importe minimo Fac] = 100000"));
+    estado().ImporteMinimoFactura = 100000;
+    const int32_t ticket = a_credito({ "3", "8" });
+    const QStringList tirada = factura_tickets_del_cliente(true);
+    ASSERT_EQ(tirada.size(), 2) << mensajes().toStdString();
+    elimina_factura(tirada[1]);
+    ASSERT_EQ(filas(QStringLiteral("SELECT [Forma de Pago] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                  { ticket }),
+        QStringList { QStringLiteral("Pendiente") })
+        << "the deleted invoice's article is owed by the ticket again " << mensajes().toStdString();
+    paga_recibos(tirada[0]);
+    EXPECT_EQ(comprobante(), u"Pendiente de cobro") << "a part of the sale owed " << mensajes().toStdString();
+
+    const QStringList otra = factura_tickets_del_cliente(true);
+    ASSERT_EQ(otra.size(), 1) << mensajes().toStdString();
+    EXPECT_EQ(comprobante(), u"Pendiente de cobro") << "its new receipt owed " << mensajes().toStdString();
+    paga_recibos(otra[0]);
+    EXPECT_EQ(comprobante(), u"Cobrado") << "every receipt paid " << mensajes().toStdString();
 }
 
 // A charged ticket on the till, the sale of its invoice at the limit or a

@@ -49,6 +49,15 @@ protected:
         tpv("NoAñadirTicketNuevo", QStringLiteral("Si"));
         tpv("NoMostrarMensajesAplazados", QStringLiteral("Si"));
     }
+    // The company folder prepared and its company opened as at start, the
+    // receipts on the port file and a charge asking nothing.
+    void abre_empresa_sin_preguntas()
+    {
+        ASSERT_NO_FATAL_FAILURE(prepara_carpeta());
+        abre_empresa_del_arranque(carpeta);
+        recibos_al_puerto();
+        cobro_sin_preguntas();
+    }
     // The folders registered and the main window made, not shown yet.
     void crea_ventana()
     {

@@ -1144,6 +1144,21 @@ namespace {
                         { "Descripcion", QStringLiteral("x") }, { "Cantidad", l.cantidad }, { "Precio", l.precio },
                         { "Descuento", l.descuento }, { "IVA", l.iva }, { "RE", 0 } }));
         }
+        // A ticket of the customer charged in cash, `entrega` handed over
+        // in its currency and the change given back; its lines of article B.
+        void efectivo_d(int numero, int moneda, double descuento, const std::vector<LineaD>& lineas, double entrega)
+        {
+            carpeta.añade_fila(QStringLiteral("Cabecera Tickets de Venta"),
+                test::fila_editor({ { "Numero", numero }, { "Fecha", QDate(2024, 3, 5) }, { "Moneda", moneda },
+                    { "Cliente", 1 }, { "Caja", 1 }, { "Camarero", 2 }, { "Forma de Pago", QStringLiteral("Efectivo") },
+                    { "Aplazado", false }, { "Cuenta", false }, { "Descuento PP", descuento }, { "Entrega", entrega } }));
+            int n = 0;
+            for (const LineaD& l : lineas)
+                carpeta.añade_fila(QStringLiteral("Lineas Tickets de Venta"),
+                    test::fila_editor({ { "Numero", numero }, { "Linea", ++n }, { "Articulo", QStringLiteral("B") },
+                        { "Descripcion", QStringLiteral("x") }, { "Cantidad", l.cantidad }, { "Precio", l.precio },
+                        { "Descuento", l.descuento }, { "IVA", l.iva }, { "RE", 0 } }));
+        }
         // Invoices the pending tickets, all chosen: the window's total, the
         // invoices' stored totals and their receipts.
         struct Cifras {
@@ -1339,7 +1354,9 @@ namespace {
     // what the tickets do, once (the invoices' totals and the tickets'
     // parts left owed), each standing invoice's receipts are its total, no
     // receipt is left of a deleted one, and the window offers exactly what
-    // no invoice holds.
+    // no invoice holds. Beside them the customer's tickets charged in cash
+    // with change: each was collected at its total, owes nothing, and the
+    // figures tab says of all of them what the customer's fields say.
     TEST_F(FacturaTicketsMonedas, GeneratedRunsByArticleDeletedOneInvoiceAtATimeOweTheTicketsOnce)
     {
         // New receipts wait to be collected, as the company says.
@@ -1370,6 +1387,7 @@ namespace {
             const double saldo = cifra("Clientes", 1, "Saldo Actual");
             const double tickets_antes = cifra_cliente("Nº Total Tickets");
             const double importe_tickets_antes = cifra_cliente("Importe Total Tickets");
+            const double cobrado_antes = cifra_cliente("Importe Cobrado de Tickets");
             // Each ticket line, to reckon the article figures by hand: at
             // the ticket's price, but at its price without the tax while an
             // invoice by article holds it.
@@ -1385,30 +1403,54 @@ namespace {
                 ventas_antes[QString::fromUtf8(a)] = cifra("Articulos", a, "Importe Total Ventas");
                 stock_antes[QString::fromUtf8(a)] = cifra("Articulos", a, "Stock Vendido");
             }
-            int64_t debe = 0;
-            for (int k = 0, nk = entre(1, 3); k < nk; ++k) {
-                const int moneda = entre(0, 2) == 0 ? 3 - mp : mp;
-                const int dto = entre(0, 1) == 0 ? entre(1, 25) : 0;
+            // A generated ticket: its currency, discount and lines, what it
+            // charges in its own units (cents or pesetas) and that in the
+            // main currency's, converted once.
+            struct TicketAzar {
+                int moneda, dto;
                 std::vector<LineaD> lineas;
+                int64_t neto, principal;
+            };
+            const auto ticket_azar = [&](int nl) {
+                TicketAzar t { entre(0, 2) == 0 ? 3 - mp : mp, entre(0, 1) == 0 ? entre(1, 25) : 0, {}, 0, 0 };
                 int64_t suma = 0;
-                for (int i = 0, nl = entre(2, 5); i < nl; ++i) {
+                for (int i = 0; i < nl; ++i) {
                     const int64_t cant = entre(0, 3) == 0 ? entre(1, 2999) : 1000 * entre(1, 4);
-                    const int64_t precio = moneda == 2 ? entre(5, 4000) : entre(10, 6000);
+                    const int64_t precio = t.moneda == 2 ? entre(5, 4000) : entre(10, 6000);
                     const int dlin = entre(0, 4) == 0 ? 5 * entre(1, 4) : 0;
-                    lineas.push_back({ cant / 1000.0, moneda == 2 ? precio / 100.0 : double(precio), double(dlin),
+                    t.lineas.push_back({ cant / 1000.0, t.moneda == 2 ? precio / 100.0 : double(precio), double(dlin),
                         double(tipos[entre(0, 2)]) });
                     suma += divide(__int128(cant) * precio * (100 - dlin), 100000);
                 }
-                const int64_t neto = suma - divide(__int128(suma) * dto, 100);
-                debe += moneda == mp ? neto
-                    : mp == 1        ? divide(__int128(neto) * 166386, 100000)
-                                     : divide(__int128(neto) * 100000, 166386);
+                t.neto = suma - divide(__int128(suma) * t.dto, 100);
+                t.principal = t.moneda == mp ? t.neto
+                    : mp == 1                ? divide(__int128(t.neto) * 166386, 100000)
+                                             : divide(__int128(t.neto) * 100000, 166386);
+                return t;
+            };
+            int64_t debe = 0;
+            for (int k = 0, nk = entre(1, 3); k < nk; ++k) {
+                const TicketAzar t = ticket_azar(entre(2, 5));
+                debe += t.principal;
                 const char* articulo = articulos[entre(0, 2)];
-                pendiente_d(++numero, moneda, dto, lineas, articulo);
-                for (size_t i = 0; i < lineas.size(); ++i)
-                    vendidas.push_back({ numero, QString::fromUtf8(i % 2 ? "D" : articulo), lineas[i].cantidad,
-                        lineas[i].cantidad * lineas[i].precio * (1 - lineas[i].descuento / 100), lineas[i].iva, moneda });
+                pendiente_d(++numero, t.moneda, t.dto, t.lineas, articulo);
+                for (size_t i = 0; i < t.lineas.size(); ++i)
+                    vendidas.push_back({ numero, QString::fromUtf8(i % 2 ? "D" : articulo), t.lineas[i].cantidad,
+                        t.lineas[i].cantidad * t.lineas[i].precio * (1 - t.lineas[i].descuento / 100), t.lineas[i].iva,
+                        t.moneda });
             }
+            // Tickets charged in cash, more handed over than they cost: in
+            // units of the main currency's last decimal, what they collected.
+            int64_t contado = 0;
+            std::set<int> en_efectivo;
+            for (int k = 0, nk = entre(1, 2); k < nk; ++k) {
+                const TicketAzar t = ticket_azar(entre(1, 3));
+                contado += t.principal;
+                const int64_t entrega = t.neto + entre(1, 5000); // a note, the change given back
+                efectivo_d(++numero, t.moneda, t.dto, t.lineas, t.moneda == 2 ? entrega / 100.0 : double(entrega));
+                en_efectivo.insert(numero);
+            }
+            const Currency cobrado = Currency::fromRaw(contado * (mp == 1 ? 10000 : 100));
             const Currency esperado = Currency::fromRaw(debe * (mp == 1 ? 10000 : 100));
             const double media_unidad = mp == 1 ? 0.5 : 0.005;
             std::vector<int32_t> vivas;
@@ -1470,9 +1512,16 @@ namespace {
                     EXPECT_NEAR(cifra("Articulos", a.constData(), "Stock Vendido") - stock_antes[articulo], stock[articulo], 1);
                 }
                 // A ticket counts once while any of its sale is its own.
-                EXPECT_EQ(cifra_cliente("Nº Total Tickets") - tickets_antes, double(propios.size()));
-                // And its amount is what the customer still owes of them.
-                EXPECT_NEAR(cifra_cliente("Importe Total Tickets") - importe_tickets_antes, (esperado - facturado).toDouble(), media_unidad);
+                EXPECT_EQ(cifra_cliente("Nº Total Tickets") - tickets_antes, double(propios.size() + en_efectivo.size()));
+                // And its amount is what the customer still owes of them,
+                // beside what the cash tickets cost.
+                EXPECT_NEAR(cifra_cliente("Importe Total Tickets") - importe_tickets_antes,
+                    (esperado - facturado + cobrado).toDouble(), media_unidad);
+                // The cash tickets collected their totals, the change went
+                // back; one figure on the tab and in the fields.
+                EXPECT_NEAR(cifra_cliente("Importe Cobrado de Tickets") - cobrado_antes, cobrado.toDouble(), media_unidad);
+                EXPECT_NEAR(cifra("Clientes", 1, "Importe Cobrado Tickets") - cobrado_antes, cobrado.toDouble(), media_unidad);
+                EXPECT_EQ(cifra_cliente("Saldo Actual"), cifra("Clientes", 1, "Saldo Actual"));
             };
             factura_lo_ofrecido();
             comprueba();
