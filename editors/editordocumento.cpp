@@ -1451,6 +1451,8 @@ void EditorDocumento::muestra_documento()
     const QString& cabecera = m_perfil.textos.TablaCabecera;
     const int32_t n = m_e->mostrado;
     limpia_documento();
+    // Shown again from the file: nothing left of a conversion to take.
+    m_e->escrito_propio.reset();
     m_rellenando = true;
     m_e->mostrando = true;
     const auto fin = qScopeGuard([this] {

@@ -937,10 +937,8 @@ TEST_F(VentaPorArticulo, LaFacturaRectificadaNoSeEliminaMientrasSuRectificativaE
     // Written by another terminal after the question: refused under the lock.
     auto& base = *estado().BaseDatosEmpresa;
     base.execute(QStringLiteral("UPDATE [Cabecera Facturas Rectificativas de Venta] SET [FacturaDeTickets] = 0"));
-    ASSERT_TRUE(menu("mnuVenFacturas"));
-    f = test::ventana_al_frente<editores::frmFacVentas>(*w);
+    f = muestra_en_ventana(*w, "mnuVenFacturas", factura.toInt());
     ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(f->logica()->muestra_numero(factura.toInt()));
     env.windows().clear();
     env.windows().onMessage = [&](const QString& texto) {
         if (!texto.startsWith(QStringLiteral("Confirma")))
