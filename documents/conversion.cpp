@@ -860,7 +860,7 @@ ResultadoConversion escribe_conversion(const QString& tipo_origen, int32_t numer
     Conversion c { base, tipo_origen, numero_origen, tipo_destino, {}, {}, false, false, 0, CacheArticulos(base) };
     ResultadoConversion r;
     db::Transaction t(base);
-    comprueba_origen_conversion(base);
+    const CompruebaOrigen tras_marcar = comprueba_origen_conversion(base);
     {
         std::vector<Fila> cab
             = lee_filas(base, QStringLiteral("SELECT * FROM [") + cab_origen + QStringLiteral("] WHERE [Numero]=?"),
@@ -937,6 +937,8 @@ ResultadoConversion escribe_conversion(const QString& tipo_origen, int32_t numer
                 valores);
         }
     }
+    if (tras_marcar)
+        tras_marcar(base);
     if (antes_de_confirmar)
         antes_de_confirmar();
     t.commit();

@@ -11,6 +11,7 @@ namespace {
     struct EnlaceConversion {
         ConvierteDocumento convierte;
         CompruebaOrigen comprueba;
+        CompruebaOrigen tras_marcar;
     };
     ConvierteDocumento& convierte_instalado() { return context().part<EnlaceConversion>().convierte; }
 } // namespace
@@ -28,18 +29,27 @@ void convierte_documento_instalado(
     c(tipo_origen, numero_origen, tipo_destino, numero_destino, opcion);
 }
 
-ComprobacionOrigen::ComprobacionOrigen(CompruebaOrigen comprueba)
+ComprobacionOrigen::ComprobacionOrigen(CompruebaOrigen comprueba, CompruebaOrigen tras_marcar)
     : m_anterior(std::exchange(context().part<EnlaceConversion>().comprueba, std::move(comprueba)))
+    , m_anterior_tras_marcar(std::exchange(context().part<EnlaceConversion>().tras_marcar, std::move(tras_marcar)))
 {
 }
 
-ComprobacionOrigen::~ComprobacionOrigen() { context().part<EnlaceConversion>().comprueba = std::move(m_anterior); }
+ComprobacionOrigen::~ComprobacionOrigen()
+{
+    EnlaceConversion& e = context().part<EnlaceConversion>();
+    e.comprueba = std::move(m_anterior);
+    e.tras_marcar = std::move(m_anterior_tras_marcar);
+}
 
-void comprueba_origen_conversion(db::Database& base)
+CompruebaOrigen comprueba_origen_conversion(db::Database& base)
 {
     // Once: a conversion the checked one leads to is not the shown document's.
-    if (const CompruebaOrigen c = std::exchange(context().part<EnlaceConversion>().comprueba, {}))
+    EnlaceConversion& e = context().part<EnlaceConversion>();
+    CompruebaOrigen tras_marcar = std::exchange(e.tras_marcar, {});
+    if (const CompruebaOrigen c = std::exchange(e.comprueba, {}))
         c(base);
+    return tras_marcar;
 }
 
 } // namespace vq::documentos

@@ -36,19 +36,23 @@ public:
 
 // The check a conversion runs on its source under its write lock, before it
 // writes anything: an editor converting the document it shows sets one for
-// the call, and it throws ConversionRehusada to stop the conversion.
+// the call, and it throws ConversionRehusada to stop the conversion. With
+// it, what runs once the source is marked, still inside the write: the
+// editor reads there the source as its own conversion left it.
 using CompruebaOrigen = std::function<void(db::Database&)>;
 class ComprobacionOrigen {
 public:
-    explicit ComprobacionOrigen(CompruebaOrigen comprueba);
+    explicit ComprobacionOrigen(CompruebaOrigen comprueba, CompruebaOrigen tras_marcar = {});
     ~ComprobacionOrigen();
     ComprobacionOrigen(const ComprobacionOrigen&) = delete;
     ComprobacionOrigen& operator=(const ComprobacionOrigen&) = delete;
 
 private:
     CompruebaOrigen m_anterior;
+    CompruebaOrigen m_anterior_tras_marcar;
 };
-// Runs the check set for the conversion under way, if any.
-void comprueba_origen_conversion(db::Database& base);
+// Runs the check set for the conversion under way, if any, and gives what
+// is to run once the source is marked (empty when nothing is).
+CompruebaOrigen comprueba_origen_conversion(db::Database& base);
 
 } // namespace vq::documentos

@@ -303,6 +303,35 @@ bool rectificativa_de_tickets(db::Database& base, int32_t rectificativa)
     return !c->eof() && db::toLong(c->value(0)) != 0;
 }
 
+std::vector<int32_t> rectificativas_de_factura(db::Database& base, int32_t factura)
+{
+    std::vector<int32_t> r;
+    if (factura == 0 || !base.tableExists(kCabeceraRectificativas)
+        || !base.fieldExists(kCabeceraRectificativas, kColumnaRectificaTickets))
+        return r;
+    auto c = base.openCursor(
+        QStringLiteral("SELECT [Numero] FROM [Cabecera Facturas Rectificativas de Venta] WHERE [%1] = ?")
+            .arg(kColumnaRectificaTickets),
+        { QVariant(qlonglong(factura)) });
+    for (; !c->eof(); c->moveNext())
+        r.push_back(int32_t(db::toLong(c->value(0))));
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+QString texto_factura_rectificada(int32_t factura, const std::vector<int32_t>& rectificativas)
+{
+    QStringList numeros;
+    for (int32_t n : rectificativas)
+        numeros << QString::number(n);
+    const bool varias = rectificativas.size() > 1;
+    return QStringLiteral("La factura nº %1 está rectificada por %2 nº %3 y no se puede eliminar. Elimine antes %4.")
+        .arg(QString::number(factura),
+            varias ? QStringLiteral("las facturas rectificativas") : QStringLiteral("la factura rectificativa"),
+            numeros.join(QStringLiteral(", ")),
+            varias ? QStringLiteral("las rectificativas") : QStringLiteral("la rectificativa"));
+}
+
 bool documento_de_tickets(db::Database& base, const QString& tipo, int32_t numero)
 {
     if (tipo == u"Facturas de Venta")

@@ -67,12 +67,20 @@ bool factura_de_tickets(db::Database& base, int32_t factura);
 // The column of a rectifying sales invoice that names the document made of
 // tickets it rectifies (an invoice of tickets, or a rectifying invoice of
 // one), as that document was when the rectifying invoice was written; 0 for
-// every other one.
+// every other one; -1 for one of an earlier version known to rectify an
+// invoice of tickets when which of them could not be told.
 inline const QString kColumnaRectificaTickets = QStringLiteral("FacturaDeTickets");
 // Whether the rectifying sales invoice rectifies an invoice made of tickets:
 // as that invoice, it took no stock and gives none back, and its receipts
 // go with it.
 bool rectificativa_de_tickets(db::Database& base, int32_t rectificativa);
+// The standing rectifying sales invoices that name the sales invoice as the
+// invoice of tickets they rectify, in ascending order. While one stands the
+// sale is claimed by it: the invoice is not deleted, or the tickets would
+// owe the sale again beside the rectifying invoice's receipts.
+std::vector<int32_t> rectificativas_de_factura(db::Database& base, int32_t factura);
+// The refusal of deleting such an invoice, naming its rectifying invoices.
+QString texto_factura_rectificada(int32_t factura, const std::vector<int32_t>& rectificativas);
 // Either question by the document's kind ("Facturas de Venta", "Facturas
 // Rectificativas de Venta"); false for any other kind.
 bool documento_de_tickets(db::Database& base, const QString& tipo, int32_t numero);

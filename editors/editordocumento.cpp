@@ -114,6 +114,20 @@ namespace {
                 db::Params { largo(0), largo(factura) });
     }
 
+    // A header box's text for its stored value, in the document's currency.
+    QString texto_guardado(const CampoCabecera& c, const QVariant& v, int moneda)
+    {
+        if (c.slot == 7 || c.slot == 20)
+            return formatea_valor(v, tipo_valor::Descuento);
+        if (c.slot == 13)
+            return formatea_valor(v, tipo_valor::Codigo);
+        if (c.slot == 21 || c.slot == 22)
+            return formatea_valor(v, moneda);
+        if (c.tipo == TipoValorCampo::Entero)
+            return v.isNull() ? QString() : QString::number(db::toLong(v));
+        return formatea_valor(v);
+    }
+
     QString texto_moneda(const Currency& c, int tipo) { return formatea_valor(QVariant::fromValue(c), tipo); }
 
     Currency redondea_a(Currency c, int tipo) { return documentos::reglas_empresa().redondea(c, tipo); }
@@ -505,6 +519,20 @@ struct EditorDocumento::Estado {
     // The same of the last conversion of a document (the document shown).
     std::optional<int32_t> conversion_incierta;
     db::UnknownCommit commit_conversion = 0;
+    // The shown document as this window's own conversion marked it, read
+    // inside that write: once it is stored, what is shown is taken as
+    // stored from it (its fingerprint, the boxes it wrote, Facturado), so
+    // the window's next save or delete is not refused as another
+    // terminal's change and nothing typed is dropped.
+    struct EscritoPropio {
+        int32_t numero = 0;
+        QByteArray huella;
+        QMap<int, QString> textos;
+        std::optional<bool> facturado;
+    };
+    std::optional<EscritoPropio> escrito_propio;
+    // The fingerprint the last conflict check read.
+    QByteArray huella_leida;
     // The customer and agent codes as stored (slots 4 and 6), for the rule
     // that leaving them unchanged does not count as a change.
     QMap<int, QString> codigos_guardados;
@@ -1423,6 +1451,8 @@ void EditorDocumento::muestra_documento()
     const QString& cabecera = m_perfil.textos.TablaCabecera;
     const int32_t n = m_e->mostrado;
     limpia_documento();
+    // Shown again from the file: nothing left of a conversion to take.
+    m_e->escrito_propio.reset();
     m_rellenando = true;
     m_e->mostrando = true;
     const auto fin = qScopeGuard([this] {
@@ -1443,18 +1473,7 @@ void EditorDocumento::muestra_documento()
     m_regla = documentos::regla_totales_de(columna(*cab, documentos::kColumnaReglaTotales));
     for (const CampoCabecera& c : m_perfil.campos) {
         const QVariant v = columna(*cab, c.columna);
-        QString t;
-        if (c.slot == 7 || c.slot == 20)
-            t = formatea_valor(v, tipo_valor::Descuento);
-        else if (c.slot == 13)
-            t = formatea_valor(v, tipo_valor::Codigo);
-        else if (c.slot == 21 || c.slot == 22)
-            t = formatea_valor(v, m_moneda);
-        else if (c.tipo == TipoValorCampo::Entero)
-            t = v.isNull() ? QString() : QString::number(db::toLong(v));
-        else
-            t = formatea_valor(v);
-        m_textos[c.slot] = t;
+        m_textos[c.slot] = texto_guardado(c, v, m_moneda);
         if (c.slot == 4 || c.slot == 6)
             m_e->codigos_guardados[c.slot] = formatea_valor(v);
         if (!c.tabla_nombre.isEmpty())
@@ -1881,9 +1900,10 @@ bool EditorDocumento::cambiado_por_otro(db::Database& base, bool renueva, bool c
         m_e->guardadas = std::move(guardadas);
         m_e->guardadas_con_articulos = con_articulos;
     }
-    const bool cambiado = huella.result() != m_e->huella;
+    m_e->huella_leida = huella.result();
+    const bool cambiado = m_e->huella_leida != m_e->huella;
     if (renueva)
-        m_e->huella = huella.result();
+        m_e->huella = m_e->huella_leida;
     return cambiado;
 }
 
@@ -2595,11 +2615,28 @@ void EditorDocumento::elimina_documento()
             + QStringLiteral(" tiene recibos cobrados y no se puede eliminar. Déjelos antes pendientes desde Recibos de "
                              "Clientes.");
     };
+    // An invoice of tickets a standing rectifying invoice rectifies: the
+    // sale is that one's until it goes, never the tickets' again beside it.
+    const bool facturas_venta = tx.TablaCabecera == u"Cabecera Facturas de Venta";
+    const auto rectificada = [facturas_venta](db::Database& base, int32_t factura) -> std::optional<QString> {
+        if (!facturas_venta)
+            return std::nullopt;
+        const std::vector<int32_t> r = documentos::rectificativas_de_factura(base, factura);
+        if (r.empty())
+            return std::nullopt;
+        return documentos::texto_factura_rectificada(factura, r);
+    };
     bool de_tickets = false;
     if (!tx.TablaRecibos.isEmpty()) {
         try {
             db::Database& base = base_empresa_abierta();
             de_tickets = documentos::documento_de_tickets(base, m_perfil.NombreDocumento, m_e->mostrado);
+            if (de_tickets) {
+                if (const auto rechazo = rectificada(base, m_e->mostrado)) {
+                    msgBox(*rechazo, MsgIcon::Information, MsgButtons::Ok, titulo());
+                    return;
+                }
+            }
             if (de_tickets && recibos_cobrados(base, m_e->mostrado)) {
                 msgBox(texto_recibos_cobrados(m_e->mostrado), MsgIcon::Information, MsgButtons::Ok, titulo());
                 return;
@@ -2636,8 +2673,15 @@ void EditorDocumento::elimina_documento()
             emit cambiado();
             return;
         }
-        // A receipt collected since the question stops the delete as before it.
+        // A rectifying invoice or a receipt collected since the question
+        // stops the delete as before it.
         if (!tx.TablaRecibos.isEmpty() && documentos::documento_de_tickets(base, m_perfil.NombreDocumento, n)) {
+            if (const auto rechazo = rectificada(base, n)) {
+                t.rollback();
+                msgBox(*rechazo, MsgIcon::Information, MsgButtons::Ok, titulo());
+                emit cambiado();
+                return;
+            }
             if (recibos_cobrados(base, n)) {
                 t.rollback();
                 msgBox(texto_recibos_cobrados(n), MsgIcon::Information, MsgButtons::Ok, titulo());
@@ -2948,22 +2992,29 @@ void EditorDocumento::convierte_mostrado(const std::function<void()>& conversion
                 return;
             m_e->conversion_incierta.reset();
             avisa_guardado_incierto(m_e->commit_conversion, *hecha);
-            if (*hecha)
+            if (*hecha) {
+                toma_escrito_propio();
                 return;
+            }
         } catch (const std::exception& e) {
             muestra_error(e);
             return;
         }
     }
     m_e->conversion_incierta.reset();
+    m_e->escrito_propio.reset();
     try {
         // Under the conversion's write lock: what another terminal did to
-        // the shown document since it was shown.
-        const documentos::ComprobacionOrigen comprueba([this, texto_facturado](db::Database& base) {
-            if (const auto rechazo = rechazo_por_otro(base, texto_facturado))
-                throw documentos::ConversionRehusada(*rechazo);
-        });
+        // the shown document since it was shown; then, once the conversion
+        // marked it, the document as it left it.
+        const documentos::ComprobacionOrigen comprueba(
+            [this, texto_facturado](db::Database& base) {
+                if (const auto rechazo = rechazo_por_otro(base, texto_facturado))
+                    throw documentos::ConversionRehusada(*rechazo);
+            },
+            [this](db::Database& base) { lee_escrito_propio(base); });
         conversion();
+        toma_escrito_propio();
     } catch (const documentos::ConversionRehusada& e) {
         msgBox(e.descripcion(), MsgIcon::Information, MsgButtons::Ok, titulo());
     } catch (const std::exception& e) {
@@ -2972,6 +3023,47 @@ void EditorDocumento::convierte_mostrado(const std::function<void()>& conversion
             m_e->commit_conversion = commit;
         }
         muestra_error(e);
+    }
+}
+
+void EditorDocumento::lee_escrito_propio(db::Database& base)
+{
+    Estado::EscritoPropio p;
+    p.numero = m_e->mostrado;
+    cambiado_por_otro(base);
+    p.huella = m_e->huella_leida;
+    auto cab = base.openCursor(
+        QStringLiteral("SELECT * FROM [") + m_perfil.textos.TablaCabecera + QStringLiteral("] WHERE [Numero]=?"),
+        db::Params { largo(p.numero) });
+    if (cab->eof())
+        return;
+    for (const CampoCabecera& c : m_perfil.campos)
+        p.textos[c.slot] = texto_guardado(c, columna(*cab, c.columna), m_moneda);
+    if (m_perfil.con_facturado)
+        p.facturado = db::toBool(columna(*cab, QStringLiteral("Facturado")));
+    m_e->escrito_propio = std::move(p);
+}
+
+void EditorDocumento::toma_escrito_propio()
+{
+    std::optional<Estado::EscritoPropio> p = std::exchange(m_e->escrito_propio, std::nullopt);
+    if (!p || !m_e->hay_mostrado || m_creando || p->numero != m_e->mostrado)
+        return;
+    m_e->huella = p->huella;
+    // A box the person has not typed over shows what the conversion
+    // stored; one typed over keeps what was typed, to be saved over it.
+    for (auto it = p->textos.cbegin(); it != p->textos.cend(); ++it) {
+        const QString antes = m_e->textos_guardados.value(it.key());
+        if (antes == *it)
+            continue;
+        if (m_textos.value(it.key()) == antes)
+            m_textos[it.key()] = *it;
+        m_e->textos_guardados[it.key()] = *it;
+    }
+    if (p->facturado && *p->facturado != m_facturadoGuardado) {
+        if (m_facturado == m_facturadoGuardado)
+            m_facturado = *p->facturado;
+        m_facturadoGuardado = *p->facturado;
     }
 }
 

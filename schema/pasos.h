@@ -173,6 +173,11 @@ PasoActualizacion paso_ficheros_retenidos();
 // back no stock it never took.
 inline const QString kPasoRectificaTickets = QStringLiteral("RectificaTickets");
 PasoActualizacion paso_rectifica_tickets();
+// Own step: the rectifying sales invoices of earlier versions that step did
+// not find are told by what they copied of their invoice (-1 where it was an
+// invoice of tickets but which one cannot be known); the column is indexed.
+inline const QString kPasoRectificaTicketsRecuperadas = QStringLiteral("RectificaTicketsRecuperadas");
+PasoActualizacion paso_rectifica_tickets_recuperadas();
 
 // The treasury tables looked up by the document they settle, with the name
 // of the index on their column Factura.

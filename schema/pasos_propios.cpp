@@ -6,6 +6,8 @@
 #include "schema/pasos.h"
 
 #include <QUuid>
+#include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -420,6 +422,151 @@ namespace {
         base.createIndex(tabla, indice);
     }
 
+    // The rectifying sales invoices stored before their column said what
+    // they rectify, and not found by the step before (the invoice's
+    // [Documento] is 40 characters: "En Facturas Rectificativas de Venta
+    // nº " and a number of one figure fills it, a longer one was never
+    // written there). Their invoice is told by what the conversion copied
+    // into them: its customer, the articles of its lines (their amounts
+    // may since have been typed over), a date not after theirs, and no
+    // other rectifying invoice naming it. Exactly one invoice of tickets
+    // that fits and no other invoice that fits: it is named. Several that
+    // fit, an invoice of tickets among them: which one cannot be known, and
+    // -1 says it was made of tickets all the same, so that it gives back no
+    // stock its invoice never took. None of tickets: it stays 0.
+    // The column is indexed, since deleting an invoice of tickets asks
+    // which rectifying invoices name it.
+    void actualiza_rectifica_tickets_recuperadas(ContextoPaso& c)
+    {
+        db::Database& base = c.base();
+        const QString rect = QStringLiteral("Cabecera Facturas Rectificativas de Venta");
+        const QString lineas_rect = QStringLiteral("Lineas Facturas Rectificativas de Venta");
+        const QString facturas = QStringLiteral("Cabecera Facturas de Venta");
+        const QString lineas = QStringLiteral("Lineas Facturas de Venta");
+        const QString tickets = QStringLiteral("Cabecera Tickets de Venta");
+        const QString columna = QStringLiteral("FacturaDeTickets");
+        if (!base.tableExists(rect) || !base.fieldExists(rect, columna))
+            return;
+        db::Transaction transaccion(base);
+        crea_indice_si_falta(base, rect, columna, columna);
+        const bool con_lineas = base.tableExists(lineas_rect) && base.tableExists(facturas)
+            && base.tableExists(lineas) && base.fieldExists(facturas, QStringLiteral("Cliente"))
+            && base.fieldExists(rect, QStringLiteral("Cliente"));
+        if (!con_lineas) {
+            transaccion.commit();
+            return;
+        }
+        const auto numero = [](const QVariant& v) { return int32_t(v.toLongLong()); };
+        // The invoices of tickets: those a ticket's marks name, and those of
+        // a run by article (their lines name tickets).
+        std::set<int32_t> de_tickets;
+        if (base.tableExists(tickets))
+            for (const char* m : { "FacturaTicket", "VentaEnFactura" })
+                if (base.fieldExists(tickets, QString::fromUtf8(m)))
+                    for (auto t = base.openCursor(QStringLiteral("SELECT DISTINCT [%1] FROM [%2] WHERE [%1]<>0")
+                                                      .arg(QString::fromUtf8(m), tickets));
+                         !t->eof(); t->moveNext())
+                        de_tickets.insert(numero(t->value(0)));
+        for (auto t = base.openCursor(QStringLiteral("SELECT DISTINCT L.[Numero] FROM [%1] AS L INNER JOIN [%1] AS R ON "
+                                                     "R.[Numero]=L.[Numero] WHERE L.[Articulo] LIKE ? AND R.[Linea]=1 "
+                                                     "AND R.[Descripcion] LIKE ?")
+                                          .arg(lineas),
+                 db::Params { QStringLiteral("Alb. *"), QStringLiteral("Referencia: *") });
+             !t->eof(); t->moveNext())
+            de_tickets.insert(numero(t->value(0)));
+        if (de_tickets.empty()) {
+            transaccion.commit();
+            return;
+        }
+        // What the rectifying invoices name already, and the invoices whose
+        // mark names a rectifying invoice.
+        std::set<int32_t> nombradas;
+        for (auto r = base.openCursor(QStringLiteral("SELECT [%1] FROM [%2] WHERE [%1]>0").arg(columna, rect));
+             !r->eof(); r->moveNext())
+            nombradas.insert(numero(r->value(0)));
+        const QString prefijo = QStringLiteral("En Facturas Rectificativas de Venta nº ");
+        std::map<int32_t, int32_t> marca_de; // invoice -> the rectifying invoice its mark names
+        std::set<int32_t> marcadas; // rectifying invoices some invoice's mark names
+        if (base.fieldExists(facturas, QStringLiteral("Documento")))
+            for (auto f = base.openCursor(
+                     QStringLiteral("SELECT [Numero], [Documento] FROM [%1] WHERE [Documento] LIKE ?").arg(facturas),
+                     db::Params { prefijo + u'*' });
+                 !f->eof(); f->moveNext()) {
+                bool es_numero = false;
+                const int32_t r = f->value(1).toString().mid(prefijo.size()).toInt(&es_numero);
+                if (!es_numero)
+                    continue;
+                marca_de[numero(f->value(0))] = r;
+                marcadas.insert(r);
+            }
+        const bool con_fecha
+            = base.fieldExists(rect, QStringLiteral("Fecha")) && base.fieldExists(facturas, QStringLiteral("Fecha"));
+        struct Pendiente {
+            int32_t numero = 0;
+            QVariant cliente, fecha;
+        };
+        std::vector<Pendiente> pendientes;
+        for (auto r = base.openCursor(QStringLiteral("SELECT [Numero], [Cliente]%1 FROM [%2] WHERE [%3]=0 OR [%3] IS NULL")
+                                          .arg(con_fecha ? QStringLiteral(", [Fecha]") : QString(), rect, columna));
+             !r->eof(); r->moveNext())
+            if (!marcadas.count(numero(r->value(0))))
+                pendientes.push_back({ numero(r->value(0)), r->value(1), con_fecha ? r->value(2) : QVariant() });
+        const auto articulos = [&base](const QString& tabla, int32_t n) {
+            QStringList a;
+            for (auto l = base.openCursor(QStringLiteral("SELECT [Articulo] FROM [%1] WHERE [Numero]=?").arg(tabla),
+                     db::Params { QVariant(qlonglong(n)) });
+                 !l->eof(); l->moveNext())
+                a << l->value(0).toString();
+            a.sort();
+            return a;
+        };
+        for (const Pendiente& p : pendientes) {
+            const QStringList suyos = articulos(lineas_rect, p.numero);
+            if (suyos.isEmpty())
+                continue;
+            // The invoices of its customer holding its first article, found
+            // by the lines' article index; of them, those that fit whole.
+            db::Params v { suyos.first(), p.cliente };
+            QString fecha;
+            if (con_fecha && !p.fecha.isNull()) {
+                fecha = QStringLiteral(" AND (C.[Fecha] IS NULL OR C.[Fecha]<=?)");
+                v.positional << p.fecha;
+            }
+            std::vector<int32_t> posibles;
+            for (auto f = base.openCursor(QStringLiteral("SELECT DISTINCT C.[Numero] FROM [%1] AS L INNER JOIN [%2] AS C "
+                                                         "ON C.[Numero]=L.[Numero] WHERE L.[Articulo]=? AND C.[Cliente]=?")
+                                                  .arg(lineas, facturas)
+                         + fecha,
+                     v);
+                 !f->eof(); f->moveNext())
+                posibles.push_back(numero(f->value(0)));
+            int32_t de_ticket = 0;
+            int cuantas_de_tickets = 0;
+            bool otra = false;
+            for (int32_t f : posibles) {
+                const auto m = marca_de.find(f);
+                if (nombradas.count(f) || (m != marca_de.end() && m->second != p.numero))
+                    continue;
+                if (articulos(lineas, f) != suyos)
+                    continue;
+                if (de_tickets.count(f)) {
+                    de_ticket = f;
+                    ++cuantas_de_tickets;
+                } else {
+                    otra = true;
+                }
+            }
+            if (cuantas_de_tickets == 0)
+                continue;
+            const int32_t valor = cuantas_de_tickets == 1 && !otra ? de_ticket : -1;
+            base.execute(QStringLiteral("UPDATE [%1] SET [%2]=? WHERE [Numero]=?").arg(rect, columna),
+                db::Params { QVariant(qlonglong(valor)), QVariant(qlonglong(p.numero)) });
+            if (valor > 0)
+                nombradas.insert(valor);
+        }
+        transaccion.commit();
+    }
+
     void actualiza_indices_tesoreria_documento(ContextoPaso& c)
     {
         db::Database& base = c.base();
@@ -635,6 +782,12 @@ PasoActualizacion paso_rectifica_tickets()
     return paso_propio(68, "actualiza_rectifica_tickets", kPasoRectificaTickets, actualiza_rectifica_tickets);
 }
 
+PasoActualizacion paso_rectifica_tickets_recuperadas()
+{
+    return paso_propio(69, "actualiza_rectifica_tickets_recuperadas", kPasoRectificaTicketsRecuperadas,
+        actualiza_rectifica_tickets_recuperadas);
+}
+
 PasoActualizacion paso_clave_envios_cocina()
 {
     return paso_propio(62, "actualiza_clave_envios_cocina", kPasoClaveEnviosCocina, actualiza_clave_envios_cocina);
@@ -687,6 +840,7 @@ void registra_pasos_propios()
     registra_paso(paso_indices_tickets_cliente());
     registra_paso(paso_ficheros_retenidos());
     registra_paso(paso_rectifica_tickets());
+    registra_paso(paso_rectifica_tickets_recuperadas());
 }
 
 } // namespace vq::schema

@@ -42,6 +42,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -814,4 +815,149 @@ TEST_F(VentaPorArticulo, LaRectificativaDeUnaFacturaDeTicketsNoDevuelveStock)
         EXPECT_EQ(stock(), stock_antes - 3) << "no stock given back that was never taken";
         EXPECT_TRUE(recibos_r().isEmpty());
     }
+}
+
+namespace {
+
+// The menu's document window in front, the document shown; null when not.
+editores::frmFacVentas* muestra_en_ventana(backoffice::frmVenquor& w, const char* orden, int32_t numero)
+{
+    if (!w.ejecuta_orden(QString::fromLatin1(orden)))
+        return nullptr;
+    editores::frmFacVentas* f = test::ventana_al_frente<editores::frmFacVentas>(w);
+    if (!f || !f->logica()->muestra_numero(numero))
+        return nullptr;
+    return f;
+}
+
+} // namespace
+
+// Invoice 7 shown, a note typed in Obser., then "Fac. Rec.": the rectifying
+// invoice is written and the shown invoice marked by it. That mark is the
+// window's own write: Guardar stores the note beside it, unrefused, and
+// Eliminar then goes as on any invoice. Sales invoices and notes alike.
+TEST_F(VentaPorArticulo, LaVentanaQueRectificaGuardaYEliminaSuFactura)
+{
+    struct Caso {
+        const char* orden;
+        const char* tipo;
+        const char* rectificativas;
+    };
+    const Caso casos[] = {
+        { "mnuVenFacturas", "Facturas de Venta", "Facturas Rectificativas de Venta" },
+        { "mnuVenNotas", "Notas de Venta", "Facturas Rectificativas de Venta" },
+    };
+    int rectificativa = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        const QString tipo = QString::fromLatin1(c.tipo);
+        auto& base = *estado().BaseDatosEmpresa;
+        base.execute(QStringLiteral("INSERT INTO [Cabecera %1] ([Numero], [Fecha], [Moneda], [Cliente]) VALUES (7, ?, 2, 1)")
+                         .arg(tipo),
+            { QDate::currentDate() });
+        base.execute(QStringLiteral("INSERT INTO [Lineas %1] ([Numero], [Linea], [Articulo], [Descripcion], [Cantidad], "
+                                    "[Precio], [IVA]) VALUES (7, 1, '3', 'Caña', 2, 2, 10)")
+                         .arg(tipo));
+        editores::frmFacVentas* f = muestra_en_ventana(*w, c.orden, 7);
+        ASSERT_NE(f, nullptr) << mensajes().toStdString();
+        f->txtObservaciones->setFocus();
+        QTest::keyClicks(f->txtObservaciones, QStringLiteral("nota"));
+        env.windows().clear();
+        env.windows().answerInput(QString::number(++rectificativa));
+        env.windows().answerMessage(MsgResult::No); // not opened now
+        f->accion(QStringLiteral("rectificativa"))->trigger();
+        const QString marca = QStringLiteral("En %1 nº %2").arg(QString::fromLatin1(c.rectificativas)).arg(rectificativa);
+        ASSERT_EQ(filas(QStringLiteral("SELECT [Documento] FROM [Cabecera %1] WHERE [Numero] = 7").arg(tipo)),
+            QStringList { marca })
+            << mensajes().toStdString();
+        EXPECT_EQ(f->txtObservaciones->toPlainText(), QStringLiteral("nota")) << "what was typed stays";
+
+        env.windows().clear();
+        f->accion(QStringLiteral("guardar"))->trigger();
+        EXPECT_EQ(mensajes(), QString()) << "its own mark is no other terminal's change";
+        EXPECT_EQ(filas(QStringLiteral("SELECT [Observaciones], [Documento] FROM [Cabecera %1] WHERE [Numero] = 7")
+                            .arg(tipo)),
+            QStringList { QStringLiteral("nota|") + marca });
+        EXPECT_FALSE(f->logica()->DocumentoModificado());
+
+        env.windows().clear();
+        env.windows().onMessage = [this](const QString& texto) {
+            env.windows().answerMessage(texto.startsWith(QStringLiteral("Confirma")) ? MsgResult::Yes : MsgResult::No);
+        };
+        f->accion(QStringLiteral("eliminar"))->trigger();
+        env.windows().onMessage = nullptr;
+        EXPECT_FALSE(mensajes().contains(QStringLiteral("Otro puesto"))) << mensajes().toStdString();
+        EXPECT_TRUE(filas(QStringLiteral("SELECT [Numero] FROM [Cabecera %1] WHERE [Numero] = 7").arg(tipo)).isEmpty())
+            << mensajes().toStdString();
+        w->mdi->closeAllSubWindows();
+        env.windows().clear();
+    }
+}
+
+// The Caña on credit to customer 2, invoiced with "Facturar tickets a un
+// cliente", then rectified in Facturas de Venta: while that rectifying
+// invoice stands the sale is its; the invoice is not deleted (refused in
+// words naming it, on the check before the question and on the one under
+// the delete's lock), the ticket stays invoiced and still cannot be deleted
+// alone, the rectifying invoice's receipt is the only one owed. Once the
+// rectifying invoice goes, the invoice deletes and the ticket owes its sale
+// again, once.
+TEST_F(VentaPorArticulo, LaFacturaRectificadaNoSeEliminaMientrasSuRectificativaExiste)
+{
+    const int32_t ticket = a_fiado({ "3" });
+    const QStringList hechas = factura_tickets(false);
+    ASSERT_EQ(hechas.size(), 1) << mensajes().toStdString();
+    const QString factura = hechas[0];
+    editores::frmFacVentas* f = muestra_en_ventana(*w, "mnuVenFacturas", factura.toInt());
+    ASSERT_NE(f, nullptr);
+    env.windows().clear();
+    env.windows().answerInput(QStringLiteral("1"));
+    env.windows().answerMessage(MsgResult::No);
+    f->accion(QStringLiteral("rectificativa"))->trigger();
+    w->mdi->closeAllSubWindows();
+    ASSERT_EQ(filas(QStringLiteral("SELECT [FacturaDeTickets] FROM [Cabecera Facturas Rectificativas de Venta] WHERE "
+                                   "[Numero] = 1")),
+        QStringList { factura })
+        << mensajes().toStdString();
+    const auto venta = [&] {
+        return filas(QStringLiteral("SELECT [Forma de Pago], [VentaEnFactura] FROM [Cabecera Tickets de Venta] WHERE "
+                                    "[Numero] = ?"),
+            { ticket });
+    };
+    const QStringList facturado = venta();
+    const QStringList todos = recibos();
+    const QString rehusado = QStringLiteral("La factura nº %1 está rectificada por la factura rectificativa nº 1 y no se "
+                                            "puede eliminar. Elimine antes la rectificativa.")
+                                 .arg(factura);
+    EXPECT_EQ(junta(elimina("mnuVenFacturas", factura, MsgResult::No)), junta(QStringList { rehusado }));
+    EXPECT_EQ(junta(facturas()), junta(QStringList { factura }));
+    EXPECT_EQ(venta(), facturado) << "the ticket owes nothing of its own";
+    EXPECT_EQ(junta(recibos()), junta(todos));
+
+    // Written by another terminal after the question: refused under the lock.
+    auto& base = *estado().BaseDatosEmpresa;
+    base.execute(QStringLiteral("UPDATE [Cabecera Facturas Rectificativas de Venta] SET [FacturaDeTickets] = 0"));
+    f = muestra_en_ventana(*w, "mnuVenFacturas", factura.toInt());
+    ASSERT_NE(f, nullptr);
+    env.windows().clear();
+    env.windows().onMessage = [&](const QString& texto) {
+        if (!texto.startsWith(QStringLiteral("Confirma")))
+            return;
+        base.execute(QStringLiteral("UPDATE [Cabecera Facturas Rectificativas de Venta] SET [FacturaDeTickets] = ?"),
+            { factura });
+        env.windows().answerMessage(MsgResult::Yes);
+    };
+    f->logica()->elimina_documento();
+    env.windows().onMessage = nullptr;
+    EXPECT_EQ(env.windows().messages().value(1), rehusado) << mensajes().toStdString();
+    w->mdi->closeAllSubWindows();
+    EXPECT_EQ(junta(facturas()), junta(QStringList { factura }));
+    EXPECT_EQ(venta(), facturado);
+
+    // The rectifying invoice first, then the invoice: the ticket owes again.
+    EXPECT_EQ(elimina("mnuVenFacturasRec", QStringLiteral("1"), MsgResult::No).size(), 1);
+    EXPECT_EQ(elimina("mnuVenFacturas", factura, MsgResult::No).size(), 1);
+    EXPECT_TRUE(facturas().isEmpty());
+    EXPECT_TRUE(recibos().isEmpty()) << junta(recibos());
+    EXPECT_EQ(junta(venta()), junta(QStringList { QStringLiteral("Pendiente|0") }));
 }

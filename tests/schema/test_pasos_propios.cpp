@@ -87,7 +87,7 @@ TEST_F(PasosPropios, YesNoNullsBecomeFalseOnAFileThatRecordedTheGuard)
             kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoDescuentoFormatosEjemplo, kPasoLimitesFacturaMoneda,
             kPasoFidelizacionTickets, kPasoVentaEnFacturaTickets, kPasoFacturaEnLimiteTickets, kPasoEnviosCocina,
             kPasoEstadoCobroFormatosEjemplo, kPasoIndicesVentaFactura, kPasoClaveEnviosCocina,
-            kPasoIndicesTicketsCliente, kPasoFicherosRetenidos, kPasoRectificaTickets }));
+            kPasoIndicesTicketsCliente, kPasoFicherosRetenidos, kPasoRectificaTickets, kPasoRectificaTicketsRecuperadas }));
     auto base = abre();
     EXPECT_EQ(nulos(*base), 0);
     EXPECT_EQ(sin_facturar(*base), (QList<int> { 1, 3 }));
@@ -126,7 +126,7 @@ TEST_F(PasosPropios, YesNoStepIsOneTransaction)
             kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoDescuentoFormatosEjemplo, kPasoLimitesFacturaMoneda,
             kPasoFidelizacionTickets, kPasoVentaEnFacturaTickets, kPasoFacturaEnLimiteTickets, kPasoEnviosCocina,
             kPasoEstadoCobroFormatosEjemplo, kPasoIndicesVentaFactura, kPasoClaveEnviosCocina,
-            kPasoIndicesTicketsCliente, kPasoFicherosRetenidos, kPasoRectificaTickets }));
+            kPasoIndicesTicketsCliente, kPasoFicherosRetenidos, kPasoRectificaTickets, kPasoRectificaTicketsRecuperadas }));
     EXPECT_EQ(env.windows().shown().size(), 1);
     EXPECT_EQ(nulos(*abre()), 5);
     EXPECT_FALSE(abre()->upgradeTableStorage(QStringLiteral("Familias"))); // no Yes/No field: nothing to do
@@ -1070,4 +1070,109 @@ TEST_F(PasosPropios, LaRectificativaDeUnaFacturaDeTicketsLoDice)
     rs.reset();
     base.reset();
     EXPECT_FALSE(ejecuta_actualizaciones_bd(ruta).contains(kPasoRectificaTickets));
+}
+
+// Rectifying invoices 10 and on: their invoice's 40-character [Documento]
+// never named them. Each is told by what it copied of its invoice (its
+// customer, its lines' articles, a date not after its own), on a file of
+// the older version and on one the first of the two steps already
+// upgraded: 12 (its quantities since typed over) is invoice 2's, a ticket's
+// sale; 13 rectifies invoice 3, a sale of its own; 14 fits two invoices of
+// tickets and 15 one of tickets and one of its own, so which is not known,
+// and neither gives back stock (-1); 16 fits only an invoice of a later
+// date; 3, whose invoice names it, as before.
+TEST_F(PasosPropios, LaRectificativaDeUnaFacturaDeTicketsMasAllaDeLaNovenaLoDice)
+{
+    for (const bool ya_actualizado : { false, true }) {
+        SCOPED_TRACE(ya_actualizado ? "upgraded by the first step" : "never upgraded");
+        ruta = env.path(ya_actualizado ? QStringLiteral("02.MDB") : QStringLiteral("03.MDB"));
+        schema::crea_tablas_base(*abre(true), schema::TipoBase::Empresa);
+        {
+            auto base = abre();
+            comprueba_actualizacion(*base, kGuardaActualizaciones, false);
+            const QString cab = QStringLiteral("Cabecera Facturas Rectificativas de Venta");
+            db::TableDef t;
+            t.name = cab;
+            t.fields = { db::FieldDef(QStringLiteral("Numero"), FieldType::Long),
+                db::FieldDef(QStringLiteral("Cliente"), FieldType::Long),
+                db::FieldDef(QStringLiteral("Fecha"), FieldType::Date) };
+            if (ya_actualizado)
+                t.fields.push_back(db::FieldDef(QStringLiteral("FacturaDeTickets"), FieldType::Long));
+            base->createTable(t);
+            db::TableDef l;
+            l.name = QStringLiteral("Lineas Facturas Rectificativas de Venta");
+            db::FieldDef articulo(QStringLiteral("Articulo"), FieldType::Text, 25);
+            l.fields = { db::FieldDef(QStringLiteral("Numero"), FieldType::Long),
+                db::FieldDef(QStringLiteral("Linea"), FieldType::Long), articulo,
+                db::FieldDef(QStringLiteral("Cantidad"), FieldType::Double) };
+            base->createTable(l);
+            for (const char* c : { "FacturaTicket", "VentaEnFactura" })
+                base->addField(
+                    QStringLiteral("Cabecera Tickets de Venta"), db::FieldDef(QString::fromUtf8(c), FieldType::Long));
+            const QDate dia(2024, 5, 10);
+            // Invoices: number, customer, day, articles, the ticket whose sale it is (0: none), its mark.
+            struct Factura {
+                int numero, cliente, dias;
+                QStringList articulos;
+                int ticket;
+                const char* documento;
+            };
+            const Factura facturas[] = {
+                { 1, 4, 0, { "A" }, 100001, "En Facturas Rectificativas de Venta nº 3" },
+                { 2, 4, -3, { "A", "B" }, 100002, "" },
+                { 3, 4, -2, { "C" }, 0, "" },
+                { 5, 0, -1, { "D" }, 100005, "" },
+                { 6, 0, -1, { "D" }, 100006, "" },
+                { 7, 0, -1, { "E" }, 100007, "" },
+                { 8, 0, -1, { "E" }, 0, "" },
+                { 9, 0, 5, { "F" }, 100009, "" },
+            };
+            for (const Factura& f : facturas) {
+                base->execute(QStringLiteral("INSERT INTO [Cabecera Facturas de Venta] (Numero, Cliente, Fecha, "
+                                             "Documento) VALUES (?, ?, ?, ?)"),
+                    { f.numero, f.cliente, dia.addDays(f.dias), QString::fromUtf8(f.documento) });
+                int linea = 0;
+                for (const QString& a : f.articulos)
+                    base->execute(QStringLiteral("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, "
+                                                 "Cantidad) VALUES (?, ?, ?, 1)"),
+                        { f.numero, ++linea, a });
+                if (f.ticket)
+                    base->execute(QStringLiteral("INSERT INTO [Cabecera Tickets de Venta] (Numero, %1) VALUES (?, ?)")
+                                      .arg(f.ticket % 2 ? QStringLiteral("FacturaTicket") : QStringLiteral("VentaEnFactura")),
+                        { f.ticket, f.numero });
+            }
+            // Rectifying invoices: number, customer, articles (B typed to -1).
+            const std::tuple<int, int, QStringList> rectificativas[] = { { 3, 4, { "A" } }, { 12, 4, { "B", "A" } },
+                { 13, 4, { "C" } }, { 14, 0, { "D" } }, { 15, 0, { "E" } }, { 16, 0, { "F" } } };
+            for (const auto& [n, cliente, articulos] : rectificativas) {
+                base->execute(ya_actualizado
+                        ? QStringLiteral("INSERT INTO [%1] (Numero, Cliente, Fecha, FacturaDeTickets) VALUES (?, ?, ?, "
+                                         "?)")
+                              .arg(cab)
+                        : QStringLiteral("INSERT INTO [%1] (Numero, Cliente, Fecha) VALUES (?, ?, ?)").arg(cab),
+                    ya_actualizado ? db::Params { n, cliente, dia, n == 3 ? 1 : 0 } : db::Params { n, cliente, dia });
+                int linea = 0;
+                for (const QString& a : articulos)
+                    base->execute(QStringLiteral("INSERT INTO [Lineas Facturas Rectificativas de Venta] (Numero, "
+                                                 "Linea, Articulo, Cantidad) VALUES (?, ?, ?, ?)"),
+                        { n, ++linea, a, a == u"B" ? -1 : 1 });
+            }
+            if (ya_actualizado)
+                comprueba_actualizacion(*base, kPasoRectificaTickets, false);
+        }
+        const QStringList pasos = ejecuta_actualizaciones_bd(ruta);
+        EXPECT_EQ(pasos.contains(kPasoRectificaTickets), !ya_actualizado);
+        EXPECT_TRUE(pasos.contains(kPasoRectificaTicketsRecuperadas));
+        auto base = abre();
+        QStringList filas;
+        auto rs = base->openRecordset(QStringLiteral("SELECT Numero, FacturaDeTickets FROM [Cabecera Facturas "
+                                                     "Rectificativas de Venta] ORDER BY Numero"),
+            db::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->moveNext())
+            filas << rs->value(0).toString() + u'|' + rs->value(1).toString();
+        EXPECT_EQ(filas.join(u' ').toStdString(), "3|1 12|2 13|0 14|-1 15|-1 16|0");
+        rs.reset();
+        base.reset();
+        EXPECT_FALSE(ejecuta_actualizaciones_bd(ruta).contains(kPasoRectificaTicketsRecuperadas));
+    }
 }
