@@ -1690,3 +1690,90 @@ TEST_F(ComandaCocina, SinAnotarLoQueSaleNoSeImprimeNada)
         EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Envios Cocina]")), QStringList { "0" });
     });
 }
+
+// Table 12 ("Terraza 2"): three hamburgers sent, the line lowered to one and
+// parked with "Imprimir Anulaciones." on; the slip of two goes out and the
+// file refuses its lowered mark. The box says the slip reached the kitchen,
+// that its mark could not be stored and that it will be asked about at the
+// next "Cocina", with the cause. At that "Cocina" (which parks the ticket on
+// the way, or not, the screen then going to a new ticket on table 1), "Sí"
+// prints the slip again naming the ticket's own table and waiter, once.
+TEST_F(ComandaCocina, LaAnulacionQueSeImprimeOtraVezNombraLaMesaDeSuTicket)
+{
+    const struct Caso {
+        const char* nombre;
+        MsgResult aplazar; // "¿Aplazar el ticket?"
+    } casos[] = {
+        { "sin aplazar de paso", MsgResult::No },
+        { "aplazado de paso: la pantalla pasa a un ticket nuevo", MsgResult::Yes },
+    };
+    tpv("chkImprAnulaciones", QStringLiteral("Si"));
+    estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Camareros] SET [CambiarCantidad] = ?"), { true });
+    // The ticket's waiter is another than the one identified on the till.
+    const QString camarero = filas(QStringLiteral("SELECT [Codigo], [Nombre] FROM [Camareros] ORDER BY [Codigo]"))
+                                 .value(1)
+                                 .replace(u'|', QStringLiteral(" - "));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const char* t : { "Lineas Tickets de Venta", "Cabecera Tickets de Venta", "Envios Cocina" })
+            estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromUtf8(t)));
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            test::mesa_tpv(t, 12);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("11"));
+            test::teclea_tpv(t, "3");
+            test::pulsa_tpv(t, "btnArtCantidad");
+            const int32_t numero = k.bdCampo[0].toInt();
+            t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+            ASSERT_TRUE(toma_puerto(QStringLiteral("cocina.txt")).contains(QStringLiteral("Hamburguesa")));
+            ASSERT_EQ(marcas(numero), "11|3|true|3");
+
+            test::mesa_tpv(t, 12);
+            ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            test::celda_tpv(t, pos::col_ticket::Descripcion, 1);
+            test::teclea_tpv(t, "1");
+            test::pulsa_tpv(t, "btnArtCantidad");
+            escritura_rechazada(QStringLiteral("sin_anular"), QStringLiteral("UPDATE OF \"CantidadImpresa2\""),
+                QStringLiteral("Lineas Tickets de Venta"), true);
+            env.windows().clear();
+            test::pulsa_tpv(t, "btnAplazarTicket");
+            escritura_rechazada(QStringLiteral("sin_anular"), QString(), QStringLiteral("Lineas Tickets de Venta"), false);
+            const QString primera = toma_puerto(QStringLiteral("cocina.txt"));
+            ASSERT_TRUE(primera.contains(QStringLiteral("2 - Hamburguesa"))) << primera.toStdString();
+            EXPECT_TRUE(primera.contains(QStringLiteral("MESA: 12 - Terraza 2"))) << primera.toStdString();
+            ASSERT_EQ(marcas(numero), "11|1|true|3");
+            // What was done, and the cause.
+            const QString caja = mensajes();
+            EXPECT_TRUE(caja.contains(QStringLiteral("La anulación de 2 - Hamburguesa sí se imprimió en cocina")))
+                << caja.toStdString();
+            EXPECT_TRUE(caja.contains(QStringLiteral("se preguntará por ella la próxima vez que se pulse Cocina")))
+                << caja.toStdString();
+            EXPECT_TRUE(caja.contains(QStringLiteral("disk is full"))) << caja.toStdString();
+
+            estado().BaseDatosEmpresa->execute(
+                QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Camarero] = ?"), { camarero.section(u' ', 0, 0) });
+            test::mesa_tpv(t, 12);
+            ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            ASSERT_EQ(k.comCamarero, camarero);
+            // A coffee rung: "Cocina" parks the ticket first.
+            if (c.aplazar == MsgResult::Yes)
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+            env.windows().clear();
+            env.windows().answerMessage(c.aplazar);
+            env.windows().answerMessage(MsgResult::Yes);
+            t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+            ASSERT_EQ(env.windows().messages().filter(QStringLiteral("No consta si llegó a cocina la anulación")).size(), 1)
+                << mensajes().toStdString();
+            const QString otra = toma_puerto(QStringLiteral("cocina.txt"));
+            const QStringList lineas = otra.split(QStringLiteral("\r\n"));
+            EXPECT_EQ(lineas.filter(QStringLiteral("COMANDA ANULADA")).size(), 1) << otra.toStdString();
+            EXPECT_EQ(lineas.filter(QStringLiteral("MESA: ")).join(u'|').toStdString(), "     MESA: 12 - Terraza 2")
+                << otra.toStdString();
+            EXPECT_EQ(lineas.filter(QStringLiteral("CAMARERO: ")).join(u'|').toStdString(),
+                (QStringLiteral(" CAMARERO: ") + camarero).toStdString())
+                << otra.toStdString();
+            EXPECT_EQ(lineas.filter(QStringLiteral("2 - Hamburguesa")).size(), 1) << otra.toStdString();
+            EXPECT_EQ(marcas(numero).substr(0, 11), "11|1|true|1");
+        });
+    }
+}
