@@ -419,9 +419,12 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     // A commit that could not learn its end leaves what it stored for the
     // next save to ask about.
     const auto confirma = [&](int32_t numero, bool enFactura, const QByteArray& huella = {}) {
+        // A slip names the ticket as it is stored: its waiter and table.
         for (AnulacionCocina& a : AnulacionesPorImprimir) {
             a.numero = numero;
             a.tabla = lineas;
+            a.camarero = comCamarero;
+            a.mesa = comMesa;
         }
         try {
             transaccion.commit();
@@ -781,12 +784,20 @@ void TicketPantalla::imprime_anulaciones(std::vector<AnulacionCocina> lista, boo
                 return u;
         return asientos.emplace_back(clave, 0.0).second;
     };
+    // The lines of the slips that went out and of those that did not, for
+    // the box of a settling that cannot be stored.
+    QStringList impresas, sinImprimir;
+    int32_t numero = 0;
     for (const AnulacionCocina& a : lista) {
         bool impresa = false;
         try {
             impresa = anulaciones->imprime_comanda_anulada(a.articulo, a.camarero, a.mesa, a.linea);
         } catch (const std::exception& e) {
             muestra_error(e);
+        }
+        if (a.numero != 0 && !a.clave.isEmpty()) {
+            (impresa ? impresas : sinImprimir) << a.linea;
+            numero = a.numero;
         }
         // A deleted line's record goes either way: this terminal knows
         // whether its slip went out.
@@ -822,8 +833,37 @@ void TicketPantalla::imprime_anulaciones(std::vector<AnulacionCocina> lista, boo
                 { a->unidades, a->numero, a->fila, a->articulo, a->unidades });
         transaccion.commit();
     } catch (const std::exception& e) {
-        muestra_error(e);
+        if (impresas.isEmpty() && sinImprimir.isEmpty())
+            muestra_error(e);
+        else
+            muestra_anulaciones_sin_guardar(e, impresas, sinImprimir, numero);
     }
+}
+
+void muestra_anulaciones_sin_guardar(
+    const std::exception& ex, const QStringList& impresas, const QStringList& sin_imprimir, int32_t numero)
+{
+    const auto* v = dynamic_cast<const VqError*>(&ex);
+    const VqError e = v ? *v : VqError(err::Generic, QString::fromUtf8(ex.what()));
+    const auto lineas = [](const QStringList& l) { return l.join(QStringLiteral(", ")); };
+    QStringList hecho;
+    if (!impresas.isEmpty())
+        hecho << QStringLiteral("La anulación de %1 sí se imprimió en cocina").arg(lineas(impresas));
+    if (!sin_imprimir.isEmpty())
+        hecho << QStringLiteral("%1 anulación de %2 no se imprimió")
+                     .arg(impresas.isEmpty() ? QStringLiteral("La") : QStringLiteral("la"), lineas(sin_imprimir));
+    QString causa;
+    if (e.numero() == db::dberr::CommitUnknown)
+        causa = QStringLiteral("no se sabe si se guardó en el fichero: se perdió la conexión con el servidor mientras "
+                               "se confirmaba");
+    else if (e.numero() == db::dberr::NetworkError)
+        causa = QStringLiteral("no se pudo guardar en el fichero: se perdió la conexión con el servidor");
+    else
+        causa = QStringLiteral("no se pudo guardar en el fichero (%1)").arg(e.descripcion());
+    muestra_error_guardado(VqError(e.numero(),
+        hecho.join(QStringLiteral(" y ")) + QStringLiteral(", pero ") + causa
+            + QStringLiteral("; se preguntará por ella la próxima vez que se pulse Cocina en el ticket %1.").arg(numero),
+        e.detalle()));
 }
 
 // ---------------------------------------------------------------- save command

@@ -975,6 +975,10 @@ private:
     // A parked ticket loaded with a loyalty line has its balance applied.
     void saldo_de_lineas_cargadas();
     void selecciona_combo(QString& combo, QStringList& items, const QVariant& codigo);
+    // The entry of the waiter or table list that shows a stored code, as a
+    // load shows it: the list's own, or the code marked as missing (then
+    // true in nueva).
+    static QString entrada_guardada(const QStringList& items, const QVariant& codigo, bool* nueva = nullptr);
     // The price level of the table as read (its level when it has a price
     // list set, otherwise nivel), shown on the price button.
     int nivel_precio_mesa(int nivel, const DatosMesa& mesa);
