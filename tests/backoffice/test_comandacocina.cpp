@@ -1171,8 +1171,10 @@ enum class Baja { No, Escritura, CommitLlega, CommitSePierde, GuardadoLlega, Bor
 // its record of the send is on file and before the printer took anything.
 // On return, the company is open again on this terminal (B, "2 - Barra B")
 // with table 5's ticket held by A and its lines unmarked; its number (0 when
-// that did not come about).
-int32_t terminal_a_se_apaga(test::TpvDelArranque& f, bool antes, bool dos_lineas, Baja modo = Baja::No)
+// that did not come about). With sobre_lo_que_hay, table 5's parked ticket
+// is A's to ring on.
+int32_t terminal_a_se_apaga(
+    test::TpvDelArranque& f, bool antes, bool dos_lineas, Baja modo = Baja::No, bool sobre_lo_que_hay = false)
 {
     const bool baja = modo != Baja::No;
     const bool alCommit = modo == Baja::CommitLlega || modo == Baja::CommitSePierde || modo == Baja::GuardadoLlega;
@@ -1180,7 +1182,7 @@ int32_t terminal_a_se_apaga(test::TpvDelArranque& f, bool antes, bool dos_lineas
     antes = antes || borrada;
     const QTemporaryDir& puertos = f.puertos;
     const QString ruta = f.carpeta.ruta(test::kEmpresa01);
-    if (!baja)
+    if (!baja && !sobre_lo_que_hay)
         for (const char* t : { "Lineas Tickets de Venta", "Cabecera Tickets de Venta", "Envios Cocina" })
             estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromUtf8(t)));
     std::optional<test::EnlaceCortable> enlace;
@@ -1271,6 +1273,21 @@ int divide_primera_linea(pos::frmTicket1024So* t)
     });
     QTest::mouseClick(t->control_otros(QStringLiteral("btnDividir")), Qt::LeftButton);
     return divide.veces;
+}
+
+// The hamburgers a kitchen printout orders ("   3  Hamburguesa") or cancels
+// ("2 - Hamburguesa").
+int hamburguesas(const QString& papel, bool anuladas)
+{
+    static const QRegularExpression pedida(QStringLiteral("^\\s*(\\d+)\\s+Hamburguesa"));
+    static const QRegularExpression anulada(QStringLiteral("^\\s*(\\d+) - Hamburguesa"));
+    int n = 0;
+    for (const QString& l : papel.split(QStringLiteral("\r\n"))) {
+        const QRegularExpressionMatch m = (anuladas ? anulada : pedida).match(l);
+        if (m.hasMatch())
+            n += m.captured(1).toInt();
+    }
+    return n;
 }
 
 // What the question of a send left without its marks must say, and must not.
@@ -1409,19 +1426,7 @@ TEST_F(ComandaCocina, LaAnulacionDeUnTerminalQueSeApagoSePreguntaAntesDeEnviar)
         { "línea borrada, No", Baja::Borrada, MsgResult::No, 0, 0, nullptr },
         { "línea borrada, incluido en la mesa 3, Sí", Baja::Borrada, MsgResult::Yes, 3, 0, nullptr, true },
     };
-    // The hamburgers a kitchen printout orders ("   3  Hamburguesa") and
-    // cancels ("2 - Hamburguesa").
-    const auto unidades = [](const QString& papel, bool anuladas) {
-        static const QRegularExpression pedida(QStringLiteral("^\\s*(\\d+)\\s+Hamburguesa"));
-        static const QRegularExpression anulada(QStringLiteral("^\\s*(\\d+) - Hamburguesa"));
-        int n = 0;
-        for (const QString& l : papel.split(QStringLiteral("\r\n"))) {
-            const QRegularExpressionMatch m = (anuladas ? anulada : pedida).match(l);
-            if (m.hasMatch())
-                n += m.captured(1).toInt();
-        }
-        return n;
-    };
+    const auto unidades = hamburguesas;
     tpv("chkImprAnulaciones", QStringLiteral("Si"));
     estado().BaseDatosEmpresa->execute(
         QStringLiteral("UPDATE [Camareros] SET [CambiarCantidad] = ?, [EliminarLinea] = ?"), { true, true });
@@ -1774,6 +1779,102 @@ TEST_F(ComandaCocina, LaAnulacionQueSeImprimeOtraVezNombraLaMesaDeSuTicket)
                 << otra.toStdString();
             EXPECT_EQ(lineas.filter(QStringLiteral("2 - Hamburguesa")).size(), 1) << otra.toStdString();
             EXPECT_EQ(marcas(numero).substr(0, 11), "11|1|true|1");
+        });
+    }
+}
+
+// Table 5's two hamburgers sent from this terminal (B) and marked; on
+// terminal A the line is raised to three and sent, its kitchen printer takes
+// the third and the marks' write is lost, and A stops for good (killed). On
+// B, before the next "Cocina", the line is lowered to one (its slip of one
+// printed) or deleted (a coffee rung instead; its slip of two printed), and
+// parked.
+// The record of A's send keeps its line: "Cocina" asks whether that third
+// hamburger reached the kitchen, and only about it; "Sí" prints nothing (the
+// ticket has no more), "No" keeps as sent what the kitchen then has; no
+// record stays behind and the next press asks nothing.
+TEST_F(ComandaCocina, ElEnvioSinMarcasDeUnaLineaQueSeBajaSigueASuLinea)
+{
+    const struct Caso {
+        const char* nombre;
+        bool borrada; // deleted (F11), not lowered to one
+        MsgResult respuesta;
+        int anuladas; // the hamburgers B's slip cancels on the park
+        const char* marcas; // the line on file after "Cocina" (none: deleted)
+    } casos[] = {
+        { "bajada a una, Sí", false, MsgResult::Yes, 1, "11|1|true|1" },
+        { "bajada a una, No", false, MsgResult::No, 1, "11|1|true|2" },
+        { "borrada, Sí", true, MsgResult::Yes, 2, nullptr },
+        { "borrada, No", true, MsgResult::No, 2, nullptr },
+    };
+    tpv("chkImprAnulaciones", QStringLiteral("Si"));
+    tpv("NoEliminarLineas", QStringLiteral("No"));
+    db::Database::open(estado().FicheroEmpresa)
+        ->execute(QStringLiteral("INSERT INTO [Terminales] ([idTerminales], [Descripcion]) VALUES (2, 'Barra B')"));
+    tpv("TerminalActivo", QStringLiteral("2 - Barra B"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        env.windows().clear();
+        for (const char* t : { "Lineas Tickets de Venta", "Cabecera Tickets de Venta", "Envios Cocina" })
+            estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromUtf8(t)));
+        estado().BaseDatosEmpresa->execute(
+            QStringLiteral("UPDATE [Camareros] SET [CambiarCantidad] = ?, [EliminarLinea] = ?"), { true, true });
+        int32_t numero = 0;
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            test::mesa_tpv(t, 5);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("11"));
+            test::teclea_tpv(t, "2");
+            test::pulsa_tpv(t, "btnArtCantidad");
+            numero = t->ticket().bdCampo[0].toInt();
+            t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+        });
+        ASSERT_EQ(hamburguesas(toma_puerto(QStringLiteral("cocina.txt")), false), 2) << mensajes().toStdString();
+        ASSERT_EQ(marcas(numero).substr(0, 11), "11|2|true|2");
+        ASSERT_EQ(terminal_a_se_apaga(*this, false, false, Baja::No, true), numero);
+        ASSERT_EQ(hamburguesas(toma_puerto(QStringLiteral("cocina.txt")), false), 1);
+        ASSERT_EQ(marcas(numero).substr(0, 11), "11|3|true|2");
+        estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '0'"));
+        estado().BaseDatosEmpresa->execute(
+            QStringLiteral("UPDATE [Camareros] SET [CambiarCantidad] = ?, [EliminarLinea] = ?"), { true, true });
+
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            test::mesa_tpv(t, 5);
+            ASSERT_EQ(t->ticket().bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            if (c.borrada) {
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+                test::celda_tpv(t, pos::col_ticket::Descripcion, 1);
+                test::tecla_tpv(t, Qt::Key_F11);
+            } else {
+                test::celda_tpv(t, pos::col_ticket::Descripcion, 1);
+                test::teclea_tpv(t, "1");
+                test::pulsa_tpv(t, "btnArtCantidad");
+            }
+            test::pulsa_tpv(t, "btnAplazarTicket");
+            ASSERT_EQ(hamburguesas(toma_puerto(QStringLiteral("cocina.txt")), true), c.anuladas)
+                << mensajes().toStdString();
+
+            test::mesa_tpv(t, 5);
+            ASSERT_EQ(t->ticket().bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            env.windows().clear();
+            env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
+            env.windows().answerMessage(c.respuesta);
+            t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+            const QStringList vistos = env.windows().messages().filter(QStringLiteral("¿Imprimirlas otra vez"));
+            ASSERT_EQ(vistos.size(), 1) << mensajes().toStdString();
+            EXPECT_TRUE(vistos.first().contains(QStringLiteral("1 x Hamburguesa"))) << vistos.first().toStdString();
+            EXPECT_FALSE(vistos.first().contains(QStringLiteral("2 x Hamburguesa"))) << vistos.first().toStdString();
+            const QString papel = toma_puerto(QStringLiteral("cocina.txt"));
+            EXPECT_EQ(hamburguesas(papel, false), 0) << papel.toStdString();
+            if (c.marcas)
+                EXPECT_EQ(marcas(numero), c.marcas) << mensajes().toStdString();
+            else
+                EXPECT_EQ(marcas(numero).find("11|"), std::string::npos) << marcas(numero);
+            EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Envios Cocina]")), QStringList { "0" });
+            // Asked once.
+            env.windows().clear();
+            env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
+            t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+            EXPECT_EQ(env.windows().messages().filter(QStringLiteral("No consta")).size(), 0) << mensajes().toStdString();
         });
     }
 }
