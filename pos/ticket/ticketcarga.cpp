@@ -241,6 +241,7 @@ void TicketPantalla::limpia_pantalla_ticket()
     // What was taken off the ticket dropped is back on its bill: the kitchen
     // keeps it too.
     AnulacionesPorImprimir.clear();
+    ClavesQuitadas.clear();
     limpia_cliente_ticket();
     vacia_rejilla_lineas();
     limpia_bases();

@@ -350,7 +350,7 @@ bool TicketPantalla::resuelve_envios_sin_marcas(int32_t numero)
         }
         QList<impresion::LineaComandaImpresa> lineas;
         for (const EnvioSinMarcas& e : envios)
-            lineas << impresion::LineaComandaImpresa { e.linea, e.cantidad, -1, e.articulo };
+            lineas << impresion::LineaComandaImpresa { e.linea, e.cantidad, -1, e.articulo, e.clave };
         impresion::escribe_marcas_cocina(numero, lineas);
     } catch (const std::exception& ex) {
         comanda_no_enviada(ex, QStringLiteral("no se pudo guardar la respuesta"));

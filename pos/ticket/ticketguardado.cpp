@@ -408,8 +408,8 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         const double anuladas = unidades_por_anular(i);
         l.impresa2 = cifra(l.celdas, CantidadImpresa2, false) + anuladas;
         if (anuladas > 0 && conRegistros) {
-            l.anulacion = clave_anulacion(i);
-            l.celdas[EnvioCocina] = l.anulacion;
+            l.celdas[EnvioCocina] = clave_anulacion(i);
+            l.anulacion = l.celdas[EnvioCocina];
             l.anuladas = anuladas;
         }
         filas.push_back(std::move(l));
@@ -627,15 +627,30 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     }
     if (!aplazado)
         guarda_alias_mesa(QString::number(mesa), QString());
+    // A deleted line's send under way stays asked about, as one of the
+    // ticket's deleted lines.
+    if (tickets && !TicketNuevo)
+        for (const QString& clave : ClavesQuitadas)
+            if (std::none_of(filas.begin(), filas.end(),
+                    [&clave](const LineaGrabada& l) { return l.celdas[EnvioCocina] == clave; }))
+                aparta_envio_linea_quitada(base, clave, numero);
     quita_lineas_guardadas(base, lineas, numero, propio, stock, leidas ? &*leidas : nullptr);
     escribe_lineas(lineas, numero);
     // Each slip still to print is noted with the lines, before it prints;
     // a deleted line's by the ticket alone.
     if (conRegistros) {
-        for (const LineaGrabada& l : filas)
-            if (!l.anulacion.isEmpty())
-                anota_anulacion_cocina(base, l.anulacion, numero, l.linea, l.celdas[Referencia],
-                    l.impresa2 - l.anuladas, TerminalActual);
+        for (const LineaGrabada& l : filas) {
+            if (l.anulacion.isEmpty())
+                continue;
+            // Under the line's key and a mark of its own, beside what else
+            // the line's key names.
+            const QString clave = clave_anulacion_linea(base, l.anulacion);
+            for (AnulacionCocina& a : AnulacionesPorImprimir)
+                if (a.fila == l.linea && a.articulo == l.celdas[Referencia])
+                    a.clave = clave;
+            anota_anulacion_cocina(
+                base, clave, numero, l.linea, l.celdas[Referencia], l.impresa2 - l.anuladas, TerminalActual);
+        }
         for (AnulacionCocina& a : AnulacionesPorImprimir) {
             if (a.fila > 0 || a.cantidad <= 0)
                 continue;
@@ -676,6 +691,7 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     bdCampo[0] = formatea_valor(QVariant(qlonglong(numero)), tipo_valor::Codigo);
     PanelTicket[1] = QStringLiteral("Tickets: ") + bdCampo[0];
     UltimoTicketGuardado = numero;
+    ClavesQuitadas.clear();
     // The kitchen marks the screen held for want of their own write are
     // stored with it.
     MarcasSinGuardar.removeIf([numero](const impresion::ComandaImpresa& c) { return c.numero == numero; });
@@ -707,18 +723,14 @@ void TicketPantalla::sigue_filas_anuladas(int fila, int paso)
 
 QString TicketPantalla::clave_anulacion(int fila)
 {
-    const QString articulo = gridArticulos.TextMatrix(fila, Referencia);
-    QString clave;
-    for (const AnulacionCocina& a : AnulacionesPorImprimir)
-        if (a.fila == fila && a.articulo == articulo && !a.clave.isEmpty())
-            clave = a.clave;
-    if (clave.isEmpty())
+    // The row keeps the key it has: the records already under it (a send
+    // under way, an earlier slip) stay named by it.
+    QString clave = gridArticulos.TextMatrix(fila, EnvioCocina);
+    if (clave.isEmpty()) {
         clave = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    for (AnulacionCocina& a : AnulacionesPorImprimir)
-        if (a.fila == fila && a.articulo == articulo)
-            a.clave = clave;
-    // Every later save of the row keeps it.
-    gridArticulos.setTextMatrix(fila, EnvioCocina, clave);
+        // Every later save of the row keeps it.
+        gridArticulos.setTextMatrix(fila, EnvioCocina, clave);
+    }
     return clave;
 }
 

@@ -510,9 +510,14 @@ public:
     void sigue_filas_anuladas(int fila, int paso);
     // The units a row's slips still to print took off its sent mark.
     double unidades_por_anular(int fila) const;
-    // The key of the record of a row's slips still to print, one for them
-    // all, given to the row's cell too.
+    // The key a row carries for the records of what the kitchen was told of
+    // it, given to the row's cell when it had none; the save notes a row's
+    // slips still to print under it and a mark of their own.
     QString clave_anulacion(int fila);
+    // The keys of the rows deleted from the ticket on screen since it was
+    // shown: the save keeps the record of a send under way of each as one
+    // of the ticket's deleted lines.
+    QStringList ClavesQuitadas;
     // The slips of the ticket's lines recorded and never settled (a terminal
     // stopped, or lost the server, between the print and the lowered
     // marks): asked about once, and settled as answered. False when nothing

@@ -1542,7 +1542,8 @@ TEST_F(ComandaCocina, LaAnulacionDeUnTerminalQueSeApagoSePreguntaAntesDeEnviar)
 // moves its lines: the sandwich above deleted and the ticket parked, the
 // ticket brought into table 3's (which has a coffee before), split, or
 // deleted. The record of A's send follows its lines: "Cocina" asks about the
-// lines A sent, where they are now, and "No" prints none of them; the split
+// lines A sent, where they are now (the deleted sandwich too, named as no
+// longer on the ticket), and "No" prints none of them; the split
 // waits until that is answered; the deleted ticket leaves no record behind.
 TEST_F(ComandaCocina, ElEnvioDeUnTerminalQueSeApagoSigueASusLineas)
 {
@@ -1552,7 +1553,7 @@ TEST_F(ComandaCocina, ElEnvioDeUnTerminalQueSeApagoSigueASusLineas)
         Via via;
         bool bocadillo; // "Cocina" asks about the sandwich too
     } casos[] = {
-        { "la línea de arriba borrada", Via::BorradaLaDeArriba, false },
+        { "la línea de arriba borrada", Via::BorradaLaDeArriba, true },
         { "incluido en la mesa 3", Via::Incluida, true },
         { "dividido", Via::Dividida, true },
         { "el ticket eliminado", Via::Eliminado, false },
@@ -1632,6 +1633,9 @@ TEST_F(ComandaCocina, ElEnvioDeUnTerminalQueSeApagoSigueASusLineas)
             ASSERT_EQ(vistos.size(), 1) << mensajes().toStdString();
             EXPECT_TRUE(vistos.first().contains(QStringLiteral("1 x Hamburguesa"))) << vistos.first().toStdString();
             EXPECT_EQ(vistos.first().contains(QStringLiteral("1 x Bocadillo mixto")), c.bocadillo)
+                << vistos.first().toStdString();
+            EXPECT_EQ(vistos.first().contains(QStringLiteral("1 x Bocadillo mixto (ya no está en el ticket)")),
+                c.via == Via::BorradaLaDeArriba)
                 << vistos.first().toStdString();
             const QString comanda = toma_puerto(QStringLiteral("cocina.txt"));
             EXPECT_FALSE(comanda.contains(QStringLiteral("Hamburguesa"))) << comanda.toStdString();
