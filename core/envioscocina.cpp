@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QStringList>
+#include <QUuid>
 #include <algorithm>
 
 namespace vq {
@@ -300,6 +301,42 @@ QString clave_anulacion_linea(db::Database& base, const QString& linea)
         QStringLiteral("Una línea del ticket tiene %1 anulaciones de cocina sin resolver; pulse Cocina para resolverlas "
                        "antes de bajarla otra vez")
             .arg(kAnulacionesPorLinea));
+}
+
+std::vector<EnvioSinMarcas> anota_anulaciones_sobrantes(
+    db::Database& base, int32_t numero, const std::vector<EnvioSinMarcas>& envios, const QString& terminal)
+{
+    std::vector<EnvioSinMarcas> r;
+    if (!hay_envios_por_clave(base))
+        return r;
+    for (const EnvioSinMarcas& e : envios) {
+        EnvioSinMarcas a = e;
+        a.terminal = terminal;
+        a.fecha = QDateTime::currentDateTime();
+        a.impresora = 0;
+        if (e.linea == 0) {
+            // A deleted line: all of it.
+            a.clave = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            a.cantidad = -(e.cantidad - e.marcada);
+            a.marcada = 0;
+        } else {
+            auto c = base.openCursor(QStringLiteral("SELECT [Cantidad] FROM [Lineas Tickets de Venta] WHERE "
+                                                    "[EnvioCocina] = ? AND [Articulo] = ?"),
+                { e.clave, e.articulo });
+            if (c->eof())
+                continue;
+            const double cantidad = std::max(0.0, db::toDouble(c->value(0)));
+            c.reset();
+            if (e.cantidad - cantidad <= kMargen)
+                continue;
+            a.clave = clave_anulacion_linea(base, e.clave);
+            a.cantidad = cantidad;
+            a.marcada = e.cantidad;
+        }
+        anota_anulacion_cocina(base, a.clave, numero, a.linea, a.articulo, a.cantidad, terminal);
+        r.push_back(std::move(a));
+    }
+    return r;
 }
 
 bool aparta_envio_linea_quitada(db::Database& base, const QString& clave, int32_t numero)

@@ -80,6 +80,13 @@ QString clave_anulacion_linea(db::Database& base, const QString& linea);
 // deleted lines, for the units its mark did not cover, so that the next
 // send asks about them. False when the line had no such send.
 bool aparta_envio_linea_quitada(db::Database& base, const QString& clave, int32_t numero);
+// Inside the caller's transaction, once the sends `envios` of ticket
+// `numero` are taken as in the kitchen (their marks written): a slip noted
+// for each line that is now below what the kitchen has (lowered, or
+// deleted, since), as the save notes one, by `terminal`; the slips, as
+// anulaciones_sin_marcas gives them.
+std::vector<EnvioSinMarcas> anota_anulaciones_sobrantes(
+    db::Database& base, int32_t numero, const std::vector<EnvioSinMarcas>& envios, const QString& terminal);
 // Whether the slip under `clave` was settled already (its record gone from
 // a file that keeps them).
 bool anulacion_asentada(db::Database& base, const QString& clave);

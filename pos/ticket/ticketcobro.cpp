@@ -342,6 +342,7 @@ bool TicketPantalla::resuelve_envios_sin_marcas(int32_t numero)
         MsgIcon::Question, MsgButtons::YesNoCancel, TituloFormulario);
     if (r != MsgResult::Yes && r != MsgResult::No)
         return false;
+    std::vector<EnvioSinMarcas> sobrantes;
     try {
         if (r == MsgResult::Yes) {
             // Sent again: the new send records them anew.
@@ -351,11 +352,20 @@ bool TicketPantalla::resuelve_envios_sin_marcas(int32_t numero)
         QList<impresion::LineaComandaImpresa> lineas;
         for (const EnvioSinMarcas& e : envios)
             lineas << impresion::LineaComandaImpresa { e.linea, e.cantidad, -1, e.articulo, e.clave };
+        db::Database& base = base_empresa_abierta();
+        db::Transaction transaccion(base);
         impresion::escribe_marcas_cocina(numero, lineas);
+        // In the kitchen, then: what it has beyond a line lowered or deleted
+        // since is told, noted with the marks before it prints.
+        if (anulaciones && anulaciones->se_imprimen())
+            sobrantes = anota_anulaciones_sobrantes(base, numero, envios, TerminalActual);
+        transaccion.commit();
     } catch (const std::exception& ex) {
         comanda_no_enviada(ex, QStringLiteral("no se pudo guardar la respuesta"));
         return false;
     }
+    if (!sobrantes.empty())
+        return imprime_anulaciones_anotadas(numero, sobrantes, true);
     // The screen shows the marks as the file holds them now.
     try {
         muestra_marcas_cocina(numero);
@@ -384,11 +394,17 @@ bool TicketPantalla::resuelve_anulaciones_sin_marcas(int32_t numero)
         MsgIcon::Question, MsgButtons::YesNoCancel, TituloFormulario);
     if (r != MsgResult::Yes && r != MsgResult::No)
         return false;
-    // Each slip printed again is settled, and so is every one on "No"; one
+    return imprime_anulaciones_anotadas(numero, anuladas, r == MsgResult::Yes);
+}
+
+bool TicketPantalla::imprime_anulaciones_anotadas(
+    int32_t numero, const std::vector<EnvioSinMarcas>& anuladas, bool imprimir)
+{
+    // Each slip printed is settled, and so is every one not to print; one
     // the printer did not take stops there, the rest asked about again.
     qsizetype dichas = anuladas.size();
     QStringList impresas;
-    if (r == MsgResult::Yes) {
+    if (imprimir) {
         // The slip names its own ticket's waiter and table, as stored,
         // whatever the screen shows now.
         QString camarero, mesa;

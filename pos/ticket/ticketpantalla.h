@@ -11,6 +11,7 @@
 // formatted text, read back through the text-to-number conversions, so the
 // figures carried on are the shown ones.
 
+#include "core/envioscocina.h"
 #include "core/monedas.h"
 #include "platform/currency.h"
 #include "platform/db/dberrors.h"
@@ -523,6 +524,10 @@ public:
     // marks): asked about once, and settled as answered. False when nothing
     // is to be sent now (the question cancelled, or the file not answering).
     bool resuelve_anulaciones_sin_marcas(int32_t numero);
+    // The recorded slips of ticket `numero`, printed (imprimir) naming the
+    // ticket's own waiter and table as stored, or not, and settled; false
+    // when one did not go out or the settling could not be stored (said).
+    bool imprime_anulaciones_anotadas(int32_t numero, const std::vector<EnvioSinMarcas>& anuladas, bool imprimir);
     // The one rule of what the kitchen is told when a line goes down to
     // cantidadNueva (0 when it is deleted): what the kitchen had of it
     // beyond that, never more than it was sent and nothing for a line it

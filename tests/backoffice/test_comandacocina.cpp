@@ -1795,8 +1795,9 @@ TEST_F(ComandaCocina, LaAnulacionQueSeImprimeOtraVezNombraLaMesaDeSuTicket)
 // parked.
 // The record of A's send keeps its line: "Cocina" asks whether that third
 // hamburger reached the kitchen, and only about it; "Sí" prints nothing (the
-// ticket has no more), "No" keeps as sent what the kitchen then has; no
-// record stays behind and the next press asks nothing.
+// ticket has no more); "No" (it is in the kitchen, beyond the ticket) prints
+// the slip of that one, naming table 5; no record stays behind and the next
+// press asks nothing.
 TEST_F(ComandaCocina, ElEnvioSinMarcasDeUnaLineaQueSeBajaSigueASuLinea)
 {
     const struct Caso {
@@ -1804,12 +1805,13 @@ TEST_F(ComandaCocina, ElEnvioSinMarcasDeUnaLineaQueSeBajaSigueASuLinea)
         bool borrada; // deleted (F11), not lowered to one
         MsgResult respuesta;
         int anuladas; // the hamburgers B's slip cancels on the park
+        int sobrante; // and the slip of "Cocina"
         const char* marcas; // the line on file after "Cocina" (none: deleted)
     } casos[] = {
-        { "bajada a una, Sí", false, MsgResult::Yes, 1, "11|1|true|1" },
-        { "bajada a una, No", false, MsgResult::No, 1, "11|1|true|2" },
-        { "borrada, Sí", true, MsgResult::Yes, 2, nullptr },
-        { "borrada, No", true, MsgResult::No, 2, nullptr },
+        { "bajada a una, Sí", false, MsgResult::Yes, 1, 0, "11|1|true|1" },
+        { "bajada a una, No", false, MsgResult::No, 1, 1, "11|1|true|1" },
+        { "borrada, Sí", true, MsgResult::Yes, 2, 0, nullptr },
+        { "borrada, No", true, MsgResult::No, 2, 1, nullptr },
     };
     tpv("chkImprAnulaciones", QStringLiteral("Si"));
     tpv("NoEliminarLineas", QStringLiteral("No"));
@@ -1869,6 +1871,9 @@ TEST_F(ComandaCocina, ElEnvioSinMarcasDeUnaLineaQueSeBajaSigueASuLinea)
             EXPECT_FALSE(vistos.first().contains(QStringLiteral("2 x Hamburguesa"))) << vistos.first().toStdString();
             const QString papel = toma_puerto(QStringLiteral("cocina.txt"));
             EXPECT_EQ(hamburguesas(papel, false), 0) << papel.toStdString();
+            EXPECT_EQ(hamburguesas(papel, true), c.sobrante) << papel.toStdString();
+            if (c.sobrante)
+                EXPECT_TRUE(papel.contains(QStringLiteral("MESA: 5 - Mesa 5"))) << papel.toStdString();
             if (c.marcas)
                 EXPECT_EQ(marcas(numero), c.marcas) << mensajes().toStdString();
             else
