@@ -1757,7 +1757,8 @@ TEST_F(ComandaCocina, LaAnulacionQueSeImprimeOtraVezNombraLaMesaDeSuTicket)
                 << caja.toStdString();
             EXPECT_TRUE(caja.contains(QStringLiteral("se preguntará por ella la próxima vez que se pulse Cocina")))
                 << caja.toStdString();
-            EXPECT_TRUE(caja.contains(QStringLiteral("disk is full"))) << caja.toStdString();
+            EXPECT_TRUE(caja.contains(QStringLiteral("Se ha producido el error nº"))) << caja.toStdString();
+            EXPECT_TRUE(caja.contains(QStringLiteral("pero no se pudo guardar en el fichero ("))) << caja.toStdString();
 
             estado().BaseDatosEmpresa->execute(
                 QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Camarero] = ?"), { camarero.section(u' ', 0, 0) });
