@@ -108,6 +108,20 @@ protected:
             .toStdString();
     }
 
+    // This terminal is B ("2 - Barra B"), beside terminal 1.
+    void como_terminal_b()
+    {
+        db::Database::open(estado().FicheroEmpresa)
+            ->execute(QStringLiteral("INSERT INTO [Terminales] ([idTerminales], [Descripcion]) VALUES (2, 'Barra B')"));
+        tpv("TerminalActivo", QStringLiteral("2 - Barra B"));
+    }
+    // No ticket and no record of the kitchen's.
+    static void sin_tickets()
+    {
+        for (const char* t : { "Lineas Tickets de Venta", "Cabecera Tickets de Venta", "Envios Cocina" })
+            estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromUtf8(t)));
+    }
+
     // Table 3 touched on the room map.
     static void mesa_3_del_mapa(pos::TicketPantalla& k)
     {
@@ -1559,9 +1573,7 @@ TEST_F(ComandaCocina, ElEnvioDeUnTerminalQueSeApagoSigueASusLineas)
         { "el ticket eliminado", Via::Eliminado, false },
     };
     tpv("NoEliminarLineas", QStringLiteral("No"));
-    db::Database::open(estado().FicheroEmpresa)
-        ->execute(QStringLiteral("INSERT INTO [Terminales] ([idTerminales], [Descripcion]) VALUES (2, 'Barra B')"));
-    tpv("TerminalActivo", QStringLiteral("2 - Barra B"));
+    como_terminal_b();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         env.windows().clear();
@@ -1724,8 +1736,7 @@ TEST_F(ComandaCocina, LaAnulacionQueSeImprimeOtraVezNombraLaMesaDeSuTicket)
                                  .replace(u'|', QStringLiteral(" - "));
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        for (const char* t : { "Lineas Tickets de Venta", "Cabecera Tickets de Venta", "Envios Cocina" })
-            estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromUtf8(t)));
+        sin_tickets();
         abre_tpv([&](pos::frmTicket1024So* t) {
             pos::TicketPantalla& k = t->ticket();
             test::mesa_tpv(t, 12);
@@ -1816,14 +1827,11 @@ TEST_F(ComandaCocina, ElEnvioSinMarcasDeUnaLineaQueSeBajaSigueASuLinea)
     };
     tpv("chkImprAnulaciones", QStringLiteral("Si"));
     tpv("NoEliminarLineas", QStringLiteral("No"));
-    db::Database::open(estado().FicheroEmpresa)
-        ->execute(QStringLiteral("INSERT INTO [Terminales] ([idTerminales], [Descripcion]) VALUES (2, 'Barra B')"));
-    tpv("TerminalActivo", QStringLiteral("2 - Barra B"));
+    como_terminal_b();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         env.windows().clear();
-        for (const char* t : { "Lineas Tickets de Venta", "Cabecera Tickets de Venta", "Envios Cocina" })
-            estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromUtf8(t)));
+        sin_tickets();
         estado().BaseDatosEmpresa->execute(
             QStringLiteral("UPDATE [Camareros] SET [CambiarCantidad] = ?, [EliminarLinea] = ?"), { true, true });
         int32_t numero = 0;
