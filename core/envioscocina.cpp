@@ -343,6 +343,15 @@ bool aparta_envio_linea_quitada(db::Database& base, const QString& clave, int32_
 {
     if (clave.isEmpty() || !hay_envios_por_clave(base))
         return false;
+    // Its slips still to settle go with it: the slip of the deletion
+    // cancels what the file marks, and so everything they took off.
+    QString condicion = QStringLiteral("[Clave] IN (?");
+    QVariantList claves { clave + QStringLiteral(":1") };
+    for (int n = 2; n <= kAnulacionesPorLinea; ++n) {
+        condicion += QStringLiteral(", ?");
+        claves << clave + u':' + QString::number(n);
+    }
+    base.execute(QStringLiteral("DELETE FROM [Envios Cocina] WHERE ") + condicion + u')', db::Params(claves));
     auto c = base.openCursor(QStringLiteral("SELECT [Envios Cocina].[Cantidad], [Lineas Tickets de Venta].[CantidadImpresa2] ")
             + lineas_con_su_envio() + QStringLiteral("WHERE [Lineas Tickets de Venta].[EnvioCocina] = ?"),
         { clave });
@@ -350,8 +359,10 @@ bool aparta_envio_linea_quitada(db::Database& base, const QString& clave, int32_
         return false;
     const double sinCubrir = db::toDouble(c->value(0)) - db::toDouble(c->value(1));
     c.reset();
-    if (sinCubrir <= kMargen)
+    if (sinCubrir <= kMargen) {
+        base.execute(QStringLiteral("DELETE FROM [Envios Cocina] WHERE [Clave] = ?"), { clave });
         return false;
+    }
     base.execute(QStringLiteral("UPDATE [Envios Cocina] SET [Numero] = ?, [Linea] = 0, [Cantidad] = ? WHERE [Clave] = ?"),
         { numero, sinCubrir, clave });
     return true;

@@ -78,7 +78,8 @@ QString clave_anulacion_linea(db::Database& base, const QString& linea);
 // again: the record of the send under way of the line that carried `clave`
 // and leaves ticket `numero` (deleted) stays as a record of the ticket's
 // deleted lines, for the units its mark did not cover, so that the next
-// send asks about them. False when the line had no such send.
+// send asks about them; its slips still to settle go, the deletion's own
+// slip taking what the file marks. False when the line had no such send.
 bool aparta_envio_linea_quitada(db::Database& base, const QString& clave, int32_t numero);
 // Inside the caller's transaction, once the sends `envios` of ticket
 // `numero` are taken as in the kitchen (their marks written): a slip noted

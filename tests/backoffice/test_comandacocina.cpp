@@ -1724,12 +1724,16 @@ TEST_F(ComandaCocina, LaAnulacionQueSeImprimeOtraVezNombraLaMesaDeSuTicket)
     const struct Caso {
         const char* nombre;
         MsgResult aplazar; // "¿Aplazar el ticket?"
+        bool borrada = false; // the line deleted before "Cocina" instead
     } casos[] = {
         { "sin aplazar de paso", MsgResult::No },
         { "aplazado de paso: la pantalla pasa a un ticket nuevo", MsgResult::Yes },
+        { "la línea borrada antes: su anulación va con ella", MsgResult::No, true },
     };
     tpv("chkImprAnulaciones", QStringLiteral("Si"));
-    estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Camareros] SET [CambiarCantidad] = ?"), { true });
+    tpv("NoEliminarLineas", QStringLiteral("No"));
+    estado().BaseDatosEmpresa->execute(
+        QStringLiteral("UPDATE [Camareros] SET [CambiarCantidad] = ?, [EliminarLinea] = ?"), { true, true });
     // The ticket's waiter is another than the one identified on the till.
     const QString camarero = filas(QStringLiteral("SELECT [Codigo], [Nombre] FROM [Camareros] ORDER BY [Codigo]"))
                                  .value(1)
@@ -1771,6 +1775,24 @@ TEST_F(ComandaCocina, LaAnulacionQueSeImprimeOtraVezNombraLaMesaDeSuTicket)
             EXPECT_TRUE(caja.contains(QStringLiteral("Se ha producido el error nº"))) << caja.toStdString();
             EXPECT_TRUE(caja.contains(QStringLiteral("pero no se pudo guardar en el fichero ("))) << caja.toStdString();
 
+            if (c.borrada) {
+                // The deletion's slip cancels what the file marks: no record
+                // is left behind, and nothing is asked.
+                test::mesa_tpv(t, 12);
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+                test::celda_tpv(t, pos::col_ticket::Descripcion, 1);
+                test::tecla_tpv(t, Qt::Key_F11);
+                test::pulsa_tpv(t, "btnAplazarTicket");
+                EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Envios Cocina]")), QStringList { "0" })
+                    << mensajes().toStdString();
+                test::mesa_tpv(t, 12);
+                env.windows().clear();
+                env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
+                t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+                EXPECT_EQ(env.windows().messages().filter(QStringLiteral("No consta")).size(), 0)
+                    << mensajes().toStdString();
+                return;
+            }
             estado().BaseDatosEmpresa->execute(
                 QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Camarero] = ?"), { camarero.section(u' ', 0, 0) });
             test::mesa_tpv(t, 12);
