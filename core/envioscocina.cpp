@@ -3,10 +3,12 @@
 #include "core/formato.h"
 #include "platform/db/cursor.h"
 #include "platform/db/values.h"
+#include "platform/error.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QStringList>
+#include <QUuid>
 #include <algorithm>
 
 namespace vq {
@@ -30,6 +32,20 @@ namespace {
     {
         return base.tableExists(kTablaEnviosCocina)
             && base.fieldExists(QStringLiteral("Lineas Tickets de Venta"), kColumnaEnvioCocina);
+    }
+
+    // A line's key is a UUID; a slip's record is under that key and a mark
+    // of its own (":1" to ":9"), so that one line names its send under way
+    // and its slips together.
+    constexpr qsizetype kLargoClave = 36;
+    constexpr int kAnulacionesPorLinea = 9;
+    bool es_clave_anulacion(const QString& clave)
+    {
+        return clave.size() == kLargoClave + 2 && clave.at(kLargoClave) == u':';
+    }
+    QString clave_linea_de(const QString& clave)
+    {
+        return es_clave_anulacion(clave) ? clave.left(kLargoClave) : clave;
     }
 } // namespace
 
@@ -63,11 +79,51 @@ namespace {
             if ((anulaciones ? e.marcada - e.cantidad : e.cantidad - e.marcada) > kMargen)
                 r.push_back(std::move(e));
         }
-        if (!anulaciones)
-            return r;
-        // The slips of deleted lines: no line carries their key.
+        if (anulaciones) {
+            // The slips under a line's key and a mark of their own, noted
+            // with the ticket's number: found by their line.
+            struct Nota {
+                QString clave, articulo, terminal;
+                double cantidad = 0;
+                int impresora = 0;
+                QDateTime fecha;
+            };
+            std::vector<Nota> notas;
+            c = base.openCursor(QStringLiteral("SELECT [Clave], [Articulo], [Cantidad], [Impresora], [Terminal], [Fecha] "
+                                               "FROM [Envios Cocina] WHERE [Numero] = ? AND [Linea] <> 0"),
+                { numero });
+            for (; !c->eof(); c->moveNext())
+                if (const QString k = db::toText(c->value(0)); es_clave_anulacion(k))
+                    notas.push_back({ k, db::toText(c->value(1)), db::toText(c->value(4)).trimmed(),
+                        db::toDouble(c->value(2)), int(db::toLong(c->value(3))), db::toDate(c->value(5)) });
+            if (!notas.empty()) {
+                c = base.openCursor(QStringLiteral("SELECT [Linea], [Articulo], [CantidadImpresa2], [Descripcion], "
+                                                   "[EnvioCocina] FROM [Lineas Tickets de Venta] WHERE [Numero] = ? AND "
+                                                   "[EnvioCocina] Is Not Null ORDER BY [Linea]"),
+                    { numero });
+                for (; !c->eof(); c->moveNext()) {
+                    const QString linea = db::toText(c->value(4));
+                    const QString articulo = db::toText(c->value(1));
+                    for (const Nota& n : notas) {
+                        if (clave_linea_de(n.clave) != linea || n.articulo != articulo)
+                            continue;
+                        EnvioSinMarcas e { n.clave, int32_t(db::toLong(c->value(0))), articulo,
+                            db::toText(c->value(3)), n.cantidad, db::toDouble(c->value(2)), n.impresora, n.terminal,
+                            n.fecha };
+                        if (e.marcada - e.cantidad > kMargen)
+                            r.push_back(std::move(e));
+                    }
+                }
+                std::stable_sort(r.begin(), r.end(),
+                    [](const EnvioSinMarcas& a, const EnvioSinMarcas& b) { return a.linea < b.linea; });
+            }
+        }
+        // The records of deleted lines, found by the ticket alone: the
+        // slips (what they cancel, below 0) and the sends under way (what
+        // their marks did not cover).
         c = base.openCursor(QStringLiteral("SELECT [Clave], [Articulo], [Cantidad], [Terminal], [Fecha] FROM "
-                                           "[Envios Cocina] WHERE [Numero] = ? AND [Linea] = 0 AND [Cantidad] < 0"),
+                                           "[Envios Cocina] WHERE [Numero] = ? AND [Linea] = 0 AND [Cantidad] %1 0")
+                                .arg(anulaciones ? QStringLiteral("<") : QStringLiteral(">")),
             { numero });
         std::vector<EnvioSinMarcas> borradas;
         for (; !c->eof(); c->moveNext()) {
@@ -107,8 +163,10 @@ namespace {
         QStringList lineas;
         QStringList quienes;
         for (const EnvioSinMarcas& e : envios) {
-            lineas << QStringLiteral("%1 x %2").arg(formatea_valor(QVariant(unidades(e)), tipo_valor::CantidadTicket),
-                e.descripcion.isEmpty() ? e.articulo : e.descripcion);
+            // A deleted line's record: nothing of it is printed again.
+            lineas << QStringLiteral("%1 x %2%3").arg(formatea_valor(QVariant(unidades(e)), tipo_valor::CantidadTicket),
+                e.descripcion.isEmpty() ? e.articulo : e.descripcion,
+                e.linea == 0 ? QStringLiteral(" (ya no está en el ticket)") : QString());
             QString quien = e.terminal.isEmpty() || e.terminal == u"0" ? QStringLiteral("un terminal sin número")
                                                                        : QStringLiteral("el terminal ") + e.terminal
                     + (nombres.contains(e.terminal) ? QStringLiteral(" - ") + nombres.value(e.terminal) : QString());
@@ -135,8 +193,9 @@ void borra_envios_ticket(db::Database& base, int32_t numero)
     base.execute(QStringLiteral("DELETE FROM [Envios Cocina] WHERE [Clave] IN (SELECT [EnvioCocina] FROM "
                                 "[Lineas Tickets de Venta] WHERE [Numero] = ?)"),
         { numero });
-    // And the slips of its deleted lines.
-    base.execute(QStringLiteral("DELETE FROM [Envios Cocina] WHERE [Numero] = ? AND [Linea] = 0"), { numero });
+    // And the records of its deleted lines and its lines' slips, noted
+    // with its number.
+    base.execute(QStringLiteral("DELETE FROM [Envios Cocina] WHERE [Numero] = ?"), { numero });
 }
 
 std::vector<int32_t> tickets_con_envios_sin_marcas(db::Database& base)
@@ -152,6 +211,12 @@ std::vector<int32_t> tickets_con_envios_sin_marcas(db::Database& base)
         if (db::toDouble(c->value(1)) - db::toDouble(c->value(2)) > kMargen && (r.empty() || r.back() != numero))
             r.push_back(numero);
     }
+    c = base.openCursor(
+        QStringLiteral("SELECT DISTINCT [Numero] FROM [Envios Cocina] WHERE [Linea] = 0 AND [Cantidad] > 0"));
+    for (; !c->eof(); c->moveNext())
+        r.push_back(int32_t(db::toLong(c->value(0))));
+    std::sort(r.begin(), r.end());
+    r.erase(std::unique(r.begin(), r.end()), r.end());
     return r;
 }
 
@@ -178,7 +243,7 @@ void mueve_anulaciones_borradas(db::Database& base, int32_t de, int32_t a)
 {
     if (!hay_envios_por_clave(base))
         return;
-    base.execute(QStringLiteral("UPDATE [Envios Cocina] SET [Numero] = ? WHERE [Numero] = ? AND [Linea] = 0"), { a, de });
+    base.execute(QStringLiteral("UPDATE [Envios Cocina] SET [Numero] = ? WHERE [Numero] = ?"), { a, de });
 }
 
 bool anulacion_asentada(db::Database& base, const QString& clave)
@@ -204,10 +269,102 @@ bool asienta_anulacion_cocina(db::Database& base, const QString& clave, double s
     }
     // The line wherever it stands now, found by the key it carries; a mark
     // already at or below that is left as it is.
+    const QString linea = clave_linea_de(clave);
+    if (linea != clave) {
+        // The line's send under way, if any, now reaches the kitchen as
+        // lowered: what it may have left there beyond the mark is the same.
+        auto c = base.openCursor(QStringLiteral("SELECT [CantidadImpresa2] FROM [Lineas Tickets de Venta] WHERE "
+                                                "[EnvioCocina] = ? AND [Articulo] = ?"),
+            { linea, articulo });
+        const double antes = c->eof() ? hasta : db::toDouble(c->value(0));
+        c.reset();
+        if (antes - hasta > kMargen)
+            base.execute(QStringLiteral("UPDATE [Envios Cocina] SET [Cantidad] = [Cantidad] - ? WHERE [Clave] = ? AND "
+                                        "[Articulo] = ? AND [Cantidad] > ?"),
+                { antes - hasta, linea, articulo, antes + kMargen });
+    }
     base.execute(QStringLiteral("UPDATE [Lineas Tickets de Venta] SET [CantidadImpresa2] = ? WHERE "
                                 "[EnvioCocina] = ? AND [Articulo] = ? AND [CantidadImpresa2] > ?"),
-        { hasta, clave, articulo, hasta + kMargen });
+        { hasta, linea, articulo, hasta + kMargen });
     base.execute(QStringLiteral("DELETE FROM [Envios Cocina] WHERE [Clave] = ?"), { clave });
+    return true;
+}
+
+QString clave_anulacion_linea(db::Database& base, const QString& linea)
+{
+    for (int n = 1; n <= kAnulacionesPorLinea; ++n) {
+        const QString clave = linea + u':' + QString::number(n);
+        if (base.openCursor(QStringLiteral("SELECT [Clave] FROM [Envios Cocina] WHERE [Clave] = ?"), { clave })->eof())
+            return clave;
+    }
+    throw VqError(err::Generic,
+        QStringLiteral("Una línea del ticket tiene %1 anulaciones de cocina sin resolver; pulse Cocina para resolverlas "
+                       "antes de bajarla otra vez")
+            .arg(kAnulacionesPorLinea));
+}
+
+std::vector<EnvioSinMarcas> anota_anulaciones_sobrantes(
+    db::Database& base, int32_t numero, const std::vector<EnvioSinMarcas>& envios, const QString& terminal)
+{
+    std::vector<EnvioSinMarcas> r;
+    if (!hay_envios_por_clave(base))
+        return r;
+    for (const EnvioSinMarcas& e : envios) {
+        EnvioSinMarcas a = e;
+        a.terminal = terminal;
+        a.fecha = QDateTime::currentDateTime();
+        a.impresora = 0;
+        if (e.linea == 0) {
+            // A deleted line: all of it.
+            a.clave = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            a.cantidad = -(e.cantidad - e.marcada);
+            a.marcada = 0;
+        } else {
+            auto c = base.openCursor(QStringLiteral("SELECT [Cantidad] FROM [Lineas Tickets de Venta] WHERE "
+                                                    "[EnvioCocina] = ? AND [Articulo] = ?"),
+                { e.clave, e.articulo });
+            if (c->eof())
+                continue;
+            const double cantidad = std::max(0.0, db::toDouble(c->value(0)));
+            c.reset();
+            if (e.cantidad - cantidad <= kMargen)
+                continue;
+            a.clave = clave_anulacion_linea(base, e.clave);
+            a.cantidad = cantidad;
+            a.marcada = e.cantidad;
+        }
+        anota_anulacion_cocina(base, a.clave, numero, a.linea, a.articulo, a.cantidad, terminal);
+        r.push_back(std::move(a));
+    }
+    return r;
+}
+
+bool aparta_envio_linea_quitada(db::Database& base, const QString& clave, int32_t numero)
+{
+    if (clave.isEmpty() || !hay_envios_por_clave(base))
+        return false;
+    // Its slips still to settle go with it: the slip of the deletion
+    // cancels what the file marks, and so everything they took off.
+    QString condicion = QStringLiteral("[Clave] IN (?");
+    QVariantList claves { clave + QStringLiteral(":1") };
+    for (int n = 2; n <= kAnulacionesPorLinea; ++n) {
+        condicion += QStringLiteral(", ?");
+        claves << clave + u':' + QString::number(n);
+    }
+    base.execute(QStringLiteral("DELETE FROM [Envios Cocina] WHERE ") + condicion + u')', db::Params(claves));
+    auto c = base.openCursor(QStringLiteral("SELECT [Envios Cocina].[Cantidad], [Lineas Tickets de Venta].[CantidadImpresa2] ")
+            + lineas_con_su_envio() + QStringLiteral("WHERE [Lineas Tickets de Venta].[EnvioCocina] = ?"),
+        { clave });
+    if (c->eof())
+        return false;
+    const double sinCubrir = db::toDouble(c->value(0)) - db::toDouble(c->value(1));
+    c.reset();
+    if (sinCubrir <= kMargen) {
+        base.execute(QStringLiteral("DELETE FROM [Envios Cocina] WHERE [Clave] = ?"), { clave });
+        return false;
+    }
+    base.execute(QStringLiteral("UPDATE [Envios Cocina] SET [Numero] = ?, [Linea] = 0, [Cantidad] = ? WHERE [Clave] = ?"),
+        { numero, sinCubrir, clave });
     return true;
 }
 

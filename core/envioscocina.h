@@ -61,14 +61,33 @@ QString texto_envios_sin_marcas(db::Database& base, const std::vector<EnvioSinMa
 // alone. False when the file keeps no such records.
 bool anota_anulacion_cocina(db::Database& base, const QString& clave, int32_t numero, int32_t linea,
     const QString& articulo, double hasta, const QString& terminal);
-// Inside the caller's transaction: the recorded slips of ticket `de`'s
-// deleted lines go to ticket `a`, which took its lines.
+// Inside the caller's transaction: the records noted with ticket `de`'s
+// number (its deleted lines', its lines' slips) go to ticket `a`, which
+// took its lines.
 void mueve_anulaciones_borradas(db::Database& base, int32_t de, int32_t a);
 // Inside the caller's transaction, once the slip under `clave` went out or
 // surely did not: its line's mark down to what the record says, but for the
 // units `sin_decir` the kitchen was not told of, and the record gone. False
 // when the record is gone already (settled elsewhere): nothing is written.
 bool asienta_anulacion_cocina(db::Database& base, const QString& clave, double sin_decir = 0);
+// Inside the caller's transaction, the save's: the key of a new slip of
+// the line that carries `linea`, beside the line's other records (its send
+// under way, its earlier slips), so that the line names them all.
+QString clave_anulacion_linea(db::Database& base, const QString& linea);
+// Inside the caller's transaction, the save's, before the lines are written
+// again: the record of the send under way of the line that carried `clave`
+// and leaves ticket `numero` (deleted) stays as a record of the ticket's
+// deleted lines, for the units its mark did not cover, so that the next
+// send asks about them; its slips still to settle go, the deletion's own
+// slip taking what the file marks. False when the line had no such send.
+bool aparta_envio_linea_quitada(db::Database& base, const QString& clave, int32_t numero);
+// Inside the caller's transaction, once the sends `envios` of ticket
+// `numero` are taken as in the kitchen (their marks written): a slip noted
+// for each line that is now below what the kitchen has (lowered, or
+// deleted, since), as the save notes one, by `terminal`; the slips, as
+// anulaciones_sin_marcas gives them.
+std::vector<EnvioSinMarcas> anota_anulaciones_sobrantes(
+    db::Database& base, int32_t numero, const std::vector<EnvioSinMarcas>& envios, const QString& terminal);
 // Whether the slip under `clave` was settled already (its record gone from
 // a file that keeps them).
 bool anulacion_asentada(db::Database& base, const QString& clave);

@@ -80,6 +80,11 @@ void escribe_marcas_cocina(int32_t NumTicket, const QList<LineaComandaImpresa>& 
     const auto base = base_cocina();
     db::Transaction t(*base);
     for (const auto& l : lineas) {
+        if (l.linea == 0) {
+            if (!l.clave.isEmpty())
+                base->execute(QStringLiteral("DELETE FROM [Envios Cocina] WHERE [Clave] = ?"), db::Params { l.clave });
+            continue;
+        }
         base->execute(QStringLiteral("UPDATE [Lineas Tickets de Venta] SET Impreso2 = ?, CantidadImpresa2 = ? "
                                      "WHERE Numero = ? AND Linea = ? AND Articulo = ?"),
             db::Params { true, l.cantidad, NumTicket, l.linea, l.articulo });

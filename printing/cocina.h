@@ -30,6 +30,9 @@ struct LineaComandaImpresa {
     double cantidad = 0;
     int orden = -1;
     QString articulo;
+    // A line deleted since (linea 0): the key of its record, which goes
+    // with the marks.
+    QString clave {};
 };
 
 // A kitchen printout that went out: its printer, the lines it carried, and,

@@ -241,6 +241,7 @@ void TicketPantalla::limpia_pantalla_ticket()
     // What was taken off the ticket dropped is back on its bill: the kitchen
     // keeps it too.
     AnulacionesPorImprimir.clear();
+    ClavesQuitadas.clear();
     limpia_cliente_ticket();
     vacia_rejilla_lineas();
     limpia_bases();
@@ -309,22 +310,30 @@ struct TicketPantalla::EventoTicket {
     int moneda = 0;
 };
 
-void TicketPantalla::selecciona_combo(QString& combo, QStringList& items, const QVariant& codigo)
+QString TicketPantalla::entrada_guardada(const QStringList& items, const QVariant& codigo, bool* nueva)
 {
+    if (nueva)
+        *nueva = false;
     const bool sinCodigo = db::isNull(codigo) || codigo.toString().trimmed().isEmpty();
     if (!sinCodigo) {
         const qint64 buscado = db::toLong(codigo);
         for (const QString& item : items) {
             const auto c = codigo_item_carga(item);
-            if (c && *c == buscado) {
-                combo = item;
-                return;
-            }
+            if (c && *c == buscado)
+                return item;
         }
     }
-    const QString nuevo = (sinCodigo ? QString() : QString::number(db::toLong(codigo))) + QStringLiteral(" - ") + kNoExiste;
-    items << nuevo;
-    combo = nuevo;
+    if (nueva)
+        *nueva = true;
+    return (sinCodigo ? QString() : QString::number(db::toLong(codigo))) + QStringLiteral(" - ") + kNoExiste;
+}
+
+void TicketPantalla::selecciona_combo(QString& combo, QStringList& items, const QVariant& codigo)
+{
+    bool nueva = false;
+    combo = entrada_guardada(items, codigo, &nueva);
+    if (nueva)
+        items << combo;
 }
 
 int TicketPantalla::nivel_precio_mesa(int nivel, const DatosMesa& mesa)

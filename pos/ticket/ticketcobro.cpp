@@ -14,6 +14,7 @@
 // and the next press asks the server how it ended before it saves anything.
 #include "pos/ticket/ticketpantalla.h"
 #include "pos/ticket/reglascomandos.h"
+#include "pos/ticket/ticketregistro.h"
 
 #include "core/formatosimpresora.h"
 #include "core/controllog.h"
@@ -341,6 +342,7 @@ bool TicketPantalla::resuelve_envios_sin_marcas(int32_t numero)
         MsgIcon::Question, MsgButtons::YesNoCancel, TituloFormulario);
     if (r != MsgResult::Yes && r != MsgResult::No)
         return false;
+    std::vector<EnvioSinMarcas> sobrantes;
     try {
         if (r == MsgResult::Yes) {
             // Sent again: the new send records them anew.
@@ -349,12 +351,21 @@ bool TicketPantalla::resuelve_envios_sin_marcas(int32_t numero)
         }
         QList<impresion::LineaComandaImpresa> lineas;
         for (const EnvioSinMarcas& e : envios)
-            lineas << impresion::LineaComandaImpresa { e.linea, e.cantidad, -1, e.articulo };
+            lineas << impresion::LineaComandaImpresa { e.linea, e.cantidad, -1, e.articulo, e.clave };
+        db::Database& base = base_empresa_abierta();
+        db::Transaction transaccion(base);
         impresion::escribe_marcas_cocina(numero, lineas);
+        // In the kitchen, then: what it has beyond a line lowered or deleted
+        // since is told, noted with the marks before it prints.
+        if (anulaciones && anulaciones->se_imprimen())
+            sobrantes = anota_anulaciones_sobrantes(base, numero, envios, TerminalActual);
+        transaccion.commit();
     } catch (const std::exception& ex) {
         comanda_no_enviada(ex, QStringLiteral("no se pudo guardar la respuesta"));
         return false;
     }
+    if (!sobrantes.empty())
+        return imprime_anulaciones_anotadas(numero, sobrantes, true);
     // The screen shows the marks as the file holds them now.
     try {
         muestra_marcas_cocina(numero);
@@ -383,18 +394,37 @@ bool TicketPantalla::resuelve_anulaciones_sin_marcas(int32_t numero)
         MsgIcon::Question, MsgButtons::YesNoCancel, TituloFormulario);
     if (r != MsgResult::Yes && r != MsgResult::No)
         return false;
-    // Each slip printed again is settled, and so is every one on "No"; one
+    return imprime_anulaciones_anotadas(numero, anuladas, r == MsgResult::Yes);
+}
+
+bool TicketPantalla::imprime_anulaciones_anotadas(
+    int32_t numero, const std::vector<EnvioSinMarcas>& anuladas, bool imprimir)
+{
+    // Each slip printed is settled, and so is every one not to print; one
     // the printer did not take stops there, the rest asked about again.
     qsizetype dichas = anuladas.size();
-    if (r == MsgResult::Yes) {
+    QStringList impresas;
+    if (imprimir) {
+        // The slip names its own ticket's waiter and table, as stored,
+        // whatever the screen shows now.
+        QString camarero, mesa;
+        try {
+            auto c = base_empresa_abierta().openCursor(
+                QStringLiteral("SELECT [Camarero], [Mesa] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                { numero });
+            camarero = entrada_guardada(comCamareroItems, c->eof() ? QVariant() : c->value(0));
+            mesa = entrada_guardada(comMesaItems, c->eof() ? QVariant() : c->value(1));
+        } catch (const std::exception& ex) {
+            comanda_no_enviada(ex, QStringLiteral("no se pudo leer en el fichero la mesa y el camarero del ticket"));
+            return false;
+        }
         for (qsizetype i = 0; i < anuladas.size(); ++i) {
             const EnvioSinMarcas& a = anuladas[size_t(i)];
+            const QString linea = vb::cstr(QVariant(a.marcada - a.cantidad)) + QStringLiteral(" - ")
+                + (a.descripcion.isEmpty() ? a.articulo : a.descripcion);
             bool impresa = false;
             try {
-                impresa = anulaciones
-                    && anulaciones->imprime_comanda_anulada(a.articulo, comCamarero, comMesa,
-                        vb::cstr(QVariant(a.marcada - a.cantidad)) + QStringLiteral(" - ")
-                            + (a.descripcion.isEmpty() ? a.articulo : a.descripcion));
+                impresa = anulaciones && anulaciones->imprime_comanda_anulada(a.articulo, camarero, mesa, linea);
             } catch (const std::exception& e) {
                 muestra_error(e);
             }
@@ -402,6 +432,7 @@ bool TicketPantalla::resuelve_anulaciones_sin_marcas(int32_t numero)
                 dichas = i;
                 break;
             }
+            impresas << linea;
         }
     }
     try {
@@ -411,7 +442,11 @@ bool TicketPantalla::resuelve_anulaciones_sin_marcas(int32_t numero)
             asienta_anulacion_cocina(base, anuladas[size_t(i)].clave);
         transaccion.commit();
     } catch (const std::exception& ex) {
-        comanda_no_enviada(ex, QStringLiteral("no se pudo guardar la respuesta"));
+        // What went out again is said, and asked about at the next press.
+        if (impresas.isEmpty())
+            comanda_no_enviada(ex, QStringLiteral("no se pudo guardar la respuesta"));
+        else
+            muestra_anulaciones_sin_guardar(ex, impresas, {}, numero);
         return false;
     }
     // The screen shows the marks as the file holds them now.

@@ -408,8 +408,8 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         const double anuladas = unidades_por_anular(i);
         l.impresa2 = cifra(l.celdas, CantidadImpresa2, false) + anuladas;
         if (anuladas > 0 && conRegistros) {
-            l.anulacion = clave_anulacion(i);
-            l.celdas[EnvioCocina] = l.anulacion;
+            l.celdas[EnvioCocina] = clave_anulacion(i);
+            l.anulacion = l.celdas[EnvioCocina];
             l.anuladas = anuladas;
         }
         filas.push_back(std::move(l));
@@ -419,9 +419,12 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     // A commit that could not learn its end leaves what it stored for the
     // next save to ask about.
     const auto confirma = [&](int32_t numero, bool enFactura, const QByteArray& huella = {}) {
+        // A slip names the ticket as it is stored: its waiter and table.
         for (AnulacionCocina& a : AnulacionesPorImprimir) {
             a.numero = numero;
             a.tabla = lineas;
+            a.camarero = comCamarero;
+            a.mesa = comMesa;
         }
         try {
             transaccion.commit();
@@ -624,15 +627,30 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     }
     if (!aplazado)
         guarda_alias_mesa(QString::number(mesa), QString());
+    // A deleted line's send under way stays asked about, as one of the
+    // ticket's deleted lines.
+    if (tickets && !TicketNuevo)
+        for (const QString& clave : ClavesQuitadas)
+            if (std::none_of(filas.begin(), filas.end(),
+                    [&clave](const LineaGrabada& l) { return l.celdas[EnvioCocina] == clave; }))
+                aparta_envio_linea_quitada(base, clave, numero);
     quita_lineas_guardadas(base, lineas, numero, propio, stock, leidas ? &*leidas : nullptr);
     escribe_lineas(lineas, numero);
     // Each slip still to print is noted with the lines, before it prints;
     // a deleted line's by the ticket alone.
     if (conRegistros) {
-        for (const LineaGrabada& l : filas)
-            if (!l.anulacion.isEmpty())
-                anota_anulacion_cocina(base, l.anulacion, numero, l.linea, l.celdas[Referencia],
-                    l.impresa2 - l.anuladas, TerminalActual);
+        for (const LineaGrabada& l : filas) {
+            if (l.anulacion.isEmpty())
+                continue;
+            // Under the line's key and a mark of its own, beside what else
+            // the line's key names.
+            const QString clave = clave_anulacion_linea(base, l.anulacion);
+            for (AnulacionCocina& a : AnulacionesPorImprimir)
+                if (a.fila == l.linea && a.articulo == l.celdas[Referencia])
+                    a.clave = clave;
+            anota_anulacion_cocina(
+                base, clave, numero, l.linea, l.celdas[Referencia], l.impresa2 - l.anuladas, TerminalActual);
+        }
         for (AnulacionCocina& a : AnulacionesPorImprimir) {
             if (a.fila > 0 || a.cantidad <= 0)
                 continue;
@@ -673,6 +691,7 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
     bdCampo[0] = formatea_valor(QVariant(qlonglong(numero)), tipo_valor::Codigo);
     PanelTicket[1] = QStringLiteral("Tickets: ") + bdCampo[0];
     UltimoTicketGuardado = numero;
+    ClavesQuitadas.clear();
     // The kitchen marks the screen held for want of their own write are
     // stored with it.
     MarcasSinGuardar.removeIf([numero](const impresion::ComandaImpresa& c) { return c.numero == numero; });
@@ -704,18 +723,14 @@ void TicketPantalla::sigue_filas_anuladas(int fila, int paso)
 
 QString TicketPantalla::clave_anulacion(int fila)
 {
-    const QString articulo = gridArticulos.TextMatrix(fila, Referencia);
-    QString clave;
-    for (const AnulacionCocina& a : AnulacionesPorImprimir)
-        if (a.fila == fila && a.articulo == articulo && !a.clave.isEmpty())
-            clave = a.clave;
-    if (clave.isEmpty())
+    // The row keeps the key it has: the records already under it (a send
+    // under way, an earlier slip) stay named by it.
+    QString clave = gridArticulos.TextMatrix(fila, EnvioCocina);
+    if (clave.isEmpty()) {
         clave = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    for (AnulacionCocina& a : AnulacionesPorImprimir)
-        if (a.fila == fila && a.articulo == articulo)
-            a.clave = clave;
-    // Every later save of the row keeps it.
-    gridArticulos.setTextMatrix(fila, EnvioCocina, clave);
+        // Every later save of the row keeps it.
+        gridArticulos.setTextMatrix(fila, EnvioCocina, clave);
+    }
     return clave;
 }
 
@@ -781,12 +796,20 @@ void TicketPantalla::imprime_anulaciones(std::vector<AnulacionCocina> lista, boo
                 return u;
         return asientos.emplace_back(clave, 0.0).second;
     };
+    // The lines of the slips that went out and of those that did not, for
+    // the box of a settling that cannot be stored.
+    QStringList impresas, sinImprimir;
+    int32_t numero = 0;
     for (const AnulacionCocina& a : lista) {
         bool impresa = false;
         try {
             impresa = anulaciones->imprime_comanda_anulada(a.articulo, a.camarero, a.mesa, a.linea);
         } catch (const std::exception& e) {
             muestra_error(e);
+        }
+        if (a.numero != 0 && !a.clave.isEmpty()) {
+            (impresa ? impresas : sinImprimir) << a.linea;
+            numero = a.numero;
         }
         // A deleted line's record goes either way: this terminal knows
         // whether its slip went out.
@@ -822,8 +845,37 @@ void TicketPantalla::imprime_anulaciones(std::vector<AnulacionCocina> lista, boo
                 { a->unidades, a->numero, a->fila, a->articulo, a->unidades });
         transaccion.commit();
     } catch (const std::exception& e) {
-        muestra_error(e);
+        if (impresas.isEmpty() && sinImprimir.isEmpty())
+            muestra_error(e);
+        else
+            muestra_anulaciones_sin_guardar(e, impresas, sinImprimir, numero);
     }
+}
+
+void muestra_anulaciones_sin_guardar(
+    const std::exception& ex, const QStringList& impresas, const QStringList& sin_imprimir, int32_t numero)
+{
+    const auto* v = dynamic_cast<const VqError*>(&ex);
+    const VqError e = v ? *v : VqError(err::Generic, QString::fromUtf8(ex.what()));
+    const auto lineas = [](const QStringList& l) { return l.join(QStringLiteral(", ")); };
+    QStringList hecho;
+    if (!impresas.isEmpty())
+        hecho << QStringLiteral("La anulación de %1 sí se imprimió en cocina").arg(lineas(impresas));
+    if (!sin_imprimir.isEmpty())
+        hecho << QStringLiteral("%1 anulación de %2 no se imprimió")
+                     .arg(impresas.isEmpty() ? QStringLiteral("La") : QStringLiteral("la"), lineas(sin_imprimir));
+    QString causa;
+    if (e.numero() == db::dberr::CommitUnknown)
+        causa = QStringLiteral("no se sabe si se guardó en el fichero: se perdió la conexión con el servidor mientras "
+                               "se confirmaba");
+    else if (e.numero() == db::dberr::NetworkError)
+        causa = QStringLiteral("no se pudo guardar en el fichero: se perdió la conexión con el servidor");
+    else
+        causa = QStringLiteral("no se pudo guardar en el fichero (%1)").arg(e.descripcion());
+    muestra_error_guardado(VqError(e.numero(),
+        hecho.join(QStringLiteral(" y ")) + QStringLiteral(", pero ") + causa
+            + QStringLiteral("; se preguntará por ella la próxima vez que se pulse Cocina en el ticket %1.").arg(numero),
+        e.detalle()));
 }
 
 // ---------------------------------------------------------------- save command

@@ -1986,6 +1986,10 @@ void TicketPantalla::eliminar_articulo(int fila)
         });
     }
     txtEdit.Visible = false;
+    // A line the kitchen may have without its marks is asked about at the
+    // next send, deleted or not.
+    if (!enBlanco && !g.TextMatrix(r, EnvioCocina).isEmpty())
+        ClavesQuitadas << g.TextMatrix(r, EnvioCocina);
     sigue_filas_anuladas(r, -1);
     if (r < g.Rows() - 1) {
         for (int i = r; i < g.Rows() - 1; ++i)

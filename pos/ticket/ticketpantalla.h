@@ -11,6 +11,7 @@
 // formatted text, read back through the text-to-number conversions, so the
 // figures carried on are the shown ones.
 
+#include "core/envioscocina.h"
 #include "core/monedas.h"
 #include "platform/currency.h"
 #include "platform/db/dberrors.h"
@@ -522,14 +523,23 @@ public:
     void sigue_filas_anuladas(int fila, int paso);
     // The units a row's slips still to print took off its sent mark.
     double unidades_por_anular(int fila) const;
-    // The key of the record of a row's slips still to print, one for them
-    // all, given to the row's cell too.
+    // The key a row carries for the records of what the kitchen was told of
+    // it, given to the row's cell when it had none; the save notes a row's
+    // slips still to print under it and a mark of their own.
     QString clave_anulacion(int fila);
+    // The keys of the rows deleted from the ticket on screen since it was
+    // shown: the save keeps the record of a send under way of each as one
+    // of the ticket's deleted lines.
+    QStringList ClavesQuitadas;
     // The slips of the ticket's lines recorded and never settled (a terminal
     // stopped, or lost the server, between the print and the lowered
     // marks): asked about once, and settled as answered. False when nothing
     // is to be sent now (the question cancelled, or the file not answering).
     bool resuelve_anulaciones_sin_marcas(int32_t numero);
+    // The recorded slips of ticket `numero`, printed (imprimir) naming the
+    // ticket's own waiter and table as stored, or not, and settled; false
+    // when one did not go out or the settling could not be stored (said).
+    bool imprime_anulaciones_anotadas(int32_t numero, const std::vector<EnvioSinMarcas>& anuladas, bool imprimir);
     // The one rule of what the kitchen is told when a line goes down to
     // cantidadNueva (0 when it is deleted): what the kitchen had of it
     // beyond that, never more than it was sent and nothing for a line it
@@ -990,6 +1000,10 @@ private:
     // A parked ticket loaded with a loyalty line has its balance applied.
     void saldo_de_lineas_cargadas();
     void selecciona_combo(QString& combo, QStringList& items, const QVariant& codigo);
+    // The entry of the waiter or table list that shows a stored code, as a
+    // load shows it: the list's own, or the code marked as missing (then
+    // true in nueva).
+    static QString entrada_guardada(const QStringList& items, const QVariant& codigo, bool* nueva = nullptr);
     // The price level of the table as read (its level when it has a price
     // list set, otherwise nivel), shown on the price button.
     int nivel_precio_mesa(int nivel, const DatosMesa& mesa);

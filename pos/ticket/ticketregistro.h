@@ -85,6 +85,12 @@ void muestra_error_cobro(const std::exception& e);
 // The same for another command of the ticket screen that could not begin:
 // a lost server is told as the command (its caption) not done.
 void muestra_error_sin_hacer(const std::exception& e, const QString& comando);
+// The settling of kitchen cancellation slips of ticket `numero` that could
+// not be stored, in words: which slips reached the kitchen (impresas) and
+// which did not (sin_imprimir), their lines ("2 - Hamburguesa"), that the
+// ticket's next "Cocina" asks about them, and the cause.
+void muestra_anulaciones_sin_guardar(
+    const std::exception& e, const QStringList& impresas, const QStringList& sin_imprimir, int32_t numero);
 // The mark the lock gives a screen without a number of its own for a free
 // ticket: refused, never taken.
 extern const QString kTicketSinTerminalPropio;

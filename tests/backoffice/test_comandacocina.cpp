@@ -108,6 +108,20 @@ protected:
             .toStdString();
     }
 
+    // This terminal is B ("2 - Barra B"), beside terminal 1.
+    void como_terminal_b()
+    {
+        db::Database::open(estado().FicheroEmpresa)
+            ->execute(QStringLiteral("INSERT INTO [Terminales] ([idTerminales], [Descripcion]) VALUES (2, 'Barra B')"));
+        tpv("TerminalActivo", QStringLiteral("2 - Barra B"));
+    }
+    // No ticket and no record of the kitchen's.
+    static void sin_tickets()
+    {
+        for (const char* t : { "Lineas Tickets de Venta", "Cabecera Tickets de Venta", "Envios Cocina" })
+            estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromUtf8(t)));
+    }
+
     // Table 3 touched on the room map.
     static void mesa_3_del_mapa(pos::TicketPantalla& k)
     {
@@ -1171,8 +1185,10 @@ enum class Baja { No, Escritura, CommitLlega, CommitSePierde, GuardadoLlega, Bor
 // its record of the send is on file and before the printer took anything.
 // On return, the company is open again on this terminal (B, "2 - Barra B")
 // with table 5's ticket held by A and its lines unmarked; its number (0 when
-// that did not come about).
-int32_t terminal_a_se_apaga(test::TpvDelArranque& f, bool antes, bool dos_lineas, Baja modo = Baja::No)
+// that did not come about). With sobre_lo_que_hay, table 5's parked ticket
+// is A's to ring on.
+int32_t terminal_a_se_apaga(
+    test::TpvDelArranque& f, bool antes, bool dos_lineas, Baja modo = Baja::No, bool sobre_lo_que_hay = false)
 {
     const bool baja = modo != Baja::No;
     const bool alCommit = modo == Baja::CommitLlega || modo == Baja::CommitSePierde || modo == Baja::GuardadoLlega;
@@ -1180,7 +1196,7 @@ int32_t terminal_a_se_apaga(test::TpvDelArranque& f, bool antes, bool dos_lineas
     antes = antes || borrada;
     const QTemporaryDir& puertos = f.puertos;
     const QString ruta = f.carpeta.ruta(test::kEmpresa01);
-    if (!baja)
+    if (!baja && !sobre_lo_que_hay)
         for (const char* t : { "Lineas Tickets de Venta", "Cabecera Tickets de Venta", "Envios Cocina" })
             estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromUtf8(t)));
     std::optional<test::EnlaceCortable> enlace;
@@ -1551,7 +1567,8 @@ TEST_F(ComandaCocina, LaAnulacionDeUnTerminalQueSeApagoSePreguntaAntesDeEnviar)
 // moves its lines: the sandwich above deleted and the ticket parked, the
 // ticket brought into table 3's (which has a coffee before), split, or
 // deleted. The record of A's send follows its lines: "Cocina" asks about the
-// lines A sent, where they are now, and "No" prints none of them; the split
+// lines A sent, where they are now (the deleted sandwich too, named as no
+// longer on the ticket), and "No" prints none of them; the split
 // waits until that is answered; the deleted ticket leaves no record behind.
 TEST_F(ComandaCocina, ElEnvioDeUnTerminalQueSeApagoSigueASusLineas)
 {
@@ -1561,15 +1578,13 @@ TEST_F(ComandaCocina, ElEnvioDeUnTerminalQueSeApagoSigueASusLineas)
         Via via;
         bool bocadillo; // "Cocina" asks about the sandwich too
     } casos[] = {
-        { "la línea de arriba borrada", Via::BorradaLaDeArriba, false },
+        { "la línea de arriba borrada", Via::BorradaLaDeArriba, true },
         { "incluido en la mesa 3", Via::Incluida, true },
         { "dividido", Via::Dividida, true },
         { "el ticket eliminado", Via::Eliminado, false },
     };
     tpv("NoEliminarLineas", QStringLiteral("No"));
-    db::Database::open(estado().FicheroEmpresa)
-        ->execute(QStringLiteral("INSERT INTO [Terminales] ([idTerminales], [Descripcion]) VALUES (2, 'Barra B')"));
-    tpv("TerminalActivo", QStringLiteral("2 - Barra B"));
+    como_terminal_b();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         env.windows().clear();
@@ -1642,6 +1657,9 @@ TEST_F(ComandaCocina, ElEnvioDeUnTerminalQueSeApagoSigueASusLineas)
             EXPECT_TRUE(vistos.first().contains(QStringLiteral("1 x Hamburguesa"))) << vistos.first().toStdString();
             EXPECT_EQ(vistos.first().contains(QStringLiteral("1 x Bocadillo mixto")), c.bocadillo)
                 << vistos.first().toStdString();
+            EXPECT_EQ(vistos.first().contains(QStringLiteral("1 x Bocadillo mixto (ya no está en el ticket)")),
+                c.via == Via::BorradaLaDeArriba)
+                << vistos.first().toStdString();
             const QString comanda = toma_puerto(QStringLiteral("cocina.txt"));
             EXPECT_FALSE(comanda.contains(QStringLiteral("Hamburguesa"))) << comanda.toStdString();
             EXPECT_FALSE(comanda.contains(QStringLiteral("Bocadillo"))) << comanda.toStdString();
@@ -1703,6 +1721,213 @@ TEST_F(ComandaCocina, SinAnotarLoQueSaleNoSeImprimeNada)
         EXPECT_EQ(marcas(numero), "11|1|true|1");
         EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Envios Cocina]")), QStringList { "0" });
     });
+}
+
+// Table 12 ("Terraza 2"): three hamburgers sent, the line lowered to one and
+// parked with "Imprimir Anulaciones." on; the slip of two goes out and the
+// file refuses its lowered mark. The box says the slip reached the kitchen,
+// that its mark could not be stored and that it will be asked about at the
+// next "Cocina", with the cause. At that "Cocina" (which parks the ticket on
+// the way, or not, the screen then going to a new ticket on table 1), "Sí"
+// prints the slip again naming the ticket's own table and waiter, once.
+TEST_F(ComandaCocina, LaAnulacionQueSeImprimeOtraVezNombraLaMesaDeSuTicket)
+{
+    const struct Caso {
+        const char* nombre;
+        MsgResult aplazar; // "¿Aplazar el ticket?"
+        bool borrada = false; // the line deleted before "Cocina" instead
+    } casos[] = {
+        { "sin aplazar de paso", MsgResult::No },
+        { "aplazado de paso: la pantalla pasa a un ticket nuevo", MsgResult::Yes },
+        { "la línea borrada antes: su anulación va con ella", MsgResult::No, true },
+    };
+    tpv("chkImprAnulaciones", QStringLiteral("Si"));
+    tpv("NoEliminarLineas", QStringLiteral("No"));
+    estado().BaseDatosEmpresa->execute(
+        QStringLiteral("UPDATE [Camareros] SET [CambiarCantidad] = ?, [EliminarLinea] = ?"), { true, true });
+    // The ticket's waiter is another than the one identified on the till.
+    const QString camarero = filas(QStringLiteral("SELECT [Codigo], [Nombre] FROM [Camareros] ORDER BY [Codigo]"))
+                                 .value(1)
+                                 .replace(u'|', QStringLiteral(" - "));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sin_tickets();
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            test::mesa_tpv(t, 12);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("11"));
+            test::teclea_tpv(t, "3");
+            test::pulsa_tpv(t, "btnArtCantidad");
+            const int32_t numero = k.bdCampo[0].toInt();
+            t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+            ASSERT_TRUE(toma_puerto(QStringLiteral("cocina.txt")).contains(QStringLiteral("Hamburguesa")));
+            ASSERT_EQ(marcas(numero), "11|3|true|3");
+
+            test::mesa_tpv(t, 12);
+            ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            test::celda_tpv(t, pos::col_ticket::Descripcion, 1);
+            test::teclea_tpv(t, "1");
+            test::pulsa_tpv(t, "btnArtCantidad");
+            escritura_rechazada(QStringLiteral("sin_anular"), QStringLiteral("UPDATE OF \"CantidadImpresa2\""),
+                QStringLiteral("Lineas Tickets de Venta"), true);
+            env.windows().clear();
+            test::pulsa_tpv(t, "btnAplazarTicket");
+            escritura_rechazada(QStringLiteral("sin_anular"), QString(), QStringLiteral("Lineas Tickets de Venta"), false);
+            const QString primera = toma_puerto(QStringLiteral("cocina.txt"));
+            ASSERT_TRUE(primera.contains(QStringLiteral("2 - Hamburguesa"))) << primera.toStdString();
+            EXPECT_TRUE(primera.contains(QStringLiteral("MESA: 12 - Terraza 2"))) << primera.toStdString();
+            ASSERT_EQ(marcas(numero), "11|1|true|3");
+            // What was done, and the cause.
+            const QString caja = mensajes();
+            EXPECT_TRUE(caja.contains(QStringLiteral("La anulación de 2 - Hamburguesa sí se imprimió en cocina")))
+                << caja.toStdString();
+            EXPECT_TRUE(caja.contains(QStringLiteral("se preguntará por ella la próxima vez que se pulse Cocina")))
+                << caja.toStdString();
+            EXPECT_TRUE(caja.contains(QStringLiteral("Se ha producido el error nº"))) << caja.toStdString();
+            EXPECT_TRUE(caja.contains(QStringLiteral("pero no se pudo guardar en el fichero ("))) << caja.toStdString();
+
+            if (c.borrada) {
+                // The deletion's slip cancels what the file marks: no record
+                // is left behind, and nothing is asked.
+                test::mesa_tpv(t, 12);
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+                test::celda_tpv(t, pos::col_ticket::Descripcion, 1);
+                test::tecla_tpv(t, Qt::Key_F11);
+                test::pulsa_tpv(t, "btnAplazarTicket");
+                EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Envios Cocina]")), QStringList { "0" })
+                    << mensajes().toStdString();
+                test::mesa_tpv(t, 12);
+                env.windows().clear();
+                env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
+                t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+                EXPECT_EQ(env.windows().messages().filter(QStringLiteral("No consta")).size(), 0)
+                    << mensajes().toStdString();
+                return;
+            }
+            estado().BaseDatosEmpresa->execute(
+                QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Camarero] = ?"), { camarero.section(u' ', 0, 0) });
+            test::mesa_tpv(t, 12);
+            ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            ASSERT_EQ(k.comCamarero, camarero);
+            // A coffee rung: "Cocina" parks the ticket first.
+            if (c.aplazar == MsgResult::Yes)
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+            env.windows().clear();
+            env.windows().answerMessage(c.aplazar);
+            env.windows().answerMessage(MsgResult::Yes);
+            t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+            ASSERT_EQ(env.windows().messages().filter(QStringLiteral("No consta si llegó a cocina la anulación")).size(), 1)
+                << mensajes().toStdString();
+            const QString otra = toma_puerto(QStringLiteral("cocina.txt"));
+            const QStringList lineas = otra.split(QStringLiteral("\r\n"));
+            EXPECT_EQ(lineas.filter(QStringLiteral("COMANDA ANULADA")).size(), 1) << otra.toStdString();
+            EXPECT_EQ(lineas.filter(QStringLiteral("MESA: ")).join(u'|').toStdString(), "     MESA: 12 - Terraza 2")
+                << otra.toStdString();
+            EXPECT_EQ(lineas.filter(QStringLiteral("CAMARERO: ")).join(u'|').toStdString(),
+                (QStringLiteral(" CAMARERO: ") + camarero).toStdString())
+                << otra.toStdString();
+            EXPECT_EQ(lineas.filter(QStringLiteral("2 - Hamburguesa")).size(), 1) << otra.toStdString();
+            EXPECT_EQ(marcas(numero).substr(0, 11), "11|1|true|1");
+        });
+    }
+}
+
+// Table 5's two hamburgers sent from this terminal (B) and marked; on
+// terminal A the line is raised to three and sent, its kitchen printer takes
+// the third and the marks' write is lost, and A stops for good (killed). On
+// B, before the next "Cocina", the line is lowered to one (its slip of one
+// printed) or deleted (a coffee rung instead; its slip of two printed), and
+// parked.
+// The record of A's send keeps its line: "Cocina" asks whether that third
+// hamburger reached the kitchen, and only about it; "Sí" prints nothing (the
+// ticket has no more); "No" (it is in the kitchen, beyond the ticket) prints
+// the slip of that one, naming table 5; no record stays behind and the next
+// press asks nothing.
+TEST_F(ComandaCocina, ElEnvioSinMarcasDeUnaLineaQueSeBajaSigueASuLinea)
+{
+    const struct Caso {
+        const char* nombre;
+        bool borrada; // deleted (F11), not lowered to one
+        MsgResult respuesta;
+        int anuladas; // the hamburgers B's slip cancels on the park
+        int sobrante; // and the slip of "Cocina"
+        const char* marcas; // the line on file after "Cocina" (none: deleted)
+    } casos[] = {
+        { "bajada a una, Sí", false, MsgResult::Yes, 1, 0, "11|1|true|1" },
+        { "bajada a una, No", false, MsgResult::No, 1, 1, "11|1|true|1" },
+        { "borrada, Sí", true, MsgResult::Yes, 2, 0, nullptr },
+        { "borrada, No", true, MsgResult::No, 2, 1, nullptr },
+    };
+    tpv("chkImprAnulaciones", QStringLiteral("Si"));
+    tpv("NoEliminarLineas", QStringLiteral("No"));
+    como_terminal_b();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        env.windows().clear();
+        sin_tickets();
+        estado().BaseDatosEmpresa->execute(
+            QStringLiteral("UPDATE [Camareros] SET [CambiarCantidad] = ?, [EliminarLinea] = ?"), { true, true });
+        int32_t numero = 0;
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            test::mesa_tpv(t, 5);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("11"));
+            test::teclea_tpv(t, "2");
+            test::pulsa_tpv(t, "btnArtCantidad");
+            numero = t->ticket().bdCampo[0].toInt();
+            t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+        });
+        ASSERT_EQ(hamburguesas(toma_puerto(QStringLiteral("cocina.txt")), false), 2) << mensajes().toStdString();
+        ASSERT_EQ(marcas(numero).substr(0, 11), "11|2|true|2");
+        ASSERT_EQ(terminal_a_se_apaga(*this, false, false, Baja::No, true), numero);
+        ASSERT_EQ(hamburguesas(toma_puerto(QStringLiteral("cocina.txt")), false), 1);
+        ASSERT_EQ(marcas(numero).substr(0, 11), "11|3|true|2");
+        estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = '0'"));
+        estado().BaseDatosEmpresa->execute(
+            QStringLiteral("UPDATE [Camareros] SET [CambiarCantidad] = ?, [EliminarLinea] = ?"), { true, true });
+
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            test::mesa_tpv(t, 5);
+            ASSERT_EQ(t->ticket().bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            if (c.borrada) {
+                t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+                test::celda_tpv(t, pos::col_ticket::Descripcion, 1);
+                test::tecla_tpv(t, Qt::Key_F11);
+            } else {
+                test::celda_tpv(t, pos::col_ticket::Descripcion, 1);
+                test::teclea_tpv(t, "1");
+                test::pulsa_tpv(t, "btnArtCantidad");
+            }
+            test::pulsa_tpv(t, "btnAplazarTicket");
+            ASSERT_EQ(hamburguesas(toma_puerto(QStringLiteral("cocina.txt")), true), c.anuladas)
+                << mensajes().toStdString();
+
+            test::mesa_tpv(t, 5);
+            ASSERT_EQ(t->ticket().bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            env.windows().clear();
+            env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
+            env.windows().answerMessage(c.respuesta);
+            t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+            const QStringList vistos = env.windows().messages().filter(QStringLiteral("¿Imprimirlas otra vez"));
+            ASSERT_EQ(vistos.size(), 1) << mensajes().toStdString();
+            EXPECT_TRUE(vistos.first().contains(QStringLiteral("1 x Hamburguesa"))) << vistos.first().toStdString();
+            EXPECT_FALSE(vistos.first().contains(QStringLiteral("2 x Hamburguesa"))) << vistos.first().toStdString();
+            const QString papel = toma_puerto(QStringLiteral("cocina.txt"));
+            EXPECT_EQ(hamburguesas(papel, false), 0) << papel.toStdString();
+            EXPECT_EQ(hamburguesas(papel, true), c.sobrante) << papel.toStdString();
+            if (c.sobrante)
+                EXPECT_TRUE(papel.contains(QStringLiteral("MESA: 5 - Mesa 5"))) << papel.toStdString();
+            if (c.marcas)
+                EXPECT_EQ(marcas(numero), c.marcas) << mensajes().toStdString();
+            else
+                EXPECT_EQ(marcas(numero).find("11|"), std::string::npos) << marcas(numero);
+            EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Envios Cocina]")), QStringList { "0" });
+            // Asked once.
+            env.windows().clear();
+            env.windows().answerMessage(MsgResult::No); // "¿Aplazar el ticket?"
+            t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+            EXPECT_EQ(env.windows().messages().filter(QStringLiteral("No consta")).size(), 0) << mensajes().toStdString();
+        });
+    }
 }
 
 // What the kitchen was told and the file does not say it has, left
