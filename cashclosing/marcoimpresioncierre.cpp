@@ -294,7 +294,16 @@ void MarcoImpresionCierre::linea(const QString& texto)
 
 void MarcoImpresionCierre::linea_raw(const QString& texto) { linea(texto); }
 
-void MarcoImpresionCierre::pausa(int milisegundos) { pausa_impresion(milisegundos); }
+void MarcoImpresionCierre::pausa(int milisegundos)
+{
+    // The port is given the lines before the wait, so that it drains them meanwhile.
+    if (milisegundos > 0 && m_dispositivo && m_dispositivo->pintor) {
+        m_dispositivo->pintor->envia();
+        if (!m_dispositivo->pintor->completo())
+            dispositivo_rechaza();
+    }
+    pausa_impresion(milisegundos);
+}
 
 void MarcoImpresionCierre::cierra(const PiezasImpresionCierre& piezas)
 {

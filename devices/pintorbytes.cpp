@@ -117,28 +117,53 @@ bool puerto_es_dispositivo(const QString& puerto)
     return !camino.isEmpty() && ::stat(camino.constData(), &st) == 0 && S_ISCHR(st.st_mode);
 }
 
+namespace {
+    // What a serial port or a port file holds before it is sent anyway.
+    constexpr qsizetype kTopeRetenido = 1 << 20;
+} // namespace
+
 struct PintorBytes::Impl {
     SumideroBytes sumidero = SumideroBytes::Cola;
     bool lento = false;
     bool completo = true;
     std::unique_ptr<SalidaPuertoSerie> serie;
     std::unique_ptr<SalidaPuertoFichero> fichero;
+    // The bytes not yet sent to the serial port or the port file, each piece
+    // with its line end.
+    QByteArray retenido;
 
     void escribe(const QByteArray& bytes, bool fin_linea)
     {
-        bool ok = true;
         switch (sumidero) {
         case SumideroBytes::Cola:
-            ok = escribe_impresora_raw(fin_linea ? bytes + kFinLineaRecibo : bytes, false);
-            break;
+            completo = escribe_impresora_raw(fin_linea ? bytes + kFinLineaRecibo : bytes, false) && completo;
+            return;
         case SumideroBytes::Serie:
-            ok = serie->escribe(fin_linea ? bytes + kFinLineaRecibo : bytes);
+            retenido += bytes;
+            if (fin_linea)
+                retenido += kFinLineaRecibo;
             break;
         case SumideroBytes::Fichero:
-            ok = fichero->escribe(bytes);
+            // Every piece of a port file ends in CR LF.
+            retenido += bytes;
+            retenido += kFinLineaFichero;
             break;
         }
+        if (retenido.size() >= kTopeRetenido)
+            envia();
+    }
+
+    void envia()
+    {
+        if (retenido.isEmpty())
+            return;
+        bool ok = false;
+        if (serie)
+            ok = serie->escribe(retenido);
+        else if (fichero)
+            ok = fichero->escribe_seguido(retenido);
         completo = completo && ok;
+        retenido.clear();
     }
 };
 
@@ -200,9 +225,14 @@ void PintorBytes::linea_compuesta(const QByteArray& bytes) { d->escribe(bytes, t
 
 void PintorBytes::pausa(int32_t milisegundos)
 {
-    if (d->lento)
-        pausa_impresion(milisegundos);
+    if (!d->lento || milisegundos <= 0)
+        return;
+    // The device drains during the pause what it was given before it.
+    d->envia();
+    pausa_impresion(milisegundos);
 }
+
+void PintorBytes::envia() { d->envia(); }
 
 bool PintorBytes::lento() const { return d->lento; }
 
@@ -210,6 +240,7 @@ bool PintorBytes::completo() const { return d->completo; }
 
 bool PintorBytes::termina()
 {
+    d->envia();
     if (d->serie) {
         services().processEvents();
         d->serie->cierra();

@@ -12,6 +12,11 @@
 // there is such a device: a serial port, or a port that is a character device
 // (a printer device, a terminal line). A port that is a plain file, a FIFO and
 // the spooler take none; while it waits the window keeps repainting.
+//
+// A serial port and a port file get the job in as few writes as it allows:
+// the painter holds the bytes and sends them before each pause, at termina,
+// and whenever a megabyte has gathered. The spooler's job already holds its
+// bytes until it is submitted, so they go to it piece by piece as before.
 
 #include <QByteArray>
 #include <QString>
@@ -110,14 +115,18 @@ public:
     // Bytes made of sequences and blanked texts by the caller (through
     // bytes_texto_recibo), followed by the sink's line end.
     void linea_compuesta(const QByteArray& bytes);
-    // The pause of a slow device; nothing on the spooler or a plain file.
+    // The pause of a slow device, once the bytes held have gone out;
+    // nothing on the spooler or a plain file.
     void pausa(int32_t milisegundos);
+    // Sends the bytes held so far (before a wait of the caller's own).
+    void envia();
     // Whether the sink is a slow device (see puerto_es_dispositivo).
     bool lento() const;
-    // Every byte went out so far.
+    // Every byte sent so far went out whole (bytes still held are told by
+    // envia and termina).
     bool completo() const;
-    // Closes the port (the spooler's job stays for its opener to end); true
-    // when every byte went out.
+    // Sends what is held and closes the port (the spooler's job stays for its
+    // opener to end); true when every byte went out.
     bool termina();
 
 private:

@@ -584,9 +584,11 @@ SalidaPuertoFichero::SalidaPuertoFichero(const QString& ruta)
 
 SalidaPuertoFichero::~SalidaPuertoFichero() { cierra(); }
 
-bool SalidaPuertoFichero::escribe(const QByteArray& datos)
+bool SalidaPuertoFichero::escribe(const QByteArray& datos) { return escribe_seguido(datos + kFinLineaFichero); }
+
+bool SalidaPuertoFichero::escribe_seguido(const QByteArray& piezas)
 {
-    const bool ok = m_fichero->escribe(datos + kFinLineaFichero);
+    const bool ok = m_fichero->escribe(piezas);
     m_completo = m_completo && ok;
     if (!ok && ficheros_trabajo().niveles > 0)
         ficheros_trabajo().perdido = true;

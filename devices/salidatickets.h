@@ -160,6 +160,9 @@ public:
     // port that ran out of time).
     bool escribe(const QByteArray& datos);
     bool escribe(const QString& texto);
+    // Several pieces in one write, as they are: the caller has ended each
+    // with CR LF. False as escribe.
+    bool escribe_seguido(const QByteArray& piezas);
     // True when every piece was written whole. A file of the job stays open
     // for the job's next pieces.
     bool cierra();

@@ -7,6 +7,7 @@
 #include "cashclosing/registro.h"
 #include "core/estado.h"
 #include "devices/impresoras.h"
+#include "devices/pintorbytes.h"
 #include "devices/puertos.h"
 #include "devices/salidatickets.h"
 #include "forms/entradas.h"
@@ -138,6 +139,29 @@ TEST_F(ImpresosCierre, TicketXCompletoEnFicheroByteAByte)
     EXPECT_EQ(sin_hora(QString::fromLatin1(f.readAll())).toLatin1(), con_fin(lineas, "\r\n"));
     EXPECT_TRUE(env.windows().messages().isEmpty());
     EXPECT_FALSE(env.windows().busy());
+}
+
+// The wait before each movement line comes once the lines before it have
+// reached the printer, so a slow one drains them meanwhile; the whole ticket
+// reaches it.
+TEST_F(ImpresosCierre, CadaPausaLlegaTrasLasLineasQueLaPreceden)
+{
+    auto puerto = std::make_unique<PuertoSerieFalso>();
+    auto& p = *puerto;
+    instala_puerto(PuertoTpv::Impresora, std::move(puerto));
+    tpv("TicketPuerto", "COM 2");
+    QList<QByteArray> vistos;
+    instala_pausa_impresion([&](int32_t) { vistos << p.escrito; });
+    ASSERT_TRUE(imprime_ticket_cierre(imagen_completa(), false, QStringLiteral("X"), std::nullopt, 5));
+    instala_pausa_impresion({});
+    const QList<QByteArray> antes = { kGuiones.toLatin1(), " Ticket Efec     1001       12,50",
+        "*Ticket Efec     1002        8,00", " Ticket Tarj     1003       20,00", " Ticket Pend     1004        5,00",
+        " Ticket Efec     1005       30,00", " Ticket Tarj     1005       20,00", "Recibo              7       30,00" };
+    ASSERT_EQ(vistos.size(), antes.size());
+    for (qsizetype i = 0; i < antes.size(); ++i)
+        EXPECT_TRUE(vistos[i].endsWith(antes[i] + "\n\r")) << i << ": " << vistos[i].right(40).toStdString();
+    EXPECT_TRUE(p.escrito.contains("Gasto               3        4,50\n\r"));
+    EXPECT_TRUE(p.escrito.endsWith(QByteArray("\n\r", 2).repeated(13) + kFin));
 }
 
 // The tips the cash and card sums hold print on their own line, on the

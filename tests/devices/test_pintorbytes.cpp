@@ -1,15 +1,27 @@
 // The bytes painter's rules that hold whatever the route: a record's text
-// blanked byte by byte, which ports pause, and the fixed-pitch family that
-// stands in for a missing one.
+// blanked byte by byte, which ports pause and what they hold before a pause,
+// a large job whole or failed, and the fixed-pitch family that stands in for
+// a missing one.
 #include "devices/medidatexto.h"
 #include "devices/pintorbytes.h"
+#include "devices/puertoserie.h"
+#include "devices/salidatickets.h"
 #include "tests/devices/ajustestpv.h"
+#include "tests/devices/parpty.h"
 #include "tests/support/testenv.h"
 
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <atomic>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
 
 using namespace vq;
 using namespace vq::test;
@@ -39,6 +51,96 @@ TEST(PintorBytes, SoloUnDispositivoEsLento)
     EXPECT_FALSE(puerto_es_dispositivo(env.path(QStringLiteral("no-existe.prn"))));
     EXPECT_TRUE(puerto_es_dispositivo(QStringLiteral("/dev/null")));
     EXPECT_TRUE(puerto_es_dispositivo(QStringLiteral("COM 2")));
+}
+
+// A slow device has every line before the pause that follows it, so that it
+// drains them meanwhile: a serial port and a port that is a terminal line.
+TEST(PintorBytes, UnDispositivoLentoTieneCadaLineaAntesDeSuPausa)
+{
+    TestEnvironment env;
+    PuertoSerieFalso serie;
+    ParPty pty;
+    ASSERT_TRUE(pty.listo());
+    struct Caso {
+        const char* nombre;
+        std::function<PintorBytes()> abre;
+        std::function<QByteArray()> llegado;
+        QByteArray fin;
+    };
+    const Caso casos[] = {
+        { "serie", [&] { return PintorBytes::serie(serie, 2, QStringLiteral("Ticket")); },
+            [&] { return std::exchange(serie.escrito, QByteArray()); }, QByteArray("\n\r", 2) },
+        { "terminal", [&] { return PintorBytes::fichero(pty.extremo_dispositivo()); }, [&] { return pty.lee(100); },
+            QByteArray("\r\n", 2) },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QList<QByteArray> vistos;
+        instala_pausa_impresion([&](int32_t) { vistos << c.llegado(); });
+        PintorBytes p = c.abre();
+        EXPECT_TRUE(p.lento());
+        for (const QString& l : { QStringLiteral("UNO"), QStringLiteral("DOS") }) {
+            p.linea(l);
+            p.pausa(10);
+        }
+        p.linea(QStringLiteral("TRES"));
+        EXPECT_TRUE(p.termina());
+        vistos << c.llegado();
+        instala_pausa_impresion({});
+        EXPECT_EQ(vistos, (QList<QByteArray> { "UNO" + c.fin, "DOS" + c.fin, "TRES" + c.fin }));
+    }
+}
+
+// A job of several megabytes reaches a port file whole and in order; a
+// reader that takes part of it and goes away makes it a failure, its cause
+// naming the port.
+TEST(PintorBytes, UnTrabajoGrandeLlegaEnteroOSeDiceQueNo)
+{
+    TestEnvironment env;
+    QList<QByteArray> lineas;
+    QByteArray esperado;
+    for (int i = 0; i < 3000; ++i) {
+        lineas << QByteArray::number(i).rightJustified(1000, '.');
+        esperado += lineas.last() + "\r\n";
+    }
+    const QString fichero = env.path(QStringLiteral("grande.prn"));
+    {
+        PintorBytes p = PintorBytes::fichero(fichero);
+        for (const QByteArray& l : lineas)
+            p.linea(QString::fromLatin1(l));
+        EXPECT_TRUE(p.termina());
+    }
+    QFile f(fichero);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == esperado);
+
+    const QString fifo = env.path(QStringLiteral("se-va"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const int lector = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(lector, 0);
+    std::atomic<qint64> leidos { 0 };
+    std::thread par([&] {
+        char buf[4096];
+        while (leidos < 10000) {
+            pollfd pf { lector, POLLIN, 0 };
+            if (::poll(&pf, 1, 2000) <= 0)
+                break;
+            const ssize_t n = ::read(lector, buf, sizeof buf);
+            if (n > 0)
+                leidos += n;
+        }
+        ::close(lector);
+    });
+    olvida_fallo_impresora();
+    {
+        PintorBytes p = PintorBytes::fichero(fifo);
+        for (const QByteArray& l : lineas)
+            p.linea(QString::fromLatin1(l));
+        EXPECT_FALSE(p.termina());
+    }
+    par.join();
+    EXPECT_LT(leidos, esperado.size());
+    EXPECT_TRUE(ultimo_fallo_impresora().contains(fifo)) << ultimo_fallo_impresora().toStdString();
 }
 
 // A fixed-pitch family the system lacks is drawn and measured in the
