@@ -13,6 +13,7 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/dberrors.h"
+#include "platform/db/server.h"
 #include "platform/db/values.h"
 #include "platform/error.h"
 #include "platform/settings.h"
@@ -621,7 +622,20 @@ BloqueoDivision toma_ticket_division(int32_t numero, const QString& terminal)
 
 void libera_ticket_division(int32_t numero, const QString& terminal)
 {
-    suelta_marca_terminal(base_empresa_abierta(), { numero }, terminal);
+    // What the server cannot take now is the program's to let go when it
+    // answers again, however soon that is; a server known lost is not
+    // waited for.
+    if (db::serverKnownLost()) {
+        pasa_sueltas_al_programa(terminal, { numero }, false);
+        avisa_perdida_conocida();
+        return;
+    }
+    try {
+        suelta_marca_terminal(base_empresa_abierta(), { numero }, terminal);
+    } catch (const std::exception&) {
+        pasa_sueltas_al_programa(terminal, { numero }, false);
+        throw;
+    }
 }
 
 void suelta_partes_division(const std::vector<int32_t>& numeros, const QString& terminal) noexcept

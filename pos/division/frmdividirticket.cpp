@@ -346,7 +346,12 @@ void frmDividirTicket::Form_Activate()
         if (!e.aceptado() || !facturas.empty()) {
             if (m_tomado) {
                 m_tomado = false;
-                libera_ticket_division(numero, m_terminal);
+                // Its refusal is said whatever the release meets.
+                try {
+                    libera_ticket_division(numero, m_terminal);
+                } catch (const std::exception& ex) {
+                    muestra_error(ex);
+                }
             }
             msgBox(facturas.empty()
                     ? texto_rechazo_division(e)
@@ -378,10 +383,12 @@ void frmDividirTicket::done(int r)
         suelta_partes_division(std::exchange(m_division.incierta, std::nullopt)->nuevos, m_terminal);
     if (m_tomado) {
         m_tomado = false;
+        // A release that meets a loss is made when the server answers
+        // again: nothing was being saved, and the loss is told as any.
         try {
             libera_ticket_division(m_division.numero(), m_terminal);
         } catch (const std::exception& e) {
-            muestra_error_guardado(e);
+            muestra_error(e);
         }
     }
     QDialog::done(r);
