@@ -620,35 +620,34 @@ BloqueoDivision toma_ticket_division(int32_t numero, const QString& terminal)
     return r;
 }
 
-void libera_ticket_division(int32_t numero, const QString& terminal)
-{
-    // What the server cannot take now is the program's to let go when it
-    // answers again, however soon that is; a server known lost is not
-    // waited for.
-    if (db::serverKnownLost()) {
-        pasa_sueltas_al_programa(terminal, { numero }, false);
-        avisa_perdida_conocida();
-        return;
+namespace {
+    // Lets go of the tickets this terminal holds. What the server cannot take
+    // now is the program's to let go when it answers again, however soon that
+    // is (the failure still comes back); a server known lost is not waited for.
+    void suelta_o_deja_al_programa(const std::vector<int32_t>& numeros, const QString& terminal)
+    {
+        if (db::serverKnownLost()) {
+            pasa_sueltas_al_programa(terminal, numeros, false);
+            avisa_perdida_conocida();
+            return;
+        }
+        try {
+            suelta_marca_terminal(base_empresa_abierta(), numeros, terminal);
+        } catch (const std::exception&) {
+            pasa_sueltas_al_programa(terminal, numeros, false);
+            throw;
+        }
     }
-    try {
-        suelta_marca_terminal(base_empresa_abierta(), { numero }, terminal);
-    } catch (const std::exception&) {
-        pasa_sueltas_al_programa(terminal, { numero }, false);
-        throw;
-    }
-}
+} // namespace
+
+void libera_ticket_division(int32_t numero, const QString& terminal) { suelta_o_deja_al_programa({ numero }, terminal); }
 
 void suelta_partes_division(const std::vector<int32_t>& numeros, const QString& terminal) noexcept
 {
     try {
-        suelta_marca_terminal(base_empresa_abierta(), numeros, terminal);
+        suelta_o_deja_al_programa(numeros, terminal);
     } catch (const std::exception& e) {
         escribe_causa_log(QStringLiteral("suelta_partes_division"), e);
-        try {
-            pasa_sueltas_al_programa(terminal, numeros, false);
-        } catch (const std::exception& e2) {
-            escribe_causa_log(QStringLiteral("suelta_partes_division"), e2);
-        }
     }
 }
 
@@ -742,12 +741,13 @@ namespace {
         db::Database& base = base_empresa_abierta();
         db::Transaction t(base);
         const int32_t aparcado = d.numero();
-        // Under the write lock: the ticket is still parked (not charged or
-        // closed meanwhile) and no other terminal holds it.
-        exige_ticket_guardado(base, aparcado, terminal, true);
-        // Its lines are written anew, or it goes when every line leaves:
-        // a ticket whose sale is an invoice stays whole with that invoice.
+        // Under the write lock: its lines are written anew, or it goes when
+        // every line leaves: a ticket whose sale is an invoice (charged and
+        // invoiced elsewhere meanwhile included) stays whole with that
+        // invoice. And it is still parked (not charged or closed meanwhile)
+        // and no other terminal holds it.
         documentos::exige_ticket_sin_factura(base, aparcado);
+        exige_ticket_guardado(base, aparcado, terminal, true);
         // A line that may be in the kitchen without its marks is asked about
         // at the ticket's next Cocina; split, its record would name a part
         // of a line and not the whole that went.
@@ -870,13 +870,14 @@ namespace {
             detalle);
     }
 
-    // A part is charged only while it is still parked, on no invoice and
+    // A part is charged only while it is on no invoice, still parked and
     // held by no other terminal (the manager may have let this terminal's
-    // hold go): throws TicketRechazado or documentos::TicketEnFactura.
+    // hold go): throws documentos::TicketEnFactura or TicketRechazado. A part
+    // another terminal charged and invoiced is refused as the invoice's.
     void exige_parte_por_cobrar(db::Database& base, int32_t numero, const QString& terminal)
     {
-        exige_ticket_guardado(base, numero, terminal, true);
         documentos::exige_ticket_sin_factura(base, numero);
+        exige_ticket_guardado(base, numero, terminal, true);
     }
 
     // Runs a step of a part's charge: a refusal of the part comes back in

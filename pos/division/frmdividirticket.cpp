@@ -339,8 +339,8 @@ void frmDividirTicket::Form_Activate()
         // charged it.
         const EstadoTicketGuardado e = comprueba_ticket_guardado(base_empresa_abierta(), numero, m_terminal, true);
         // A ticket whose sale is an invoice is not shared out: said before
-        // a line is moved.
-        const std::vector<int32_t> facturas = e.aceptado()
+        // a line is moved, in the invoice's words also when it was charged.
+        const std::vector<int32_t> facturas = e.aceptado() || e.rechazo == RechazoTicket::Cobrado
             ? documentos::facturas_de_venta_ticket(base_empresa_abierta(), numero)
             : std::vector<int32_t> {};
         if (!e.aceptado() || !facturas.empty()) {

@@ -949,17 +949,20 @@ TEST_F(DivisionTicketPrueba, LaVentanaRechazaUnTicketYaCobrado)
 
 // A split writes the parked ticket's lines anew, or deletes it when every
 // line leaves: a parked ticket whose sale is an invoice (invoiced by hand
-// while parked) is not shared out. The window says so when it opens and
-// gives back its hold; a mark written after it opened stops the finish under
-// the write lock, with nothing written.
+// while parked, or charged and invoiced by another terminal) is not shared
+// out, and is refused in the invoice's words. The window says so when it
+// opens and gives back its hold; a mark written after it opened stops the
+// finish under the write lock, with nothing written.
 TEST_F(DivisionTicketPrueba, UnTicketDeUnaFacturaNoSeDivide)
 {
     const QString dicho = QStringLiteral("El ticket nº 100001 es la venta de la factura nº 7 y no se puede dividir. "
                                          "Elimine antes la factura desde Facturas de Venta.");
     entorno.settingsStore().save(
         QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"), QStringLiteral("3 - Barra"));
-    ticket_bd(100001, { { "Aplazado", true }, { "FacturaTicket", 7 } }, { linc("CAFE", 5, 2) });
-    {
+    for (const bool cobrado : { false, true }) {
+        SCOPED_TRACE(cobrado ? "charged" : "parked");
+        vacia_tickets();
+        ticket_bd(100001, { { "Aplazado", !cobrado }, { "FacturaTicket", 7 } }, { linc("CAFE", 5, 2) });
         pos::frmDividirTicket w;
         w.CodigoBusqueda = QStringLiteral("100001");
         EXPECT_EQ(abre_como_modal(w), QDialog::Rejected);
@@ -968,8 +971,9 @@ TEST_F(DivisionTicketPrueba, UnTicketDeUnaFacturaNoSeDivide)
         EXPECT_EQ(cabecera(100001)["flag"].toString(), u"0");
     }
 
-    for (const bool todo : { true, false }) {
+    for (const auto& [todo, cobrado] : { std::pair { true, false }, { false, false }, { true, true } }) {
         SCOPED_TRACE(todo ? "every line to the parts" : "some lines stay");
+        SCOPED_TRACE(cobrado ? "charged" : "parked");
         vacia_tickets();
         DivisionTicket d = dos_cuentas_sin_preguntar();
         if (!todo) {
@@ -980,7 +984,9 @@ TEST_F(DivisionTicketPrueba, UnTicketDeUnaFacturaNoSeDivide)
             d.pon_partes(2);
             d.division_automatica();
         }
-        base->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [FacturaTicket] = 7 WHERE [Numero] = 100001"));
+        base->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [FacturaTicket] = 7, [Aplazado] = ? "
+                                     "WHERE [Numero] = 100001"),
+            { !cobrado });
         const QVariantMap antes = cabecera(100001);
         entorno.windows().clear();
         EXPECT_EQ(termina(d), FinDivision::Fallido);
