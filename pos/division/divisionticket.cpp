@@ -689,10 +689,9 @@ namespace {
     }
 
     // A split refused while the ticket has lines whose send (or slip) is not
-    // settled.
+    // settled: what the person is told.
     struct EnviosSinMarcasDivision {
-        int32_t ticket = 0;
-        bool anulacion = false;
+        QString texto;
     };
 
     // The line insert of this file's lines table (with Color and
@@ -751,10 +750,8 @@ namespace {
         // A line that may be in the kitchen without its marks is asked about
         // at the ticket's next Cocina; split, its record would name a part
         // of a line and not the whole that went.
-        if (!envios_sin_marcas(base, aparcado).empty())
-            throw EnviosSinMarcasDivision { aparcado };
-        if (!anulaciones_sin_marcas(base, aparcado).empty())
-            throw EnviosSinMarcasDivision { aparcado, true };
+        if (QString cocina = rechazo_division_cocina(base, aparcado); !cocina.isEmpty())
+            throw EnviosSinMarcasDivision { std::move(cocina) };
         const std::optional<CabeceraAparcada> cab = lee_cabecera_aparcada(base, aparcado);
         if (!cab)
             throw VqError(err::NoCurrentRecord, QStringLiteral("El ticket %1 ya no existe").arg(aparcado));
@@ -981,6 +978,25 @@ QStringList DivisionTicket::imagen_escrita() const
     return r;
 }
 
+QString rechazo_division_cocina(db::Database& base, int32_t numero)
+{
+    const CocinaSinMarcas cocina = cocina_sin_marcas(base, numero);
+    if (cocina == CocinaSinMarcas::Ninguna)
+        return {};
+    const bool envio = cocina == CocinaSinMarcas::Envio;
+    return QStringLiteral("El ticket %1 no se ha dividido: tiene líneas de las que no consta si %2 (%3 que no se "
+                          "terminó de guardar). Pulse Cocina en su mesa, responda qué hacer con ellas y vuelva a "
+                          "dividirlo.")
+        .arg(numero)
+        .arg(envio ? QStringLiteral("llegaron a cocina") : QStringLiteral("llegó a cocina su anulación"),
+            envio ? QStringLiteral("un envío") : QStringLiteral("una anulación"));
+}
+
+void avisa_division_cocina(const QString& texto)
+{
+    msgBox(texto, MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Dividir Ticket"));
+}
+
 QString texto_rechazo_division(const EstadoTicketGuardado& estado)
 {
     if (estado.rechazo == RechazoTicket::Cobrado)
@@ -1069,14 +1085,7 @@ FinDivision termina_division(
         msgBox(documentos::texto_ticket_en_factura(e.ticket, e.facturas, documentos::UsoTicketFacturado::Dividir));
         return FinDivision::Fallido;
     } catch (const EnviosSinMarcasDivision& e) {
-        msgBox(QStringLiteral("El ticket %1 no se ha dividido: tiene líneas de las que no consta si %2 (%3 que no "
-                              "se terminó de guardar). Pulse Cocina en su mesa, responda qué hacer con ellas y vuelva "
-                              "a dividirlo.")
-                   .arg(e.ticket)
-                   .arg(e.anulacion ? QStringLiteral("llegó a cocina su anulación")
-                                    : QStringLiteral("llegaron a cocina"),
-                       e.anulacion ? QStringLiteral("una anulación") : QStringLiteral("un envío")),
-            MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Dividir Ticket"));
+        avisa_division_cocina(e.texto);
         return FinDivision::Fallido;
     } catch (const std::exception& e) {
         muestra_error_guardado(e);

@@ -343,7 +343,11 @@ void frmDividirTicket::Form_Activate()
         const std::vector<int32_t> facturas = e.aceptado() || e.rechazo == RechazoTicket::Cobrado
             ? documentos::facturas_de_venta_ticket(base_empresa_abierta(), numero)
             : std::vector<int32_t> {};
-        if (!e.aceptado() || !facturas.empty()) {
+        // Nor one whose kitchen send or slip is not settled: said before the
+        // person builds a split that the finish would refuse.
+        const QString cocina
+            = e.aceptado() && facturas.empty() ? rechazo_division_cocina(base_empresa_abierta(), numero) : QString();
+        if (!e.aceptado() || !facturas.empty() || !cocina.isEmpty()) {
             if (m_tomado) {
                 m_tomado = false;
                 // Its refusal is said whatever the release meets.
@@ -353,9 +357,12 @@ void frmDividirTicket::Form_Activate()
                     muestra_error(ex);
                 }
             }
-            msgBox(facturas.empty()
-                    ? texto_rechazo_division(e)
-                    : documentos::texto_ticket_en_factura(numero, facturas, documentos::UsoTicketFacturado::Dividir));
+            if (!cocina.isEmpty())
+                avisa_division_cocina(cocina);
+            else
+                msgBox(facturas.empty()
+                        ? texto_rechazo_division(e)
+                        : documentos::texto_ticket_en_factura(numero, facturas, documentos::UsoTicketFacturado::Dividir));
             rehusa_apertura(this);
             return;
         }
