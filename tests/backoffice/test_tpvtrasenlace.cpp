@@ -1836,51 +1836,6 @@ INSTANTIATE_TEST_SUITE_P(Corte, TpvTrasEnlaceMesaEnviada,
         CorteTrasMarcas { "MarcasHechas", test::EnlaceCortable::Commit::Llega, "COMMIT", 2 }),
     [](const ::testing::TestParamInfo<CorteTrasMarcas>& i) { return std::string(i.param.nombre); });
 
-// Table 5's parked ticket shown by the arrows (which hold nothing), and
-// "Dividir": the split window takes it, and is left with Salir while the link
-// breaks in the write that lets it go. The loss is told; table 5 is let go
-// when the server answers again, with nothing pressed, though the screen
-// still shows it, and the other terminal then takes it.
-TEST_F(MesasTrasEnlace, LaMesaQueDejaLaDivisionSeSueltaCuandoVuelveElEnlace)
-{
-    test::abre_tpv_del_menu(
-        *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
-        [&](pos::frmTicket1024So* t) {
-            pos::TicketPantalla& k = t->ticket();
-            mesa(t, 5);
-            t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
-            const int32_t numero = k.bdCampo[0].toInt();
-            k.btnAplazarTicket_Click();
-            k.mueve_ultimo_ticket();
-            ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
-            ASSERT_EQ(marca(numero), u"0");
-
-            env.windows().clear();
-            QString tomada;
-            test::al_abrirse_modal<pos::frmDividirTicket>([&](pos::frmDividirTicket* d) {
-                tomada = marca(numero);
-                enlace().arma(test::EnlaceCortable::Commit::SePierde, kSueltaMarca);
-                d->btnSalir_Click();
-            });
-            QTest::mouseClick(t->control_otros(QStringLiteral("btnDividir")), Qt::LeftButton);
-            ASSERT_EQ(tomada, k.TerminalActual);
-            ASSERT_EQ(enlace().cortes(), 1) << mensajes().toStdString();
-            EXPECT_TRUE(mensajes().contains(QStringLiteral("se perdió la conexión"), Qt::CaseInsensitive))
-                << mensajes().toStdString();
-
-            env.windows().clear();
-            enlace().repara();
-            EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return env.windows().messages().contains(texto_conexion_recuperada()); }, 15000))
-                << mensajes().toStdString();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return marca(numero) == u"0"; }, 5000)) << mensajes().toStdString();
-            EXPECT_EQ(pos::marca_terminal_ticket(
-                          *db::Database::open(estado().FicheroEmpresa), numero, QStringLiteral("2"), true),
-                u"2");
-        },
-        [this] { return mensajes(); });
-}
-
 // What Salir sends the server to let go of every ticket of the terminal.
 const char* const kLiberaTerminal = R"(WHERE "flag" = $1)";
 
@@ -2324,6 +2279,7 @@ TEST_P(TpvTrasEnlaceDivisionDejada, LaDivisionSeSueltaCuandoVuelveElEnlace)
 }
 
 INSTANTIATE_TEST_SUITE_P(Salida, TpvTrasEnlaceDivisionDejada,
-    ::testing::Values(SalidaDivision { "SalirVuelveEnElAviso", false, true },
+    ::testing::Values(SalidaDivision { "SalirVuelveDespues", false, false },
+        SalidaDivision { "SalirVuelveEnElAviso", false, true },
         SalidaDivision { "TerminarVuelveEnElAviso", true, true }, SalidaDivision { "TerminarVuelveDespues", true, false }),
     [](const ::testing::TestParamInfo<SalidaDivision>& i) { return std::string(i.param.nombre); });
