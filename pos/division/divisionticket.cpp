@@ -13,7 +13,6 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/dberrors.h"
-#include "platform/db/server.h"
 #include "platform/db/values.h"
 #include "platform/error.h"
 #include "platform/settings.h"
@@ -621,16 +620,12 @@ BloqueoDivision toma_ticket_division(int32_t numero, const QString& terminal)
 }
 
 namespace {
-    // Lets go of the tickets this terminal holds. What the server cannot take
-    // now is the program's to let go when it answers again, however soon that
-    // is (the failure still comes back); a server known lost is not waited for.
+    // Lets go of the tickets this terminal holds (tried even while the server
+    // is known lost: it may be back already). What the server does not take
+    // is the program's to let go when it answers again, however soon that is;
+    // the failure still comes back.
     void suelta_o_deja_al_programa(const std::vector<int32_t>& numeros, const QString& terminal)
     {
-        if (db::serverKnownLost()) {
-            pasa_sueltas_al_programa(terminal, numeros, false);
-            avisa_perdida_conocida();
-            return;
-        }
         try {
             suelta_marca_terminal(base_empresa_abierta(), numeros, terminal);
         } catch (const std::exception&) {

@@ -223,8 +223,8 @@ struct BloqueoDivision {
 };
 BloqueoDivision toma_ticket_division(int32_t numero, const QString& terminal);
 // Frees the ticket when this terminal still holds it. A release the server
-// does not take (or a server known lost) is handed to the program, which
-// makes it when the server answers again; the failure still comes back.
+// does not take is handed to the program, which makes it when the server
+// answers again; the failure still comes back.
 void libera_ticket_division(int32_t numero, const QString& terminal);
 // Lets go the new tickets of a split that this terminal still holds; a
 // release the server does not take is the program's to make when it
