@@ -380,4 +380,29 @@ QString texto_anulaciones_sin_marcas(db::Database& base, const std::vector<Envio
         QStringLiteral("Empezó a imprimirla "));
 }
 
+CocinaSinMarcas cocina_sin_marcas(db::Database& base, int32_t numero)
+{
+    if (!hay_envios_por_clave(base))
+        return CocinaSinMarcas::Ninguna;
+    bool anulacion = false;
+    {
+        auto c = base.openCursor(
+            QStringLiteral("SELECT [Envios Cocina].[Cantidad], [Lineas Tickets de Venta].[CantidadImpresa2] ")
+                + lineas_con_su_envio() + QStringLiteral("WHERE [Lineas Tickets de Venta].[Numero] = ?"),
+            { numero });
+        for (; !c->eof(); c->moveNext()) {
+            const double diferencia = db::toDouble(c->value(0)) - db::toDouble(c->value(1));
+            if (diferencia > kMargen)
+                return CocinaSinMarcas::Envio;
+            anulacion = anulacion || -diferencia > kMargen;
+        }
+    }
+    if (anulacion)
+        return CocinaSinMarcas::Anulacion;
+    auto c = base.openCursor(QStringLiteral("SELECT [Clave] FROM [Envios Cocina] WHERE [Numero] = ? AND [Linea] = 0 "
+                                            "AND [Cantidad] < 0"),
+        { numero });
+    return c->eof() ? CocinaSinMarcas::Ninguna : CocinaSinMarcas::Anulacion;
+}
+
 } // namespace vq

@@ -99,4 +99,10 @@ std::vector<EnvioSinMarcas> anulaciones_sin_marcas(db::Database& base, int32_t n
 // and who printed them and when.
 QString texto_anulaciones_sin_marcas(db::Database& base, const std::vector<EnvioSinMarcas>& anulaciones);
 
+// Whether ticket `numero` has a recorded send (first) or slip left without
+// its marks, without the lines' words: one read of its lines' records and,
+// when none, one of its deleted lines' slips.
+enum class CocinaSinMarcas { Ninguna, Envio, Anulacion };
+CocinaSinMarcas cocina_sin_marcas(db::Database& base, int32_t numero);
+
 } // namespace vq

@@ -619,22 +619,30 @@ BloqueoDivision toma_ticket_division(int32_t numero, const QString& terminal)
     return r;
 }
 
-void libera_ticket_division(int32_t numero, const QString& terminal)
-{
-    suelta_marca_terminal(base_empresa_abierta(), { numero }, terminal);
-}
+namespace {
+    // Lets go of the tickets this terminal holds (tried even while the server
+    // is known lost: it may be back already). What the server does not take
+    // is the program's to let go when it answers again, however soon that is;
+    // the failure still comes back.
+    void suelta_o_deja_al_programa(const std::vector<int32_t>& numeros, const QString& terminal)
+    {
+        try {
+            suelta_marca_terminal(base_empresa_abierta(), numeros, terminal);
+        } catch (const std::exception&) {
+            pasa_sueltas_al_programa(terminal, numeros, false);
+            throw;
+        }
+    }
+} // namespace
+
+void libera_ticket_division(int32_t numero, const QString& terminal) { suelta_o_deja_al_programa({ numero }, terminal); }
 
 void suelta_partes_division(const std::vector<int32_t>& numeros, const QString& terminal) noexcept
 {
     try {
-        suelta_marca_terminal(base_empresa_abierta(), numeros, terminal);
+        suelta_o_deja_al_programa(numeros, terminal);
     } catch (const std::exception& e) {
         escribe_causa_log(QStringLiteral("suelta_partes_division"), e);
-        try {
-            pasa_sueltas_al_programa(terminal, numeros, false);
-        } catch (const std::exception& e2) {
-            escribe_causa_log(QStringLiteral("suelta_partes_division"), e2);
-        }
     }
 }
 
@@ -676,10 +684,9 @@ namespace {
     }
 
     // A split refused while the ticket has lines whose send (or slip) is not
-    // settled.
+    // settled: what the person is told.
     struct EnviosSinMarcasDivision {
-        int32_t ticket = 0;
-        bool anulacion = false;
+        QString texto;
     };
 
     // The line insert of this file's lines table (with Color and
@@ -728,19 +735,18 @@ namespace {
         db::Database& base = base_empresa_abierta();
         db::Transaction t(base);
         const int32_t aparcado = d.numero();
-        // Under the write lock: the ticket is still parked (not charged or
-        // closed meanwhile) and no other terminal holds it.
-        exige_ticket_guardado(base, aparcado, terminal, true);
-        // Its lines are written anew, or it goes when every line leaves:
-        // a ticket whose sale is an invoice stays whole with that invoice.
+        // Under the write lock: its lines are written anew, or it goes when
+        // every line leaves: a ticket whose sale is an invoice (charged and
+        // invoiced elsewhere meanwhile included) stays whole with that
+        // invoice. And it is still parked (not charged or closed meanwhile)
+        // and no other terminal holds it.
         documentos::exige_ticket_sin_factura(base, aparcado);
+        exige_ticket_guardado(base, aparcado, terminal, true);
         // A line that may be in the kitchen without its marks is asked about
         // at the ticket's next Cocina; split, its record would name a part
         // of a line and not the whole that went.
-        if (!envios_sin_marcas(base, aparcado).empty())
-            throw EnviosSinMarcasDivision { aparcado };
-        if (!anulaciones_sin_marcas(base, aparcado).empty())
-            throw EnviosSinMarcasDivision { aparcado, true };
+        if (QString cocina = rechazo_division_cocina(base, aparcado); !cocina.isEmpty())
+            throw EnviosSinMarcasDivision { std::move(cocina) };
         const std::optional<CabeceraAparcada> cab = lee_cabecera_aparcada(base, aparcado);
         if (!cab)
             throw VqError(err::NoCurrentRecord, QStringLiteral("El ticket %1 ya no existe").arg(aparcado));
@@ -856,13 +862,14 @@ namespace {
             detalle);
     }
 
-    // A part is charged only while it is still parked, on no invoice and
+    // A part is charged only while it is on no invoice, still parked and
     // held by no other terminal (the manager may have let this terminal's
-    // hold go): throws TicketRechazado or documentos::TicketEnFactura.
+    // hold go): throws documentos::TicketEnFactura or TicketRechazado. A part
+    // another terminal charged and invoiced is refused as the invoice's.
     void exige_parte_por_cobrar(db::Database& base, int32_t numero, const QString& terminal)
     {
-        exige_ticket_guardado(base, numero, terminal, true);
         documentos::exige_ticket_sin_factura(base, numero);
+        exige_ticket_guardado(base, numero, terminal, true);
     }
 
     // Runs a step of a part's charge: a refusal of the part comes back in
@@ -966,6 +973,25 @@ QStringList DivisionTicket::imagen_escrita() const
     return r;
 }
 
+QString rechazo_division_cocina(db::Database& base, int32_t numero)
+{
+    const CocinaSinMarcas cocina = cocina_sin_marcas(base, numero);
+    if (cocina == CocinaSinMarcas::Ninguna)
+        return {};
+    const bool envio = cocina == CocinaSinMarcas::Envio;
+    return QStringLiteral("El ticket %1 no se ha dividido: tiene líneas de las que no consta si %2 (%3 que no se "
+                          "terminó de guardar). Pulse Cocina en su mesa, responda qué hacer con ellas y vuelva a "
+                          "dividirlo.")
+        .arg(numero)
+        .arg(envio ? QStringLiteral("llegaron a cocina") : QStringLiteral("llegó a cocina su anulación"),
+            envio ? QStringLiteral("un envío") : QStringLiteral("una anulación"));
+}
+
+void avisa_division_cocina(const QString& texto)
+{
+    msgBox(texto, MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Dividir Ticket"));
+}
+
 QString texto_rechazo_division(const EstadoTicketGuardado& estado)
 {
     if (estado.rechazo == RechazoTicket::Cobrado)
@@ -1054,14 +1080,7 @@ FinDivision termina_division(
         msgBox(documentos::texto_ticket_en_factura(e.ticket, e.facturas, documentos::UsoTicketFacturado::Dividir));
         return FinDivision::Fallido;
     } catch (const EnviosSinMarcasDivision& e) {
-        msgBox(QStringLiteral("El ticket %1 no se ha dividido: tiene líneas de las que no consta si %2 (%3 que no "
-                              "se terminó de guardar). Pulse Cocina en su mesa, responda qué hacer con ellas y vuelva "
-                              "a dividirlo.")
-                   .arg(e.ticket)
-                   .arg(e.anulacion ? QStringLiteral("llegó a cocina su anulación")
-                                    : QStringLiteral("llegaron a cocina"),
-                       e.anulacion ? QStringLiteral("una anulación") : QStringLiteral("un envío")),
-            MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Dividir Ticket"));
+        avisa_division_cocina(e.texto);
         return FinDivision::Fallido;
     } catch (const std::exception& e) {
         muestra_error_guardado(e);

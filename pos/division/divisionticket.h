@@ -18,6 +18,7 @@
 #include "pos/cobro/resultadocobro.h"
 #include "pos/ticket/ticketregistro.h"
 #include "platform/currency.h"
+#include "platform/db/database.h"
 #include "platform/db/dberrors.h"
 
 #include <QString>
@@ -221,7 +222,9 @@ struct BloqueoDivision {
     QString otro;
 };
 BloqueoDivision toma_ticket_division(int32_t numero, const QString& terminal);
-// Frees the ticket when this terminal still holds it.
+// Frees the ticket when this terminal still holds it. A release the server
+// does not take is handed to the program, which makes it when the server
+// answers again; the failure still comes back.
 void libera_ticket_division(int32_t numero, const QString& terminal);
 // Lets go the new tickets of a split that this terminal still holds; a
 // release the server does not take is the program's to make when it
@@ -229,6 +232,12 @@ void libera_ticket_division(int32_t numero, const QString& terminal);
 void suelta_partes_division(const std::vector<int32_t>& numeros, const QString& terminal) noexcept;
 // Why a ticket cannot be split (comprueba_ticket_guardado's answer).
 QString texto_rechazo_division(const EstadoTicketGuardado& estado);
+// Why a ticket with lines whose kitchen send or cancellation slip is not
+// settled is not split (empty when none is): asked as the split window
+// opens, before a line is moved, and again under the finish's write lock.
+QString rechazo_division_cocina(db::Database& base, int32_t numero);
+// Tells that refusal.
+void avisa_division_cocina(const QString& texto);
 
 // ---- finishing
 

@@ -339,18 +339,30 @@ void frmDividirTicket::Form_Activate()
         // charged it.
         const EstadoTicketGuardado e = comprueba_ticket_guardado(base_empresa_abierta(), numero, m_terminal, true);
         // A ticket whose sale is an invoice is not shared out: said before
-        // a line is moved.
-        const std::vector<int32_t> facturas = e.aceptado()
+        // a line is moved, in the invoice's words also when it was charged.
+        const std::vector<int32_t> facturas = e.aceptado() || e.rechazo == RechazoTicket::Cobrado
             ? documentos::facturas_de_venta_ticket(base_empresa_abierta(), numero)
             : std::vector<int32_t> {};
-        if (!e.aceptado() || !facturas.empty()) {
+        // Nor one whose kitchen send or slip is not settled: said before the
+        // person builds a split that the finish would refuse.
+        const QString cocina
+            = e.aceptado() && facturas.empty() ? rechazo_division_cocina(base_empresa_abierta(), numero) : QString();
+        if (!e.aceptado() || !facturas.empty() || !cocina.isEmpty()) {
             if (m_tomado) {
                 m_tomado = false;
-                libera_ticket_division(numero, m_terminal);
+                // Its refusal is said whatever the release meets.
+                try {
+                    libera_ticket_division(numero, m_terminal);
+                } catch (const std::exception& ex) {
+                    muestra_error(ex);
+                }
             }
-            msgBox(facturas.empty()
-                    ? texto_rechazo_division(e)
-                    : documentos::texto_ticket_en_factura(numero, facturas, documentos::UsoTicketFacturado::Dividir));
+            if (!cocina.isEmpty())
+                avisa_division_cocina(cocina);
+            else
+                msgBox(facturas.empty()
+                        ? texto_rechazo_division(e)
+                        : documentos::texto_ticket_en_factura(numero, facturas, documentos::UsoTicketFacturado::Dividir));
             rehusa_apertura(this);
             return;
         }
@@ -378,10 +390,12 @@ void frmDividirTicket::done(int r)
         suelta_partes_division(std::exchange(m_division.incierta, std::nullopt)->nuevos, m_terminal);
     if (m_tomado) {
         m_tomado = false;
+        // A release that meets a loss is made when the server answers
+        // again: nothing was being saved, and the loss is told as any.
         try {
             libera_ticket_division(m_division.numero(), m_terminal);
         } catch (const std::exception& e) {
-            muestra_error_guardado(e);
+            muestra_error(e);
         }
     }
     QDialog::done(r);

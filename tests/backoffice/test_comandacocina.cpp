@@ -1278,7 +1278,12 @@ int32_t terminal_a_se_apaga(
 int divide_primera_linea(pos::frmTicket1024So* t)
 {
     test::EnCadaModal<pos::frmTerminarTicketso> sin_cobro([](pos::frmTerminarTicketso* f) { f->reject(); });
-    test::EnCadaModal<pos::frmDividirTicket> divide([](pos::frmDividirTicket* d) {
+    int repartidas = 0;
+    test::EnCadaModal<pos::frmDividirTicket> divide([&repartidas](pos::frmDividirTicket* d) {
+        // A window that refused to open closes by itself.
+        if (d->division().origen.sin_lineas())
+            return;
+        ++repartidas;
         d->btnBajarLinea_Click();
         d->btnTicket_Click(2);
         d->btnTerminar_Click();
@@ -1286,7 +1291,18 @@ int divide_primera_linea(pos::frmTicket1024So* t)
             d->reject();
     });
     QTest::mouseClick(t->control_otros(QStringLiteral("btnDividir")), Qt::LeftButton);
-    return divide.veces;
+    return repartidas;
+}
+
+// The split of a ticket whose kitchen record is not settled: refused as its
+// window opens, before a line is moved or "¿Finalizar el ticket?" asked.
+void division_rehusada_al_abrir(pos::frmTicket1024So* t, test::TestEnvironment& env)
+{
+    env.windows().clear();
+    EXPECT_EQ(divide_primera_linea(t), 0) << env.windows().messages().join(u'|').toStdString();
+    const QString dicho = env.windows().messages().join(u'|');
+    EXPECT_TRUE(dicho.contains(QStringLiteral("no se ha dividido"))) << dicho.toStdString();
+    EXPECT_FALSE(dicho.contains(QStringLiteral("¿Finalizar el ticket?"))) << dicho.toStdString();
 }
 
 // The hamburgers a kitchen printout orders ("   3  Hamburguesa") or
@@ -1540,9 +1556,7 @@ TEST_F(ComandaCocina, LaAnulacionDeUnTerminalQueSeApagoSePreguntaAntesDeEnviar)
                 EXPECT_EQ(marcas(numero), c.marcas) << mensajes().toStdString();
             if (c.respuesta == MsgResult::Cancel) {
                 // Unanswered, the split waits for it.
-                env.windows().clear();
-                ASSERT_EQ(divide_primera_linea(t), 1) << mensajes().toStdString();
-                EXPECT_TRUE(mensajes().contains(QStringLiteral("no se ha dividido"))) << mensajes().toStdString();
+                division_rehusada_al_abrir(t, env);
                 EXPECT_TRUE(mensajes().contains(QStringLiteral("su anulación"))) << mensajes().toStdString();
                 EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta]")), QStringList { "1" });
                 EXPECT_EQ(marcas(numero), c.marcas) << mensajes().toStdString();
@@ -1627,9 +1641,7 @@ TEST_F(ComandaCocina, ElEnvioDeUnTerminalQueSeApagoSigueASusLineas)
             case Via::Dividida: {
                 test::mesa_tpv(t, 5);
                 ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
-                env.windows().clear();
-                ASSERT_EQ(divide_primera_linea(t), 1) << mensajes().toStdString();
-                EXPECT_TRUE(mensajes().contains(QStringLiteral("no se ha dividido"))) << mensajes().toStdString();
+                division_rehusada_al_abrir(t, env);
                 EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Cabecera Tickets de Venta]")), QStringList { "1" });
                 EXPECT_EQ(marcas(numero), "8|1|false|0, 11|1|false|0");
                 break;

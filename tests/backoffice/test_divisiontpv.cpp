@@ -1851,7 +1851,11 @@ TEST_F(DivisionTpv, UnaParteQueElOtroTerminalCobraEnElLimiteNoSeFacturaDosVeces)
     });
     ASSERT_EQ(m.ventanas, 2);
     ASSERT_EQ(suya, 1);
-    EXPECT_TRUE(mensajes().contains(QStringLiteral("Tickets ya Cobrado no se puede modificar"))) << mensajes().toStdString();
+    EXPECT_TRUE(mensajes().contains(QStringLiteral("El ticket nº %1 es la venta de la factura nº 1 y no se puede "
+                                                   "cambiar. Elimine antes la factura desde Facturas de Venta.")
+                                        .arg(m.parte2)))
+        << mensajes().toStdString();
+    EXPECT_FALSE(mensajes().contains(QStringLiteral("Tickets ya Cobrado"))) << mensajes().toStdString();
     EXPECT_EQ(columna_ticket(m.parte2, "FacturaTicket"), u"1");
     EXPECT_EQ(columna_ticket(m.parte3, "FacturaTicket"), u"2");
     EXPECT_EQ(facturas(), (QStringList { "1", "2" }));
@@ -1926,7 +1930,12 @@ TEST_F(DivisionTpv, UnaParteQueElOtroTerminalFacturaAManoNoSeCobraOtraVez)
         });
     });
     EXPECT_EQ(m.ventanas, 1) << "part 3's payment window opened";
-    EXPECT_TRUE(mensajes().contains(QStringLiteral("Tickets ya Cobrado no se puede modificar"))) << mensajes().toStdString();
+    // Said in the invoice's words: the sale is the invoice's, whoever charged it.
+    EXPECT_TRUE(mensajes().contains(QStringLiteral("El ticket nº %1 es la venta de la factura nº 1 y no se puede "
+                                                   "cambiar. Elimine antes la factura desde Facturas de Venta.")
+                                        .arg(m.parte3)))
+        << mensajes().toStdString();
+    EXPECT_FALSE(mensajes().contains(QStringLiteral("Tickets ya Cobrado"))) << mensajes().toStdString();
     EXPECT_EQ(columna_ticket(m.parte2, "Forma de Pago"), u"Efectivo");
     EXPECT_EQ(columna_ticket(m.parte3, "Forma de Pago"), u"Facturado");
     EXPECT_EQ(facturada, QStringList { QStringLiteral("1|%1|Pendiente").arg(total_lineas(m.parte3).toString()) });

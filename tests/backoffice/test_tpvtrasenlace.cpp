@@ -1836,51 +1836,6 @@ INSTANTIATE_TEST_SUITE_P(Corte, TpvTrasEnlaceMesaEnviada,
         CorteTrasMarcas { "MarcasHechas", test::EnlaceCortable::Commit::Llega, "COMMIT", 2 }),
     [](const ::testing::TestParamInfo<CorteTrasMarcas>& i) { return std::string(i.param.nombre); });
 
-// Table 5's parked ticket shown by the arrows (which hold nothing), and
-// "Dividir": the split window takes it, and is left with Salir while the link
-// breaks in the write that lets it go. The loss is told; table 5 is let go
-// when the server answers again, with nothing pressed, though the screen
-// still shows it, and the other terminal then takes it.
-TEST_F(MesasTrasEnlace, LaMesaQueDejaLaDivisionSeSueltaCuandoVuelveElEnlace)
-{
-    test::abre_tpv_del_menu(
-        *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
-        [&](pos::frmTicket1024So* t) {
-            pos::TicketPantalla& k = t->ticket();
-            mesa(t, 5);
-            t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
-            const int32_t numero = k.bdCampo[0].toInt();
-            k.btnAplazarTicket_Click();
-            k.mueve_ultimo_ticket();
-            ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
-            ASSERT_EQ(marca(numero), u"0");
-
-            env.windows().clear();
-            QString tomada;
-            test::al_abrirse_modal<pos::frmDividirTicket>([&](pos::frmDividirTicket* d) {
-                tomada = marca(numero);
-                enlace().arma(test::EnlaceCortable::Commit::SePierde, kSueltaMarca);
-                d->btnSalir_Click();
-            });
-            QTest::mouseClick(t->control_otros(QStringLiteral("btnDividir")), Qt::LeftButton);
-            ASSERT_EQ(tomada, k.TerminalActual);
-            ASSERT_EQ(enlace().cortes(), 1) << mensajes().toStdString();
-            EXPECT_TRUE(mensajes().contains(QStringLiteral("se perdió la conexión"), Qt::CaseInsensitive))
-                << mensajes().toStdString();
-
-            env.windows().clear();
-            enlace().repara();
-            EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return env.windows().messages().contains(texto_conexion_recuperada()); }, 15000))
-                << mensajes().toStdString();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return marca(numero) == u"0"; }, 5000)) << mensajes().toStdString();
-            EXPECT_EQ(pos::marca_terminal_ticket(
-                          *db::Database::open(estado().FicheroEmpresa), numero, QStringLiteral("2"), true),
-                u"2");
-        },
-        [this] { return mensajes(); });
-}
-
 // What Salir sends the server to let go of every ticket of the terminal.
 const char* const kLiberaTerminal = R"(WHERE "flag" = $1)";
 
@@ -2232,3 +2187,99 @@ TEST_F(MesasTrasEnlace, UnTicketNuevoRehusadoDejaLaPantallaComoEstaba)
         [this] { return mensajes(); });
 }
 
+
+// Table 5's parked ticket with a beer and a water, shown by the arrows (which
+// hold nothing), and "Dividir": the split window takes it and is left, by
+// Salir or once the water went to a part charged in cash, while the link
+// breaks in the write that lets the ticket go. The person mends the link
+// while the box telling the loss is up, or only once it is closed: either
+// way the ticket is let go when the server answers again, with nothing
+// pressed, and the other terminal then takes it.
+struct SalidaDivision {
+    const char* nombre;
+    bool termina; // Terminar with a part charged, or Salir
+    bool vuelveEnElAviso; // the link mended while the loss is told
+};
+
+void PrintTo(const SalidaDivision& c, std::ostream* o) { *o << c.nombre; }
+
+class TpvTrasEnlaceDivisionDejada : public MesasTrasEnlace, public ::testing::WithParamInterface<SalidaDivision> {};
+
+TEST_P(TpvTrasEnlaceDivisionDejada, LaDivisionSeSueltaCuandoVuelveElEnlace)
+{
+    const SalidaDivision& c = GetParam();
+    test::abre_tpv_del_menu(
+        *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+        [&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            mesa(t, 5);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+            const int32_t numero = k.bdCampo[0].toInt();
+            k.btnAplazarTicket_Click();
+            k.mueve_ultimo_ticket();
+            ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            ASSERT_EQ(marca(numero), u"0");
+
+            bool reparado = false;
+            env.windows().onMessage = [&](const QString& texto) {
+                if (!c.vuelveEnElAviso || reparado || !texto.contains(QStringLiteral("se perdió la conexión"), Qt::CaseInsensitive))
+                    return;
+                reparado = true;
+                enlace().repara();
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return env.windows().messages().contains(texto_conexion_recuperada()); }, 15000));
+            };
+            env.windows().clear();
+            QString tomada;
+            test::EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* f) {
+                f->btnNumero[2]->click();
+                f->btnNumero[0]->click();
+                f->btnAceptar->click();
+            });
+            test::al_abrirse_modal<pos::frmDividirTicket>([&](pos::frmDividirTicket* d) {
+                tomada = marca(numero);
+                if (c.termina) {
+                    d->btnBajarLinea_Click();
+                    d->btnTicket_Click(2);
+                }
+                enlace().arma(test::EnlaceCortable::Commit::SePierde, kSueltaMarca);
+                if (c.termina)
+                    d->btnTerminar_Click();
+                if (d->isVisible())
+                    d->btnSalir_Click();
+            });
+            QTest::mouseClick(t->control_otros(QStringLiteral("btnDividir")), Qt::LeftButton);
+            env.windows().onMessage = nullptr;
+            ASSERT_EQ(tomada, k.TerminalActual);
+            ASSERT_EQ(enlace().cortes(), 1) << mensajes().toStdString();
+            EXPECT_EQ(cobro.veces, c.termina ? 1 : 0) << mensajes().toStdString();
+            EXPECT_TRUE(mensajes().contains(QStringLiteral("se perdió la conexión"), Qt::CaseInsensitive))
+                << mensajes().toStdString();
+            EXPECT_FALSE(mensajes().contains(QStringLiteral("No se pudo guardar"))) << mensajes().toStdString();
+            EXPECT_EQ(reparado, c.vuelveEnElAviso);
+            if (!c.vuelveEnElAviso) {
+                enlace().repara();
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return env.windows().messages().contains(texto_conexion_recuperada()); }, 15000))
+                    << mensajes().toStdString();
+            }
+            EXPECT_TRUE(QTest::qWaitFor([&] { return marca(numero) == u"0"; }, 5000)) << mensajes().toStdString();
+            EXPECT_EQ(pos::marca_terminal_ticket(
+                          *db::Database::open(estado().FicheroEmpresa), numero, QStringLiteral("2"), true),
+                u"2");
+            if (c.termina)
+                EXPECT_EQ(test::filas_consulta(*estado().BaseDatosEmpresa,
+                              QStringLiteral("SELECT [Aplazado], [flag] FROM [Cabecera Tickets de Venta] WHERE "
+                                             "[Numero] <> ?"),
+                              { numero }),
+                    QStringList { "false|0" });
+        },
+        [this] { return mensajes(); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Salida, TpvTrasEnlaceDivisionDejada,
+    ::testing::Values(SalidaDivision { "SalirVuelveDespues", false, false },
+        SalidaDivision { "SalirVuelveEnElAviso", false, true },
+        SalidaDivision { "TerminarVuelveEnElAviso", true, true }, SalidaDivision { "TerminarVuelveDespues", true, false }),
+    [](const ::testing::TestParamInfo<SalidaDivision>& i) { return std::string(i.param.nombre); });

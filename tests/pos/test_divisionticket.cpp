@@ -20,6 +20,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -949,17 +950,20 @@ TEST_F(DivisionTicketPrueba, LaVentanaRechazaUnTicketYaCobrado)
 
 // A split writes the parked ticket's lines anew, or deletes it when every
 // line leaves: a parked ticket whose sale is an invoice (invoiced by hand
-// while parked) is not shared out. The window says so when it opens and
-// gives back its hold; a mark written after it opened stops the finish under
-// the write lock, with nothing written.
+// while parked, or charged and invoiced by another terminal) is not shared
+// out, and is refused in the invoice's words. The window says so when it
+// opens and gives back its hold; a mark written after it opened stops the
+// finish under the write lock, with nothing written.
 TEST_F(DivisionTicketPrueba, UnTicketDeUnaFacturaNoSeDivide)
 {
     const QString dicho = QStringLiteral("El ticket nº 100001 es la venta de la factura nº 7 y no se puede dividir. "
                                          "Elimine antes la factura desde Facturas de Venta.");
     entorno.settingsStore().save(
         QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"), QStringLiteral("3 - Barra"));
-    ticket_bd(100001, { { "Aplazado", true }, { "FacturaTicket", 7 } }, { linc("CAFE", 5, 2) });
-    {
+    for (const bool cobrado : { false, true }) {
+        SCOPED_TRACE(cobrado ? "charged" : "parked");
+        vacia_tickets();
+        ticket_bd(100001, { { "Aplazado", !cobrado }, { "FacturaTicket", 7 } }, { linc("CAFE", 5, 2) });
         pos::frmDividirTicket w;
         w.CodigoBusqueda = QStringLiteral("100001");
         EXPECT_EQ(abre_como_modal(w), QDialog::Rejected);
@@ -968,8 +972,9 @@ TEST_F(DivisionTicketPrueba, UnTicketDeUnaFacturaNoSeDivide)
         EXPECT_EQ(cabecera(100001)["flag"].toString(), u"0");
     }
 
-    for (const bool todo : { true, false }) {
+    for (const auto& [todo, cobrado] : { std::pair { true, false }, { false, false }, { true, true } }) {
         SCOPED_TRACE(todo ? "every line to the parts" : "some lines stay");
+        SCOPED_TRACE(cobrado ? "charged" : "parked");
         vacia_tickets();
         DivisionTicket d = dos_cuentas_sin_preguntar();
         if (!todo) {
@@ -980,13 +985,83 @@ TEST_F(DivisionTicketPrueba, UnTicketDeUnaFacturaNoSeDivide)
             d.pon_partes(2);
             d.division_automatica();
         }
-        base->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [FacturaTicket] = 7 WHERE [Numero] = 100001"));
+        base->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [FacturaTicket] = 7, [Aplazado] = ? "
+                                     "WHERE [Numero] = 100001"),
+            { !cobrado });
         const QVariantMap antes = cabecera(100001);
         entorno.windows().clear();
         EXPECT_EQ(termina(d), FinDivision::Fallido);
         EXPECT_EQ(textos(), QStringList { dicho });
         EXPECT_EQ(cabecera(100001), antes);
         EXPECT_EQ(lineas(100001), (QStringList { "1|CAFE|1|10", "2|AGUA|1|20" }));
+        EXPECT_EQ(numeros(), QStringList { "100001" }) << "no new ticket";
+        EXPECT_TRUE(cobros.isEmpty());
+    }
+}
+
+// A ticket with a line whose kitchen send, or cancellation slip, is not
+// settled (its record left without its marks) is not split, in the same
+// words wherever it is met: the window refuses it as it opens, before a line
+// is moved, and gives back its hold; a record written after the window
+// opened stops the finish under the write lock, with nothing written.
+TEST_F(DivisionTicketPrueba, UnTicketConCocinaSinAsentarNoSeDivide)
+{
+    static const char* const kAnulacion
+        = "El ticket 100001 no se ha dividido: tiene líneas de las que no consta si llegó a cocina su anulación (una "
+          "anulación que no se terminó de guardar). Pulse Cocina en su mesa, responda qué hacer con ellas y vuelva a "
+          "dividirlo.";
+    const struct Caso {
+        const char* nombre;
+        double registro; // what the record took CAFE's sent mark to (a deleted line's: the units it cancels)
+        double marcada; // CAFE's sent mark on file (below 0: the record is a deleted line's)
+        const char* dicho;
+    } casos[] = {
+        { "envío", 1, 0,
+            "El ticket 100001 no se ha dividido: tiene líneas de las que no consta si llegaron a cocina (un envío que "
+            "no se terminó de guardar). Pulse Cocina en su mesa, responda qué hacer con ellas y vuelva a dividirlo." },
+        { "anulación", 0, 1, kAnulacion },
+        // The slip of a line taken off: no line carries its key.
+        { "anulación de una línea borrada", -1, -1, kAnulacion },
+    };
+    entorno.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"), QStringLiteral("3 - Barra"));
+    const auto sin_asentar = [this](const Caso& c) {
+        const bool borrada = c.marcada < 0;
+        if (!borrada)
+            base->execute(QStringLiteral("UPDATE [Lineas Tickets de Venta] SET [EnvioCocina] = 'k1', "
+                                         "[CantidadImpresa2] = ?, [Impreso2] = ? WHERE [Numero] = 100001 AND "
+                                         "[Articulo] = 'CAFE'"),
+                { c.marcada, c.marcada != 0 });
+        base->execute(QStringLiteral("INSERT INTO [Envios Cocina] ([Clave], [Numero], [Linea], [Articulo], [Cantidad], "
+                                     "[Impresora], [Terminal], [Fecha]) VALUES ('k1', 100001, ?, ?, ?, 0, '1', ?)"),
+            { borrada ? 0 : 1, borrada ? QStringLiteral("TE") : QStringLiteral("CAFE"), c.registro,
+                QDateTime::currentDateTime() });
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vacia_tickets();
+        base->execute(QStringLiteral("DELETE FROM [Envios Cocina]"));
+        ticket_bd(100001, { { "Aplazado", true } }, { linc("CAFE", 1, 10), linc("AGUA", 1, 20) });
+        sin_asentar(c);
+        {
+            pos::frmDividirTicket w;
+            w.CodigoBusqueda = QStringLiteral("100001");
+            entorno.windows().clear();
+            EXPECT_EQ(abre_como_modal(w), QDialog::Rejected);
+            EXPECT_EQ(textos(), QStringList { QString::fromUtf8(c.dicho) });
+            EXPECT_TRUE(w.division().origen.sin_lineas());
+            EXPECT_EQ(cabecera(100001)["flag"].toString(), u"0");
+        }
+
+        vacia_tickets();
+        base->execute(QStringLiteral("DELETE FROM [Envios Cocina]"));
+        DivisionTicket d = dos_cuentas_sin_preguntar();
+        sin_asentar(c);
+        const QStringList antes = lineas_cocina(100001);
+        entorno.windows().clear();
+        EXPECT_EQ(termina(d), FinDivision::Fallido);
+        EXPECT_EQ(textos(), QStringList { QString::fromUtf8(c.dicho) });
+        EXPECT_EQ(lineas_cocina(100001), antes);
         EXPECT_EQ(numeros(), QStringList { "100001" }) << "no new ticket";
         EXPECT_TRUE(cobros.isEmpty());
     }
