@@ -397,12 +397,29 @@ CocinaSinMarcas cocina_sin_marcas(db::Database& base, int32_t numero)
             anulacion = anulacion || -diferencia > kMargen;
         }
     }
+    // The records noted with the ticket's number alone: a deleted line's
+    // send under way or slip, and a line's slips under its key and a mark.
+    bool por_linea = false;
+    {
+        auto c = base.openCursor(
+            QStringLiteral("SELECT [Clave], [Linea], [Cantidad] FROM [Envios Cocina] WHERE [Numero] = ?"), { numero });
+        for (; !c->eof(); c->moveNext()) {
+            if (db::toLong(c->value(1)) == 0) {
+                const double cantidad = db::toDouble(c->value(2));
+                if (cantidad > 0)
+                    return CocinaSinMarcas::Envio;
+                anulacion = anulacion || cantidad < 0;
+            } else {
+                por_linea = por_linea || es_clave_anulacion(db::toText(c->value(0)));
+            }
+        }
+    }
     if (anulacion)
         return CocinaSinMarcas::Anulacion;
-    auto c = base.openCursor(QStringLiteral("SELECT [Clave] FROM [Envios Cocina] WHERE [Numero] = ? AND [Linea] = 0 "
-                                            "AND [Cantidad] < 0"),
-        { numero });
-    return c->eof() ? CocinaSinMarcas::Ninguna : CocinaSinMarcas::Anulacion;
+    // A slip of a line is unsettled while the line's mark stays above it.
+    if (por_linea && !sin_marcas(base, numero, true).empty())
+        return CocinaSinMarcas::Anulacion;
+    return CocinaSinMarcas::Ninguna;
 }
 
 } // namespace vq

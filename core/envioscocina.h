@@ -100,8 +100,8 @@ std::vector<EnvioSinMarcas> anulaciones_sin_marcas(db::Database& base, int32_t n
 QString texto_anulaciones_sin_marcas(db::Database& base, const std::vector<EnvioSinMarcas>& anulaciones);
 
 // Whether ticket `numero` has a recorded send (first) or slip left without
-// its marks, without the lines' words: one read of its lines' records and,
-// when none, one of its deleted lines' slips.
+// its marks, without the lines' words: one read of its lines' records, one
+// of those noted with its number and, for a line's slip, its marks.
 enum class CocinaSinMarcas { Ninguna, Envio, Anulacion };
 CocinaSinMarcas cocina_sin_marcas(db::Database& base, int32_t numero);
 

@@ -1010,32 +1010,39 @@ TEST_F(DivisionTicketPrueba, UnTicketConCocinaSinAsentarNoSeDivide)
         = "El ticket 100001 no se ha dividido: tiene líneas de las que no consta si llegó a cocina su anulación (una "
           "anulación que no se terminó de guardar). Pulse Cocina en su mesa, responda qué hacer con ellas y vuelva a "
           "dividirlo.";
+    static const char* const kEnvio
+        = "El ticket 100001 no se ha dividido: tiene líneas de las que no consta si llegaron a cocina (un envío que "
+          "no se terminó de guardar). Pulse Cocina en su mesa, responda qué hacer con ellas y vuelva a dividirlo.";
     const struct Caso {
         const char* nombre;
         double registro; // what the record took CAFE's sent mark to (a deleted line's: the units it cancels)
         double marcada; // CAFE's sent mark on file (below 0: the record is a deleted line's)
         const char* dicho;
+        const char* sufijo = ""; // the record's key: the line's, with this mark (a slip's own: ":1")
     } casos[] = {
-        { "envío", 1, 0,
-            "El ticket 100001 no se ha dividido: tiene líneas de las que no consta si llegaron a cocina (un envío que "
-            "no se terminó de guardar). Pulse Cocina en su mesa, responda qué hacer con ellas y vuelva a dividirlo." },
+        { "envío", 1, 0, kEnvio },
         { "anulación", 0, 1, kAnulacion },
+        // A line's slip under the line's key and a mark of its own.
+        { "anulación bajo la clave de su línea", 0, 1, kAnulacion, ":1" },
         // The slip of a line taken off: no line carries its key.
         { "anulación de una línea borrada", -1, -1, kAnulacion },
+        // A send under way of a line taken off, kept with the ticket.
+        { "envío de una línea borrada", 1, -1, kEnvio },
     };
     entorno.settingsStore().save(
         QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"), QStringLiteral("3 - Barra"));
     const auto sin_asentar = [this](const Caso& c) {
+        const QString clave = QStringLiteral("0b7c3e3e-6a4f-4c55-9d5e-2f1a8c9b0d11");
         const bool borrada = c.marcada < 0;
         if (!borrada)
-            base->execute(QStringLiteral("UPDATE [Lineas Tickets de Venta] SET [EnvioCocina] = 'k1', "
+            base->execute(QStringLiteral("UPDATE [Lineas Tickets de Venta] SET [EnvioCocina] = ?, "
                                          "[CantidadImpresa2] = ?, [Impreso2] = ? WHERE [Numero] = 100001 AND "
                                          "[Articulo] = 'CAFE'"),
-                { c.marcada, c.marcada != 0 });
+                { clave, c.marcada, c.marcada != 0 });
         base->execute(QStringLiteral("INSERT INTO [Envios Cocina] ([Clave], [Numero], [Linea], [Articulo], [Cantidad], "
-                                     "[Impresora], [Terminal], [Fecha]) VALUES ('k1', 100001, ?, ?, ?, 0, '1', ?)"),
-            { borrada ? 0 : 1, borrada ? QStringLiteral("TE") : QStringLiteral("CAFE"), c.registro,
-                QDateTime::currentDateTime() });
+                                     "[Impresora], [Terminal], [Fecha]) VALUES (?, 100001, ?, ?, ?, 0, '1', ?)"),
+            { clave + QString::fromLatin1(c.sufijo), borrada ? 0 : 1,
+                borrada ? QStringLiteral("TE") : QStringLiteral("CAFE"), c.registro, QDateTime::currentDateTime() });
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
