@@ -8,6 +8,7 @@
 #include "documents/documentos.h"
 #include "documents/textosimporte.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 #include "platform/error.h"
 #include "platform/vbruntime.h"
 
