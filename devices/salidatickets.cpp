@@ -406,6 +406,13 @@ void anota_fallo_impresora(const QString& causa)
 QString ultimo_fallo_impresora() { return fallo_impresora().causa; }
 QString toma_fallo_impresora() { return std::exchange(fallo_impresora().causa, QString()); }
 void olvida_fallo_impresora() { fallo_impresora().causa.clear(); }
+QString texto_no_impreso(int impresora)
+{
+    const QString causa = toma_fallo_impresora();
+    return QStringLiteral("No se ha podido imprimir en la impresora %1. ").arg(impresora)
+        + (causa.isEmpty() ? QString() : causa + QStringLiteral("\r\n"))
+        + QStringLiteral("Revise la impresora y vuelva a imprimir.");
+}
 
 int espera_puerto_impresion()
 {

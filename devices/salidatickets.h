@@ -136,6 +136,9 @@ void anota_fallo_impresora(const QString& causa);
 QString ultimo_fallo_impresora();
 QString toma_fallo_impresora();
 void olvida_fallo_impresora();
+// "No se ha podido imprimir en la impresora n. ", the cause noted (taken),
+// and what to do: the words of a printout that did not go out.
+QString texto_no_impreso(int impresora);
 
 // How long a port opened as a file may take to open and to take each piece
 // before it counts as not connected: "Dispositivos"/"EsperaPuertoImpresion"

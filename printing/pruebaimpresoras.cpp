@@ -40,11 +40,7 @@ bool prueba_impresora(int n, const QString& entrada_formato)
     if (motor(l))
         return true;
     // A test that printed nothing says so, and why when the printing knows.
-    const QString causa = toma_fallo_impresora();
-    msgBox(QStringLiteral("No se ha podido imprimir en la impresora %1. ").arg(n)
-            + (causa.isEmpty() ? QString() : causa + QStringLiteral("\r\n"))
-            + QStringLiteral("Revise la impresora y vuelva a imprimir."),
-        MsgIcon::Exclamation);
+    msgBox(texto_no_impreso(n), MsgIcon::Exclamation);
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
+#include "devices/salidatickets.h"
 #include "devices/segundaimpresora.h"
 #include "documents/documentos.h"
 #include "documents/totales.h"
@@ -1008,14 +1009,16 @@ ServiciosDivision ServiciosDivision::por_defecto()
     s.imprime_impresora2 = [](int32_t formato, const std::vector<int32_t>& numeros) {
         guarda_impresora_actual();
         selecciona_impresora2();
+        bool impresos = true;
         try {
             for (int32_t n : numeros)
-                impresion::imprime_documento_formato(formato, n, 0, -1, 0, 0);
+                impresos = impresion::imprime_documento_formato(formato, n, 0, -1, 0, 0) && impresos;
         } catch (...) {
             restaura_impresora();
             throw;
         }
         restaura_impresora();
+        return impresos;
     };
     return s;
 }
@@ -1174,9 +1177,11 @@ FinDivision termina_division(
             msgBox(texto_venta_facturada(factura));
             continue;
         }
+        // A receipt that did not go out is said, as at the till.
         try {
-            if (ultimo->ImprimirTicket1 && servicios.imprime_ticket1)
-                servicios.imprime_ticket1(formato1, numero);
+            olvida_fallo_impresora();
+            if (ultimo->ImprimirTicket1 && servicios.imprime_ticket1 && !servicios.imprime_ticket1(formato1, numero))
+                msgBox(texto_no_impreso(1), MsgIcon::Exclamation);
         } catch (const std::exception& e) {
             muestra_error(e);
         }
@@ -1191,8 +1196,9 @@ FinDivision termina_division(
             const int32_t formato2 = extrae_codigo_texto(ultimo->ImprimirFormato2);
             std::vector<int32_t> tickets = nuevos;
             std::erase_if(tickets, [&](int32_t n) { return std::find(facturados.begin(), facturados.end(), n) != facturados.end(); });
-            if (servicios.imprime_impresora2 && !tickets.empty())
-                servicios.imprime_impresora2(formato2, tickets);
+            olvida_fallo_impresora();
+            if (servicios.imprime_impresora2 && !tickets.empty() && !servicios.imprime_impresora2(formato2, tickets))
+                msgBox(texto_no_impreso(2), MsgIcon::Exclamation);
         }
     } catch (const std::exception& e) {
         muestra_error(e);

@@ -253,8 +253,8 @@ struct ServiciosDivision {
     // The final receipt of a ticket on receipt printer 1.
     std::function<bool(int32_t formato, int32_t numero)> imprime_ticket1;
     // Every new ticket on the second receipt printer (switching to it first
-    // and back afterwards).
-    std::function<void(int32_t formato, const std::vector<int32_t>& numeros)> imprime_impresora2;
+    // and back afterwards); false when one did not print whole.
+    std::function<bool(int32_t formato, const std::vector<int32_t>& numeros)> imprime_impresora2;
     // Called after each line row written, with its ticket and line number.
     std::function<void(int32_t numero, int linea)> tras_linea_escrita;
     // Charges and prints after the writes (off in the benchmark).

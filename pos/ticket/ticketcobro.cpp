@@ -193,10 +193,8 @@ bool TicketPantalla::imprime_en_impresora2(const std::function<bool()>& trabajo)
 
 bool TicketPantalla::aviso_impresion(int impresora, bool dicho)
 {
-    // The cause the printing noted (the port, the format, the printer), when
-    // it noted one.
-    const QString causa = toma_fallo_impresora();
     if (const std::optional<VqError> e = impresion::toma_envio_sin_anotar()) {
+        olvida_fallo_impresora();
         muestra_error_guardado(VqError(e->numero(),
             QStringLiteral("La comanda no se ha enviado a cocina: antes de imprimirla hay que anotar en el fichero "
                            "qué líneas salen, y no se pudo (%1). No se ha impreso nada en la impresora %2 ni en las "
@@ -208,12 +206,12 @@ bool TicketPantalla::aviso_impresion(int impresora, bool dicho)
             e->detalle()));
         return true;
     }
-    if (dicho)
+    if (dicho) {
+        olvida_fallo_impresora();
         return false;
-    msgBox(QStringLiteral("No se ha podido imprimir en la impresora %1. ").arg(impresora)
-            + (causa.isEmpty() ? QString() : causa + QStringLiteral("\r\n"))
-            + QStringLiteral("Revise la impresora y vuelva a imprimir."),
-        MsgIcon::Exclamation, MsgButtons::Ok, TituloFormulario);
+    }
+    // With the cause the printing noted (the port, the format, the printer).
+    msgBox(texto_no_impreso(impresora), MsgIcon::Exclamation, MsgButtons::Ok, TituloFormulario);
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
+#include "devices/salidatickets.h"
 #include "forms/formularios.h"
 #include "platform/currency.h"
 #include "platform/db/values.h"
@@ -139,6 +140,7 @@ protected:
         servicios.imprime_impresora2 = [this](int32_t f, const std::vector<int32_t>& ns) {
             for (int32_t n : ns)
                 impresiones << QStringLiteral("2:%1:%2").arg(f).arg(n);
+            return true;
         };
     }
 
@@ -1263,6 +1265,7 @@ TEST_F(DivisionTicketPrueba, LosRecibosSalenPorLasImpresorasElegidas)
         };
         servicios.imprime_impresora2 = [&](int32_t, const std::vector<int32_t>&) {
             conexiones << QStringLiteral("2:") + ajuste("ConexionTicket2");
+            return true;
         };
         DivisionTicket d = dos_cuentas_sin_preguntar();
         for (int i = 0; i < 2; ++i)
@@ -1291,6 +1294,32 @@ TEST_F(DivisionTicketPrueba, UnaImpresionFallidaNoDejaSinCobrarLosDemas)
     EXPECT_FALSE(cabecera(100002)["Aplazado"].toBool());
     EXPECT_FALSE(cabecera(100003)["Aplazado"].toBool());
     EXPECT_EQ(textos().filter(QStringLiteral("sin papel")).size(), 2);
+}
+
+// A receipt that did not go out (no port, a printer that took nothing) is
+// said for each part, with the cause the printing noted, as at the till;
+// and so is the second printer's.
+TEST_F(DivisionTicketPrueba, UnTicketQueNoSeImprimeLoDice)
+{
+    DivisionTicket d = dos_cuentas_sin_preguntar();
+    servicios.imprime_ticket1 = [](int32_t, int32_t) {
+        anota_fallo_impresora(QStringLiteral("No hay puerto para la impresora de tickets."));
+        return false;
+    };
+    servicios.imprime_impresora2 = [](int32_t, const std::vector<int32_t>&) { return false; };
+    for (int i = 0; i < 2; ++i)
+        guion.push_back({ true,
+            { { "NombreFP1", "Efectivo" }, { "ImprimirTicket1", true }, { "ImprimirTicket2", true },
+                { "ImprimirFormato2", "4 - Cocina" } } });
+    ASSERT_EQ(termina(d), FinDivision::Hecho);
+    EXPECT_EQ(cobros.size(), 2);
+    EXPECT_EQ(textos().filter(QStringLiteral("No se ha podido imprimir en la impresora 1. No hay puerto para la "
+                                             "impresora de tickets.\r\nRevise la impresora y vuelva a imprimir."))
+                  .size(),
+        2)
+        << textos().join(u'|').toStdString();
+    EXPECT_EQ(textos().filter(QStringLiteral("No se ha podido imprimir en la impresora 2. Revise la impresora")).size(), 1)
+        << textos().join(u'|').toStdString();
 }
 
 // A payment window that cannot open leaves its part uncharged, told by its
