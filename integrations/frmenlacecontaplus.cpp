@@ -264,7 +264,8 @@ void frmEnlaceContaplus::btnProcesar_Click()
     EnlaceContaplus enlace(o, estado().CarpetaTrabajo);
     enlace.traspasa_de_nuevo = [](const QString& pregunta) {
         services().setBusy(false);
-        const bool si = msgBox(pregunta, MsgIcon::Question, MsgButtons::YesNo, kTituloEnlace) == MsgResult::Yes;
+        // No is the default: passing them again is what must be asked for.
+        const bool si = msgBox(pregunta, MsgIcon::Question, MsgButtons::YesNo, kTituloEnlace, 2) == MsgResult::Yes;
         services().setBusy(true);
         return si;
     };

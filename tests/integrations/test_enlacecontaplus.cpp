@@ -1326,9 +1326,9 @@ namespace {
             "Las Facturas de Venta del 1 al 1 ya están traspasadas a ContaPlus (marcadas «En ContaPlus con fecha "
             "…»): si ya se importaron, ContaPlus las contabilizaría dos veces. ¿Desea traspasarlas de nuevo?");
 
+        // The question left to its default button: No.
         w.clear();
         w.answerMessage(MsgResult::Yes);
-        w.answerMessage(MsgResult::No);
         f.btnProcesar_Click();
         ASSERT_EQ(w.messages().size(), 3) << w.messages().join(u'|').toStdString();
         EXPECT_EQ(w.messages()[1], pregunta);
