@@ -1038,9 +1038,12 @@ bool TicketPantalla::resuelve_cocina_antes_de_cobro()
     bool anulaciones = false;
     bool envios = false;
     try {
+        // The cheap look first: most charges find nothing unsettled.
         db::Database& base = base_empresa_abierta();
-        anulaciones = !anulaciones_sin_marcas(base, numero).empty();
-        envios = !envios_sin_marcas(base, numero).empty();
+        const CocinaSinMarcas cocina = cocina_sin_marcas(base, numero);
+        envios = cocina == CocinaSinMarcas::Envio;
+        anulaciones = cocina == CocinaSinMarcas::Anulacion
+            || (envios && !anulaciones_sin_marcas(base, numero).empty());
     } catch (const std::exception& e) {
         muestra_error_sin_hacer(e, QStringLiteral("Cobrar"));
         return false;
