@@ -186,8 +186,12 @@ namespace {
                        QStringLiteral("Cabecera Facturas de Venta"), factura, QStringLiteral("Pendiente Cobro")))
                 > Currency();
         });
-        const Currency propio = facturas.empty() ? total_impreso(p) : documentos::resto_ticket_en_parte(base, p.numero);
-        if (!debe && propio > Currency()) {
+        // What of the sale is the ticket's own is asked only while its
+        // invoices leave nothing owing.
+        const Currency propio = debe ? Currency()
+            : facturas.empty()       ? total_impreso(p)
+                                     : documentos::resto_ticket_en_parte(base, p.numero);
+        if (propio > Currency()) {
             documentos::PagoTicketCierre pago;
             pago.cuenta = a_cuenta(p);
             pago.forma = columna("Forma de Pago").toString();
