@@ -173,9 +173,10 @@ int main(int argc, char** argv)
     sqlite3_stmt* marca = prepara(crudo,
         "UPDATE \"Recibos de Clientes\" SET Estado = ?, Observaciones = coalesce(Observaciones, '') || ? WHERE "
         "\"Numero Recibo\" = ?");
-    // In turns: ours marks every receipt paid, raw puts them back in a
-    // remittance; each round of ours is checked outside its time (the file
-    // written whole, every receipt marked).
+    // In turns: ours marks every receipt paid, raw puts them back pending
+    // (a receipt goes to the bank only while it is pending); each round of
+    // ours is checked outside its time (the file written whole, every
+    // receipt marked).
     double procesaNuestro = 1e9, procesaCrudo = 1e9;
     for (int ronda = 0; ronda < kRondas; ++ronda) {
         QFile::remove(fichero);
@@ -203,7 +204,7 @@ int main(int argc, char** argv)
                     for (int c = 0; c < sqlite3_column_count(leeCliente); ++c)
                         sqlite3_column_value(leeCliente, c);
                 sqlite3_reset(leeCliente);
-                sqlite3_bind_text(marca, 1, "Remesa", -1, SQLITE_STATIC);
+                sqlite3_bind_text(marca, 1, "Pendiente", -1, SQLITE_STATIC);
                 sqlite3_bind_text(marca, 2, "Inlcuido en la remesa", -1, SQLITE_STATIC);
                 sqlite3_bind_int64(marca, 3, i);
                 if (sqlite3_step(marca) != SQLITE_DONE)
@@ -213,8 +214,8 @@ int main(int argc, char** argv)
             if (sqlite3_exec(crudo, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
                 bench::falla("raw commit: %s", sqlite3_errmsg(crudo));
         }));
-        if (const int64_t n = en_estado(*e.BaseDatosEmpresa, QStringLiteral("Remesa")); n != kRecibos)
-            bench::falla("%lld receipts back in a remittance of %d", static_cast<long long>(n), kRecibos);
+        if (const int64_t n = en_estado(*e.BaseDatosEmpresa, QStringLiteral("Pendiente")); n != kRecibos)
+            bench::falla("%lld receipts pending again of %d", static_cast<long long>(n), kRecibos);
     }
     for (sqlite3_stmt* st : { leeRecibo, leeCliente, marca })
         sqlite3_finalize(st);

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -472,6 +473,9 @@ void frmEmisionRecibos::cmdExaminar_Click()
 void frmEmisionRecibos::cmdProcesar_Click()
 {
     recoge_acreedor();
+    // The list filled again keeps ticked what the person chose and was not
+    // sent: never more.
+    const QSet<int32_t> elegidos = m_remesa.eleccion();
     bool rellenar = false;
     try {
         rellenar = m_remesa.procesa(cmbFormato->currentText());
@@ -479,8 +483,12 @@ void frmEmisionRecibos::cmdProcesar_Click()
         muestra_error_guardado(e);
     }
     pbListados->setVisible(false);
-    if (rellenar)
-        cmdMostrar_Click();
+    if (!rellenar)
+        return;
+    cmdMostrar_Click();
+    m_remesa.marca_eleccion(elegidos - m_remesa.enviados());
+    pon_marcas();
+    muestra_totales();
 }
 
 void frmEmisionRecibos::imprime_lista_recibos()

@@ -44,6 +44,9 @@ namespace {
 
     // The held files of the remittances are of this route.
     const QString kEntregaRemesa = QStringLiteral("Remesa");
+    // The one state in which a receipt is still owed and the bank may
+    // charge it.
+    const QString kEstadoPendiente = QStringLiteral("Pendiente");
 
     QString nativa(const QString& ruta) { return QDir::toNativeSeparators(ruta); }
 
@@ -186,6 +189,13 @@ QString texto_remesa_lista(const QString& ruta)
         .arg(ruta);
 }
 
+QString texto_remesa_no_hecha()
+{
+    return QStringLiteral("No se ha hecho la remesa de los recibos marcados: Procesar ha terminado antes la remesa que "
+                          "había quedado a medias. Los recibos que marcó siguen marcados en la lista: compruebe la "
+                          "remesa terminada y pulse de nuevo Procesar para hacer la suya.");
+}
+
 QString texto_remesa_descartada(const QString& ruta)
 {
     return QStringLiteral("Los recibos de la remesa «%1» no se marcaron: su fichero retenido se ha descartado y no hay "
@@ -278,6 +288,21 @@ void Remesa::marca(qsizetype k, bool marcada)
     if (k < 0 || k >= m_marcas.size())
         return;
     m_marcas[k] = marcada;
+    recalcula_marcados();
+}
+
+QSet<int32_t> Remesa::eleccion() const
+{
+    QSet<int32_t> r;
+    for (const qsizetype k : marcados())
+        r.insert(m_filas[k].NumeroRecibo);
+    return r;
+}
+
+void Remesa::marca_eleccion(const QSet<int32_t>& numeros)
+{
+    for (qsizetype k = 0; k < m_filas.size(); ++k)
+        m_marcas[k] = numeros.contains(m_filas[k].NumeroRecibo);
     recalcula_marcados();
 }
 
@@ -588,13 +613,28 @@ void Remesa::comprueba_recibos(QStringList& problemas)
 }
 
 namespace {
+    // The first fifteen lines, and how many more.
+    QString lineas_de(const QStringList& textos)
+    {
+        QStringList lineas = textos.mid(0, 15);
+        if (textos.size() > 15)
+            lineas << QStringLiteral("… y %1 más.").arg(textos.size() - 15);
+        return lineas.join(u'\n');
+    }
+    // The receipts left out of the remittance of ruta and why, after a line
+    // break; nothing when none was.
+    QString dicho_fuera_de(const QString& ruta, const QStringList& fuera)
+    {
+        if (fuera.isEmpty())
+            return {};
+        return QStringLiteral("\nHan quedado fuera de la remesa «%1», y no se han marcado, los recibos que no seguían "
+                              "pendientes al marcarla:\n")
+                   .arg(nativa(ruta))
+            + lineas_de(fuera);
+    }
     [[noreturn]] void lanza_problemas(const QStringList& problemas)
     {
-        QStringList lineas = problemas.mid(0, 15);
-        if (problemas.size() > 15)
-            lineas << QStringLiteral("… y %1 más.").arg(problemas.size() - 15);
-        throw VqError(
-            err::Generic, QStringLiteral("No se ha generado el fichero de la remesa:\n") + lineas.join(u'\n'));
+        throw VqError(err::Generic, QStringLiteral("No se ha generado el fichero de la remesa:\n") + lineas_de(problemas));
     }
 } // namespace
 
@@ -833,31 +873,46 @@ QByteArray Remesa::fichero_csb19()
     return salida;
 }
 
-void Remesa::marca_recibos(const QString& estado_nuevo, const QString& nota)
+QVector<qsizetype> Remesa::marca_recibos(const QString& estado_nuevo, const QString& nota, QStringList& fuera)
 {
     auto& b = *estado().BaseDatosEmpresa;
     const QVector<qsizetype> lista = cargos();
     // The bank collects them: they leave the till they were kept on, whose
-    // closing would count them as money in its drawer.
+    // closing would count them as money in its drawer. Only a receipt still
+    // pending as the file holds it now, under the write lock: one that
+    // another terminal remitted or the counter collected since the list was
+    // filled is not the bank's to charge.
     const std::unique_ptr<db::PreparedWrite> marca = b.prepareWrite(nota.isNull()
-            ? QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = ?, [Caja] = 0 WHERE [Numero Recibo] = ?")
+            ? QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = ?, [Caja] = 0 WHERE [Numero Recibo] = ? "
+                             "AND [Estado] = ?")
             : QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = ?, [Caja] = 0, [Observaciones] = "
-                             "[Observaciones] & ? WHERE [Numero Recibo] = ?"));
+                             "[Observaciones] & ? WHERE [Numero Recibo] = ? AND [Estado] = ?"));
+    QVector<qsizetype> quedan_fuera;
     int avance = -1;
     for (qsizetype n = 0; n < lista.size(); ++n) {
-        const int32_t numero = m_filas[lista[n]].NumeroRecibo;
-        const int64_t cambiados
-            = nota.isNull() ? marca->run({ estado_nuevo, numero }) : marca->run({ estado_nuevo, nota, numero });
-        if (cambiados != 1)
-            throw VqError(err::NoCurrentRecord,
-                QStringLiteral("%1 ya no existe: otro puesto lo ha borrado mientras se generaba la remesa.")
-                    .arg(recibo_y_deudor(m_filas[lista[n]])));
+        const FilaRecibo& f = m_filas[lista[n]];
+        const int64_t cambiados = nota.isNull() ? marca->run({ estado_nuevo, f.NumeroRecibo, kEstadoPendiente })
+                                                : marca->run({ estado_nuevo, nota, f.NumeroRecibo, kEstadoPendiente });
+        if (cambiados != 1) {
+            auto c = b.openCursor(
+                QStringLiteral("SELECT [Estado] FROM [Recibos de Clientes] WHERE [Numero Recibo] = ?"), { f.NumeroRecibo });
+            if (c->eof())
+                throw VqError(err::NoCurrentRecord,
+                    QStringLiteral("%1 ya no existe: otro puesto lo ha borrado mientras se generaba la remesa.")
+                        .arg(recibo_y_deudor(f)));
+            const QString ahora = texto_columna(*c, 0);
+            fuera << QStringLiteral("%1 %2 está pendiente: %3.")
+                         .arg(recibo_y_deudor(f), f.Estado == kEstadoPendiente ? QStringLiteral("ya no") : QStringLiteral("no"),
+                             ahora.isEmpty() ? QStringLiteral("no tiene estado") : QStringLiteral("está «%1»").arg(ahora));
+            quedan_fuera.push_back(lista[n]);
+        }
         const int por_ciento = int(100 * (n + 1) / lista.size());
         if (progreso && por_ciento != avance)
             progreso(avance = por_ciento);
     }
     if (progreso)
         progreso(-1);
+    return quedan_fuera;
 }
 
 Remesa::Retenidas Remesa::liquida_retenidas()
@@ -907,10 +962,16 @@ Remesa::Retenidas Remesa::liquida_retenidas()
 
 bool Remesa::procesa(const QString& formato)
 {
+    m_enviados.clear();
     switch (liquida_retenidas()) {
     case Retenidas::Quedan:
         return false;
     case Retenidas::Colocadas:
+        // The remittance settled may be what the person meant to send, or
+        // be at the bank already: the receipts marked wait for a press of
+        // their own, after its file has been seen to.
+        if (!cargos().isEmpty())
+            msgBox(texto_remesa_no_hecha(), MsgIcon::Exclamation);
         return true;
     case Retenidas::Ninguna:
         break;
@@ -997,16 +1058,38 @@ bool Remesa::procesa(const QString& formato)
         : QStringLiteral("Inlcuido en la remesa del día: ") + FechaVencimiento.toString(QStringLiteral("dd-MM-yyyy"))
             + QStringLiteral(" Con el nombre de fichero: '") + nombre + u'\'';
 
+    // The receipts no longer pending when they are marked stay out of the
+    // file: it is made again of the others, held as the first one was.
+    QStringList fuera;
+    bool ninguno = false;
+    std::optional<EntregaRetenida> rehecha;
+    EntregaRetenida* retenida = &entrega;
     try {
         db::Transaction t(b);
-        marca_recibos(estado_nuevo, nota);
-        entrega.registra(b);
-        t.commit();
+        if (const QVector<qsizetype> sin_marcar = marca_recibos(estado_nuevo, nota, fuera); !sin_marcar.isEmpty()) {
+            for (const qsizetype k : sin_marcar)
+                m_marcas[k] = false;
+            recalcula_marcados();
+            ninguno = cargos().isEmpty();
+            if (!ninguno) {
+                const QByteArray otro = csb ? fichero_csb19() : fichero_sepa(version);
+                entrega.retira();
+                retenida = &rehecha.emplace(kEntregaRemesa);
+                retenida->retiene(ruta, otro);
+            }
+        }
+        if (!ninguno) {
+            retenida->registra(b);
+            t.commit();
+        }
     } catch (const std::exception& e) {
+        const QString dicho_fuera = dicho_fuera_de(ruta, fuera);
+        if (progreso)
+            progreso(-1);
         const auto* vq = dynamic_cast<const VqError*>(&e);
         if (vq && vq->numero() == db::dberr::CommitUnknown) {
             // Maybe marked: the file stays held until the server tells.
-            entrega.deja_incierta(db::unknownCommitOf(e));
+            retenida->deja_incierta(db::unknownCommitOf(e));
             muestra_error(VqError(db::dberr::CommitUnknown,
                 QStringLiteral("No se sabe si se marcaron los recibos de la remesa «%1»: se perdió la conexión con el "
                                "servidor mientras se confirmaba. Su fichero no se ha dejado en la carpeta: se retiene "
@@ -1014,27 +1097,43 @@ bool Remesa::procesa(const QString& formato)
                                "estos recibos. Cuando vuelva la conexión pulse de nuevo Procesar, aunque sea tras "
                                "cerrar el programa: comprobará si se marcaron; marcados, su fichero queda en la "
                                "carpeta con su nombre; sin marcar, se descarta y la remesa se hace de nuevo")
-                    .arg(nativa(ruta), nativa(ruta_retenida(ruta)))));
+                        .arg(nativa(ruta), nativa(ruta_retenida(ruta)))
+                    + dicho_fuera));
             return true;
         }
         // No receipt is marked, and the file does not appear, so the run
         // can be repeated as it was.
-        entrega.retira();
+        retenida->retira();
         msgBox(QStringLiteral("No se han marcado los recibos y se ha retirado el fichero «%1»: %2")
                    .arg(nativa(ruta), vq ? vq->descripcion() : QString::fromLocal8Bit(e.what())),
             MsgIcon::Critical);
         return true;
     }
-    if (const QString motivo = entrega.coloca(b); !motivo.isEmpty()) {
+    if (ninguno) {
+        // Rolled back: nothing of it is for the bank.
+        entrega.retira();
+        msgBox(QStringLiteral("No se ha generado el fichero de la remesa ni se ha marcado ningún recibo: ninguno de los "
+                              "recibos marcados sigue pendiente.\n")
+                + lineas_de(fuera),
+            MsgIcon::Exclamation);
+        return true;
+    }
+    for (const int32_t n : numeros_de(cargos()))
+        m_enviados.insert(n);
+    const QString dicho_fuera = dicho_fuera_de(ruta, fuera);
+    if (const QString motivo = retenida->coloca(b); !motivo.isEmpty()) {
         // Marked, and held still: the next run places it.
         msgBox(motivo
                 + QStringLiteral("\nLos recibos de la remesa ya están marcados como «%1»; su fichero se retiene como "
                                  "«%2», que no es un fichero para el banco: pulse de nuevo Procesar para dejarlo en la "
                                  "carpeta con su nombre.")
-                      .arg(estado_nuevo, nativa(ruta_retenida(ruta))),
+                      .arg(estado_nuevo, nativa(ruta_retenida(ruta)))
+                + dicho_fuera,
             MsgIcon::Critical);
         return true;
     }
+    if (!dicho_fuera.isEmpty())
+        msgBox(dicho_fuera.mid(1), MsgIcon::Exclamation);
     msgBox(QStringLiteral("Proceso finalizado"), MsgIcon::None, MsgButtons::Ok);
     return true;
 }

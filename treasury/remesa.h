@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
@@ -89,6 +90,10 @@ public:
     // (any for "Todos") with an account number.
     void marca_por_estado(const QString& estado);
     void marca(qsizetype k, bool marcada);
+    // The receipt numbers marked, and the marks set to exactly those of the
+    // numbers given (after a fill, to keep what the person chose).
+    QSet<int32_t> eleccion() const;
+    void marca_eleccion(const QSet<int32_t>& numeros);
     bool marcada(qsizetype k) const { return m_marcas.value(k); }
     const QVector<FilaRecibo>& TablaRecibos() const { return m_filas; }
     int32_t NumeroFilas() const { return int32_t(m_filas.size()); }
@@ -142,9 +147,16 @@ public:
     // gives the file its name (or none of it). A marking the server left
     // unknown, or a program that ended before the file took its name, leaves
     // it held: the next run, from any window and after any start, settles it
-    // first: placed when the marks stand, never placed twice. True when the
-    // list is to be filled again.
+    // first: placed when the marks stand, never placed twice; a run that
+    // settled one makes nothing else and says so. A receipt goes to the bank
+    // only while the company file holds it pending when the marks are
+    // written (under the write lock): the others are left out of the file,
+    // which is then made again of the rest, and named in words; with none
+    // left there is no file and no mark. True when the list is to be filled
+    // again.
     bool procesa(const QString& formato);
+    // The receipts the last run marked for its file.
+    const QSet<int32_t>& enviados() const { return m_enviados; }
     // Moves on the progress of a run: 0 to 100, -1 when it ends.
     std::function<void(int)> progreso;
 
@@ -181,8 +193,9 @@ private:
     void comprueba_acreedor(QStringList& problemas, bool sepa) const;
     Empresa lee_empresa() const;
     const Cliente* busca_cliente(const std::optional<int32_t>& codigo);
-    // Marks the debits, inside the caller's write.
-    void marca_recibos(const QString& estado, const QString& nota);
+    // Marks the debits that are still pending, inside the caller's write;
+    // the rows of those that are not, with why in fuera.
+    QVector<qsizetype> marca_recibos(const QString& estado, const QString& nota, QStringList& fuera);
     // Settles the remittances of the company held in the folder: placed
     // under their name where their receipts were marked, told and not
     // placed again where the file had taken its name already, discarded
@@ -203,6 +216,7 @@ private:
     QString m_estadoFiltro;
     QHash<int32_t, std::optional<Cliente>> m_clientes; // read during one file
     QHash<QString, QString> m_bics; // by entity code, during one file
+    QSet<int32_t> m_enviados;
 };
 
 // What the run says of a remittance held back, once the server or the
@@ -215,6 +229,9 @@ QString texto_remesa_descartada(const QString& ruta);
 // A remittance marked whose file is held in a folder this machine does not
 // see (another machine's bank folder): left for that machine.
 QString texto_remesa_en_otro_puesto(const QString& ruta, const QString& carpeta);
+// A press that settled a held remittance made nothing of the receipts
+// marked, which stay marked.
+QString texto_remesa_no_hecha();
 // The question's first words: the file is ready and takes the name ruta
 // once its receipts are marked.
 QString texto_remesa_lista(const QString& ruta);

@@ -756,8 +756,14 @@ TEST_F(EmpresaRemesa, ProcesarWritesTheFileMarksTheReceiptsAndKeepsTheName)
     EXPECT_EQ(
         settings().get(QStringLiteral("Opciones"), QStringLiteral("EMPRESA ANombreRemesa")), QStringLiteral("mayo"));
 
-    // The next run proposes the last name; "Pagado" on Yes, the file replaced,
-    // a second note appended.
+    // The bank returned them: pending again, they go again. The next run
+    // proposes the last name; "Pagado" on Yes, the file replaced, a second
+    // note appended.
+    const auto devueltos = [] {
+        estado().BaseDatosEmpresa->execute(QStringLiteral(
+            "UPDATE [Recibos de Clientes] SET [Estado] = 'Pendiente' WHERE [Numero Recibo] IN (101, 102)"));
+    };
+    devueltos();
     w.clear();
     w.answerInput(QStringLiteral("mayo"));
     w.answerMessage(MsgResult::Yes);
@@ -772,6 +778,7 @@ TEST_F(EmpresaRemesa, ProcesarWritesTheFileMarksTheReceiptsAndKeepsTheName)
                                              "'mayo'")));
 
     // CSB 19: its fixed name, no name asked, no note.
+    devueltos();
     w.clear();
     w.answerMessage(MsgResult::No);
     EXPECT_TRUE(r.procesa(kFormatoCsb19));
