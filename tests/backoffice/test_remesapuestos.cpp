@@ -25,6 +25,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMap>
 #include <QRegularExpression>
@@ -58,6 +59,10 @@ public:
 
 // One machine of the shop.
 struct Puesto {
+    explicit Puesto(const char* n)
+        : nombre(n)
+    {
+    }
     const char* nombre;
     SettingsStore* ajustes = nullptr;
     QString programa;
@@ -84,8 +89,9 @@ QList<int> recibos_del_fichero(const QString& ruta, bool csb)
     for (QByteArray l : lineas) {
         EXPECT_TRUE(l.endsWith('\r')) << l.toStdString();
         l.chop(1);
-        if (!csb)
+        if (!csb) {
             EXPECT_EQ(l.size(), 600) << l.left(10).toStdString();
+        }
         for (const char c : l)
             EXPECT_GE(static_cast<unsigned char>(c), 0x20) << l.left(10).toStdString();
         EXPECT_EQ(toWindows1252(fromWindows1252(l)), l);
@@ -172,7 +178,7 @@ protected:
             return nullptr;
         // The new window, beside any other of the kind already open.
         frmEmisionRecibos* f = nullptr;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 for (frmEmisionRecibos* v : w->findChildren<frmEmisionRecibos*>())
                     if (!ventanas.contains(v) && v->isVisible())
@@ -330,8 +336,9 @@ TEST_F(RemesaPuestos, DosPuestosProcesanLaMismaListaYCadaReciboVaAUnFichero)
             EXPECT_EQ(estado_recibo(n), marca) << n;
             const QString o = nota(n);
             EXPECT_EQ(o.count(QStringLiteral("Inlcuido en la remesa")), csb ? 0 : 1) << n << o.toStdString();
-            if (!csb)
+            if (!csb) {
                 EXPECT_TRUE(o.contains(QStringLiteral("'%1'").arg(nombre1))) << n << o.toStdString();
+            }
         }
     }
 }

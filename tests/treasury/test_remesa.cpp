@@ -13,6 +13,7 @@
 #include "platform/settings.h"
 #include "platform/textcodec.h"
 #include "tests/documents/empresa_documentos.h"
+#include "tests/treasury/acreedor_prueba.h"
 #include "tests/support/enlacecortable.h"
 #include "tests/support/escriturarechazada.h"
 #include "tests/support/hijomatado.h"
@@ -190,14 +191,7 @@ protected:
     // The remittance of the pending receipts of May, charged on 25-05-2024.
     void prepara(Remesa& r)
     {
-        r.acreedor.Iban = QStringLiteral("ES91");
-        r.acreedor.Entidad = QStringLiteral("2100");
-        r.acreedor.Sucursal = QStringLiteral("0418");
-        r.acreedor.DC = QStringLiteral("45");
-        r.acreedor.Cuenta = QStringLiteral("0200051332");
-        r.acreedor.NombreAcreedor
-            = normaliza_texto_banco(estado().RazonSocialEmpresa, 0, {}, QStringLiteral("ÑNñnÇCçc"));
-        r.acreedor.Carpeta = salida;
+        test::acreedor_de_prueba(r.acreedor, salida);
         r.FechaVencimiento = QDate(2024, 5, 25);
         ASSERT_TRUE(r.llena(QDate(2024, 5, 1), QDate(2024, 5, 31), QStringLiteral("Pendiente")));
     }
@@ -1598,14 +1592,7 @@ TEST_F(RemesaTrasEnlace, UnMarcadoInciertoRetieneElFicheroYNoSeRemesaDosVeces)
         // The window opened again; not marked, the receipts are listed and
         // the run is made under another name.
         Remesa r(reloj());
-        r.acreedor.Iban = QStringLiteral("ES91");
-        r.acreedor.Entidad = QStringLiteral("2100");
-        r.acreedor.Sucursal = QStringLiteral("0418");
-        r.acreedor.DC = QStringLiteral("45");
-        r.acreedor.Cuenta = QStringLiteral("0200051332");
-        r.acreedor.NombreAcreedor
-            = normaliza_texto_banco(estado().RazonSocialEmpresa, 0, {}, QStringLiteral("ÑNñnÇCçc"));
-        r.acreedor.Carpeta = salida;
+        test::acreedor_de_prueba(r.acreedor, salida);
         r.FechaVencimiento = QDate(2024, 5, 25);
         r.llena(QDate(2024, 5, 1), QDate(2024, 5, 31), QStringLiteral("Pendiente"));
         const QString nombre = marcado ? QStringLiteral("mayo") : QStringLiteral("junio");
@@ -1665,14 +1652,7 @@ TEST(RemesaServidorHijo, MarcaSinSaberloYTermina)
     estado().BaseDatosEmpresa = abrir_base_datos(d[6]);
     {
         Remesa r([] { return QDateTime(QDate(2024, 5, 20), QTime(9, 8, 7)); });
-        r.acreedor.Iban = QStringLiteral("ES91");
-        r.acreedor.Entidad = QStringLiteral("2100");
-        r.acreedor.Sucursal = QStringLiteral("0418");
-        r.acreedor.DC = QStringLiteral("45");
-        r.acreedor.Cuenta = QStringLiteral("0200051332");
-        r.acreedor.NombreAcreedor
-            = normaliza_texto_banco(estado().RazonSocialEmpresa, 0, {}, QStringLiteral("ÑNñnÇCçc"));
-        r.acreedor.Carpeta = d[5];
+        test::acreedor_de_prueba(r.acreedor, d[5]);
         r.FechaVencimiento = QDate(2024, 5, 25);
         ASSERT_TRUE(r.llena(QDate(2024, 5, 1), QDate(2024, 5, 31), QStringLiteral("Pendiente")));
         env.windows().answerInput(QStringLiteral("mayo"));

@@ -8,9 +8,9 @@
 #include "platform/db/database.h"
 #include "platform/scriptedwindowservices.h"
 #include "tests/documents/empresa_documentos.h"
+#include "tests/treasury/acreedor_prueba.h"
 #include "tests/support/filasconsulta.h"
 #include "tests/support/testenv.h"
-#include "treasury/normabanco.h"
 #include "treasury/remesa.h"
 
 #include <QCoreApplication>
@@ -59,14 +59,7 @@ TEST(RemesaALaVezHijo, ProcesaALaHora)
     estado().BaseDatosEmpresa = abrir_base_datos(d[0]);
     {
         Remesa r;
-        r.acreedor.Iban = QStringLiteral("ES91");
-        r.acreedor.Entidad = QStringLiteral("2100");
-        r.acreedor.Sucursal = QStringLiteral("0418");
-        r.acreedor.DC = QStringLiteral("45");
-        r.acreedor.Cuenta = QStringLiteral("0200051332");
-        r.acreedor.NombreAcreedor
-            = normaliza_texto_banco(estado().RazonSocialEmpresa, 0, {}, QStringLiteral("ÑNñnÇCçc"));
-        r.acreedor.Carpeta = d[1];
+        test::acreedor_de_prueba(r.acreedor, d[1]);
         r.FechaVencimiento = QDate(2024, 5, 25);
         ASSERT_TRUE(r.llena(QDate(2024, 5, 1), QDate(2024, 5, 31), QStringLiteral("Pendiente")));
         ASSERT_EQ(r.NumeroMarcados(), kRecibos);
