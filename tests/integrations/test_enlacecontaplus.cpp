@@ -1893,5 +1893,91 @@ namespace {
         }
     }
 
+    // Run by TwoProgramsAtOnceHandEachInvoiceOnce in a child process, as
+    // the other machine: its own connection and folders (VQ_ENLACE_PUESTO:
+    // company file, working folder, target folder, the file it waits for).
+    // Once its files are written it says so and waits for the other run
+    // to be as far, then marks; it prints what it passed and said.
+    TEST(EnlaceTraspasadasHijo, Exporta)
+    {
+        const QStringList puesto = qEnvironmentVariable("VQ_ENLACE_PUESTO").split(u'|');
+        if (puesto.size() != 4)
+            GTEST_SKIP() << "only as the child of TwoProgramsAtOnceHandEachInvoiceOnce";
+        test::TestEnvironment env;
+        setProgramFolder(QFileInfo(puesto[0]).absolutePath());
+        test::euros_y_pesetas();
+        estado().BaseDatosEmpresa = abrir_base_datos(puesto[0]);
+        OpcionesContaplus o = carga_opciones_contaplus();
+        o.campos[0] = puesto[2];
+        EnlaceContaplus enlace(o, puesto[1]);
+        enlace.antes_de_marcar = [&] {
+            QTextStream(stdout) << "ESCRITOS" << Qt::endl;
+            for (int i = 0; i < 3000 && !QFileInfo::exists(puesto[3]); ++i)
+                QThread::msleep(10);
+        };
+        const int n = enlace.procesa(kFacturasVenta, QStringLiteral("1"), QStringLiteral("6"));
+        QTextStream(stdout) << "PASADAS " << n << Qt::endl;
+        for (const QString& a : enlace.avisos())
+            QTextStream(stdout) << "AVISO " << a << Qt::endl;
+    }
+
+    // Two programs, each with its own folders and connection, exporting
+    // invoices 1-6 never passed at the same moment: both have read the
+    // range and written their files before either marks. The one that
+    // takes the write lock second finds them marked and passes nothing;
+    // each invoice is in one target folder's diary, once.
+    TEST_F(EnlaceTraspasadas, TwoProgramsAtOnceHandEachInvoiceOnce)
+    {
+        for (int vuelta = 0; vuelta < 3; ++vuelta) {
+            SCOPED_TRACE(vuelta);
+            desmarca(*estado().BaseDatosEmpresa, kFacturasVenta, { 1, 2, 3, 4, 5, 6 });
+            const Puesto a = puesto(QStringLiteral("A%1").arg(vuelta).toLatin1().constData());
+            const Puesto b = puesto(QStringLiteral("B%1").arg(vuelta).toLatin1().constData());
+            const QString sigue = carpeta.ruta(QStringLiteral("sigue-%1").arg(vuelta));
+            QProcess hijo;
+            QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+            entorno.insert(QStringLiteral("VQ_ENLACE_PUESTO"),
+                QStringList { carpeta.ruta(test::kEmpresa01), b.trabajo, b.destino, sigue }.join(u'|'));
+            hijo.setProcessEnvironment(entorno);
+            hijo.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=EnlaceTraspasadasHijo.*") });
+            ASSERT_TRUE(hijo.waitForStarted(30000));
+            QByteArray salida;
+            OpcionesContaplus o = opciones;
+            o.campos[0] = a.destino;
+            EnlaceContaplus e(o, a.trabajo);
+            e.antes_de_marcar = [&] {
+                while (!salida.contains("ESCRITOS") && hijo.waitForReadyRead(30000))
+                    salida += hijo.readAllStandardOutput();
+                QFile(sigue).open(QIODevice::WriteOnly);
+            };
+            const int pasadas_a = e.procesa(kFacturasVenta, QStringLiteral("1"), QStringLiteral("6"));
+            ASSERT_TRUE(hijo.waitForFinished(60000));
+            salida += hijo.readAllStandardOutput();
+            const QString dicho = QString::fromUtf8(salida);
+            const bool paso_b = dicho.contains(QStringLiteral("PASADAS 6"));
+            ASSERT_TRUE(paso_b || dicho.contains(QStringLiteral("PASADAS 0")))
+                << dicho.toStdString() << hijo.readAllStandardError().toStdString();
+            EXPECT_EQ(pasadas_a, paso_b ? 0 : 6) << dicho.toStdString();
+            const QString tomadas = QStringLiteral(
+                "No se ha traspasado nada: mientras tanto, otro traspaso ha pasado a ContaPlus las n.º 1 a 6 de las "
+                "Facturas de Venta del 1 al 6");
+            if (paso_b)
+                EXPECT_TRUE(e.avisos().value(0).startsWith(tomadas)) << e.avisos().join(u'|').toStdString();
+            else
+                EXPECT_TRUE(dicho.contains(QStringLiteral("AVISO ") + tomadas)) << dicho.toStdString();
+            QStringList seis;
+            for (int n = 1; n <= 6; ++n)
+                seis << doc(kFacturasVenta, n);
+            EXPECT_EQ(documentos_de(paso_b ? b : a), seis);
+            EXPECT_EQ(documentos_de(paso_b ? a : b), QStringList {});
+            EXPECT_EQ(lee_con_dbfread((paso_b ? b : a).destino + QStringLiteral("/XDIARIO.DBF"), QStringLiteral("DOCUMENTO"))
+                          .size(),
+                18);
+            for (int n = 1; n <= 6; ++n)
+                EXPECT_TRUE(marcada(kFacturasVenta, n)) << n;
+            EXPECT_EQ(retenidos({ a.trabajo, a.destino, b.trabajo, b.destino }), QStringList {});
+        }
+    }
+
 } // namespace
 } // namespace vq::integraciones
