@@ -1979,5 +1979,32 @@ namespace {
         }
     }
 
+    // A long range names its first ten runs of invoices and counts the rest.
+    TEST_F(EnlaceTraspasadas, TheQuestionNamesTenRunsAndCountsTheRest)
+    {
+        for (int n = 7; n <= 26; ++n)
+            documento(kFacturasVenta, n, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
+        db::Database& base = *estado().BaseDatosEmpresa;
+        desmarca(base, kFacturasVenta, { 4, 6 });
+        marca(base, kFacturasVenta, { 1, 2, 3 });
+        for (int n = 5; n <= 25; n += 2)
+            marca(base, kFacturasVenta, { n });
+        EnlaceContaplus e(opciones, carpeta.carpeta());
+        QString pregunta;
+        e.elige_traspasadas = [&](const QString& p) {
+            pregunta = p;
+            return Traspasadas::Ninguna;
+        };
+        EXPECT_EQ(e.procesa(kFacturasVenta, QStringLiteral("1"), QStringLiteral("26")), 0);
+        EXPECT_TRUE(pregunta.startsWith(QStringLiteral(
+            "De las Facturas de Venta del 1 al 26, 14 ya están traspasadas a ContaPlus (marcadas «En ContaPlus con "
+            "fecha …»): n.º 1 a 3, 5, 7, 9, 11, 13, 15, 17, 19, 21 y otras 2. Si ya se importaron, ContaPlus las "
+            "contabilizaría dos veces. Faltan por traspasar 12: n.º 4, 6, 8, 10, 12, 14, 16, 18, 20, 22 y otras 2."
+            "\n\n¿Desea traspasar solo las que faltan?\n\nSí: se traspasan solo las que faltan.\n")))
+            << pregunta.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(destino() + QStringLiteral("/XDIARIO.DBF")));
+        EXPECT_FALSE(marcada(kFacturasVenta, 4));
+    }
+
 } // namespace
 } // namespace vq::integraciones
