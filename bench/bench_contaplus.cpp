@@ -81,12 +81,13 @@ int main(int argc, char** argv)
     o.campos[6] = QStringLiteral("9");
     // In turns, each export checked: every invoice exported with its
     // entries. A range whose invoices were all passed is not passed again,
-    // so each round finds one of them unmarked.
+    // so each round finds one of them unmarked and asks for all of them.
     const auto r = vq::bench::mejores_alternos(5, [&] {
         vq::estado().BaseDatosEmpresa->execute(
             QStringLiteral("UPDATE [Cabecera Facturas de Venta] SET [Facturado] = False WHERE [Numero] = ?"),
             { numeros.front() });
         vq::integraciones::EnlaceContaplus e(o, carpeta);
+        e.elige_traspasadas = [](const QString&) { return vq::integraciones::Traspasadas::Todas; };
         const int documentos = e.procesa(vq::integraciones::kFacturasVenta, QString::number(numeros.front()),
             QString::number(numeros.back()));
         if (documentos != int(numeros.size()) || e.diario().size() < numeros.size())

@@ -20,8 +20,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace vq::integraciones {
 
@@ -249,6 +252,120 @@ namespace {
             return {};
         return QStringLiteral("las %1 del %2 al %3").arg(p[0], p[1], p[2]);
     }
+
+    // An invoice a run passed: marked with the words that say so.
+    bool marcada_contaplus(const QVariant& facturado, const QVariant& documento)
+    {
+        return db::toBool(facturado) && db::toText(documento).startsWith(kMarcaContaplus);
+    }
+
+    // The invoices of a range in order, each with whether it is one of
+    // those named.
+    using NumerosRango = std::vector<std::pair<int32_t, bool>>;
+    NumerosRango con_marca(const NumerosRango& rango, const QSet<int32_t>& numeros, bool dentro)
+    {
+        NumerosRango r;
+        r.reserve(rango.size());
+        for (const auto& [n, marcada] : rango)
+            r.emplace_back(n, numeros.contains(n) == dentro);
+        return r;
+    }
+
+    // The invoices named, in runs with none of the others between them
+    // ("1 a 5, 8 y 10"): the first ten runs, then how many more.
+    QString tramos(const NumerosRango& rango)
+    {
+        struct Tramo {
+            int32_t desde, hasta;
+            int cuantos;
+        };
+        std::vector<Tramo> t;
+        bool abierto = false;
+        for (const auto& [n, nombrado] : rango) {
+            if (nombrado && abierto) {
+                t.back().hasta = n;
+                ++t.back().cuantos;
+            } else if (nombrado) {
+                t.push_back({ n, n, 1 });
+            }
+            abierto = nombrado;
+        }
+        constexpr size_t kTramosNombrados = 10;
+        QStringList partes;
+        int resto = 0;
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (i >= kTramosNombrados)
+                resto += t[i].cuantos;
+            else if (t[i].desde == t[i].hasta)
+                partes << QString::number(t[i].desde);
+            else
+                partes << QStringLiteral("%1 a %2").arg(t[i].desde).arg(t[i].hasta);
+        }
+        if (resto > 0)
+            partes << QStringLiteral("otras %1").arg(resto);
+        if (partes.size() < 2)
+            return partes.value(0);
+        const QString ultimo = partes.takeLast();
+        return partes.join(QStringLiteral(", ")) + QStringLiteral(" y ") + ultimo;
+    }
+
+    // One invoice or several: the words that agree with them.
+    QString segun_cuantas(qsizetype n, const char* una, const char* varias)
+    {
+        return QString::fromUtf8(n == 1 ? una : varias);
+    }
+
+    // The question about a range that holds invoices passed (marked when
+    // read) beside new ones.
+    QString pregunta_traspasadas(const QString& cuales, const NumerosRango& rango)
+    {
+        const qsizetype ya = std::count_if(rango.cbegin(), rango.cend(), [](const auto& r) { return r.second; });
+        const qsizetype faltan = qsizetype(rango.size()) - ya;
+        NumerosRango nuevas;
+        nuevas.reserve(rango.size());
+        for (const auto& [n, marcada] : rango)
+            nuevas.emplace_back(n, !marcada);
+        const QString las_que_faltan = segun_cuantas(faltan, "la que falta", "las que faltan");
+        return QStringLiteral("De %1, %2 ya %3 a ContaPlus (%4 «%5…»): n.º %6. ")
+                   .arg(cuales, QString::number(ya), segun_cuantas(ya, "está traspasada", "están traspasadas"),
+                       segun_cuantas(ya, "marcada", "marcadas"), kMarcaContaplus, tramos(rango))
+            + QStringLiteral("Si ya se %1, ContaPlus %2 contabilizaría dos veces. %3 por traspasar %4: n.º %5.\n\n")
+                  .arg(segun_cuantas(ya, "importó", "importaron"), segun_cuantas(ya, "la", "las"),
+                      segun_cuantas(faltan, "Falta", "Faltan"), QString::number(faltan), tramos(nuevas))
+            + QStringLiteral("¿Desea traspasar solo %1?\n\nSí: se %2 solo %1.\nNo: se traspasan todas de nuevo, "
+                             "también %3.\nCancelar: no se traspasa nada; los ficheros XDIARIO y XSUBCTA quedan como "
+                             "estaban.")
+                  .arg(las_que_faltan, segun_cuantas(faltan, "traspasa", "traspasan"),
+                      segun_cuantas(ya, "la ya traspasada", "las ya traspasadas"));
+    }
+
+    // What a run found marked under its write lock of what it was to pass
+    // as new: another run passed them meanwhile.
+    QString texto_tomadas(const QString& cuales, const NumerosRango& rango, qsizetype cuantas)
+    {
+        return QStringLiteral("otro traspaso ha pasado a ContaPlus %1 n.º %2 de %3 (%4 «%5…»), y no se %6 vuelto a "
+                              "traspasar.")
+            .arg(segun_cuantas(cuantas, "la", "las"), tramos(rango), cuales,
+                segun_cuantas(cuantas, "está marcada", "están marcadas"), kMarcaContaplus,
+                segun_cuantas(cuantas, "ha", "han"));
+    }
+
+    // Those of nuevas that the range holds marked now.
+    QSet<int32_t> marcadas_desde(
+        db::Database& base, const QString& tabla, qlonglong desde, qlonglong hasta, const QSet<int32_t>& nuevas)
+    {
+        QSet<int32_t> r;
+        auto c = base.openCursor(
+            QStringLiteral("SELECT [Numero], [Facturado], [Documento] FROM [%1] WHERE [Numero] >= ? AND [Numero] <= ?")
+                .arg(tabla),
+            { desde, hasta });
+        for (; !c->eof(); c->moveNext()) {
+            const int32_t n = c->value(0).toInt();
+            if (nuevas.contains(n) && marcada_contaplus(c->value(1), c->value(2)))
+                r.insert(n);
+        }
+        return r;
+    }
 } // namespace
 
 bool EnlaceContaplus::liquida_anteriores(const QString& destino, const QString& detalle)
@@ -434,110 +551,172 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
     // folder, are not replaced by empty tables.
     if (filas.empty())
         return 0;
-    // Invoices every one of which a run passed already are not passed again
-    // over the files that carry them.
-    if (tipo == kFacturasVenta || tipo == kFacturasCompra) {
-        const bool traspasadas = std::all_of(filas.cbegin(), filas.cend(), [](const FilaDocumento& f) {
-            return db::toBool(f.value(QStringLiteral("Facturado")))
-                && db::toText(f.value(QStringLiteral("Documento"))).startsWith(kMarcaContaplus);
-        });
-        QString cuales = texto_detalle(detalle);
-        if (!cuales.isEmpty())
-            cuales[0] = cuales[0].toUpper();
-        if (traspasadas
-            && !(traspasa_de_nuevo
-                && traspasa_de_nuevo(QStringLiteral("%1 ya están traspasadas a ContaPlus (marcadas «%2…»): si ya "
-                                                    "se importaron, ContaPlus las contabilizaría dos veces. "
-                                                    "¿Desea traspasarlas de nuevo?")
-                                         .arg(cuales, kMarcaContaplus)))) {
-            m_avisos << QStringLiteral(
-                "No se ha traspasado nada: %1 ya están traspasadas a ContaPlus (marcadas «%2…»). "
-                "Los ficheros XDIARIO y XSUBCTA quedan como estaban.")
-                            .arg(texto_detalle(detalle), kMarcaContaplus);
+    // What is passed: every document of the range, but for invoices passed
+    // already (marked when read) that the person does not ask to pass
+    // again. An invoice read unmarked is passed only while it is still
+    // unmarked under the marks' write lock (nuevas).
+    const bool facturas = tipo == kFacturasVenta || tipo == kFacturasCompra;
+    std::vector<const FilaDocumento*> pasan;
+    pasan.reserve(filas.size());
+    NumerosRango rango;
+    QSet<int32_t> nuevas;
+    for (const FilaDocumento& f : filas) {
+        pasan.push_back(&f);
+        if (!facturas)
+            continue;
+        const int32_t n = f.value(columna).toInt();
+        const bool marcada = marcada_contaplus(f.value(QStringLiteral("Facturado")), f.value(QStringLiteral("Documento")));
+        rango.emplace_back(n, marcada);
+        if (!marcada)
+            nuevas.insert(n);
+    }
+    if (facturas && nuevas.size() < qsizetype(filas.size())) {
+        // Invoices every one of which a run passed already are not passed
+        // again over the files that carry them.
+        if (nuevas.isEmpty()) {
+            QString cuales = texto_detalle(detalle);
+            if (!cuales.isEmpty())
+                cuales[0] = cuales[0].toUpper();
+            if (!(traspasa_de_nuevo
+                    && traspasa_de_nuevo(QStringLiteral("%1 ya están traspasadas a ContaPlus (marcadas «%2…»): si ya "
+                                                        "se importaron, ContaPlus las contabilizaría dos veces. "
+                                                        "¿Desea traspasarlas de nuevo?")
+                                             .arg(cuales, kMarcaContaplus)))) {
+                m_avisos << QStringLiteral(
+                    "No se ha traspasado nada: %1 ya están traspasadas a ContaPlus (marcadas «%2…»). "
+                    "Los ficheros XDIARIO y XSUBCTA quedan como estaban.")
+                                .arg(texto_detalle(detalle), kMarcaContaplus);
+                m_detenida = true;
+                return 0;
+            }
+        } else {
+            // Passed ones beside new ones: the new ones only unless the
+            // person asks for all of them again.
+            const Traspasadas eleccion = elige_traspasadas
+                ? elige_traspasadas(pregunta_traspasadas(texto_detalle(detalle), rango))
+                : Traspasadas::SoloNuevas;
+            if (eleccion == Traspasadas::Ninguna) {
+                m_avisos << QStringLiteral("No se ha traspasado nada. Los ficheros XDIARIO y XSUBCTA quedan como estaban.");
+                m_detenida = true;
+                return 0;
+            }
+            if (eleccion == Traspasadas::SoloNuevas)
+                std::erase_if(pasan, [&](const FilaDocumento* f) { return !nuevas.contains(f->value(columna).toInt()); });
+        }
+    }
+    if (facturas)
+        carga_tipos_impuesto();
+
+    // Made again, without them, while another run marks invoices this one
+    // was to pass as new between its read and its marks' write.
+    for (;;) {
+        m_diario.clear();
+        m_subcuentas.clear();
+        m_marcas.clear();
+        m_partes.clear();
+        int asiento = 0;
+        for (const FilaDocumento* fila : pasan) {
+            try {
+                (this->*paso)(*fila, ++asiento);
+            } catch (const VqError& e) {
+                if (e.numero() != err::Overflow)
+                    throw;
+                // The person learns which document and which field.
+                const QString detalle = e.descripcion().startsWith(QStringLiteral("el importe"))
+                    ? e.descripcion()
+                    : QStringLiteral("un importe es demasiado grande para calcularlo");
+                throw VqError(err::Overflow,
+                    QStringLiteral("Desbordamiento en el documento %1 de %2: %3")
+                        .arg(formatea_valor(fila->value(columna)), tipo, detalle));
+            }
+        }
+
+        if (!destino.isEmpty() && !QDir(destino).exists())
+            throw VqError(err::FileIo,
+                QStringLiteral("Error de acceso a la ruta o el archivo %1").arg(QDir::toNativeSeparators(destino)));
+        // Both files written whole once, held beside their names in the working
+        // folder and in the target folder; they take their names only once the
+        // exported invoices' marks are stored, in the same write as their rows.
+        diario.escribe(ruta_retenida(diario.ruta()), m_diario);
+        subcuentas.escribe(ruta_retenida(subcuentas.ruta()), m_subcuentas);
+        EntregaRetenida entrega(kEntregaContaplus, detalle);
+        if (!destino.isEmpty())
+            for (const PlantillaDbf* p : { &diario, &subcuentas }) {
+                QFile f(ruta_retenida(p->ruta()));
+                if (!f.open(QIODevice::ReadOnly))
+                    throw VqError(err::FileIo, texto_fichero_no_escrito(f, p->ruta()));
+                entrega.retiene(destino + u'/' + p->nombre(), f.readAll());
+            }
+        entrega.adopta(diario.ruta());
+        entrega.adopta(subcuentas.ruta());
+        if (antes_de_marcar)
+            antes_de_marcar();
+
+        // The invoices read unmarked that another run marked since.
+        QSet<int32_t> tomadas;
+        if (!m_marcas.empty()) {
+            try {
+                db::Transaction t(base);
+                if (!nuevas.isEmpty())
+                    tomadas = marcadas_desde(base, tabla, d, h, nuevas);
+                if (tomadas.isEmpty()) {
+                    const std::unique_ptr<db::PreparedWrite> marca = base.prepareWrite(
+                        QStringLiteral("UPDATE [%1] SET [Facturado] = ?, [Documento] = ? WHERE [Numero] = ?").arg(tabla));
+                    for (const auto& [numero, texto] : m_marcas) {
+                        marca->run({ true, texto, numero });
+                        if (tras_marcar_factura)
+                            tras_marcar_factura(numero);
+                    }
+                    entrega.registra(base);
+                    t.commit();
+                }
+            } catch (const std::exception& e) {
+                const auto* vq = dynamic_cast<const VqError*>(&e);
+                const QString por_que = vq ? vq->descripcion() : QString::fromLocal8Bit(e.what());
+                if (vq && vq->numero() == db::dberr::CommitUnknown) {
+                    // Maybe marked: held until the server tells, the last
+                    // export's files standing meanwhile.
+                    entrega.deja_incierta(db::unknownCommitOf(e));
+                    throw VqError(db::dberr::CommitUnknown,
+                        QStringLiteral("No se sabe si se marcaron las facturas traspasadas: se perdió la conexión con el "
+                                       "servidor mientras se confirmaba. Los ficheros nuevos se retienen como %1, que no "
+                                       "son para ContaPlus; en su lugar siguen los del último traspaso (%2): no importe "
+                                       "ningún fichero de estas facturas. Cuando vuelva la conexión pulse de nuevo "
+                                       "Procesar, aunque sea tras cerrar el programa: comprobará si se marcaron; "
+                                       "marcadas, los ficheros nuevos quedan con su nombre; sin marcar, se descartan")
+                            .arg(lista_ficheros(entrega.rutas(), true), lista_ficheros(entrega.rutas(), false)));
+                }
+                throw VqError(vq ? vq->numero() : err::Generic,
+                    QStringLiteral("No se ha traspasado nada: no se han podido marcar las facturas (%1). Los ficheros "
+                                   "%2 quedan como estaban.")
+                        .arg(por_que, lista_ficheros(entrega.rutas(), false)));
+            }
+        }
+        if (tomadas.isEmpty()) {
+            if (const QString motivo = entrega.coloca(base); !motivo.isEmpty())
+                throw VqError(err::FileIo,
+                    motivo
+                        + QStringLiteral(" Las facturas ya están marcadas; los ficheros que no tienen aún su nombre se "
+                                         "retienen: pulse de nuevo Procesar para dejarlos en su carpeta."));
+            return asiento;
+        }
+
+        // Not passed again unasked: this run's files go, and it is made
+        // again with what is left, or passes nothing.
+        entrega.retira();
+        const QString tomadas_texto
+            = texto_tomadas(texto_detalle(detalle), con_marca(rango, tomadas, true), tomadas.size());
+        std::erase_if(pasan, [&](const FilaDocumento* f) { return tomadas.contains(f->value(columna).toInt()); });
+        nuevas.subtract(tomadas);
+        if (pasan.empty()) {
+            m_avisos << QStringLiteral("No se ha traspasado nada: mientras tanto, %1 Los ficheros XDIARIO y XSUBCTA "
+                                       "quedan como estaban.")
+                            .arg(tomadas_texto);
             m_detenida = true;
             return 0;
         }
+        m_avisos << QStringLiteral("Mientras tanto, ") + tomadas_texto;
     }
-    if (tipo == kFacturasVenta || tipo == kFacturasCompra)
-        carga_tipos_impuesto();
-    m_partes.clear();
-
-    int asiento = 0;
-    for (const FilaDocumento& fila : filas) {
-        try {
-            (this->*paso)(fila, ++asiento);
-        } catch (const VqError& e) {
-            if (e.numero() != err::Overflow)
-                throw;
-            // The person learns which document and which field.
-            const QString detalle = e.descripcion().startsWith(QStringLiteral("el importe"))
-                ? e.descripcion()
-                : QStringLiteral("un importe es demasiado grande para calcularlo");
-            throw VqError(err::Overflow,
-                QStringLiteral("Desbordamiento en el documento %1 de %2: %3")
-                    .arg(formatea_valor(fila.value(columna)), tipo, detalle));
-        }
-    }
-
-    if (!destino.isEmpty() && !QDir(destino).exists())
-        throw VqError(err::FileIo,
-            QStringLiteral("Error de acceso a la ruta o el archivo %1").arg(QDir::toNativeSeparators(destino)));
-    // Both files written whole once, held beside their names in the working
-    // folder and in the target folder; they take their names only once the
-    // exported invoices' marks are stored, in the same write as their rows.
-    diario.escribe(ruta_retenida(diario.ruta()), m_diario);
-    subcuentas.escribe(ruta_retenida(subcuentas.ruta()), m_subcuentas);
-    EntregaRetenida entrega(kEntregaContaplus, detalle);
-    if (!destino.isEmpty())
-        for (const PlantillaDbf* p : { &diario, &subcuentas }) {
-            QFile f(ruta_retenida(p->ruta()));
-            if (!f.open(QIODevice::ReadOnly))
-                throw VqError(err::FileIo, texto_fichero_no_escrito(f, p->ruta()));
-            entrega.retiene(destino + u'/' + p->nombre(), f.readAll());
-        }
-    entrega.adopta(diario.ruta());
-    entrega.adopta(subcuentas.ruta());
-
-    if (!m_marcas.empty()) {
-        try {
-            db::Transaction t(base);
-            const std::unique_ptr<db::PreparedWrite> marca = base.prepareWrite(
-                QStringLiteral("UPDATE [%1] SET [Facturado] = ?, [Documento] = ? WHERE [Numero] = ?").arg(tabla));
-            for (const auto& [numero, texto] : m_marcas) {
-                marca->run({ true, texto, numero });
-                if (tras_marcar_factura)
-                    tras_marcar_factura(numero);
-            }
-            entrega.registra(base);
-            t.commit();
-        } catch (const std::exception& e) {
-            const auto* vq = dynamic_cast<const VqError*>(&e);
-            const QString por_que = vq ? vq->descripcion() : QString::fromLocal8Bit(e.what());
-            if (vq && vq->numero() == db::dberr::CommitUnknown) {
-                // Maybe marked: held until the server tells, the last
-                // export's files standing meanwhile.
-                entrega.deja_incierta(db::unknownCommitOf(e));
-                throw VqError(db::dberr::CommitUnknown,
-                    QStringLiteral("No se sabe si se marcaron las facturas traspasadas: se perdió la conexión con el "
-                                   "servidor mientras se confirmaba. Los ficheros nuevos se retienen como %1, que no "
-                                   "son para ContaPlus; en su lugar siguen los del último traspaso (%2): no importe "
-                                   "ningún fichero de estas facturas. Cuando vuelva la conexión pulse de nuevo "
-                                   "Procesar, aunque sea tras cerrar el programa: comprobará si se marcaron; "
-                                   "marcadas, los ficheros nuevos quedan con su nombre; sin marcar, se descartan")
-                        .arg(lista_ficheros(entrega.rutas(), true), lista_ficheros(entrega.rutas(), false)));
-            }
-            throw VqError(vq ? vq->numero() : err::Generic,
-                QStringLiteral("No se ha traspasado nada: no se han podido marcar las facturas (%1). Los ficheros "
-                               "%2 quedan como estaban.")
-                    .arg(por_que, lista_ficheros(entrega.rutas(), false)));
-        }
-    }
-    if (const QString motivo = entrega.coloca(base); !motivo.isEmpty())
-        throw VqError(err::FileIo,
-            motivo
-                + QStringLiteral(" Las facturas ya están marcadas; los ficheros que no tienen aún su nombre se "
-                                 "retienen: pulse de nuevo Procesar para dejarlos en su carpeta."));
-    return asiento;
 }
 
 void EnlaceContaplus::carga_tipos_impuesto()

@@ -82,6 +82,10 @@ QString falta_plantillas_contaplus(const QString& carpeta);
 // The files named, «one», «one» y «other»...; held: their held names.
 QString lista_ficheros(const QStringList& rutas, bool retenidos);
 
+// How a range that holds invoices passed already beside new ones is passed:
+// the new ones only, all of them again, or none.
+enum class Traspasadas { SoloNuevas, Todas, Ninguna };
+
 // "Proceso teminado con éxito." LF count, two blanks, the kind, " traspasados."
 QString texto_fin_enlace(int documentos, const QString& tipo);
 // Why a run passed nothing: no document of the kind in the range.
@@ -97,18 +101,24 @@ public:
     // the rows of both tables built, both files written whole once for the
     // working folder and for the target folder when it is set, held beside
     // their names, the exported invoices marked in one transaction, and
-    // only then the files given their names. Returns the number of
+    // only then the files given their names. An invoice marked as passed
+    // when the range is read is passed again only when the person asks
+    // (traspasa_de_nuevo, elige_traspasadas); one read unmarked is passed
+    // only while that transaction still finds it unmarked, else the run is
+    // made again without it and says so (avisos()). Returns the number of
     // documents; 0 when the range holds none, and then no file is written
-    // or copied, or when settling an earlier run stopped it (detenida()).
+    // or copied, or when settling an earlier run, the person or another
+    // run's marks left nothing to pass (detenida()).
     // Any failure: VqError, the files and the marks as before; a marking
     // whose commit was left unknown: VqError(CommitUnknown), the new files
     // held and the last run's standing. A run while another holds the
     // working-folder files: VqError (in use).
     int procesa(const QString& tipo, const QString& desde, const QString& hasta);
-    // What settling an earlier run did, in words, for the window to show
-    // before the run's own.
+    // What settling an earlier run did, and what the run left out and why,
+    // in words, for the window to show before the run's own.
     const QStringList& avisos() const { return m_avisos; }
-    // The last run only settled an earlier one and passed nothing.
+    // The last run passed nothing: it only settled an earlier one, or
+    // avisos() say why.
     bool detenida() const { return m_detenida; }
 
     // The rows of the last run, as written.
@@ -121,6 +131,11 @@ public:
     // marked as passed already: true passes them again over the files.
     // Unset or false: nothing is written and the files stay as they were.
     std::function<bool(const QString&)> traspasa_de_nuevo;
+    // Asked, with the words that name them, when the range holds invoices
+    // passed already beside new ones. Unset: the new ones only.
+    std::function<Traspasadas(const QString&)> elige_traspasadas;
+    // Called once the files are written, before the marks' write begins.
+    std::function<void()> antes_de_marcar;
 
 private:
     // One document read: its values by column name (a name it lacks gives

@@ -269,6 +269,15 @@ void frmEnlaceContaplus::btnProcesar_Click()
         services().setBusy(true);
         return si;
     };
+    enlace.elige_traspasadas = [](const QString& pregunta) {
+        services().setBusy(false);
+        // Yes, the default, passes only the invoices not passed yet.
+        const MsgResult r = msgBox(pregunta, MsgIcon::Question, MsgButtons::YesNoCancel, kTituloEnlace, 1);
+        services().setBusy(true);
+        if (r == MsgResult::Yes)
+            return Traspasadas::SoloNuevas;
+        return r == MsgResult::No ? Traspasadas::Todas : Traspasadas::Ninguna;
+    };
     const auto avisa = [&enlace] {
         for (const QString& a : enlace.avisos())
             msgBox(a, MsgIcon::Information, MsgButtons::Ok, kTituloEnlace);

@@ -9,6 +9,8 @@
 #include "forms/formularios.h"
 #include "integrations/enlacecontaplus.h"
 #include "integrations/frmenlacecontaplus.h"
+#include "integrations/registro.h"
+#include "platform/db/database.h"
 #include "platform/error.h"
 #include "platform/paths.h"
 #include "tests/documents/empresa_documentos.h"
@@ -33,7 +35,10 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
+#include <algorithm>
 #include <clocale>
+#include <optional>
+#include <utility>
 #include <random>
 #include <shapefil.h>
 
@@ -1578,6 +1583,427 @@ namespace {
         f.btnAbrir->click();
         EXPECT_EQ(f.bdCampo[0]->text(), QStringLiteral("/datos/enlace"));
         QDir::setCurrent(antes);
+    }
+
+    // Invoices 1 to 6 of both kinds, of customer 7 and supplier 17. A machine
+    // is a working folder and a target folder of its own and its own
+    // connection to the company; the window is made as the menu makes it,
+    // and only its message boxes are answered, by a script of each run.
+    class EnlaceTraspasadas : public EnlaceContaplusTest {
+    protected:
+        struct Puesto {
+            QString trabajo, destino;
+            std::shared_ptr<db::Database> base;
+        };
+        // What a run answers: the confirmation Yes; the question about the
+        // invoices passed its answer (none: its default button), after
+        // al_preguntar ran; what it was told after the confirmation.
+        struct Guion {
+            std::optional<MsgResult> pregunta;
+            std::function<void()> al_preguntar;
+            QStringList dichos;
+        };
+        void SetUp() override
+        {
+            EnlaceContaplusTest::SetUp();
+            registra_modulo();
+            cliente(7, QStringLiteral("Bar Uno"));
+            carpeta.añade_fila(QStringLiteral("Proveedores"), test::m({ { "Codigo", 17 }, { "Razon Social", "Vinos Sur" } }));
+            for (int n = 1; n <= 6; ++n) {
+                documento(kFacturasVenta, n, test::m({ { "Cliente", 7 } }), { { "A", 1, 10.0 * n, 0, 21 } });
+                documento(kFacturasCompra, n, test::m({ { "Proveedor", 17 } }), { { "A", 2, 5.0 * n, 0, 10 } });
+            }
+            env.windows().onMessage = [this](const QString& t) {
+                if (m_guiones.empty())
+                    return;
+                Guion& g = *m_guiones.back();
+                if (t == QStringLiteral("¿Confirma el inicio del proceso?")) {
+                    env.windows().answerMessage(MsgResult::Yes);
+                    return;
+                }
+                g.dichos << t;
+                if (!t.contains(QStringLiteral("¿Desea")))
+                    return;
+                if (g.al_preguntar)
+                    std::exchange(g.al_preguntar, {})();
+                if (g.pregunta)
+                    env.windows().answerMessage(*g.pregunta);
+            };
+        }
+        void TearDown() override
+        {
+            env.windows().onMessage = {};
+            EnlaceContaplusTest::TearDown();
+        }
+        Puesto propio() const { return { carpeta.carpeta(), destino(), estado().BaseDatosEmpresa }; }
+        Puesto puesto(const char* nombre)
+        {
+            Puesto p { carpeta.ruta(QStringLiteral("trabajo-%1").arg(QString::fromLatin1(nombre))),
+                carpeta.ruta(QStringLiteral("destino-%1").arg(QString::fromLatin1(nombre))),
+                abrir_base_datos(carpeta.ruta(test::kEmpresa01)) };
+            QDir().mkpath(p.trabajo);
+            QDir().mkpath(p.destino);
+            crea_plantilla(p.trabajo, "XDIARIO", kCamposDiario);
+            crea_plantilla(p.trabajo, "XSUBCTA", kCamposSubcuentas);
+            return p;
+        }
+        static QString tabla_de(const QString& tipo) { return QStringLiteral("Cabecera ") + tipo; }
+        // As an earlier run leaves them, on the connection given.
+        static void marca(db::Database& base, const QString& tipo, std::initializer_list<int> numeros)
+        {
+            for (int n : numeros)
+                base.execute(QStringLiteral("UPDATE [%1] SET [Facturado] = True, [Documento] = 'En ContaPlus con fecha "
+                                            "01-03-2024' WHERE [Numero] = ?")
+                                 .arg(tabla_de(tipo)),
+                    { n });
+        }
+        static void desmarca(db::Database& base, const QString& tipo, std::initializer_list<int> numeros)
+        {
+            for (int n : numeros)
+                base.execute(QStringLiteral("UPDATE [%1] SET [Facturado] = False, [Documento] = Null WHERE [Numero] = ?")
+                                 .arg(tabla_de(tipo)),
+                    { n });
+        }
+        bool marcada(const QString& tipo, int numero)
+        {
+            return columna(tabla_de(tipo), numero, QStringLiteral("Facturado")).toBool();
+        }
+        // "Procesar" on machine p's window for the range; its boxes answered by g.
+        void procesa(const Puesto& p, const QString& tipo, int desde, int hasta, Guion& g)
+        {
+            std::shared_ptr<db::Database> base = p.base;
+            std::swap(estado().BaseDatosEmpresa, base);
+            const QString trabajo = std::exchange(estado().CarpetaTrabajo, p.trabajo);
+            {
+                std::unique_ptr<frmEnlaceContaplus> f(
+                    static_cast<frmEnlaceContaplus*>(crea_formulario(QStringLiteral("frmEnlaceContaplus"))));
+                EXPECT_TRUE(f->carga_correcta());
+                f->comFichero->setCurrentText(tipo);
+                f->bdCampo[0]->setText(p.destino);
+                f->bdCampo[10]->setText(QString::number(desde));
+                f->bdCampo[11]->setText(QString::number(hasta));
+                m_guiones.push_back(&g);
+                f->btnProcesar_Click();
+                m_guiones.pop_back();
+            }
+            estado().CarpetaTrabajo = trabajo;
+            std::swap(estado().BaseDatosEmpresa, base);
+        }
+        // The DOCUMENTO of every line of a diary, as dbfread reads it.
+        QStringList documentos_de(const Puesto& p)
+        {
+            const QString ruta = p.destino + QStringLiteral("/XDIARIO.DBF");
+            if (!QFileInfo::exists(ruta))
+                return {};
+            QStringList r = lee_con_dbfread(ruta, QStringLiteral("DOCUMENTO"));
+            r.removeDuplicates();
+            return r;
+        }
+        static QString doc(const QString& tipo, int n)
+        {
+            return QStringLiteral("'%1.%2'").arg(QChar(tipo == kFacturasVenta ? u'F' : u'E')).arg(n);
+        }
+        QByteArray huellas(const Puesto& p) const
+        {
+            QByteArray h;
+            for (const QString& f : { p.destino + QStringLiteral("/XDIARIO.DBF"), p.destino + QStringLiteral("/XSUBCTA.DBF"),
+                     p.trabajo + QStringLiteral("/XDIARIO.dbf"), p.trabajo + QStringLiteral("/XSUBCTA.dbf") })
+                h += (QFileInfo::exists(f) ? test::huella(f) : QByteArray("-")) + '|';
+            return h;
+        }
+        std::vector<Guion*> m_guiones;
+    };
+
+    // Invoices 1 to 5 passed, 6 new: the range 1-6 is asked about, naming
+    // which are passed and which are not. Cancel writes nothing; the default
+    // (Yes) passes invoice 6 alone, as a run of 6 would; No passes all six
+    // again, byte for byte as a run of six never passed.
+    TEST_F(EnlaceTraspasadas, ARangeWithNewInvoicesAsksWhichToPassNamingThePassedOnes)
+    {
+        for (const QString& tipo : { kFacturasVenta, kFacturasCompra }) {
+            SCOPED_TRACE(tipo.toStdString());
+            const Puesto a = propio();
+            db::Database& base = *estado().BaseDatosEmpresa;
+            desmarca(base, tipo, { 1, 2, 3, 4, 5, 6 });
+            Guion todas_nuevas;
+            procesa(a, tipo, 1, 6, todas_nuevas);
+            ASSERT_EQ(todas_nuevas.dichos, QStringList { texto_fin_enlace(6, tipo) });
+            const QByteArray seis = huellas(a);
+            desmarca(base, tipo, { 6 });
+
+            const QString pregunta = QStringLiteral(
+                "De las %1 del 1 al 6, 5 ya están traspasadas a ContaPlus (marcadas «En ContaPlus con fecha …»): "
+                "n.º 1 a 5. Si ya se importaron, ContaPlus las contabilizaría dos veces. Falta por traspasar 1: n.º 6."
+                "\n\n¿Desea traspasar solo la que falta?\n\nSí: se traspasa solo la que falta.\nNo: se traspasan "
+                "todas de nuevo, también las ya traspasadas.\nCancelar: no se traspasa nada; los ficheros XDIARIO y "
+                "XSUBCTA quedan como estaban.")
+                                         .arg(tipo);
+            Guion cancela { MsgResult::Cancel, {}, {} };
+            procesa(a, tipo, 1, 6, cancela);
+            EXPECT_EQ(cancela.dichos,
+                (QStringList { pregunta,
+                    QStringLiteral("No se ha traspasado nada. Los ficheros XDIARIO y XSUBCTA quedan como estaban.") }));
+            const auto& mostrados = env.windows().shown();
+            const auto it = std::find_if(mostrados.begin(), mostrados.end(),
+                [&](const ScriptedWindowServices::Shown& s) { return s.text == pregunta; });
+            ASSERT_NE(it, mostrados.end());
+            EXPECT_EQ(it->buttons, MsgButtons::YesNoCancel);
+            EXPECT_EQ(huellas(a), seis);
+            EXPECT_FALSE(marcada(tipo, 6));
+
+            Guion solo_nuevas;
+            procesa(a, tipo, 1, 6, solo_nuevas);
+            EXPECT_EQ(solo_nuevas.dichos, (QStringList { pregunta, texto_fin_enlace(1, tipo) }));
+            EXPECT_EQ(documentos_de(a), QStringList { doc(tipo, 6) });
+            EXPECT_EQ(lee_con_dbfread(a.trabajo + QStringLiteral("/XDIARIO.dbf"), QStringLiteral("ASIEN")).filter(
+                          QStringLiteral("1")).size(),
+                lee_dbf(a.trabajo + QStringLiteral("/XDIARIO.dbf")).registros);
+            EXPECT_TRUE(marcada(tipo, 6));
+
+            desmarca(base, tipo, { 6 });
+            Guion de_nuevo { MsgResult::No, {}, {} };
+            procesa(a, tipo, 1, 6, de_nuevo);
+            EXPECT_EQ(de_nuevo.dichos, (QStringList { pregunta, texto_fin_enlace(6, tipo) }));
+            EXPECT_EQ(huellas(a), seis);
+            EXPECT_TRUE(marcada(tipo, 6));
+            EXPECT_EQ(retenidos({ a.trabajo, a.destino }), QStringList {});
+        }
+    }
+
+    // Two machines passing invoices 1-6 of which 1-5 were passed: one after
+    // the other, the second is asked about a range all passed and writes
+    // nothing; at once (the other machine's run made while the first one's
+    // question is up), the first finds under its write lock that invoice 6
+    // was passed meanwhile, passes nothing and says so. Each invoice reaches
+    // one file once.
+    TEST_F(EnlaceTraspasadas, TwoMachinesPassingTheSameRangePassEachInvoiceOnce)
+    {
+        for (const bool a_la_vez : { false, true }) {
+            SCOPED_TRACE(a_la_vez ? "a la vez" : "una tras otra");
+            const Puesto a = puesto(a_la_vez ? "A2" : "A1");
+            const Puesto b = puesto(a_la_vez ? "B2" : "B1");
+            desmarca(*a.base, kFacturasVenta, { 6 });
+            marca(*a.base, kFacturasVenta, { 1, 2, 3, 4, 5 });
+            Guion de_b;
+            Guion de_a;
+            if (a_la_vez)
+                de_a.al_preguntar = [&] { procesa(b, kFacturasVenta, 1, 6, de_b); };
+            procesa(a, kFacturasVenta, 1, 6, de_a);
+            if (!a_la_vez)
+                procesa(b, kFacturasVenta, 1, 6, de_b);
+            const Guion& primero = a_la_vez ? de_b : de_a;
+            const Guion& segundo = a_la_vez ? de_a : de_b;
+            const Puesto& paso = a_la_vez ? b : a;
+            const Puesto& no_paso = a_la_vez ? a : b;
+            EXPECT_EQ(primero.dichos.value(1), texto_fin_enlace(1, kFacturasVenta)) << primero.dichos.join(u'|').toStdString();
+            EXPECT_EQ(documentos_de(paso), QStringList { doc(kFacturasVenta, 6) });
+            EXPECT_EQ(documentos_de(no_paso), QStringList {});
+            EXPECT_EQ(lee_dbf(no_paso.trabajo + QStringLiteral("/XDIARIO.dbf")).registros, 0);
+            ASSERT_EQ(segundo.dichos.size(), 2) << segundo.dichos.join(u'|').toStdString();
+            if (a_la_vez)
+                EXPECT_EQ(segundo.dichos[1],
+                    QStringLiteral("No se ha traspasado nada: mientras tanto, otro traspaso ha pasado a ContaPlus la "
+                                   "n.º 6 de las Facturas de Venta del 1 al 6 (está marcada «En ContaPlus con fecha …»), "
+                                   "y no se ha vuelto a traspasar. Los ficheros XDIARIO y XSUBCTA quedan como estaban."));
+            else
+                EXPECT_TRUE(segundo.dichos[1].startsWith(
+                    QStringLiteral("No se ha traspasado nada: las Facturas de Venta del 1 al 6 ya están traspasadas")))
+                    << segundo.dichos[1].toStdString();
+            EXPECT_EQ(retenidos({ a.trabajo, a.destino, b.trabajo, b.destino }), QStringList {});
+        }
+    }
+
+    // A range never passed, exported by two machines at once: the other
+    // machine's run made and marked between this one's reading of the range
+    // and its marks' write. Under its write lock this run finds every
+    // invoice marked, passes none of them and says so; nothing stays held.
+    TEST_F(EnlaceTraspasadas, TwoMachinesAtOnceOverARangeNeverPassed)
+    {
+        Puesto a = puesto("A");
+        const Puesto b = puesto("B");
+        desmarca(*a.base, kFacturasVenta, { 1, 2, 3, 4, 5, 6 });
+        const QByteArray antes = huellas(a);
+        Guion de_b;
+        std::swap(estado().BaseDatosEmpresa, a.base);
+        OpcionesContaplus o = opciones;
+        o.campos[0] = a.destino;
+        EnlaceContaplus e(o, a.trabajo);
+        e.antes_de_marcar = [&] {
+            std::swap(estado().BaseDatosEmpresa, a.base);
+            procesa(b, kFacturasVenta, 1, 6, de_b);
+            std::swap(estado().BaseDatosEmpresa, a.base);
+        };
+        const int pasadas = e.procesa(kFacturasVenta, QStringLiteral("1"), QStringLiteral("6"));
+        std::swap(estado().BaseDatosEmpresa, a.base);
+        EXPECT_EQ(de_b.dichos, QStringList { texto_fin_enlace(6, kFacturasVenta) });
+        EXPECT_EQ(pasadas, 0);
+        EXPECT_TRUE(e.detenida());
+        EXPECT_EQ(e.avisos(),
+            QStringList { QStringLiteral(
+                "No se ha traspasado nada: mientras tanto, otro traspaso ha pasado a ContaPlus las n.º 1 a 6 de las "
+                "Facturas de Venta del 1 al 6 (están marcadas «En ContaPlus con fecha …»), y no se han vuelto a "
+                "traspasar. Los ficheros XDIARIO y XSUBCTA quedan como estaban.") });
+        EXPECT_EQ(huellas(a), antes);
+        QStringList seis;
+        for (int n = 1; n <= 6; ++n)
+            seis << doc(kFacturasVenta, n);
+        EXPECT_EQ(documentos_de(b), seis);
+        EXPECT_EQ(retenidos({ a.trabajo, a.destino, b.trabajo, b.destino }), QStringList {});
+    }
+
+    // Invoices 1-4 passed, 5 and 6 new; while the question is up another
+    // connection marks invoice 5. Whatever the answer, invoice 5 is not
+    // passed again unasked, and the words say so: the new ones only give
+    // invoice 6, all again gives 1-4 and 6.
+    TEST_F(EnlaceTraspasadas, AnInvoiceMarkedBetweenTheQuestionAndTheExportIsNotPassedAgain)
+    {
+        struct Caso {
+            const char* nombre;
+            std::optional<MsgResult> respuesta;
+            std::vector<int> pasan;
+        };
+        const Caso casos[] = { { "solo las nuevas", std::nullopt, { 6 } }, { "todas", MsgResult::No, { 1, 2, 3, 4, 6 } } };
+        const Puesto a = propio();
+        const std::shared_ptr<db::Database> otra = abrir_base_datos(carpeta.ruta(test::kEmpresa01));
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            desmarca(*a.base, kFacturasVenta, { 5, 6 });
+            marca(*a.base, kFacturasVenta, { 1, 2, 3, 4 });
+            Guion g { c.respuesta, [&] { marca(*otra, kFacturasVenta, { 5 }); }, {} };
+            procesa(a, kFacturasVenta, 1, 6, g);
+            ASSERT_EQ(g.dichos.size(), 3) << g.dichos.join(u'|').toStdString();
+            EXPECT_TRUE(g.dichos[0].contains(QStringLiteral("n.º 1 a 4"))) << g.dichos[0].toStdString();
+            EXPECT_EQ(g.dichos[1],
+                QStringLiteral("Mientras tanto, otro traspaso ha pasado a ContaPlus la n.º 5 de las Facturas de Venta "
+                               "del 1 al 6 (está marcada «En ContaPlus con fecha …»), y no se ha vuelto a traspasar."));
+            EXPECT_EQ(g.dichos[2], texto_fin_enlace(int(c.pasan.size()), kFacturasVenta));
+            QStringList esperados;
+            for (int n : c.pasan)
+                esperados << doc(kFacturasVenta, n);
+            EXPECT_EQ(documentos_de(a), esperados);
+            // Entries numbered over what was passed.
+            QStringList asientos = lee_con_dbfread(a.destino + QStringLiteral("/XDIARIO.DBF"), QStringLiteral("ASIEN"));
+            asientos.removeDuplicates();
+            EXPECT_EQ(asientos.size(), qsizetype(c.pasan.size()));
+            EXPECT_EQ(asientos.value(0), QStringLiteral("1"));
+            EXPECT_EQ(columna(tabla_de(kFacturasVenta), 5, QStringLiteral("Documento")).toString(),
+                QStringLiteral("En ContaPlus con fecha 01-03-2024"));
+            EXPECT_TRUE(marcada(kFacturasVenta, 6));
+            EXPECT_EQ(retenidos({ a.trabajo, a.destino }), QStringList {});
+        }
+    }
+
+    // Run by TwoProgramsAtOnceHandEachInvoiceOnce in a child process, as
+    // the other machine: its own connection and folders (VQ_ENLACE_PUESTO:
+    // company file, working folder, target folder, the file it waits for).
+    // Once its files are written it says so and waits for the other run
+    // to be as far, then marks; it prints what it passed and said.
+    TEST(EnlaceTraspasadasHijo, Exporta)
+    {
+        const QStringList puesto = qEnvironmentVariable("VQ_ENLACE_PUESTO").split(u'|');
+        if (puesto.size() != 4)
+            GTEST_SKIP() << "only as the child of TwoProgramsAtOnceHandEachInvoiceOnce";
+        test::TestEnvironment env;
+        setProgramFolder(QFileInfo(puesto[0]).absolutePath());
+        test::euros_y_pesetas();
+        estado().BaseDatosEmpresa = abrir_base_datos(puesto[0]);
+        OpcionesContaplus o = carga_opciones_contaplus();
+        o.campos[0] = puesto[2];
+        EnlaceContaplus enlace(o, puesto[1]);
+        enlace.antes_de_marcar = [&] {
+            QTextStream(stdout) << "ESCRITOS" << Qt::endl;
+            for (int i = 0; i < 3000 && !QFileInfo::exists(puesto[3]); ++i)
+                QThread::msleep(10);
+        };
+        const int n = enlace.procesa(kFacturasVenta, QStringLiteral("1"), QStringLiteral("6"));
+        QTextStream(stdout) << "PASADAS " << n << Qt::endl;
+        for (const QString& a : enlace.avisos())
+            QTextStream(stdout) << "AVISO " << a << Qt::endl;
+    }
+
+    // Two programs, each with its own folders and connection, exporting
+    // invoices 1-6 never passed at the same moment: both have read the
+    // range and written their files before either marks. The one that
+    // takes the write lock second finds them marked and passes nothing;
+    // each invoice is in one target folder's diary, once.
+    TEST_F(EnlaceTraspasadas, TwoProgramsAtOnceHandEachInvoiceOnce)
+    {
+        for (int vuelta = 0; vuelta < 3; ++vuelta) {
+            SCOPED_TRACE(vuelta);
+            desmarca(*estado().BaseDatosEmpresa, kFacturasVenta, { 1, 2, 3, 4, 5, 6 });
+            const Puesto a = puesto(QStringLiteral("A%1").arg(vuelta).toLatin1().constData());
+            const Puesto b = puesto(QStringLiteral("B%1").arg(vuelta).toLatin1().constData());
+            const QString sigue = carpeta.ruta(QStringLiteral("sigue-%1").arg(vuelta));
+            QProcess hijo;
+            QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+            entorno.insert(QStringLiteral("VQ_ENLACE_PUESTO"),
+                QStringList { carpeta.ruta(test::kEmpresa01), b.trabajo, b.destino, sigue }.join(u'|'));
+            hijo.setProcessEnvironment(entorno);
+            hijo.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=EnlaceTraspasadasHijo.*") });
+            ASSERT_TRUE(hijo.waitForStarted(30000));
+            QByteArray salida;
+            OpcionesContaplus o = opciones;
+            o.campos[0] = a.destino;
+            EnlaceContaplus e(o, a.trabajo);
+            e.antes_de_marcar = [&] {
+                while (!salida.contains("ESCRITOS") && hijo.waitForReadyRead(30000))
+                    salida += hijo.readAllStandardOutput();
+                QFile(sigue).open(QIODevice::WriteOnly);
+            };
+            const int pasadas_a = e.procesa(kFacturasVenta, QStringLiteral("1"), QStringLiteral("6"));
+            ASSERT_TRUE(hijo.waitForFinished(60000));
+            salida += hijo.readAllStandardOutput();
+            const QString dicho = QString::fromUtf8(salida);
+            const bool paso_b = dicho.contains(QStringLiteral("PASADAS 6"));
+            ASSERT_TRUE(paso_b || dicho.contains(QStringLiteral("PASADAS 0")))
+                << dicho.toStdString() << hijo.readAllStandardError().toStdString();
+            EXPECT_EQ(pasadas_a, paso_b ? 0 : 6) << dicho.toStdString();
+            const QString tomadas = QStringLiteral(
+                "No se ha traspasado nada: mientras tanto, otro traspaso ha pasado a ContaPlus las n.º 1 a 6 de las "
+                "Facturas de Venta del 1 al 6");
+            if (paso_b)
+                EXPECT_TRUE(e.avisos().value(0).startsWith(tomadas)) << e.avisos().join(u'|').toStdString();
+            else
+                EXPECT_TRUE(dicho.contains(QStringLiteral("AVISO ") + tomadas)) << dicho.toStdString();
+            QStringList seis;
+            for (int n = 1; n <= 6; ++n)
+                seis << doc(kFacturasVenta, n);
+            EXPECT_EQ(documentos_de(paso_b ? b : a), seis);
+            EXPECT_EQ(documentos_de(paso_b ? a : b), QStringList {});
+            EXPECT_EQ(lee_con_dbfread((paso_b ? b : a).destino + QStringLiteral("/XDIARIO.DBF"), QStringLiteral("DOCUMENTO"))
+                          .size(),
+                18);
+            for (int n = 1; n <= 6; ++n)
+                EXPECT_TRUE(marcada(kFacturasVenta, n)) << n;
+            EXPECT_EQ(retenidos({ a.trabajo, a.destino, b.trabajo, b.destino }), QStringList {});
+        }
+    }
+
+    // A long range names its first ten runs of invoices and counts the rest.
+    TEST_F(EnlaceTraspasadas, TheQuestionNamesTenRunsAndCountsTheRest)
+    {
+        for (int n = 7; n <= 26; ++n)
+            documento(kFacturasVenta, n, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
+        db::Database& base = *estado().BaseDatosEmpresa;
+        desmarca(base, kFacturasVenta, { 4, 6 });
+        marca(base, kFacturasVenta, { 1, 2, 3 });
+        for (int n = 5; n <= 25; n += 2)
+            marca(base, kFacturasVenta, { n });
+        EnlaceContaplus e(opciones, carpeta.carpeta());
+        QString pregunta;
+        e.elige_traspasadas = [&](const QString& p) {
+            pregunta = p;
+            return Traspasadas::Ninguna;
+        };
+        EXPECT_EQ(e.procesa(kFacturasVenta, QStringLiteral("1"), QStringLiteral("26")), 0);
+        EXPECT_TRUE(pregunta.startsWith(QStringLiteral(
+            "De las Facturas de Venta del 1 al 26, 14 ya están traspasadas a ContaPlus (marcadas «En ContaPlus con "
+            "fecha …»): n.º 1 a 3, 5, 7, 9, 11, 13, 15, 17, 19, 21 y otras 2. Si ya se importaron, ContaPlus las "
+            "contabilizaría dos veces. Faltan por traspasar 12: n.º 4, 6, 8, 10, 12, 14, 16, 18, 20, 22 y otras 2."
+            "\n\n¿Desea traspasar solo las que faltan?\n\nSí: se traspasan solo las que faltan.\n")))
+            << pregunta.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(destino() + QStringLiteral("/XDIARIO.DBF")));
+        EXPECT_FALSE(marcada(kFacturasVenta, 4));
     }
 
 } // namespace
