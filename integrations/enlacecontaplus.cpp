@@ -306,6 +306,35 @@ bool EnlaceContaplus::liquida_anteriores(const QString& destino, const QString& 
                     + tras_colocar(e);
             sigue = false;
             break;
+        case D::YaSalida:
+            m_avisos << segun(e.rutas,
+                            QStringLiteral("El fichero %1 del último traspaso a ContaPlus ya tenía su nombre y sus "
+                                           "facturas están marcadas, y ya ha salido de su carpeta: puede que ya se "
+                                           "haya importado en ContaPlus. No se ha vuelto a dejar."),
+                            QStringLiteral("Los ficheros %1 del último traspaso a ContaPlus ya tenían su nombre y sus "
+                                           "facturas están marcadas, y ya han salido de sus carpetas: puede que ya se "
+                                           "hayan importado en ContaPlus. No se han vuelto a dejar."))
+                            .arg(lista_ficheros(e.rutas, false))
+                    + tras_colocar(e);
+            sigue = false;
+            break;
+        case D::SinCarpeta:
+            // This machine's, in a folder not there now: this run goes on.
+            m_avisos << QStringLiteral("Las facturas del último traspaso a ContaPlus%1 están marcadas, pero %2 se %3 "
+                                       "en este puesto, en %4 «%5», que ahora no %6. No se %7 tocado: vuelva a poner "
+                                       "%8 y pulse Procesar para %9 con su nombre. Este puesto sigue con su propio "
+                                       "traspaso.")
+                            .arg(de_cual(e),
+                                segun(e.rutas, QStringLiteral("su fichero"), QStringLiteral("sus ficheros")) + u' '
+                                    + lista_ficheros(e.rutas, false),
+                                segun(e.rutas, QStringLiteral("retuvo"), QStringLiteral("retuvieron")),
+                                segun(e.carpetas, QStringLiteral("la carpeta"), QStringLiteral("las carpetas")),
+                                e.carpetas.join(QStringLiteral("» y «")),
+                                segun(e.carpetas, QStringLiteral("está"), QStringLiteral("están")),
+                                segun(e.rutas, QStringLiteral("ha"), QStringLiteral("han")),
+                                segun(e.carpetas, QStringLiteral("esa carpeta"), QStringLiteral("esas carpetas")),
+                                segun(e.rutas, QStringLiteral("dejarlo"), QStringLiteral("dejarlos")));
+            break;
         case D::Descartada:
             m_avisos << QStringLiteral("Las facturas del último traspaso a ContaPlus%1 no se marcaron: %2, y %3 %4 "
                                        "como %5 antes de él.")
@@ -318,6 +347,28 @@ bool EnlaceContaplus::liquida_anteriores(const QString& destino, const QString& 
             break;
         case D::FueraDeVista:
             // Another machine's: it places them; this run goes on.
+            if (e.vista != EntregaLiquidada::Vista::NoLaVe) {
+                m_avisos << QStringLiteral("Las facturas del último traspaso a ContaPlus%1 están marcadas, pero %2 %3 "
+                                           "retuvo otro puesto en %4 «%5»%6. No se %7 tocado: %8 con su nombre el "
+                                           "puesto que %3 retuvo, cuando allí se pulse Procesar. Este puesto sigue "
+                                           "con su propio traspaso.")
+                                .arg(de_cual(e),
+                                    segun(e.rutas, QStringLiteral("su fichero"), QStringLiteral("sus ficheros")) + u' '
+                                        + lista_ficheros(e.rutas, false),
+                                    segun(e.rutas, QStringLiteral("lo"), QStringLiteral("los")),
+                                    segun(e.carpetas, QStringLiteral("su carpeta"), QStringLiteral("sus carpetas")),
+                                    e.carpetas.join(QStringLiteral("» y «")),
+                                    e.vista == EntregaLiquidada::Vista::Compartida
+                                        ? QStringLiteral(", que este puesto también ve")
+                                        : segun(e.carpetas,
+                                              QStringLiteral(": la carpeta de este puesto con esa ruta es otra, y "
+                                                             "lo que haya en ella no es de ese traspaso"),
+                                              QStringLiteral(": las carpetas de este puesto con esas rutas son "
+                                                             "otras, y lo que haya en ellas no es de ese traspaso")),
+                                    segun(e.rutas, QStringLiteral("ha"), QStringLiteral("han")),
+                                    segun(e.rutas, QStringLiteral("lo dejará"), QStringLiteral("los dejará")));
+                break;
+            }
             m_avisos << QStringLiteral("Las facturas del último traspaso a ContaPlus%1 están marcadas, pero %2 se "
                                        "%3 en %4 «%5», que este puesto no ve: %6 de otro puesto. No se %7 tocado: %8 "
                                        "con su nombre el puesto que %9, cuando allí se pulse Procesar. Este puesto "
