@@ -8,6 +8,7 @@
 #include "platform/error.h"
 #include "platform/paths.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSysInfo>
 #include <QUuid>
 #include <algorithm>
 #include <cstdio>
@@ -162,7 +164,14 @@ namespace {
 
 QString puesto_propio()
 {
-    const QString ruta = inProgramFolder(kFicheroPuesto);
+    static const QString fichero = [] {
+        const QByteArray host = QSysInfo::machineUniqueId();
+        return host.isEmpty()
+            ? QStringLiteral("puesto.id")
+            : QStringLiteral("puesto-%1.id")
+                  .arg(QString::fromLatin1(QCryptographicHash::hash(host, QCryptographicHash::Sha1).toHex().left(12)));
+    }();
+    const QString ruta = inProgramFolder(fichero);
     if (QString puesto = lee_puesto(ruta); !puesto.isEmpty())
         return puesto;
     // Written whole beside its name, then given the name only where none

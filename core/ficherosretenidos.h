@@ -35,11 +35,11 @@ inline const QString kSufijoRetenido = QStringLiteral(".retenida");
 // Where the file that takes the name ruta is held.
 inline QString ruta_retenida(const QString& ruta) { return ruta + kSufijoRetenido; }
 
-// The file of the program folder that names this machine to its deliveries.
-inline const QString kFicheroPuesto = QStringLiteral("puesto.id");
 // This machine's mark, made once in its program folder (two programs
-// starting at once keep the first); empty when that folder cannot keep one,
-// and then its deliveries are told by their paths alone.
+// starting at once keep the first), in a file named after the host, so that
+// a program folder copied to another machine makes that machine a mark of
+// its own; empty when the folder cannot keep one, and then its deliveries
+// are told by their paths alone.
 QString puesto_propio();
 
 // One delivery of one route (tipo: "Remesa", "ContaPlus"...) of the open
