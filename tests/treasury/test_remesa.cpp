@@ -967,23 +967,15 @@ TEST_F(EmpresaRemesa, ARunOfAnotherTerminalLeavesTheFileBeingPlacedAlone)
 // The child of KilledWhileMarkingLeavesNoFileAndNoMark: marks the pending
 // receipts of May of the company file named and stops for good after the
 // first receipt is changed.
-TEST(RemesaHijo, MarcaHastaQueLoMatan)
+// A child's company (the file at ruta, the same machine as its parent) and
+// the creditor of its remittance, whose bank folder is that file's "banco".
+void abre_remesa_del_hijo(const QString& ruta, Remesa& r)
 {
-    const QString ruta = qEnvironmentVariable("VQ_REMESA_FICHERO");
-    if (ruta.isEmpty())
-        GTEST_SKIP() << "only as the child of KilledWhileMarkingLeavesNoFileAndNoMark";
-    test::TestEnvironment env;
-    // The same machine as the program started after it.
     setProgramFolder(QFileInfo(ruta).absolutePath());
-    BorraAlPreguntar servicios;
-    bool preguntado = false;
-    servicios.accion = [&] { preguntado = true; };
-    setServices(&servicios);
     estado().MonedaPrincipal = 2;
     estado().NombreEmpresa = QStringLiteral("EMPRESA A");
     estado().BaseDatosEmpresa = abrir_base_datos(ruta);
     estado().NifEmpresa = QStringLiteral("B-00000000");
-    Remesa r;
     r.acreedor.Carpeta = QFileInfo(ruta).dir().filePath(QStringLiteral("banco"));
     r.acreedor.Iban = QStringLiteral("ES91");
     r.acreedor.Entidad = QStringLiteral("2100");
@@ -991,6 +983,20 @@ TEST(RemesaHijo, MarcaHastaQueLoMatan)
     r.acreedor.DC = QStringLiteral("45");
     r.acreedor.Cuenta = QStringLiteral("0200051332");
     r.acreedor.NombreAcreedor = QStringLiteral("HOSTELERIA PENA S.L.");
+}
+
+TEST(RemesaHijo, MarcaHastaQueLoMatan)
+{
+    const QString ruta = qEnvironmentVariable("VQ_REMESA_FICHERO");
+    if (ruta.isEmpty())
+        GTEST_SKIP() << "only as the child of KilledWhileMarkingLeavesNoFileAndNoMark";
+    test::TestEnvironment env;
+    BorraAlPreguntar servicios;
+    bool preguntado = false;
+    servicios.accion = [&] { preguntado = true; };
+    setServices(&servicios);
+    Remesa r;
+    abre_remesa_del_hijo(ruta, r);
     ASSERT_TRUE(r.llena(QDate(2024, 5, 1), QDate(2024, 5, 31), QStringLiteral("Pendiente")));
     r.progreso = [&](int p) {
         if (preguntado && p >= 0) {
@@ -1337,6 +1343,24 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(f.get()));
         return f;
     }
+    // The remittance of May ("mayo", not paid) from the window, marked but
+    // held: a folder stood under its name while it was made.
+    void retiene_mayo()
+    {
+        const QString mayo = QDir(salida).filePath(QStringLiteral("mayo"));
+        auto& w = entorno().windows();
+        ASSERT_TRUE(QDir().mkpath(mayo));
+        auto a = en_pantalla(1, 31, kFormato1914);
+        QTest::mouseClick(a->cmdMostrar, Qt::LeftButton);
+        w.clear();
+        w.answerInput(QStringLiteral("mayo"));
+        w.answerMessage(MsgResult::No);
+        QTest::mouseClick(a->cmdProcesar, Qt::LeftButton);
+        ASSERT_TRUE(w.messages().join(u'|').contains(QStringLiteral("pulse de nuevo Procesar")))
+            << w.messages().join(u'|').toStdString();
+        ASSERT_TRUE(QDir().rmdir(mayo));
+        ASSERT_EQ(ficheros(), QStringList { QStringLiteral("mayo.retenida") });
+    }
     static void cambia_marca(frmEmisionRecibos& f, int fila)
     {
         f.lstResultados->setFocus();
@@ -1485,18 +1509,7 @@ TEST_F(VentanaRemesaEnPantalla, AHeldFileIsPlacedOnlyByTheMachineThatSeesIt)
         return f;
     };
     auto& w = entorno().windows();
-    {
-        ASSERT_TRUE(QDir().mkpath(mayo));
-        auto a = ventana(true, w);
-        w.clear();
-        w.answerInput(QStringLiteral("mayo"));
-        w.answerMessage(MsgResult::No);
-        QTest::mouseClick(a->cmdProcesar, Qt::LeftButton);
-        ASSERT_TRUE(w.messages().join(u'|').contains(QStringLiteral("pulse de nuevo Procesar")))
-            << w.messages().join(u'|').toStdString();
-        ASSERT_TRUE(QDir().rmdir(mayo));
-    }
-    ASSERT_EQ(ficheros(), QStringList { QStringLiteral("mayo.retenida") });
+    ASSERT_NO_FATAL_FAILURE(retiene_mayo());
     for (const int n : { 101, 102 })
         ASSERT_EQ(columna(n, "Estado").toString(), QStringLiteral("Remesa")) << n;
 
@@ -1773,19 +1786,7 @@ TEST_F(VentanaRemesaEnPantalla, AHeldFileIsLeftByAnotherMachineWhoseFolderHasThe
 {
     const QString mayo = QDir(salida).filePath(QStringLiteral("mayo"));
     auto& w = entorno().windows();
-    {
-        ASSERT_TRUE(QDir().mkpath(mayo));
-        auto a = en_pantalla(1, 31, kFormato1914);
-        QTest::mouseClick(a->cmdMostrar, Qt::LeftButton);
-        w.clear();
-        w.answerInput(QStringLiteral("mayo"));
-        w.answerMessage(MsgResult::No);
-        QTest::mouseClick(a->cmdProcesar, Qt::LeftButton);
-        ASSERT_TRUE(w.messages().join(u'|').contains(QStringLiteral("pulse de nuevo Procesar")))
-            << w.messages().join(u'|').toStdString();
-        ASSERT_TRUE(QDir().rmdir(mayo));
-    }
-    ASSERT_EQ(ficheros(), QStringList { QStringLiteral("mayo.retenida") });
+    ASSERT_NO_FATAL_FAILURE(retiene_mayo());
     ASSERT_EQ(filas_retenidas(), 1);
 
     // B's own bank folder at the same path, with its earlier "mayo".
@@ -1862,21 +1863,10 @@ TEST(RemesaHijo, ColocaYLoMatan)
     if (ruta.isEmpty())
         GTEST_SKIP() << "only as the child of AMachinesOwnFileThatLeftItsFolderIsSettled";
     test::TestEnvironment env;
-    setProgramFolder(QFileInfo(ruta).absolutePath());
     ParaAlAcabar servicios;
     setServices(&servicios);
-    estado().MonedaPrincipal = 2;
-    estado().NombreEmpresa = QStringLiteral("EMPRESA A");
-    estado().BaseDatosEmpresa = abrir_base_datos(ruta);
-    estado().NifEmpresa = QStringLiteral("B-00000000");
     Remesa r;
-    r.acreedor.Carpeta = QFileInfo(ruta).dir().filePath(QStringLiteral("banco"));
-    r.acreedor.Iban = QStringLiteral("ES91");
-    r.acreedor.Entidad = QStringLiteral("2100");
-    r.acreedor.Sucursal = QStringLiteral("0418");
-    r.acreedor.DC = QStringLiteral("45");
-    r.acreedor.Cuenta = QStringLiteral("0200051332");
-    r.acreedor.NombreAcreedor = QStringLiteral("HOSTELERIA PENA S.L.");
+    abre_remesa_del_hijo(ruta, r);
     ASSERT_TRUE(r.llena(QDate(2024, 5, 1), QDate(2024, 5, 31), QStringLiteral("Pendiente")));
     servicios.answerInput(QStringLiteral("mayo"));
     servicios.answerMessage(MsgResult::Yes);
