@@ -150,6 +150,22 @@ namespace {
         return vq ? vq->descripcion() : QString::fromLocal8Bit(e.what());
     }
 
+    // Whether a delivery's rows name the file that takes the name ruta (so
+    // yes when they cannot be read).
+    bool ruta_con_filas(const QString& ruta)
+    {
+        db::Database* base = estado().BaseDatosEmpresa.get();
+        if (!base)
+            return false;
+        try {
+            return base->tableExists(kTablaFicherosRetenidos)
+                && !base->openCursor(QStringLiteral("SELECT [Clave] FROM [Ficheros Retenidos] WHERE [Ruta] = ?"), { ruta })
+                        ->eof();
+        } catch (const std::exception&) {
+            return true;
+        }
+    }
+
     // The mark kept in the file, when it is one.
     QString lee_puesto(const QString& ruta)
     {
@@ -207,7 +223,7 @@ EntregaRetenida::~EntregaRetenida()
         retira();
 }
 
-QFile& EntregaRetenida::toma(const QString& ruta)
+QFile& EntregaRetenida::toma(const QString& ruta, bool escrita)
 {
     bool ocupada = false;
     std::unique_ptr<QFile> f = abre_retenida(ruta, &ocupada);
@@ -222,6 +238,14 @@ QFile& EntregaRetenida::toma(const QString& ruta)
             QStringLiteral("En la carpeta está retenido el fichero «%1» de otra entrega sin terminar (empresa %2): no "
                            "se escribe encima. Use otro nombre u otra carpeta.")
                 .arg(nativa(f->fileName()), c->empresa));
+    // Nor is one that lost its end on a try to take its name: its marks are
+    // stored, and the machine that holds it gives it its name.
+    if (!escrita && f->size() > 0 && ruta_con_filas(ruta))
+        throw VqError(err::FileIo,
+            QStringLiteral("En la carpeta está retenido el fichero «%1» de otra entrega ya marcada, que aún no tiene "
+                           "su nombre: se lo dará el puesto que la retuvo, y no se escribe encima. Use otro nombre u "
+                           "otra carpeta.")
+                .arg(nativa(f->fileName())));
     m_rutas << ruta;
     m_ficheros.push_back(std::move(f));
     return *m_ficheros.back();
@@ -229,7 +253,7 @@ QFile& EntregaRetenida::toma(const QString& ruta)
 
 void EntregaRetenida::retiene(const QString& ruta, const QByteArray& bytes)
 {
-    QFile& f = toma(ruta);
+    QFile& f = toma(ruta, false);
     const QByteArray fin = cola(m_clave, m_tipo, m_detalle);
     if (!f.resize(0) || f.write(bytes) != bytes.size() || f.write(fin) != fin.size() || !f.flush()
 #ifdef Q_OS_UNIX
@@ -241,7 +265,7 @@ void EntregaRetenida::retiene(const QString& ruta, const QByteArray& bytes)
 
 void EntregaRetenida::adopta(const QString& ruta)
 {
-    QFile& f = toma(ruta);
+    QFile& f = toma(ruta, true);
     const QByteArray fin = cola(m_clave, m_tipo, m_detalle);
     if (!f.seek(f.size()) || f.write(fin) != fin.size() || !f.flush()
 #ifdef Q_OS_UNIX
@@ -367,12 +391,17 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
             // its, nor is its held file, where this machine sees it too.
             EntregaLiquidada ajena { D::FueraDeVista, rutas, {}, {}, carpetas_entrega };
             for (const QString& ruta : rutas) {
+                // Its held file (one that lost its end on a try to take its
+                // name is still it), or this machine's own folder of that path.
                 QFile f(ruta_retenida(ruta));
-                if (f.open(QIODevice::ReadOnly))
-                    if (const std::optional<Cola> c = lee_cola(f); c && c->clave == clave) {
+                if (f.open(QIODevice::ReadOnly)) {
+                    const std::optional<Cola> c = lee_cola(f);
+                    if (!c || c->clave == clave) {
                         ajena.vista = EntregaLiquidada::Vista::Compartida;
-                        ajena.detalle = c->detalle;
+                        if (c)
+                            ajena.detalle = c->detalle;
                     }
+                }
                 if (ajena.vista == EntregaLiquidada::Vista::NoLaVe && QFileInfo(QFileInfo(ruta).absolutePath()).isDir())
                     ajena.vista = EntregaLiquidada::Vista::MismaRuta;
             }

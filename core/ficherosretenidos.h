@@ -77,8 +77,9 @@ public:
 
 private:
     // The held file of ruta open and locked for as long as this run handles
-    // it: another run's settling leaves it alone meanwhile.
-    QFile& toma(const QString& ruta);
+    // it: another run's settling leaves it alone meanwhile. escrita: its
+    // bytes are this run's, written by other means.
+    QFile& toma(const QString& ruta, bool escrita);
 
     QString m_tipo;
     QString m_detalle;

@@ -1780,8 +1780,8 @@ int filas_retenidas()
 // remittance is marked but held (a folder stands under its name); B's
 // folder at that path holds B's own earlier file of the same name. B
 // leaves A's remittance as it is (its rows, its receipts), says it is
-// another machine's, keeps its own file and goes on; A's next Procesar
-// places A's file, once.
+// another machine's, keeps its own file and goes on; so it does when it
+// sees A's very folder. A's next Procesar places A's file, once.
 TEST_F(VentanaRemesaEnPantalla, AHeldFileIsLeftByAnotherMachineWhoseFolderHasTheSamePath)
 {
     const QString mayo = QDir(salida).filePath(QStringLiteral("mayo"));
@@ -1822,6 +1822,37 @@ TEST_F(VentanaRemesaEnPantalla, AHeldFileIsLeftByAnotherMachineWhoseFolderHasThe
     EXPECT_EQ(ficheros(), QStringList { QStringLiteral("mayo") });
     ASSERT_TRUE(QDir().rename(salida, salida + QStringLiteral("-B")));
     ASSERT_TRUE(QDir().rename(de_a, salida));
+    // A's very folder, seen from B as well (a folder both share): B still
+    // leaves it for A.
+    {
+        test::TestEnvironment puestoB;
+        auto b = en_pantalla(1, 31, kFormato1914);
+        QTest::mouseClick(b->cmdMostrar, Qt::LeftButton);
+        puestoB.windows().clear();
+        puestoB.windows().answerMessage(MsgResult::Ok);
+        QTest::mouseClick(b->cmdProcesar, Qt::LeftButton);
+        const QString dicho = puestoB.windows().messages().value(0);
+        for (const QString& t :
+            { QStringLiteral("su fichero lo retuvo otro puesto"), QStringLiteral("que este puesto también ve") })
+            EXPECT_TRUE(dicho.contains(t)) << dicho.toStdString();
+        // Nor does B's own remittance under that name write over it.
+        recibo(106, 7.5, 1, 20, QStringLiteral("Pendiente"), 8,
+            { QStringLiteral("ES91"), QStringLiteral("2100"), QStringLiteral("0418"), QStringLiteral("45"),
+                QStringLiteral("0200051332") });
+        QTest::mouseClick(b->cmdMostrar, Qt::LeftButton);
+        puestoB.windows().clear();
+        puestoB.windows().answerMessage(MsgResult::Ok);
+        puestoB.windows().answerInput(QStringLiteral("mayo"));
+        puestoB.windows().answerMessage(MsgResult::Ok);
+        QTest::mouseClick(b->cmdProcesar, Qt::LeftButton);
+        EXPECT_TRUE(puestoB.windows().messages().join(u'|').contains(QStringLiteral("no se escribe encima")))
+            << puestoB.windows().messages().join(u'|').toStdString();
+        EXPECT_EQ(columna(106, "Estado").toString(), QStringLiteral("Pendiente"));
+        b.reset();
+    }
+    EXPECT_EQ(ficheros(), QStringList { QStringLiteral("mayo.retenida") });
+    EXPECT_EQ(lee(QStringLiteral("mayo.retenida")), sepa_esperado(QStringLiteral("19143")));
+    EXPECT_EQ(filas_retenidas(), 1);
 
     auto a = en_pantalla(1, 31, kFormato1914);
     QTest::mouseClick(a->cmdMostrar, Qt::LeftButton);
