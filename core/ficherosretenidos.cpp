@@ -463,6 +463,20 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
             r.push_back({ motivo.isEmpty() ? D::Descartada : D::Queda, rutas, motivo, detalle, carpetas_entrega });
             continue;
         }
+        // This machine's own, marked, held in a folder that is not there now
+        // (another folder chosen since, a drive taken away): nothing of it
+        // is placed until that folder is back, so that none of its files is
+        // told placed, nor its rows cleared, while one is out of reach.
+        if (con_puesto) {
+            QStringList faltan;
+            for (const QString& ruta : rutas)
+                if (const QFileInfo c(QFileInfo(ruta).absolutePath()); !c.isDir() && !faltan.contains(nativa(c.filePath())))
+                    faltan << nativa(c.filePath());
+            if (!faltan.isEmpty()) {
+                r.push_back({ D::SinCarpeta, rutas, {}, detalle, faltan });
+                continue;
+            }
+        }
         // Marked, and nothing of it in sight.
         if (abiertas.empty()
             && std::none_of(rutas.cbegin(), rutas.cend(), [](const QString& ruta) { return QFile::exists(ruta); })) {
@@ -472,18 +486,8 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
                 r.push_back({ D::FueraDeVista, rutas, {}, detalle, carpetas_entrega });
                 continue;
             }
-            // This machine's own. A folder that is not there now (another
-            // folder chosen since, a drive taken away) may hold it still.
-            QStringList faltan;
-            for (const QString& ruta : rutas)
-                if (const QFileInfo c(QFileInfo(ruta).absolutePath()); !c.isDir() && !faltan.contains(nativa(c.filePath())))
-                    faltan << nativa(c.filePath());
-            if (!faltan.isEmpty()) {
-                r.push_back({ D::SinCarpeta, rutas, {}, detalle, faltan });
-                continue;
-            }
-            // Its held files went only by taking their names, and the
-            // named ones have left the folders since.
+            // This machine's own: its held files went only by taking their
+            // names, and the named ones have left the folders since.
             QString motivo;
             try {
                 borra_filas(base, clave);

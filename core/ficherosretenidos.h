@@ -97,7 +97,7 @@ struct EntregaLiquidada {
         YaSalida, // this machine's, marked: its files had taken their names and have left their folders since
                   // (moved away, as an upload does); its rows are gone
         SinCarpeta, // this machine's, marked, but a folder it was held in is not there now (carpetas): left as
-                    // it is until that folder is back
+                    // it is, none of its files placed, until that folder is back
         Descartada, // its marks were not stored: its held files are gone
         Queda, // not settled yet: held still (motivo says why, when not told already)
         FueraDeVista, // another machine's, marked (or, for a delivery held without the machine's mark,

@@ -315,20 +315,26 @@ bool EnlaceContaplus::liquida_anteriores(const QString& destino, const QString& 
                     + tras_colocar(e);
             sigue = false;
             break;
-        case D::SinCarpeta:
-            // This machine's, in a folder not there now: this run goes on.
-            m_avisos << QStringLiteral("Las facturas del último traspaso a ContaPlus%1 están marcadas, pero %2 se %3 "
-                                       "en este puesto, en %4 «%5», que ahora no %6. No se %7 tocado: vuelva a poner "
-                                       "%8 y pulse Procesar para %9 con su nombre. Este puesto sigue con su propio "
-                                       "traspaso.")
-                            .arg(de_cual(e), sus_ficheros(e),
-                                segun(e.rutas, QStringLiteral("retuvo"), QStringLiteral("retuvieron")),
+        case D::SinCarpeta: {
+            // This machine's, partly in a folder not there now. Those of its
+            // held files in sight would be replaced by this run's: it waits.
+            const bool a_la_vista = std::any_of(e.rutas.cbegin(), e.rutas.cend(),
+                [](const QString& ruta) { return QFile::exists(ruta_retenida(ruta)); });
+            m_avisos << QStringLiteral("Las facturas del último traspaso a ContaPlus%1 están marcadas y %2 %3 retuvo "
+                                       "este puesto, pero %4 «%5» ahora no %6. No se ha tocado ninguno: vuelva a "
+                                       "poner %7 y pulse Procesar para %8 con su nombre.")
+                            .arg(de_cual(e), sus_ficheros(e), segun(e.rutas, QStringLiteral("lo"), QStringLiteral("los")),
                                 segun(e.carpetas, QStringLiteral("la carpeta"), QStringLiteral("las carpetas")),
                                 sus_carpetas(e), segun(e.carpetas, QStringLiteral("está"), QStringLiteral("están")),
-                                segun(e.rutas, QStringLiteral("ha"), QStringLiteral("han")),
                                 segun(e.carpetas, QStringLiteral("esa carpeta"), QStringLiteral("esas carpetas")),
-                                segun(e.rutas, QStringLiteral("dejarlo"), QStringLiteral("dejarlos")));
+                                segun(e.rutas, QStringLiteral("dejarlo"), QStringLiteral("dejarlos")))
+                    + (a_la_vista ? QStringLiteral(" No se ha traspasado nada más, para no reemplazar antes los que "
+                                                   "están retenidos a la vista.")
+                                  : QStringLiteral(" Este puesto sigue con su propio traspaso."));
+            if (a_la_vista)
+                sigue = false;
             break;
+        }
         case D::Descartada:
             m_avisos << QStringLiteral("Las facturas del último traspaso a ContaPlus%1 no se marcaron: %2, y %3 %4 "
                                        "como %5 antes de él.")

@@ -1669,5 +1669,72 @@ namespace {
             QStringList(3, QStringLiteral("'F.2'")));
     }
 
+    // One machine whose target folder is taken away (another chosen, a
+    // drive unplugged) while its last run is marked but held: the next run
+    // places none of its files, nor says they are placed, and passes
+    // nothing over those held in its working folder; once that folder is
+    // back, the run is placed there, once.
+    TEST_F(EnlaceContaplusTest, AHeldRunWhoseTargetFolderIsGoneIsPlacedOnceItIsBack)
+    {
+        documento(kFacturasVenta, 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
+        documento(kFacturasVenta, 2, test::m({ { "Cliente", 7 } }), { { "A", 1, 20, 0, 21 } });
+        const QString nuevo = carpeta.ruta(QStringLiteral("destino-nuevo"));
+        QDir().mkpath(nuevo);
+        estado().CarpetaTrabajo = carpeta.carpeta();
+        const auto pulsa = [&](const QString& a, const char* numero) {
+            frmEnlaceContaplus f;
+            EXPECT_TRUE(f.carga_correcta());
+            f.comFichero->setCurrentText(kFacturasVenta);
+            f.bdCampo[0]->setText(a);
+            f.bdCampo[10]->setText(QString::fromLatin1(numero));
+            f.bdCampo[11]->setText(QString::fromLatin1(numero));
+            env.windows().clear();
+            env.windows().answerMessage(MsgResult::Yes);
+            QTest::mouseClick(f.btnProcesar, Qt::LeftButton);
+            return env.windows().messages().join(u'|');
+        };
+        const auto filas = [] {
+            return estado()
+                .BaseDatosEmpresa->openCursor(QStringLiteral("SELECT Count(*) FROM [Ficheros Retenidos]"))
+                ->value(0)
+                .toInt();
+        };
+        const QString diario = destino() + QStringLiteral("/XDIARIO.DBF");
+        ASSERT_TRUE(QDir().mkpath(diario));
+        const QString primero = pulsa(destino(), "1");
+        ASSERT_TRUE(primero.contains(QStringLiteral("pulse de nuevo Procesar"))) << primero.toStdString();
+        ASSERT_TRUE(QDir().rmdir(diario));
+        ASSERT_EQ(filas(), 4);
+
+        const QString fuera = destino() + QStringLiteral("-fuera");
+        ASSERT_TRUE(QDir().rename(destino(), fuera));
+        QString dicho = pulsa(nuevo, "2");
+        for (const QString& t : { QStringLiteral("retuvo este puesto, pero la carpeta «%1» ahora no está")
+                                      .arg(QDir::toNativeSeparators(destino())),
+                 QStringLiteral("No se ha tocado ninguno"), QStringLiteral("No se ha traspasado nada más") })
+            EXPECT_TRUE(dicho.contains(t)) << dicho.toStdString();
+        EXPECT_FALSE(dicho.contains(QStringLiteral("otro puesto"))) << dicho.toStdString();
+        EXPECT_FALSE(dicho.contains(QStringLiteral("está completo"))) << dicho.toStdString();
+        EXPECT_EQ(filas(), 4);
+        EXPECT_EQ(retenidos({ carpeta.carpeta() }).size(), 2);
+        EXPECT_FALSE(columna(QStringLiteral("Cabecera Facturas de Venta"), 2, QStringLiteral("Facturado")).toBool());
+        EXPECT_TRUE(QDir(nuevo).entryList(QDir::Files).isEmpty());
+
+        ASSERT_TRUE(QDir().rename(fuera, destino()));
+        dicho = pulsa(nuevo, "2");
+        EXPECT_TRUE(dicho.contains(QStringLiteral("El último traspaso a ContaPlus, el de las Facturas de Venta del 1 "
+                                                  "al 1, está completo")))
+            << dicho.toStdString();
+        EXPECT_EQ(filas(), 0);
+        EXPECT_EQ(retenidos({ carpeta.carpeta(), destino() }), QStringList {});
+        EXPECT_EQ(lee_con_dbfread(diario, QStringLiteral("DOCUMENTO")), QStringList(3, QStringLiteral("'F.1'")));
+        EXPECT_EQ(lee_con_dbfread(ruta_diario(), QStringLiteral("DOCUMENTO")), QStringList(3, QStringLiteral("'F.1'")));
+        // Then the range asked for is passed, into the folder chosen.
+        dicho = pulsa(nuevo, "2");
+        EXPECT_TRUE(dicho.contains(texto_fin_enlace(1, kFacturasVenta))) << dicho.toStdString();
+        EXPECT_EQ(lee_con_dbfread(nuevo + QStringLiteral("/XDIARIO.DBF"), QStringLiteral("DOCUMENTO")),
+            QStringList(3, QStringLiteral("'F.2'")));
+    }
+
 } // namespace
 } // namespace vq::integraciones
