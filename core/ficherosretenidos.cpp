@@ -6,7 +6,9 @@
 #include "platform/db/cursor.h"
 #include "platform/db/values.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,7 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSysInfo>
 #include <QUuid>
 #include <algorithm>
 #include <cstdio>
@@ -29,14 +32,15 @@ namespace vq {
 
 namespace {
 
-    // The end of a held file: what it is (company, delivery, route) as
-    // compact JSON, its length in four bytes, and this mark.
+    // The end of a held file: what it is (company, delivery, route, the
+    // machine that holds it) as compact JSON, its length in four bytes, and
+    // this mark.
     constexpr char kMarcaCola[] = "VQRETEN1";
     constexpr qint64 kLargoMarca = 8;
     constexpr qint64 kLargoPie = 4 + kLargoMarca;
 
     struct Cola {
-        QString empresa, clave, tipo, detalle;
+        QString empresa, clave, tipo, detalle, puesto;
         qint64 datos = 0; // the file's own bytes, before its end
     };
 
@@ -46,6 +50,8 @@ namespace {
             { QStringLiteral("tipo"), tipo } };
         if (!detalle.isEmpty())
             o.insert(QStringLiteral("detalle"), detalle);
+        if (const QString puesto = puesto_propio(); !puesto.isEmpty())
+            o.insert(QStringLiteral("puesto"), puesto);
         const QByteArray t = QJsonDocument(o).toJson(QJsonDocument::Compact);
         QByteArray r = t;
         const quint32 n = quint32(t.size());
@@ -74,6 +80,7 @@ namespace {
         c.clave = o.value(QStringLiteral("entrega")).toString();
         c.tipo = o.value(QStringLiteral("tipo")).toString();
         c.detalle = o.value(QStringLiteral("detalle")).toString();
+        c.puesto = o.value(QStringLiteral("puesto")).toString();
         c.datos = largo - kLargoPie - n;
         if (c.clave.isEmpty())
             return std::nullopt;
@@ -143,7 +150,65 @@ namespace {
         return vq ? vq->descripcion() : QString::fromLocal8Bit(e.what());
     }
 
+    // Whether a delivery's rows name the file that takes the name ruta (so
+    // yes when they cannot be read).
+    bool ruta_con_filas(const QString& ruta)
+    {
+        db::Database* base = estado().BaseDatosEmpresa.get();
+        if (!base)
+            return false;
+        try {
+            return base->tableExists(kTablaFicherosRetenidos)
+                && !base->openCursor(QStringLiteral("SELECT [Clave] FROM [Ficheros Retenidos] WHERE [Ruta] = ?"), { ruta })
+                        ->eof();
+        } catch (const std::exception&) {
+            return true;
+        }
+    }
+
+    // The mark kept in the file, when it is one.
+    QString lee_puesto(const QString& ruta)
+    {
+        QFile f(ruta);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        const QString t = QString::fromLatin1(f.read(64)).trimmed();
+        return QUuid::fromString(t).isNull() ? QString() : t;
+    }
+
 } // namespace
+
+QString puesto_propio()
+{
+    static const QString fichero = [] {
+        const QByteArray host = QSysInfo::machineUniqueId();
+        return host.isEmpty()
+            ? QStringLiteral("puesto.id")
+            : QStringLiteral("puesto-%1.id")
+                  .arg(QString::fromLatin1(QCryptographicHash::hash(host, QCryptographicHash::Sha1).toHex().left(12)));
+    }();
+    const QString ruta = inProgramFolder(fichero);
+    if (QString puesto = lee_puesto(ruta); !puesto.isEmpty())
+        return puesto;
+    // Written whole beside its name, then given the name only where none
+    // stands yet: a program that made one first keeps its own.
+    const QString nuevo = ruta + u'.' + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    {
+        QFile f(nuevo);
+        const QByteArray t = QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + '\n';
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(t) != t.size() || !f.flush()
+#ifdef Q_OS_UNIX
+            || ::fsync(f.handle()) != 0
+#endif
+        ) {
+            f.remove();
+            return {};
+        }
+    }
+    if (!QFile::rename(nuevo, ruta))
+        QFile::remove(nuevo);
+    return lee_puesto(ruta);
+}
 
 EntregaRetenida::EntregaRetenida(const QString& tipo, const QString& detalle)
     : m_tipo(tipo)
@@ -158,7 +223,7 @@ EntregaRetenida::~EntregaRetenida()
         retira();
 }
 
-QFile& EntregaRetenida::toma(const QString& ruta)
+QFile& EntregaRetenida::toma(const QString& ruta, bool escrita)
 {
     bool ocupada = false;
     std::unique_ptr<QFile> f = abre_retenida(ruta, &ocupada);
@@ -173,6 +238,14 @@ QFile& EntregaRetenida::toma(const QString& ruta)
             QStringLiteral("En la carpeta está retenido el fichero «%1» de otra entrega sin terminar (empresa %2): no "
                            "se escribe encima. Use otro nombre u otra carpeta.")
                 .arg(nativa(f->fileName()), c->empresa));
+    // Nor is one that lost its end on a try to take its name: its marks are
+    // stored, and the machine that holds it gives it its name.
+    if (!escrita && f->size() > 0 && ruta_con_filas(ruta))
+        throw VqError(err::FileIo,
+            QStringLiteral("En la carpeta está retenido el fichero «%1» de otra entrega ya marcada, que aún no tiene "
+                           "su nombre: se lo dará el puesto que la retuvo, y no se escribe encima. Use otro nombre u "
+                           "otra carpeta.")
+                .arg(nativa(f->fileName())));
     m_rutas << ruta;
     m_ficheros.push_back(std::move(f));
     return *m_ficheros.back();
@@ -180,7 +253,7 @@ QFile& EntregaRetenida::toma(const QString& ruta)
 
 void EntregaRetenida::retiene(const QString& ruta, const QByteArray& bytes)
 {
-    QFile& f = toma(ruta);
+    QFile& f = toma(ruta, false);
     const QByteArray fin = cola(m_clave, m_tipo, m_detalle);
     if (!f.resize(0) || f.write(bytes) != bytes.size() || f.write(fin) != fin.size() || !f.flush()
 #ifdef Q_OS_UNIX
@@ -192,7 +265,7 @@ void EntregaRetenida::retiene(const QString& ruta, const QByteArray& bytes)
 
 void EntregaRetenida::adopta(const QString& ruta)
 {
-    QFile& f = toma(ruta);
+    QFile& f = toma(ruta, true);
     const QByteArray fin = cola(m_clave, m_tipo, m_detalle);
     if (!f.seek(f.size()) || f.write(fin) != fin.size() || !f.flush()
 #ifdef Q_OS_UNIX
@@ -205,10 +278,11 @@ void EntregaRetenida::adopta(const QString& ruta)
 void EntregaRetenida::registra(db::Database& base) const
 {
     const QDateTime ahora = QDateTime::currentDateTime();
+    const QString puesto = puesto_propio();
     for (const QString& ruta : m_rutas)
-        base.execute(
-            QStringLiteral("INSERT INTO [Ficheros Retenidos] ([Clave], [Tipo], [Ruta], [Fecha]) VALUES (?, ?, ?, ?)"),
-            { m_clave, m_tipo, ruta, ahora });
+        base.execute(QStringLiteral("INSERT INTO [Ficheros Retenidos] ([Clave], [Tipo], [Ruta], [Fecha], [Puesto]) "
+                                    "VALUES (?, ?, ?, ?, ?)"),
+            { m_clave, m_tipo, ruta, ahora, puesto });
 }
 
 void EntregaRetenida::deja_incierta(db::UnknownCommit commit)
@@ -254,17 +328,22 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
     // in the folders, by the end of their files; in the order first met.
     std::vector<QString> orden;
     std::map<QString, QStringList> filas, retenidas;
+    // The machine that holds each delivery, by its rows or its held files.
+    std::map<QString, QString> puestos;
+    const QString propio = puesto_propio();
     try {
         if (!base.tableExists(kTablaFicherosRetenidos))
             return r;
-        for (auto c = base.openCursor(
-                 QStringLiteral("SELECT [Clave], [Ruta] FROM [Ficheros Retenidos] WHERE [Tipo] = ? ORDER BY [Fecha]"),
+        for (auto c = base.openCursor(QStringLiteral("SELECT [Clave], [Ruta], [Puesto] FROM [Ficheros Retenidos] "
+                                                     "WHERE [Tipo] = ? ORDER BY [Fecha]"),
                  { tipo });
              !c->eof(); c->moveNext()) {
             const QString clave = db::toText(c->value(0));
             if (!filas.count(clave) && !retenidas.count(clave))
                 orden.push_back(clave);
             filas[clave] << db::toText(c->value(1));
+            if (const QString puesto = db::toText(c->value(2)); !puesto.isEmpty())
+                puestos[clave] = puesto;
         }
     } catch (const std::exception& e) {
         r.push_back({ D::Queda, {},
@@ -286,6 +365,12 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
             const std::optional<Cola> c = lee_cola(f);
             if (!c || c->empresa != estado().NombreEmpresa || c->tipo != tipo)
                 continue;
+            // Another machine's, not marked (or its run not ended): that
+            // machine settles it.
+            if (!filas.count(c->clave) && !c->puesto.isEmpty() && c->puesto != propio)
+                continue;
+            if (!c->puesto.isEmpty())
+                puestos.emplace(c->clave, c->puesto);
             if (!filas.count(c->clave) && !retenidas.count(c->clave))
                 orden.push_back(c->clave);
             retenidas[c->clave] << retenida.chopped(kSufijoRetenido.size());
@@ -295,6 +380,34 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
     for (const QString& clave : orden) {
         const auto fila = filas.find(clave);
         QStringList rutas = fila != filas.end() ? fila->second : retenidas[clave];
+        QStringList carpetas_entrega;
+        for (const QString& ruta : rutas)
+            if (const QString c = nativa(QFileInfo(ruta).absolutePath()); !carpetas_entrega.contains(c))
+                carpetas_entrega << c;
+        const auto puesto = puestos.find(clave);
+        const bool con_puesto = puesto != puestos.end() && !propio.isEmpty();
+        if (con_puesto && puesto->second != propio) {
+            // Another machine's: whatever stands here at its paths is not
+            // its, nor is its held file, where this machine sees it too.
+            EntregaLiquidada ajena { D::FueraDeVista, rutas, {}, {}, carpetas_entrega };
+            for (const QString& ruta : rutas) {
+                // Its held file (one that lost its end on a try to take its
+                // name is still it), or this machine's own folder of that path.
+                QFile f(ruta_retenida(ruta));
+                if (f.open(QIODevice::ReadOnly)) {
+                    const std::optional<Cola> c = lee_cola(f);
+                    if (!c || c->clave == clave) {
+                        ajena.vista = EntregaLiquidada::Vista::Compartida;
+                        if (c)
+                            ajena.detalle = c->detalle;
+                    }
+                }
+                if (ajena.vista == EntregaLiquidada::Vista::NoLaVe && QFileInfo(QFileInfo(ruta).absolutePath()).isDir())
+                    ajena.vista = EntregaLiquidada::Vista::MismaRuta;
+            }
+            r.push_back(std::move(ajena));
+            continue;
+        }
         // Held files another run is handling right now are its own; a held
         // file of another delivery under the same name (the same path on
         // another machine) is not this one's.
@@ -321,10 +434,6 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
                                 .arg(nativa(f->fileName()), f->errorString());
             }
         }
-        QStringList carpetas_entrega;
-        for (const QString& ruta : rutas)
-            if (const QString c = nativa(QFileInfo(ruta).absolutePath()); !carpetas_entrega.contains(c))
-                carpetas_entrega << c;
         if (!ocupado.isEmpty() || !sin_abrir.isEmpty()) {
             r.push_back(
                 { D::Queda, rutas, ocupado.isEmpty() ? sin_abrir : texto_ocupada(ocupado), detalle, carpetas_entrega });
@@ -354,11 +463,39 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
             r.push_back({ motivo.isEmpty() ? D::Descartada : D::Queda, rutas, motivo, detalle, carpetas_entrega });
             continue;
         }
-        // Marked, and nothing of it in sight: its files are in the folders
-        // of another machine, which places them; here it stays as it is.
+        // This machine's own, marked, held in a folder that is not there now
+        // (another folder chosen since, a drive taken away): nothing of it
+        // is placed until that folder is back, so that none of its files is
+        // told placed, nor its rows cleared, while one is out of reach.
+        if (con_puesto) {
+            QStringList faltan;
+            for (const QString& ruta : rutas)
+                if (const QFileInfo c(QFileInfo(ruta).absolutePath()); !c.isDir() && !faltan.contains(nativa(c.filePath())))
+                    faltan << nativa(c.filePath());
+            if (!faltan.isEmpty()) {
+                r.push_back({ D::SinCarpeta, rutas, {}, detalle, faltan });
+                continue;
+            }
+        }
+        // Marked, and nothing of it in sight.
         if (abiertas.empty()
             && std::none_of(rutas.cbegin(), rutas.cend(), [](const QString& ruta) { return QFile::exists(ruta); })) {
-            r.push_back({ D::FueraDeVista, rutas, {}, detalle, carpetas_entrega });
+            if (!con_puesto) {
+                // Held without the machine's mark: its files are in the
+                // folders of another machine, which places them.
+                r.push_back({ D::FueraDeVista, rutas, {}, detalle, carpetas_entrega });
+                continue;
+            }
+            // This machine's own: its held files went only by taking their
+            // names, and the named ones have left the folders since.
+            QString motivo;
+            try {
+                borra_filas(base, clave);
+            } catch (const std::exception& e) {
+                motivo = QStringLiteral("No se puede anotar que los ficheros ya salieron de su carpeta: %1.")
+                             .arg(descripcion(e));
+            }
+            r.push_back({ motivo.isEmpty() ? D::YaSalida : D::Queda, rutas, motivo, detalle, carpetas_entrega });
             continue;
         }
         // Stored: each file held still takes its name now; one that took it

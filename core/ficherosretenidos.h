@@ -10,7 +10,10 @@
 // or whose program ended first, stays held: the next run of its route, in
 // this program or a later one, settles it first (liquida_retenidos). While a
 // run handles a held file it keeps it open and locked, so that the settling
-// of another terminal's run leaves it alone.
+// of another terminal's run leaves it alone. Each delivery is known by the
+// machine that holds it (puesto_propio: a mark made once in its program
+// folder, kept in its held files' end and in its rows): only that machine
+// settles it, whatever another machine finds at the same paths.
 
 #include "platform/db/database.h"
 #include "platform/db/dberrors.h"
@@ -31,6 +34,13 @@ inline const QString kSufijoRetenido = QStringLiteral(".retenida");
 
 // Where the file that takes the name ruta is held.
 inline QString ruta_retenida(const QString& ruta) { return ruta + kSufijoRetenido; }
+
+// This machine's mark, made once in its program folder (two programs
+// starting at once keep the first), in a file named after the host, so that
+// a program folder copied to another machine makes that machine a mark of
+// its own; empty when the folder cannot keep one, and then its deliveries
+// are told by their paths alone.
+QString puesto_propio();
 
 // One delivery of one route (tipo: "Remesa", "ContaPlus"...) of the open
 // company: its files held, then placed or withdrawn together.
@@ -67,8 +77,9 @@ public:
 
 private:
     // The held file of ruta open and locked for as long as this run handles
-    // it: another run's settling leaves it alone meanwhile.
-    QFile& toma(const QString& ruta);
+    // it: another run's settling leaves it alone meanwhile. escrita: its
+    // bytes are this run's, written by other means.
+    QFile& toma(const QString& ruta, bool escrita);
 
     QString m_tipo;
     QString m_detalle;
@@ -83,24 +94,36 @@ struct EntregaLiquidada {
     enum class Desenlace {
         Colocada, // its marks were stored: its files now stand under their names
         YaColocada, // its files had already taken their names (the program ended before it said so)
+        YaSalida, // this machine's, marked: its files had taken their names and have left their folders since
+                  // (moved away, as an upload does); its rows are gone
+        SinCarpeta, // this machine's, marked, but a folder it was held in is not there now (carpetas): left as
+                    // it is, none of its files placed, until that folder is back
         Descartada, // its marks were not stored: its held files are gone
         Queda, // not settled yet: held still (motivo says why, when not told already)
-        FueraDeVista, // marked, but neither its held files nor its named ones are seen from this machine:
-                      // left as it is, for the machine whose folders hold them (carpetas)
+        FueraDeVista, // another machine's, marked (or, for a delivery held without the machine's mark,
+                      // neither its held files nor its named ones are seen here): left as it is, for the
+                      // machine that holds it (carpetas); vista tells what this machine has at those paths
+    };
+    enum class Vista {
+        NoLaVe, // no folder of that path here
+        MismaRuta, // a folder of this machine's at that path, which is not the one it was held in
+        Compartida, // the very folder, seen from here too (its held file is in sight)
     };
     Desenlace desenlace = Desenlace::Queda;
     QStringList rutas; // the names its files take
     QString motivo;
     QString detalle; // as the delivery was held with, when one of its held files told it
     QStringList carpetas; // the folders its files are in
+    Vista vista = Vista::NoLaVe; // FueraDeVista
 };
 
 // Settles the deliveries of the route tipo of the open company held in the
 // folders given (or whose rows stand): each held file of another company or
 // route, or that a run of another terminal is handling now, is left alone.
-// A delivery is settled only by a machine that sees its held files or its
-// named ones: one whose files are out of this machine's sight (another
-// machine's folder) keeps its rows and is told as FueraDeVista. For a commit of this program left unknown, the
+// A delivery is settled only by the machine that holds it: another
+// machine's keeps its rows and its files and is told as FueraDeVista (one
+// held without the machine's mark, by an earlier version, is settled by a
+// machine that sees its held files or its named ones). For a commit of this program left unknown, the
 // server is asked (desenlace_guardado_incierto with que(rutas) and
 // despues(rutas), then avisa_guardado_incierto); otherwise its rows tell. A database that
 // cannot be read leaves everything held, said in motivo.

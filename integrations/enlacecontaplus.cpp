@@ -398,31 +398,60 @@ bool EnlaceContaplus::liquida_anteriores(const QString& destino, const QString& 
         const QString t = texto_detalle(e.detalle);
         return t.isEmpty() ? QString() : QStringLiteral(", el de %1,").arg(t);
     };
+    // "sus ficheros «…» y «…»"; "«…» y «…»" of its folders.
+    const auto sus_ficheros = [](const EntregaLiquidada& e) {
+        return segun(e.rutas, QStringLiteral("su fichero"), QStringLiteral("sus ficheros")) + u' '
+            + lista_ficheros(e.rutas, false);
+    };
+    const auto sus_carpetas = [](const EntregaLiquidada& e) { return e.carpetas.join(QStringLiteral("» y «")); };
     bool sigue = true;
     for (const EntregaLiquidada& e : liquidadas) {
         switch (e.desenlace) {
         case D::Colocada:
             m_avisos << QStringLiteral("El último traspaso a ContaPlus%1 está completo: sus facturas están marcadas y "
                                        "%2 %3 ya su nombre.")
-                            .arg(de_cual(e),
-                                segun(e.rutas, QStringLiteral("su fichero"), QStringLiteral("sus ficheros")) + u' '
-                                    + lista_ficheros(e.rutas, false),
+                            .arg(de_cual(e), sus_ficheros(e),
                                 segun(e.rutas, QStringLiteral("tiene"), QStringLiteral("tienen")))
                     + tras_colocar(e);
             sigue = false;
             break;
         case D::YaColocada:
+        case D::YaSalida:
             m_avisos << segun(e.rutas,
                             QStringLiteral("El fichero %1 del último traspaso a ContaPlus ya tenía su nombre y sus "
-                                           "facturas están marcadas: puede que ya se haya importado en ContaPlus. No "
-                                           "se ha vuelto a dejar."),
+                                           "facturas están marcadas%2: puede que ya se haya importado en ContaPlus. "
+                                           "No se ha vuelto a dejar."),
                             QStringLiteral("Los ficheros %1 del último traspaso a ContaPlus ya tenían su nombre y sus "
-                                           "facturas están marcadas: puede que ya se hayan importado en ContaPlus. No "
-                                           "se han vuelto a dejar."))
-                            .arg(lista_ficheros(e.rutas, false))
+                                           "facturas están marcadas%2: puede que ya se hayan importado en ContaPlus. "
+                                           "No se han vuelto a dejar."))
+                            .arg(lista_ficheros(e.rutas, false),
+                                e.desenlace == D::YaSalida
+                                    ? segun(e.rutas, QStringLiteral(", y ya ha salido de su carpeta"),
+                                          QStringLiteral(", y ya han salido de sus carpetas"))
+                                    : QString())
                     + tras_colocar(e);
             sigue = false;
             break;
+        case D::SinCarpeta: {
+            // This machine's, partly in a folder not there now. Those of its
+            // held files in sight would be replaced by this run's: it waits.
+            const bool a_la_vista = std::any_of(e.rutas.cbegin(), e.rutas.cend(),
+                [](const QString& ruta) { return QFile::exists(ruta_retenida(ruta)); });
+            m_avisos << QStringLiteral("Las facturas del último traspaso a ContaPlus%1 están marcadas y %2 %3 retuvo "
+                                       "este puesto, pero %4 «%5» ahora no %6. No se ha tocado ninguno: vuelva a "
+                                       "poner %7 y pulse Procesar para %8 con su nombre.")
+                            .arg(de_cual(e), sus_ficheros(e), segun(e.rutas, QStringLiteral("lo"), QStringLiteral("los")),
+                                segun(e.carpetas, QStringLiteral("la carpeta"), QStringLiteral("las carpetas")),
+                                sus_carpetas(e), segun(e.carpetas, QStringLiteral("está"), QStringLiteral("están")),
+                                segun(e.carpetas, QStringLiteral("esa carpeta"), QStringLiteral("esas carpetas")),
+                                segun(e.rutas, QStringLiteral("dejarlo"), QStringLiteral("dejarlos")))
+                    + (a_la_vista ? QStringLiteral(" No se ha traspasado nada más, para no reemplazar antes los que "
+                                                   "están retenidos a la vista.")
+                                  : QStringLiteral(" Este puesto sigue con su propio traspaso."));
+            if (a_la_vista)
+                sigue = false;
+            break;
+        }
         case D::Descartada:
             m_avisos << QStringLiteral("Las facturas del último traspaso a ContaPlus%1 no se marcaron: %2, y %3 %4 "
                                        "como %5 antes de él.")
@@ -435,17 +464,33 @@ bool EnlaceContaplus::liquida_anteriores(const QString& destino, const QString& 
             break;
         case D::FueraDeVista:
             // Another machine's: it places them; this run goes on.
+            if (e.vista != EntregaLiquidada::Vista::NoLaVe) {
+                m_avisos << QStringLiteral("Las facturas del último traspaso a ContaPlus%1 están marcadas, pero %2 %3 "
+                                           "retuvo otro puesto en %4 «%5»%6. No se %7 tocado: %8 con su nombre el "
+                                           "puesto que %3 retuvo, cuando allí se pulse Procesar. Este puesto sigue "
+                                           "con su propio traspaso.")
+                                .arg(de_cual(e), sus_ficheros(e), segun(e.rutas, QStringLiteral("lo"), QStringLiteral("los")),
+                                    segun(e.carpetas, QStringLiteral("su carpeta"), QStringLiteral("sus carpetas")),
+                                    sus_carpetas(e),
+                                    e.vista == EntregaLiquidada::Vista::Compartida
+                                        ? QStringLiteral(", que este puesto también ve")
+                                        : segun(e.carpetas,
+                                              QStringLiteral(": la carpeta de este puesto con esa ruta es otra, y "
+                                                             "lo que haya en ella no es de ese traspaso"),
+                                              QStringLiteral(": las carpetas de este puesto con esas rutas son "
+                                                             "otras, y lo que haya en ellas no es de ese traspaso")),
+                                    segun(e.rutas, QStringLiteral("ha"), QStringLiteral("han")),
+                                    segun(e.rutas, QStringLiteral("lo dejará"), QStringLiteral("los dejará")));
+                break;
+            }
             m_avisos << QStringLiteral("Las facturas del último traspaso a ContaPlus%1 están marcadas, pero %2 se "
                                        "%3 en %4 «%5», que este puesto no ve: %6 de otro puesto. No se %7 tocado: %8 "
                                        "con su nombre el puesto que %9, cuando allí se pulse Procesar. Este puesto "
                                        "sigue con su propio traspaso.")
-                            .arg(de_cual(e),
-                                segun(e.rutas, QStringLiteral("su fichero"), QStringLiteral("sus ficheros")) + u' '
-                                    + lista_ficheros(e.rutas, false),
+                            .arg(de_cual(e), sus_ficheros(e),
                                 segun(e.rutas, QStringLiteral("retuvo"), QStringLiteral("retuvieron")),
                                 segun(e.carpetas, QStringLiteral("la carpeta"), QStringLiteral("las carpetas")),
-                                e.carpetas.join(QStringLiteral("» y «")),
-                                segun(e.carpetas, QStringLiteral("es la"), QStringLiteral("son las")),
+                                sus_carpetas(e), segun(e.carpetas, QStringLiteral("es la"), QStringLiteral("son las")),
                                 segun(e.rutas, QStringLiteral("ha"), QStringLiteral("han")),
                                 segun(e.rutas, QStringLiteral("lo dejará"), QStringLiteral("los dejará")),
                                 segun(e.carpetas, QStringLiteral("la ve"), QStringLiteral("las ve")));

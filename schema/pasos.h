@@ -168,6 +168,10 @@ PasoActualizacion paso_clave_envios_cocina();
 // file, written with those marks).
 inline const QString kPasoFicherosRetenidos = QStringLiteral("FicherosRetenidos");
 PasoActualizacion paso_ficheros_retenidos();
+// Own step: each held file's row names the machine that holds it (column
+// Puesto), which alone settles it.
+inline const QString kPasoPuestoFicherosRetenidos = QStringLiteral("PuestoFicherosRetenidos");
+PasoActualizacion paso_puesto_ficheros_retenidos();
 // Own step: a rectifying sales invoice names the document made of tickets it
 // rectifies (column FacturaDeTickets), so that, as that invoice, it gives
 // back no stock it never took.

@@ -296,6 +296,21 @@ namespace {
         transaccion.commit();
     }
 
+    // Each held file's row names the machine that holds it, so that only
+    // that machine settles it. Rows held before carry none.
+    void actualiza_puesto_ficheros_retenidos(ContextoPaso& c)
+    {
+        db::Database& base = c.base();
+        const QString tabla = QStringLiteral("Ficheros Retenidos");
+        if (!base.tableExists(tabla) || base.fieldExists(tabla, QStringLiteral("Puesto")))
+            return;
+        db::FieldDef puesto(QStringLiteral("Puesto"), db::FieldType::Text, 38);
+        puesto.allowZeroLength = true;
+        db::Transaction transaccion(base);
+        base.addField(tabla, puesto);
+        transaccion.commit();
+    }
+
     // The record of a send follows the line it names: each row takes a key
     // of its own, which its line carries (EnvioCocina), so that a save that
     // numbers the lines anew, a merge that moves them to another ticket or
@@ -798,6 +813,12 @@ PasoActualizacion paso_ficheros_retenidos()
     return paso_propio(66, "actualiza_ficheros_retenidos", kPasoFicherosRetenidos, actualiza_ficheros_retenidos);
 }
 
+PasoActualizacion paso_puesto_ficheros_retenidos()
+{
+    return paso_propio(
+        70, "actualiza_puesto_ficheros_retenidos", kPasoPuestoFicherosRetenidos, actualiza_puesto_ficheros_retenidos);
+}
+
 PasoActualizacion paso_estado_cobro_formatos_ejemplo()
 {
     return paso_propio(60, "actualiza_estado_cobro_formatos_ejemplo", kPasoEstadoCobroFormatosEjemplo,
@@ -841,6 +862,7 @@ void registra_pasos_propios()
     registra_paso(paso_ficheros_retenidos());
     registra_paso(paso_rectifica_tickets());
     registra_paso(paso_rectifica_tickets_recuperadas());
+    registra_paso(paso_puesto_ficheros_retenidos());
 }
 
 } // namespace vq::schema

@@ -182,6 +182,36 @@ QString texto_remesa_en_otro_puesto(const QString& ruta, const QString& carpeta)
         .arg(ruta, carpeta);
 }
 
+QString texto_remesa_en_otro_puesto(const QString& ruta, const QString& carpeta, bool compartida)
+{
+    return QStringLiteral("Los recibos de la remesa «%1» están marcados, pero su fichero lo retuvo otro puesto en su "
+                          "carpeta del banco «%2»%3. No se ha tocado: lo dejará con su nombre el puesto que lo retuvo, "
+                          "cuando allí se pulse Procesar, y será el único fichero de esos recibos para el banco. Este "
+                          "puesto sigue con su propia remesa.")
+        .arg(ruta, carpeta,
+            compartida ? QStringLiteral(", que este puesto también ve")
+                       : QStringLiteral(": la carpeta de este puesto con esa ruta es otra, y lo que haya en ella no es "
+                                        "de esa remesa"));
+}
+
+QString texto_remesa_ya_salida(const QString& ruta)
+{
+    return QStringLiteral("La remesa «%1» ya estaba completa: sus recibos están marcados y su fichero tomó su nombre "
+                          "en la carpeta cuando se hizo, y ya ha salido de ella (se llevó a otro sitio, puede que al "
+                          "banco). No se ha vuelto a hacer: si hay que enviarlo de nuevo, compruebe antes si el banco "
+                          "ya lo recibió.")
+        .arg(ruta);
+}
+
+QString texto_remesa_sin_carpeta(const QString& ruta, const QString& carpeta)
+{
+    return QStringLiteral("Los recibos de la remesa «%1» están marcados, pero su fichero lo retuvo este puesto en la "
+                          "carpeta «%2», que ahora no está. No se ha tocado: vuelva a poner esa carpeta y pulse "
+                          "Procesar para dejarlo con su nombre; hasta entonces no hay ningún fichero de esos recibos "
+                          "para el banco. Este puesto sigue con la remesa pedida.")
+        .arg(ruta, carpeta);
+}
+
 QString texto_remesa_lista(const QString& ruta)
 {
     return QStringLiteral("El fichero de la remesa está listo: tomará su nombre «%1» en la carpeta en cuanto se "
@@ -940,12 +970,22 @@ Remesa::Retenidas Remesa::liquida_retenidas()
         case EntregaLiquidada::Desenlace::YaColocada:
             msgBox(texto_remesa_ya_colocada(ruta), MsgIcon::Exclamation);
             break;
+        case EntregaLiquidada::Desenlace::YaSalida:
+            msgBox(texto_remesa_ya_salida(ruta), MsgIcon::Exclamation);
+            break;
+        case EntregaLiquidada::Desenlace::SinCarpeta:
+            msgBox(texto_remesa_sin_carpeta(ruta, e.carpetas.value(0)), MsgIcon::Exclamation);
+            continue;
         case EntregaLiquidada::Desenlace::Descartada:
             msgBox(texto_remesa_descartada(ruta), MsgIcon::Information);
             continue;
         case EntregaLiquidada::Desenlace::FueraDeVista:
             // Another machine's: this one makes its own remittance.
-            msgBox(texto_remesa_en_otro_puesto(ruta, e.carpetas.value(0)), MsgIcon::Exclamation);
+            msgBox(e.vista == EntregaLiquidada::Vista::NoLaVe
+                    ? texto_remesa_en_otro_puesto(ruta, e.carpetas.value(0))
+                    : texto_remesa_en_otro_puesto(
+                          ruta, e.carpetas.value(0), e.vista == EntregaLiquidada::Vista::Compartida),
+                MsgIcon::Exclamation);
             continue;
         case EntregaLiquidada::Desenlace::Queda:
             if (!e.motivo.isEmpty())

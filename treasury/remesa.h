@@ -229,6 +229,15 @@ QString texto_remesa_descartada(const QString& ruta);
 // A remittance marked whose file is held in a folder this machine does not
 // see (another machine's bank folder): left for that machine.
 QString texto_remesa_en_otro_puesto(const QString& ruta, const QString& carpeta);
+// The same, held by another machine in a folder whose path this machine has
+// too: its own folder of that path (compartida false), or that very folder,
+// seen from here as well.
+QString texto_remesa_en_otro_puesto(const QString& ruta, const QString& carpeta, bool compartida);
+// This machine's remittance, marked, whose file took its name and has left
+// the folder since (moved away, as an upload does): settled.
+QString texto_remesa_ya_salida(const QString& ruta);
+// This machine's remittance, marked, held in a folder that is not there now.
+QString texto_remesa_sin_carpeta(const QString& ruta, const QString& carpeta);
 // A press that settled a held remittance made nothing of the receipts
 // marked, which stay marked.
 QString texto_remesa_no_hecha();

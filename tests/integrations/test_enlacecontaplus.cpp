@@ -13,6 +13,7 @@
 #include "platform/db/database.h"
 #include "platform/error.h"
 #include "platform/paths.h"
+#include "platform/scriptedwindowservices.h"
 #include "tests/documents/empresa_documentos.h"
 #include "tests/support/enlacecortable.h"
 #include "tests/support/escriturarechazada.h"
@@ -1009,7 +1010,10 @@ namespace {
 
         for (const QString& c : { a.trabajo, a.destino })
             ASSERT_TRUE(QDir().rename(c, c + QStringLiteral("-fuera")));
-        EXPECT_EQ(procesa(b, "2", &avisos), 1) << avisos.join(u'|').toStdString();
+        {
+            test::TestEnvironment puestoB;
+            EXPECT_EQ(procesa(b, "2", &avisos), 1) << avisos.join(u'|').toStdString();
+        }
         ASSERT_EQ(avisos.size(), 1);
         for (const QString& t :
             { QStringLiteral("Las facturas del último traspaso a ContaPlus están marcadas, pero sus "
@@ -2004,6 +2008,158 @@ namespace {
             << pregunta.toStdString();
         EXPECT_FALSE(QFileInfo::exists(destino() + QStringLiteral("/XDIARIO.DBF")));
         EXPECT_FALSE(marcada(kFacturasVenta, 4));
+    }
+
+    // Two machines set up alike: the same working and target folder paths
+    // on each, and each folder holding that machine's own files of those
+    // names. A's run is marked but held (a folder stands under the target's
+    // diary). B leaves A's run as it is (its rows, its marks), says it is
+    // another machine's, and passes its own range into its own folders; A's
+    // next run places A's files, once. Each invoice reaches the accountant in
+    // one diary.
+    TEST_F(EnlaceContaplusTest, HeldFilesAreLeftByAnotherMachineWhoseFoldersHaveTheSamePaths)
+    {
+        documento(kFacturasVenta, 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
+        documento(kFacturasVenta, 2, test::m({ { "Cliente", 7 } }), { { "A", 1, 20, 0, 21 } });
+        const QString trabajo = carpeta.ruta(QStringLiteral("trabajo"));
+        const QString destino_comun = carpeta.ruta(QStringLiteral("contaplus"));
+        const auto prepara_puesto = [&] {
+            QDir().mkpath(trabajo);
+            QDir().mkpath(destino_comun);
+            crea_plantilla(trabajo, "XDIARIO", kCamposDiario);
+            crea_plantilla(trabajo, "XSUBCTA", kCamposSubcuentas);
+        };
+        const auto filas = [] {
+            return estado()
+                .BaseDatosEmpresa->openCursor(QStringLiteral("SELECT Count(*) FROM [Ficheros Retenidos]"))
+                ->value(0)
+                .toInt();
+        };
+        // The export window of the machine whose settings stand, on the
+        // range desde..hasta: what its boxes said.
+        const auto pulsa = [&](const char* numero, ScriptedWindowServices& w) {
+            estado().CarpetaTrabajo = trabajo;
+            frmEnlaceContaplus f;
+            EXPECT_TRUE(f.carga_correcta());
+            f.comFichero->setCurrentText(kFacturasVenta);
+            f.bdCampo[0]->setText(destino_comun);
+            f.bdCampo[10]->setText(QString::fromLatin1(numero));
+            f.bdCampo[11]->setText(QString::fromLatin1(numero));
+            w.clear();
+            w.answerMessage(MsgResult::Yes);
+            QTest::mouseClick(f.btnProcesar, Qt::LeftButton);
+            return w.messages().join(u'|');
+        };
+        const QString diario = destino_comun + QStringLiteral("/XDIARIO.DBF");
+        prepara_puesto();
+        ASSERT_TRUE(QDir().mkpath(diario));
+        const QString primero = pulsa("1", env.windows());
+        ASSERT_TRUE(primero.contains(QStringLiteral("pulse de nuevo Procesar"))) << primero.toStdString();
+        ASSERT_TRUE(QDir().rmdir(diario));
+        ASSERT_EQ(retenidos({ trabajo, destino_comun }).size(), 4);
+        ASSERT_EQ(filas(), 4);
+
+        for (const QString& c : { trabajo, destino_comun })
+            ASSERT_TRUE(QDir().rename(c, c + QStringLiteral("-A")));
+        prepara_puesto();
+        {
+            test::TestEnvironment puestoB;
+            const QString dicho = pulsa("2", puestoB.windows());
+            for (const QString& t : { QStringLiteral("retuvo otro puesto"), QDir::toNativeSeparators(trabajo),
+                     QDir::toNativeSeparators(destino_comun),
+                     QStringLiteral("las carpetas de este puesto con esas rutas son otras"),
+                     QStringLiteral("Este puesto sigue con su propio traspaso."), texto_fin_enlace(1, kFacturasVenta) })
+                EXPECT_TRUE(dicho.contains(t)) << dicho.toStdString();
+            EXPECT_FALSE(dicho.contains(QStringLiteral("puede que ya se"))) << dicho.toStdString();
+        }
+        EXPECT_EQ(lee_con_dbfread(diario, QStringLiteral("DOCUMENTO")), QStringList(3, QStringLiteral("'F.2'")));
+        EXPECT_EQ(lee_con_dbfread(trabajo + QStringLiteral("/XDIARIO.dbf"), QStringLiteral("DOCUMENTO")),
+            QStringList(3, QStringLiteral("'F.2'")));
+        EXPECT_EQ(filas(), 4);
+        EXPECT_TRUE(columna(QStringLiteral("Cabecera Facturas de Venta"), 2, QStringLiteral("Facturado")).toBool());
+        for (const QString& c : { trabajo, destino_comun }) {
+            ASSERT_TRUE(QDir().rename(c, c + QStringLiteral("-B")));
+            ASSERT_TRUE(QDir().rename(c + QStringLiteral("-A"), c));
+        }
+
+        const QString dicho = pulsa("1", env.windows());
+        EXPECT_TRUE(dicho.contains(QStringLiteral("El último traspaso a ContaPlus, el de las Facturas de Venta del 1 "
+                                                  "al 1, está completo")))
+            << dicho.toStdString();
+        EXPECT_EQ(filas(), 0);
+        EXPECT_EQ(retenidos({ trabajo, destino_comun }), QStringList {});
+        EXPECT_EQ(lee_con_dbfread(diario, QStringLiteral("DOCUMENTO")), QStringList(3, QStringLiteral("'F.1'")));
+        EXPECT_EQ(lee_con_dbfread(trabajo + QStringLiteral("/XDIARIO.dbf"), QStringLiteral("DOCUMENTO")),
+            QStringList(3, QStringLiteral("'F.1'")));
+        EXPECT_EQ(lee_con_dbfread(destino_comun + QStringLiteral("-B/XDIARIO.DBF"), QStringLiteral("DOCUMENTO")),
+            QStringList(3, QStringLiteral("'F.2'")));
+    }
+
+    // One machine whose target folder is taken away (another chosen, a
+    // drive unplugged) while its last run is marked but held: the next run
+    // places none of its files, nor says they are placed, and passes
+    // nothing over those held in its working folder; once that folder is
+    // back, the run is placed there, once.
+    TEST_F(EnlaceContaplusTest, AHeldRunWhoseTargetFolderIsGoneIsPlacedOnceItIsBack)
+    {
+        documento(kFacturasVenta, 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
+        documento(kFacturasVenta, 2, test::m({ { "Cliente", 7 } }), { { "A", 1, 20, 0, 21 } });
+        const QString nuevo = carpeta.ruta(QStringLiteral("destino-nuevo"));
+        QDir().mkpath(nuevo);
+        estado().CarpetaTrabajo = carpeta.carpeta();
+        const auto pulsa = [&](const QString& a, const char* numero) {
+            frmEnlaceContaplus f;
+            EXPECT_TRUE(f.carga_correcta());
+            f.comFichero->setCurrentText(kFacturasVenta);
+            f.bdCampo[0]->setText(a);
+            f.bdCampo[10]->setText(QString::fromLatin1(numero));
+            f.bdCampo[11]->setText(QString::fromLatin1(numero));
+            env.windows().clear();
+            env.windows().answerMessage(MsgResult::Yes);
+            QTest::mouseClick(f.btnProcesar, Qt::LeftButton);
+            return env.windows().messages().join(u'|');
+        };
+        const auto filas = [] {
+            return estado()
+                .BaseDatosEmpresa->openCursor(QStringLiteral("SELECT Count(*) FROM [Ficheros Retenidos]"))
+                ->value(0)
+                .toInt();
+        };
+        const QString diario = destino() + QStringLiteral("/XDIARIO.DBF");
+        ASSERT_TRUE(QDir().mkpath(diario));
+        const QString primero = pulsa(destino(), "1");
+        ASSERT_TRUE(primero.contains(QStringLiteral("pulse de nuevo Procesar"))) << primero.toStdString();
+        ASSERT_TRUE(QDir().rmdir(diario));
+        ASSERT_EQ(filas(), 4);
+
+        const QString fuera = destino() + QStringLiteral("-fuera");
+        ASSERT_TRUE(QDir().rename(destino(), fuera));
+        QString dicho = pulsa(nuevo, "2");
+        for (const QString& t : { QStringLiteral("retuvo este puesto, pero la carpeta «%1» ahora no está")
+                                      .arg(QDir::toNativeSeparators(destino())),
+                 QStringLiteral("No se ha tocado ninguno"), QStringLiteral("No se ha traspasado nada más") })
+            EXPECT_TRUE(dicho.contains(t)) << dicho.toStdString();
+        EXPECT_FALSE(dicho.contains(QStringLiteral("otro puesto"))) << dicho.toStdString();
+        EXPECT_FALSE(dicho.contains(QStringLiteral("está completo"))) << dicho.toStdString();
+        EXPECT_EQ(filas(), 4);
+        EXPECT_EQ(retenidos({ carpeta.carpeta() }).size(), 2);
+        EXPECT_FALSE(columna(QStringLiteral("Cabecera Facturas de Venta"), 2, QStringLiteral("Facturado")).toBool());
+        EXPECT_TRUE(QDir(nuevo).entryList(QDir::Files).isEmpty());
+
+        ASSERT_TRUE(QDir().rename(fuera, destino()));
+        dicho = pulsa(nuevo, "2");
+        EXPECT_TRUE(dicho.contains(QStringLiteral("El último traspaso a ContaPlus, el de las Facturas de Venta del 1 "
+                                                  "al 1, está completo")))
+            << dicho.toStdString();
+        EXPECT_EQ(filas(), 0);
+        EXPECT_EQ(retenidos({ carpeta.carpeta(), destino() }), QStringList {});
+        EXPECT_EQ(lee_con_dbfread(diario, QStringLiteral("DOCUMENTO")), QStringList(3, QStringLiteral("'F.1'")));
+        EXPECT_EQ(lee_con_dbfread(ruta_diario(), QStringLiteral("DOCUMENTO")), QStringList(3, QStringLiteral("'F.1'")));
+        // Then the range asked for is passed, into the folder chosen.
+        dicho = pulsa(nuevo, "2");
+        EXPECT_TRUE(dicho.contains(texto_fin_enlace(1, kFacturasVenta))) << dicho.toStdString();
+        EXPECT_EQ(lee_con_dbfread(nuevo + QStringLiteral("/XDIARIO.DBF"), QStringLiteral("DOCUMENTO")),
+            QStringList(3, QStringLiteral("'F.2'")));
     }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "forms/impresioninformes.h"
 #include "platform/db/database.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 #include "platform/scriptedwindowservices.h"
 #include "platform/settings.h"
 #include "platform/textcodec.h"
@@ -967,6 +968,24 @@ TEST_F(EmpresaRemesa, ARunOfAnotherTerminalLeavesTheFileBeingPlacedAlone)
 // The child of KilledWhileMarkingLeavesNoFileAndNoMark: marks the pending
 // receipts of May of the company file named and stops for good after the
 // first receipt is changed.
+// A child's company (the file at ruta, the same machine as its parent) and
+// the creditor of its remittance, whose bank folder is that file's "banco".
+void abre_remesa_del_hijo(const QString& ruta, Remesa& r)
+{
+    setProgramFolder(QFileInfo(ruta).absolutePath());
+    estado().MonedaPrincipal = 2;
+    estado().NombreEmpresa = QStringLiteral("EMPRESA A");
+    estado().BaseDatosEmpresa = abrir_base_datos(ruta);
+    estado().NifEmpresa = QStringLiteral("B-00000000");
+    r.acreedor.Carpeta = QFileInfo(ruta).dir().filePath(QStringLiteral("banco"));
+    r.acreedor.Iban = QStringLiteral("ES91");
+    r.acreedor.Entidad = QStringLiteral("2100");
+    r.acreedor.Sucursal = QStringLiteral("0418");
+    r.acreedor.DC = QStringLiteral("45");
+    r.acreedor.Cuenta = QStringLiteral("0200051332");
+    r.acreedor.NombreAcreedor = QStringLiteral("HOSTELERIA PENA S.L.");
+}
+
 TEST(RemesaHijo, MarcaHastaQueLoMatan)
 {
     const QString ruta = qEnvironmentVariable("VQ_REMESA_FICHERO");
@@ -977,18 +996,8 @@ TEST(RemesaHijo, MarcaHastaQueLoMatan)
     bool preguntado = false;
     servicios.accion = [&] { preguntado = true; };
     setServices(&servicios);
-    estado().MonedaPrincipal = 2;
-    estado().NombreEmpresa = QStringLiteral("EMPRESA A");
-    estado().BaseDatosEmpresa = abrir_base_datos(ruta);
-    estado().NifEmpresa = QStringLiteral("B-00000000");
     Remesa r;
-    r.acreedor.Carpeta = QFileInfo(ruta).dir().filePath(QStringLiteral("banco"));
-    r.acreedor.Iban = QStringLiteral("ES91");
-    r.acreedor.Entidad = QStringLiteral("2100");
-    r.acreedor.Sucursal = QStringLiteral("0418");
-    r.acreedor.DC = QStringLiteral("45");
-    r.acreedor.Cuenta = QStringLiteral("0200051332");
-    r.acreedor.NombreAcreedor = QStringLiteral("HOSTELERIA PENA S.L.");
+    abre_remesa_del_hijo(ruta, r);
     ASSERT_TRUE(r.llena(QDate(2024, 5, 1), QDate(2024, 5, 31), QStringLiteral("Pendiente")));
     r.progreso = [&](int p) {
         if (preguntado && p >= 0) {
@@ -1335,6 +1344,24 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(f.get()));
         return f;
     }
+    // The remittance of May ("mayo", not paid) from the window, marked but
+    // held: a folder stood under its name while it was made.
+    void retiene_mayo()
+    {
+        const QString mayo = QDir(salida).filePath(QStringLiteral("mayo"));
+        auto& w = entorno().windows();
+        ASSERT_TRUE(QDir().mkpath(mayo));
+        auto a = en_pantalla(1, 31, kFormato1914);
+        QTest::mouseClick(a->cmdMostrar, Qt::LeftButton);
+        w.clear();
+        w.answerInput(QStringLiteral("mayo"));
+        w.answerMessage(MsgResult::No);
+        QTest::mouseClick(a->cmdProcesar, Qt::LeftButton);
+        ASSERT_TRUE(w.messages().join(u'|').contains(QStringLiteral("pulse de nuevo Procesar")))
+            << w.messages().join(u'|').toStdString();
+        ASSERT_TRUE(QDir().rmdir(mayo));
+        ASSERT_EQ(ficheros(), QStringList { QStringLiteral("mayo.retenida") });
+    }
     static void cambia_marca(frmEmisionRecibos& f, int fila)
     {
         f.lstResultados->setFocus();
@@ -1483,18 +1510,7 @@ TEST_F(VentanaRemesaEnPantalla, AHeldFileIsPlacedOnlyByTheMachineThatSeesIt)
         return f;
     };
     auto& w = entorno().windows();
-    {
-        ASSERT_TRUE(QDir().mkpath(mayo));
-        auto a = ventana(true, w);
-        w.clear();
-        w.answerInput(QStringLiteral("mayo"));
-        w.answerMessage(MsgResult::No);
-        QTest::mouseClick(a->cmdProcesar, Qt::LeftButton);
-        ASSERT_TRUE(w.messages().join(u'|').contains(QStringLiteral("pulse de nuevo Procesar")))
-            << w.messages().join(u'|').toStdString();
-        ASSERT_TRUE(QDir().rmdir(mayo));
-    }
-    ASSERT_EQ(ficheros(), QStringList { QStringLiteral("mayo.retenida") });
+    ASSERT_NO_FATAL_FAILURE(retiene_mayo());
     for (const int n : { 101, 102 })
         ASSERT_EQ(columna(n, "Estado").toString(), QStringLiteral("Remesa")) << n;
 
@@ -1638,6 +1654,8 @@ TEST(RemesaServidorHijo, MarcaSinSaberloYTermina)
     if (d.size() != 7)
         GTEST_SKIP() << "only as the child of AHeldFileOutlivesTheProgram";
     test::TestEnvironment env;
+    // The same machine as the program started after it.
+    setProgramFolder(QFileInfo(d[6]).absolutePath());
     test::EnlaceCortable enlace(d[1].toInt());
     db::ServerSettings s;
     s.host = d[0];
@@ -1734,6 +1752,229 @@ TEST_F(RemesaTrasEnlace, AHeldFileOutlivesTheProgram)
             EXPECT_EQ(columna(n, "Observaciones").toString().count(QStringLiteral("Inlcuido en la remesa")), 1) << n;
             EXPECT_TRUE(columna(n, "Observaciones").toString().contains(nota.arg(nombre))) << n;
         }
+    }
+}
+
+// The rows of held files standing in the company file.
+int filas_retenidas()
+{
+    return estado().BaseDatosEmpresa->openCursor(QStringLiteral("SELECT Count(*) FROM [Ficheros Retenidos]"))
+        ->value(0)
+        .toInt();
+}
+
+// Two machines set up alike: the same bank folder path on each. A's
+// remittance is marked but held (a folder stands under its name); B's
+// folder at that path holds B's own earlier file of the same name. B
+// leaves A's remittance as it is (its rows, its receipts), says it is
+// another machine's, keeps its own file and goes on; so it does when it
+// sees A's very folder. A's next Procesar places A's file, once.
+TEST_F(VentanaRemesaEnPantalla, AHeldFileIsLeftByAnotherMachineWhoseFolderHasTheSamePath)
+{
+    const QString mayo = QDir(salida).filePath(QStringLiteral("mayo"));
+    auto& w = entorno().windows();
+    ASSERT_NO_FATAL_FAILURE(retiene_mayo());
+    ASSERT_EQ(filas_retenidas(), 1);
+
+    // B's own bank folder at the same path, with its earlier "mayo".
+    const QString de_a = salida + QStringLiteral("-A");
+    ASSERT_TRUE(QDir().rename(salida, de_a));
+    ASSERT_TRUE(QDir().mkpath(salida));
+    {
+        QFile f(mayo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("REMESA ANTERIOR DE B");
+    }
+    {
+        test::TestEnvironment puestoB;
+        auto b = en_pantalla(1, 31, kFormato1914);
+        QTest::mouseClick(b->cmdMostrar, Qt::LeftButton);
+        puestoB.windows().clear();
+        puestoB.windows().answerInput(QStringLiteral("junio"));
+        puestoB.windows().answerMessage(MsgResult::Ok);
+        QTest::mouseClick(b->cmdProcesar, Qt::LeftButton);
+        const QStringList dichos = puestoB.windows().messages();
+        ASSERT_FALSE(dichos.isEmpty());
+        for (const QString& t : { QStringLiteral("su fichero lo retuvo otro puesto"), QDir::toNativeSeparators(salida),
+                 QStringLiteral("la carpeta de este puesto con esa ruta es otra"),
+                 QStringLiteral("Este puesto sigue con su propia remesa.") })
+            EXPECT_TRUE(dichos.first().contains(t)) << dichos.join(u'|').toStdString();
+        EXPECT_FALSE(dichos.join(u'|').contains(QStringLiteral("puede que ya esté en el banco")));
+        EXPECT_TRUE(dichos.last().startsWith(QStringLiteral("No se ha generado el fichero de la remesa")))
+            << dichos.join(u'|').toStdString();
+        b.reset();
+    }
+    EXPECT_EQ(filas_retenidas(), 1);
+    EXPECT_EQ(lee(QStringLiteral("mayo")), "REMESA ANTERIOR DE B");
+    EXPECT_EQ(ficheros(), QStringList { QStringLiteral("mayo") });
+    ASSERT_TRUE(QDir().rename(salida, salida + QStringLiteral("-B")));
+    ASSERT_TRUE(QDir().rename(de_a, salida));
+    // A's very folder, seen from B as well (a folder both share): B still
+    // leaves it for A.
+    {
+        test::TestEnvironment puestoB;
+        auto b = en_pantalla(1, 31, kFormato1914);
+        QTest::mouseClick(b->cmdMostrar, Qt::LeftButton);
+        puestoB.windows().clear();
+        puestoB.windows().answerMessage(MsgResult::Ok);
+        QTest::mouseClick(b->cmdProcesar, Qt::LeftButton);
+        const QString dicho = puestoB.windows().messages().value(0);
+        for (const QString& t :
+            { QStringLiteral("su fichero lo retuvo otro puesto"), QStringLiteral("que este puesto también ve") })
+            EXPECT_TRUE(dicho.contains(t)) << dicho.toStdString();
+        // Nor does B's own remittance under that name write over it.
+        recibo(106, 7.5, 1, 20, QStringLiteral("Pendiente"), 8,
+            { QStringLiteral("ES91"), QStringLiteral("2100"), QStringLiteral("0418"), QStringLiteral("45"),
+                QStringLiteral("0200051332") });
+        QTest::mouseClick(b->cmdMostrar, Qt::LeftButton);
+        puestoB.windows().clear();
+        puestoB.windows().answerMessage(MsgResult::Ok);
+        puestoB.windows().answerInput(QStringLiteral("mayo"));
+        puestoB.windows().answerMessage(MsgResult::Ok);
+        QTest::mouseClick(b->cmdProcesar, Qt::LeftButton);
+        EXPECT_TRUE(puestoB.windows().messages().join(u'|').contains(QStringLiteral("no se escribe encima")))
+            << puestoB.windows().messages().join(u'|').toStdString();
+        EXPECT_EQ(columna(106, "Estado").toString(), QStringLiteral("Pendiente"));
+        b.reset();
+    }
+    EXPECT_EQ(ficheros(), QStringList { QStringLiteral("mayo.retenida") });
+    EXPECT_EQ(lee(QStringLiteral("mayo.retenida")), sepa_esperado(QStringLiteral("19143")));
+    EXPECT_EQ(filas_retenidas(), 1);
+
+    auto a = en_pantalla(1, 31, kFormato1914);
+    QTest::mouseClick(a->cmdMostrar, Qt::LeftButton);
+    w.clear();
+    w.answerMessage(MsgResult::Ok);
+    QTest::mouseClick(a->cmdProcesar, Qt::LeftButton);
+    EXPECT_EQ(w.messages().value(0), texto_remesa_completa(QDir::toNativeSeparators(mayo)))
+        << w.messages().join(u'|').toStdString();
+    EXPECT_EQ(ficheros(), QStringList { QStringLiteral("mayo") });
+    EXPECT_EQ(lee(QStringLiteral("mayo")), sepa_esperado(QStringLiteral("19143")));
+    EXPECT_EQ(filas_retenidas(), 0);
+    for (const int n : { 101, 102 }) {
+        EXPECT_EQ(columna(n, "Estado").toString(), QStringLiteral("Remesa")) << n;
+        EXPECT_EQ(columna(n, "Observaciones").toString().count(QStringLiteral("Inlcuido en la remesa")), 1) << n;
+    }
+}
+
+// Window services that stop the program for good at the run's last box, as
+// if it were killed right after its file took its name.
+class ParaAlAcabar : public ScriptedWindowServices {
+public:
+    MsgResult messageBox(const MessageRequest& request) override
+    {
+        if (request.text == QStringLiteral("Proceso finalizado")) {
+            QTextStream(stdout) << "COLOCADA" << Qt::endl;
+            for (;;)
+                QThread::sleep(1);
+        }
+        return ScriptedWindowServices::messageBox(request);
+    }
+};
+
+// The child of AMachinesOwnFileThatLeftItsFolderIsSettled: the remittance of
+// May ("mayo", paid) whose rows cannot be cleared once its file took its
+// name; killed there.
+TEST(RemesaHijo, ColocaYLoMatan)
+{
+    const QString ruta = qEnvironmentVariable("VQ_REMESA_COLOCADA");
+    if (ruta.isEmpty())
+        GTEST_SKIP() << "only as the child of AMachinesOwnFileThatLeftItsFolderIsSettled";
+    test::TestEnvironment env;
+    ParaAlAcabar servicios;
+    setServices(&servicios);
+    Remesa r;
+    abre_remesa_del_hijo(ruta, r);
+    ASSERT_TRUE(r.llena(QDate(2024, 5, 1), QDate(2024, 5, 31), QStringLiteral("Pendiente")));
+    servicios.answerInput(QStringLiteral("mayo"));
+    servicios.answerMessage(MsgResult::Yes);
+    r.procesa(kFormato1914);
+}
+
+// A machine's own remittance killed right after its file took its name
+// (its rows left), then the file taken from the folder: moved away (as an
+// upload does), the run settles it as placed and says so, once; its bank
+// folder taken away and another chosen, the run says where its file was
+// held, goes on, and settles it once that folder is back. Never is it
+// called another machine's.
+TEST_F(VentanaRemesaEnPantalla, AMachinesOwnFileThatLeftItsFolderIsSettled)
+{
+    const QString mayo = QDir(salida).filePath(QStringLiteral("mayo"));
+    const QString otra = entorno().path(QStringLiteral("banco-nuevo"));
+    ASSERT_TRUE(QDir().mkpath(otra));
+    enum class Tras { SeLleva, CambiaCarpeta };
+    for (const Tras tras : { Tras::SeLleva, Tras::CambiaCarpeta }) {
+        SCOPED_TRACE(tras == Tras::SeLleva ? "moved away" : "folder changed");
+        estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = 'Pendiente', "
+                                                          "[Observaciones] = 'Previa. ' WHERE [Numero Recibo] IN (101, 102)"));
+        for (const QString& f : ficheros())
+            QFile::remove(QDir(salida).filePath(f));
+        test::rechaza_escritura(
+            QStringLiteral("sin_limpieza"), QStringLiteral("DELETE"), QStringLiteral("Ficheros Retenidos"), true);
+        const QString empresa = carpeta.ruta(test::kEmpresa01);
+        estado().BaseDatosEmpresa.reset();
+        ASSERT_TRUE(test::mata_hijo_en_marca(
+            QStringLiteral("RemesaHijo.ColocaYLoMatan"), QStringLiteral("VQ_REMESA_COLOCADA"), empresa, "COLOCADA"));
+        estado().BaseDatosEmpresa = abrir_base_datos(empresa);
+        test::rechaza_escritura(
+            QStringLiteral("sin_limpieza"), QStringLiteral("DELETE"), QStringLiteral("Ficheros Retenidos"), false);
+        ASSERT_EQ(ficheros(), QStringList { QStringLiteral("mayo") });
+        ASSERT_EQ(filas_retenidas(), 1);
+        const QByteArray enviado = lee(QStringLiteral("mayo"));
+
+        auto& w = entorno().windows();
+        const auto pulsa = [&](const QString& carpeta_banco) {
+            auto f = en_pantalla(1, 31, kFormato1914);
+            f->bdCampo->setText(carpeta_banco);
+            QTest::mouseClick(f->cmdMostrar, Qt::LeftButton);
+            w.clear();
+            w.answerMessage(MsgResult::Ok);
+            w.answerMessage(MsgResult::Ok);
+            QTest::mouseClick(f->cmdProcesar, Qt::LeftButton);
+            return w.messages();
+        };
+        if (tras == Tras::SeLleva) {
+            const QString llevado = entorno().path(QStringLiteral("enviado-al-banco"));
+            QFile::remove(llevado);
+            ASSERT_TRUE(QFile::rename(mayo, llevado));
+            const QStringList dichos = pulsa(salida);
+            ASSERT_FALSE(dichos.isEmpty());
+            for (const QString& t : { QStringLiteral("La remesa «%1» ya estaba completa").arg(QDir::toNativeSeparators(mayo)),
+                     QStringLiteral("ya ha salido de ella") })
+                EXPECT_TRUE(dichos[0].contains(t)) << dichos[0].toStdString();
+            EXPECT_FALSE(dichos.join(u'|').contains(QStringLiteral("otro puesto"))) << dichos.join(u'|').toStdString();
+            EXPECT_EQ(filas_retenidas(), 0);
+            QFile f(llevado);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), enviado);
+        } else {
+            const QString fuera = salida + QStringLiteral("-fuera");
+            ASSERT_TRUE(QDir().rename(salida, fuera));
+            QStringList dichos = pulsa(otra);
+            ASSERT_FALSE(dichos.isEmpty());
+            for (const QString& t : { QStringLiteral("lo retuvo este puesto en la carpeta «%1», que ahora no está")
+                                          .arg(QDir::toNativeSeparators(salida)),
+                     QStringLiteral("Este puesto sigue con la remesa pedida.") })
+                EXPECT_TRUE(dichos[0].contains(t)) << dichos[0].toStdString();
+            EXPECT_FALSE(dichos.join(u'|').contains(QStringLiteral("otro puesto"))) << dichos.join(u'|').toStdString();
+            EXPECT_TRUE(dichos.last().startsWith(QStringLiteral("No se ha generado el fichero de la remesa")))
+                << dichos.join(u'|').toStdString();
+            EXPECT_EQ(filas_retenidas(), 1);
+            ASSERT_TRUE(QDir().rename(fuera, salida));
+            dichos = pulsa(otra);
+            EXPECT_EQ(dichos.value(0), texto_remesa_ya_colocada(QDir::toNativeSeparators(mayo)))
+                << dichos.join(u'|').toStdString();
+            EXPECT_EQ(filas_retenidas(), 0);
+            EXPECT_EQ(lee(QStringLiteral("mayo")), enviado);
+        }
+        for (const int n : { 101, 102 }) {
+            EXPECT_EQ(columna(n, "Estado").toString(), QStringLiteral("Pagado")) << n;
+            EXPECT_EQ(columna(n, "Observaciones").toString().count(QStringLiteral("Inlcuido en la remesa")), 1) << n;
+        }
+        // Settled: the next run tells nothing of it.
+        const QStringList despues = pulsa(salida);
+        EXPECT_FALSE(despues.join(u'|').contains(QStringLiteral("mayo"))) << despues.join(u'|').toStdString();
+        EXPECT_TRUE(QDir(otra).entryList(QDir::Files).isEmpty());
     }
 }
 
