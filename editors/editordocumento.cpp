@@ -13,6 +13,7 @@
 #include "core/stock.h"
 #include "documents/documentos.h"
 #include "documents/enlaceconversion.h"
+#include "documents/escrituramostrada.h"
 #include "documents/historicodocumentos.h"
 #include "documents/totales.h"
 #include "documents/valores.h"
@@ -531,6 +532,9 @@ struct EditorDocumento::Estado {
         std::optional<bool> facturado;
     };
     std::optional<EscritoPropio> escrito_propio;
+    // The writes of the shown document by a helper window of this program
+    // (the FACe data of an invoice), heard inside each one.
+    std::unique_ptr<documentos::EscuchaEscrituras> escucha;
     // The fingerprint the last conflict check read.
     QByteArray huella_leida;
     // The customer and agent codes as stored (slots 4 and 6), for the rule
@@ -566,6 +570,28 @@ EditorDocumento::EditorDocumento(PerfilDocumento perfil, QObject* parent)
         return commit == m_e->guardado_incierto && en_documento_incierto()
             && (!guardado || m_e->cambios_tras_incierto || m_e->incierto_refusado);
     });
+    // A helper window's write of the shown document is this window's own
+    // when what it showed was still stored: the fingerprint it leaves is
+    // taken, so the next save or delete is not refused for it; one over
+    // another terminal's change leaves that change to be found.
+    documentos::OyenteEscritura oyente;
+    oyente.antes = [this](db::Database& base) {
+        const bool al_dia = !cambiado_por_otro(base);
+        m_e->guardadas.reset();
+        return al_dia;
+    };
+    oyente.despues = [this](db::Database& base) { lee_escrito_propio(base); };
+    oyente.hecho = [this](bool guardado) {
+        if (!guardado) {
+            m_e->escrito_propio.reset();
+            return;
+        }
+        if (toma_escrito_propio())
+            emit cambiado();
+    };
+    m_e->escucha = std::make_unique<documentos::EscuchaEscrituras>(
+        m_perfil.textos.TablaCabecera, [this] { return m_e->hay_mostrado && !m_creando ? m_e->mostrado : 0; },
+        std::move(oyente));
 }
 
 EditorDocumento::~EditorDocumento() = default;
@@ -3044,27 +3070,33 @@ void EditorDocumento::lee_escrito_propio(db::Database& base)
     m_e->escrito_propio = std::move(p);
 }
 
-void EditorDocumento::toma_escrito_propio()
+bool EditorDocumento::toma_escrito_propio()
 {
     std::optional<Estado::EscritoPropio> p = std::exchange(m_e->escrito_propio, std::nullopt);
     if (!p || !m_e->hay_mostrado || m_creando || p->numero != m_e->mostrado)
-        return;
+        return false;
     m_e->huella = p->huella;
-    // A box the person has not typed over shows what the conversion
-    // stored; one typed over keeps what was typed, to be saved over it.
+    bool cambia = false;
+    // A box the person has not typed over shows what that write stored;
+    // one typed over keeps what was typed, to be saved over it.
     for (auto it = p->textos.cbegin(); it != p->textos.cend(); ++it) {
         const QString antes = m_e->textos_guardados.value(it.key());
         if (antes == *it)
             continue;
-        if (m_textos.value(it.key()) == antes)
+        if (m_textos.value(it.key()) == antes) {
             m_textos[it.key()] = *it;
+            cambia = true;
+        }
         m_e->textos_guardados[it.key()] = *it;
     }
     if (p->facturado && *p->facturado != m_facturadoGuardado) {
-        if (m_facturado == m_facturadoGuardado)
+        if (m_facturado == m_facturadoGuardado) {
             m_facturado = *p->facturado;
+            cambia = true;
+        }
         m_facturadoGuardado = *p->facturado;
     }
+    return cambia;
 }
 
 bool EditorDocumento::conversion_disponible() const
