@@ -2641,28 +2641,32 @@ void EditorDocumento::elimina_documento()
             + QStringLiteral(" tiene recibos cobrados y no se puede eliminar. Déjelos antes pendientes desde Recibos de "
                              "Clientes.");
     };
-    // An invoice of tickets a standing rectifying invoice rectifies: the
-    // sale is that one's until it goes, never the tickets' again beside it.
-    const bool facturas_venta = tx.TablaCabecera == u"Cabecera Facturas de Venta";
-    const auto rectificada = [facturas_venta](db::Database& base, int32_t factura) -> std::optional<QString> {
-        if (!facturas_venta)
+    // A document a standing rectifying invoice rectifies (an invoice of any
+    // origin, a note, a purchase invoice): that one stands on it until it
+    // goes; for an invoice of tickets the sale is the rectifying invoice's,
+    // never the tickets' again beside it.
+    const auto rectificada = [this](db::Database& base, int32_t numero) -> std::optional<QString> {
+        if (!m_perfil.rectificativa)
             return std::nullopt;
-        const std::vector<int32_t> r = documentos::rectificativas_de_factura(base, factura);
+        const std::vector<int32_t> r = documentos::rectificativas_de_documento(base, m_perfil.NombreDocumento, numero);
         if (r.empty())
             return std::nullopt;
-        return documentos::texto_factura_rectificada(factura, r);
+        return documentos::texto_documento_rectificado(m_perfil.NombreDocumento, numero, r);
     };
+    try {
+        if (const auto rechazo = rectificada(base_empresa_abierta(), m_e->mostrado)) {
+            msgBox(*rechazo, MsgIcon::Information, MsgButtons::Ok, titulo());
+            return;
+        }
+    } catch (const std::exception& e) {
+        muestra_error_guardado(e);
+        return;
+    }
     bool de_tickets = false;
     if (!tx.TablaRecibos.isEmpty()) {
         try {
             db::Database& base = base_empresa_abierta();
             de_tickets = documentos::documento_de_tickets(base, m_perfil.NombreDocumento, m_e->mostrado);
-            if (de_tickets) {
-                if (const auto rechazo = rectificada(base, m_e->mostrado)) {
-                    msgBox(*rechazo, MsgIcon::Information, MsgButtons::Ok, titulo());
-                    return;
-                }
-            }
             if (de_tickets && recibos_cobrados(base, m_e->mostrado)) {
                 msgBox(texto_recibos_cobrados(m_e->mostrado), MsgIcon::Information, MsgButtons::Ok, titulo());
                 return;
@@ -2701,13 +2705,13 @@ void EditorDocumento::elimina_documento()
         }
         // A rectifying invoice or a receipt collected since the question
         // stops the delete as before it.
+        if (const auto rechazo = rectificada(base, n)) {
+            t.rollback();
+            msgBox(*rechazo, MsgIcon::Information, MsgButtons::Ok, titulo());
+            emit cambiado();
+            return;
+        }
         if (!tx.TablaRecibos.isEmpty() && documentos::documento_de_tickets(base, m_perfil.NombreDocumento, n)) {
-            if (const auto rechazo = rectificada(base, n)) {
-                t.rollback();
-                msgBox(*rechazo, MsgIcon::Information, MsgButtons::Ok, titulo());
-                emit cambiado();
-                return;
-            }
             if (recibos_cobrados(base, n)) {
                 t.rollback();
                 msgBox(texto_recibos_cobrados(n), MsgIcon::Information, MsgButtons::Ok, titulo());

@@ -609,6 +609,98 @@ namespace {
         transaccion.commit();
     }
 
+    // The document each rectifying invoice rectifies (columns TipoRectificado
+    // and NumeroRectificado, the number indexed), which is not deleted while
+    // the rectifying invoice stands. Of those stored so far, the ones known:
+    // a rectifying sales invoice that names its invoice of tickets
+    // (FacturaDeTickets, that invoice of its own customer), and one that
+    // exactly one invoice or note of its own customer (or supplier) names in
+    // its [Documento] mark. Any other one names none.
+    void actualiza_documento_rectificado(ContextoPaso& c)
+    {
+        db::Database& base = c.base();
+        const QString tipo_col = QStringLiteral("TipoRectificado");
+        const QString numero_col = QStringLiteral("NumeroRectificado");
+        struct Lado {
+            const char* tipo;
+            const char* parte;
+            std::vector<const char*> origenes;
+            const char* indice;
+        };
+        const Lado lados[] = {
+            { "Facturas Rectificativas de Venta", "Cliente", { "Facturas de Venta", "Notas de Venta" }, "CFRV_RECTIFICADO" },
+            { "Facturas Rectificativas de Compra", "Proveedor", { "Facturas de Compra" }, "CFRC_RECTIFICADO" },
+        };
+        const auto numero = [](const QVariant& v) { return int32_t(v.toLongLong()); };
+        db::Transaction transaccion(base);
+        for (const Lado& l : lados) {
+            const QString tipo = QString::fromUtf8(l.tipo);
+            const QString rect = QStringLiteral("Cabecera ") + tipo;
+            const QString parte = QString::fromUtf8(l.parte);
+            if (!base.tableExists(rect) || base.fieldExists(rect, numero_col))
+                continue;
+            db::FieldDef t(tipo_col, db::FieldType::Text, 50);
+            t.allowZeroLength = true;
+            t.defaultValue = QString();
+            base.addField(rect, t);
+            db::FieldDef n(numero_col, db::FieldType::Long);
+            n.defaultValue = 0;
+            base.addField(rect, n);
+            base.execute(QStringLiteral("UPDATE [%1] SET [%2]=?, [%3]=?").arg(rect, tipo_col, numero_col),
+                db::Params { QString(), 0 });
+            crea_indice_si_falta(base, rect, numero_col, QString::fromUtf8(l.indice));
+            if (!base.fieldExists(rect, parte))
+                continue;
+            std::map<int32_t, qlonglong> parte_de; // rectifying invoice -> its party
+            for (auto r = base.openCursor(QStringLiteral("SELECT [Numero], [%1] FROM [%2] WHERE [%1] IS NOT NULL")
+                                              .arg(parte, rect));
+                 !r->eof(); r->moveNext())
+                parte_de[numero(r->value(0))] = r->value(1).toLongLong();
+            std::map<int32_t, std::pair<QString, int32_t>> enlace;
+            const QString facturas_venta = QStringLiteral("Cabecera Facturas de Venta");
+            const QString de_tickets = QStringLiteral("FacturaDeTickets");
+            if (base.fieldExists(rect, de_tickets) && base.tableExists(facturas_venta)
+                && base.fieldExists(facturas_venta, parte))
+                for (auto r = base.openCursor(QStringLiteral("SELECT R.[Numero], R.[%1] FROM [%2] AS R INNER JOIN "
+                                                             "[%3] AS F ON F.[Numero]=R.[%1] WHERE R.[%1]>0 AND "
+                                                             "F.[%4]=R.[%4]")
+                                                  .arg(de_tickets, rect, facturas_venta, parte));
+                     !r->eof(); r->moveNext())
+                    enlace[numero(r->value(0))] = { QStringLiteral("Facturas de Venta"), numero(r->value(1)) };
+            // The documents whose mark names each rectifying invoice.
+            const QString prefijo = QStringLiteral("En ") + tipo + QStringLiteral(" nº ");
+            std::map<int32_t, std::vector<std::pair<QString, int32_t>>> nombrada_por;
+            for (const char* o : l.origenes) {
+                const QString origen = QString::fromUtf8(o);
+                const QString tabla = QStringLiteral("Cabecera ") + origen;
+                if (!base.tableExists(tabla) || !base.fieldExists(tabla, QStringLiteral("Documento"))
+                    || !base.fieldExists(tabla, parte))
+                    continue;
+                for (auto f = base.openCursor(QStringLiteral("SELECT [Numero], [Documento], [%1] FROM [%2] WHERE "
+                                                             "[Documento] LIKE ?")
+                                                  .arg(parte, tabla),
+                         db::Params { prefijo + u'*' });
+                     !f->eof(); f->moveNext()) {
+                    bool es_numero = false;
+                    const int32_t r = f->value(1).toString().mid(prefijo.size()).toInt(&es_numero);
+                    const auto p = parte_de.find(r);
+                    if (!es_numero || p == parte_de.end() || f->value(2).isNull()
+                        || f->value(2).toLongLong() != p->second)
+                        continue;
+                    nombrada_por[r].emplace_back(origen, numero(f->value(0)));
+                }
+            }
+            for (const auto& [r, documentos] : nombrada_por)
+                if (documentos.size() == 1)
+                    enlace.emplace(r, documentos.front());
+            for (const auto& [r, documento] : enlace)
+                base.execute(
+                    QStringLiteral("UPDATE [%1] SET [%2]=?, [%3]=? WHERE [Numero]=?").arg(rect, tipo_col, numero_col),
+                    db::Params { documento.first, QVariant(qlonglong(documento.second)), QVariant(qlonglong(r)) });
+        }
+        transaccion.commit();
+    }
+
     void actualiza_indices_tesoreria_documento(ContextoPaso& c)
     {
         db::Database& base = c.base();
@@ -830,6 +922,11 @@ PasoActualizacion paso_rectifica_tickets_recuperadas()
         actualiza_rectifica_tickets_recuperadas);
 }
 
+PasoActualizacion paso_documento_rectificado()
+{
+    return paso_propio(70, "actualiza_documento_rectificado", kPasoDocumentoRectificado, actualiza_documento_rectificado);
+}
+
 PasoActualizacion paso_clave_envios_cocina()
 {
     return paso_propio(62, "actualiza_clave_envios_cocina", kPasoClaveEnviosCocina, actualiza_clave_envios_cocina);
@@ -883,6 +980,7 @@ void registra_pasos_propios()
     registra_paso(paso_ficheros_retenidos());
     registra_paso(paso_rectifica_tickets());
     registra_paso(paso_rectifica_tickets_recuperadas());
+    registra_paso(paso_documento_rectificado());
 }
 
 } // namespace vq::schema

@@ -87,7 +87,8 @@ TEST_F(PasosPropios, YesNoNullsBecomeFalseOnAFileThatRecordedTheGuard)
             kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoDescuentoFormatosEjemplo, kPasoLimitesFacturaMoneda,
             kPasoFidelizacionTickets, kPasoVentaEnFacturaTickets, kPasoFacturaEnLimiteTickets, kPasoEnviosCocina,
             kPasoEstadoCobroFormatosEjemplo, kPasoIndicesVentaFactura, kPasoClaveEnviosCocina,
-            kPasoIndicesTicketsCliente, kPasoFicherosRetenidos, kPasoRectificaTickets, kPasoRectificaTicketsRecuperadas }));
+            kPasoIndicesTicketsCliente, kPasoFicherosRetenidos, kPasoRectificaTickets, kPasoRectificaTicketsRecuperadas,
+            kPasoDocumentoRectificado }));
     auto base = abre();
     EXPECT_EQ(nulos(*base), 0);
     EXPECT_EQ(sin_facturar(*base), (QList<int> { 1, 3 }));
@@ -126,7 +127,8 @@ TEST_F(PasosPropios, YesNoStepIsOneTransaction)
             kPasoRecargoFormatosEjemplo, kPasoReglaTotales, kPasoDescuentoFormatosEjemplo, kPasoLimitesFacturaMoneda,
             kPasoFidelizacionTickets, kPasoVentaEnFacturaTickets, kPasoFacturaEnLimiteTickets, kPasoEnviosCocina,
             kPasoEstadoCobroFormatosEjemplo, kPasoIndicesVentaFactura, kPasoClaveEnviosCocina,
-            kPasoIndicesTicketsCliente, kPasoFicherosRetenidos, kPasoRectificaTickets, kPasoRectificaTicketsRecuperadas }));
+            kPasoIndicesTicketsCliente, kPasoFicherosRetenidos, kPasoRectificaTickets, kPasoRectificaTicketsRecuperadas,
+            kPasoDocumentoRectificado }));
     EXPECT_EQ(env.windows().shown().size(), 1);
     EXPECT_EQ(nulos(*abre()), 5);
     EXPECT_FALSE(abre()->upgradeTableStorage(QStringLiteral("Familias"))); // no Yes/No field: nothing to do
