@@ -14,6 +14,7 @@
 #include "editors/frmfacventas.h"
 #include "platform/db/database.h"
 #include "tests/backoffice/arranqueprograma.h"
+#include "tests/backoffice/eliminaventana.h"
 #include "tests/backoffice/tpvdelarranque.h"
 #include "tests/support/testenv.h"
 
@@ -60,16 +61,12 @@ public:
         EXPECT_NE(f, nullptr) << mensajes().toStdString();
         if (!f)
             return {};
-        env.windows().clear();
-        env.windows().onMessage = [&](const QString& texto) {
-            if (texto.startsWith(QStringLiteral("Confirma")) && durante)
+        const QStringList dicho = test::elimina_en_ventana(env, f, [&](const QString& texto) {
+            const bool confirma = texto.startsWith(QStringLiteral("Confirma"));
+            if (confirma && durante)
                 durante();
-            if (texto.startsWith(QStringLiteral("Confirma")) || texto.startsWith(u'¿'))
-                env.windows().answerMessage(MsgResult::Yes);
-        };
-        f->accion(QStringLiteral("eliminar"))->trigger();
-        env.windows().onMessage = nullptr;
-        const QStringList dicho = env.windows().messages();
+            return confirma || texto.startsWith(u'¿') ? MsgResult::Yes : MsgResult::Ok;
+        });
         w->mdi->closeAllSubWindows();
         env.windows().clear();
         return dicho;

@@ -15,6 +15,7 @@
 #include "integrations/registro.h"
 #include "platform/db/database.h"
 #include "tests/backoffice/arranqueprograma.h"
+#include "tests/backoffice/eliminaventana.h"
 #include "tests/backoffice/tpvdelarranque.h"
 #include "tests/support/testenv.h"
 
@@ -111,13 +112,10 @@ TEST_F(FacturaFace, LaVentanaDeLaFacturaGuardaYEliminaTrasLaFace)
     EXPECT_EQ(cabecera(7), QStringList { QStringLiteral("nota|EXP-1|1|Restaurante El Puerto S.L.") });
     EXPECT_FALSE(f->logica()->DocumentoModificado());
 
-    env.windows().clear();
-    env.windows().onMessage = [this](const QString& texto) {
-        env.windows().answerMessage(texto.startsWith(QStringLiteral("Confirma")) ? MsgResult::Yes : MsgResult::No);
-    };
-    f->accion(QStringLiteral("eliminar"))->trigger();
-    env.windows().onMessage = nullptr;
-    EXPECT_FALSE(mensajes().contains(QStringLiteral("Otro puesto"))) << mensajes().toStdString();
+    const QStringList dicho = test::elimina_en_ventana(env, f, [](const QString& texto) {
+        return texto.startsWith(QStringLiteral("Confirma")) ? MsgResult::Yes : MsgResult::No;
+    });
+    EXPECT_FALSE(dicho.join(u' ').contains(QStringLiteral("Otro puesto"))) << mensajes().toStdString();
     EXPECT_TRUE(cabecera(7).isEmpty()) << mensajes().toStdString();
 }
 
