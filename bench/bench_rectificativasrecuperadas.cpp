@@ -22,9 +22,9 @@
 #include "schema/pasos.h"
 
 #include <QCoreApplication>
-#include <QtGlobal>
 #include <QDate>
 #include <QString>
+#include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
 #include <sqlite3.h>
@@ -131,8 +131,8 @@ int main(int argc, char** argv)
     });
     sqlite3_close(crudo);
 
-    std::printf("rectifying invoices told at the first start (%d tickets, %d rectifying invoices)\n", tickets,
-        rectificativas);
+    std::printf(
+        "rectifying invoices told at the first start (%d tickets, %d rectifying invoices)\n", tickets, rectificativas);
     std::printf("  a quarter of the size   %9.1f ms\n", cuarto * 1e3);
     std::printf("  the full size           %9.1f ms   raw reads %7.1f ms   ratio %.1f\n", entero * 1e3, raw * 1e3,
         entero / raw);

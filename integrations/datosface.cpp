@@ -50,13 +50,12 @@ void actualiza_campos_factura(int32_t factura, const std::vector<std::pair<QStri
             throw VqError(err::ItemNotFound, QStringLiteral("Elemento no encontrado en esta colección."));
     // The invoice's window, where it shows this one, takes the write as its
     // own: its next save is not refused for it.
-    documentos::escribe_documento_mostrado(
-        QStringLiteral("Cabecera Facturas de Venta"), factura, [&](db::Database&) {
-            for (const auto& [columna, texto] : campos)
-                ejecuta_sql_empresa(
-                    QStringLiteral("UPDATE [Cabecera Facturas de Venta] SET [%1] = ? WHERE [Numero] = ?").arg(columna),
-                    { sin_nulo(texto), factura });
-        });
+    documentos::escribe_documento_mostrado(QStringLiteral("Cabecera Facturas de Venta"), factura, [&](db::Database&) {
+        for (const auto& [columna, texto] : campos)
+            ejecuta_sql_empresa(
+                QStringLiteral("UPDATE [Cabecera Facturas de Venta] SET [%1] = ? WHERE [Numero] = ?").arg(columna),
+                { sin_nulo(texto), factura });
+    });
 }
 
 std::optional<Organismo> lee_organismo(const QString& codigo)

@@ -581,15 +581,16 @@ namespace {
             const auto suyos = de_rectificativa.find(p.numero);
             if (suyos == de_rectificativa.end() || p.cliente.isNull())
                 continue;
-            const auto g = grupos.find(clave(p.cliente.toLongLong(), suyos->second, suyos->second.lista.first().isEmpty()));
+            const auto g
+                = grupos.find(clave(p.cliente.toLongLong(), suyos->second, suyos->second.lista.first().isEmpty()));
             if (g == grupos.end())
                 continue;
             // Those of a date not after its own.
             const qint64 hasta = con_fecha && !p.fecha.isNull() ? dia(p.fecha) : std::numeric_limits<qint64>::max();
             int32_t de_ticket = 0;
             int cuantas_de_tickets = 0;
-            for (auto it = g->de_tickets.begin(); it != g->de_tickets.end() && it->first <= hasta && cuantas_de_tickets < 2;
-                 ++it) {
+            for (auto it = g->de_tickets.begin();
+                 it != g->de_tickets.end() && it->first <= hasta && cuantas_de_tickets < 2; ++it) {
                 if (cuantas_de_tickets == 0)
                     de_ticket = it->second;
                 ++cuantas_de_tickets;
@@ -628,7 +629,8 @@ namespace {
             const char* indice;
         };
         const Lado lados[] = {
-            { "Facturas Rectificativas de Venta", "Cliente", { "Facturas de Venta", "Notas de Venta" }, "CFRV_RECTIFICADO" },
+            { "Facturas Rectificativas de Venta", "Cliente", { "Facturas de Venta", "Notas de Venta" },
+                "CFRV_RECTIFICADO" },
             { "Facturas Rectificativas de Compra", "Proveedor", { "Facturas de Compra" }, "CFRC_RECTIFICADO" },
         };
         const auto numero = [](const QVariant& v) { return int32_t(v.toLongLong()); };
@@ -652,8 +654,8 @@ namespace {
             if (!base.fieldExists(rect, parte))
                 continue;
             std::map<int32_t, qlonglong> parte_de; // rectifying invoice -> its party
-            for (auto r = base.openCursor(QStringLiteral("SELECT [Numero], [%1] FROM [%2] WHERE [%1] IS NOT NULL")
-                                              .arg(parte, rect));
+            for (auto r = base.openCursor(
+                     QStringLiteral("SELECT [Numero], [%1] FROM [%2] WHERE [%1] IS NOT NULL").arg(parte, rect));
                  !r->eof(); r->moveNext())
                 parte_de[numero(r->value(0))] = r->value(1).toLongLong();
             std::map<int32_t, std::pair<QString, int32_t>> enlace;
@@ -924,7 +926,8 @@ PasoActualizacion paso_rectifica_tickets_recuperadas()
 
 PasoActualizacion paso_documento_rectificado()
 {
-    return paso_propio(70, "actualiza_documento_rectificado", kPasoDocumentoRectificado, actualiza_documento_rectificado);
+    return paso_propio(
+        70, "actualiza_documento_rectificado", kPasoDocumentoRectificado, actualiza_documento_rectificado);
 }
 
 PasoActualizacion paso_clave_envios_cocina()

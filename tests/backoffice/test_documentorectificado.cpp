@@ -109,13 +109,13 @@ TEST_F(DocumentoRectificado, NoSeEliminaMientrasSuRectificativaExiste)
         const QString tipo = QString::fromLatin1(t.tipo);
         const QString rect = QString::fromLatin1(t.rectificativas);
         const QString parte = QString::fromLatin1(t.parte);
-        base.execute(
-            QStringLiteral("INSERT INTO [Cabecera %1] ([Numero], [Fecha], [Moneda], [%2]) VALUES (1, ?, 2, 1)")
-                .arg(tipo, parte),
+        base.execute(QStringLiteral("INSERT INTO [Cabecera %1] ([Numero], [Fecha], [Moneda], [%2]) VALUES (1, ?, 2, 1)")
+                         .arg(tipo, parte),
             { QDate::currentDate() });
-        base.execute(QStringLiteral("INSERT INTO [Lineas %1] ([Numero], [Linea], [Articulo], [Descripcion], [Cantidad], "
-                                    "[Precio], [IVA]) VALUES (1, 1, '3', 'Caña', 1, 2.2, 10)")
-                         .arg(tipo));
+        base.execute(
+            QStringLiteral("INSERT INTO [Lineas %1] ([Numero], [Linea], [Articulo], [Descripcion], [Cantidad], "
+                           "[Precio], [IVA]) VALUES (1, 1, '3', 'Caña', 1, 2.2, 10)")
+                .arg(tipo));
         base.execute(QStringLiteral("INSERT INTO [%1] ([%2], [Moneda], [Importe], [%3], [Vencimiento], [Estado], "
                                     "[Factura], [Descripcion]) VALUES (1, 2, 2.2, 1, ?, 'Pendiente', 1, ?)")
                          .arg(QString::fromLatin1(t.recibos), QString::fromLatin1(t.clave), parte),
@@ -135,7 +135,8 @@ TEST_F(DocumentoRectificado, NoSeEliminaMientrasSuRectificativaExiste)
         env.windows().answerMessage(MsgResult::No); // not opened now
         f->accion(QStringLiteral("rectificativa"))->trigger();
         w->mdi->closeAllSubWindows();
-        ASSERT_EQ(filas(QStringLiteral("SELECT [Numero] FROM [Cabecera %1]").arg(rect)), QStringList { QStringLiteral("1") })
+        ASSERT_EQ(
+            filas(QStringLiteral("SELECT [Numero] FROM [Cabecera %1]").arg(rect)), QStringList { QStringLiteral("1") })
             << mensajes().toStdString();
 
         const QStringList rehusado { QStringLiteral("La %1 nº 1 está rectificada por la factura rectificativa nº 1 y "
@@ -148,7 +149,8 @@ TEST_F(DocumentoRectificado, NoSeEliminaMientrasSuRectificativaExiste)
             QStringList { QStringLiteral("%1|1").arg(tipo) });
 
         // Written by another terminal while the question is up.
-        base.execute(QStringLiteral("UPDATE [Cabecera %1] SET [%2] = 0").arg(rect, QStringLiteral("NumeroRectificado")));
+        base.execute(
+            QStringLiteral("UPDATE [Cabecera %1] SET [%2] = 0").arg(rect, QStringLiteral("NumeroRectificado")));
         const QStringList dicho = elimina(t.orden, 1, [&] {
             base.execute(
                 QStringLiteral("UPDATE [Cabecera %1] SET [%2] = 1").arg(rect, QStringLiteral("NumeroRectificado")));
@@ -158,7 +160,8 @@ TEST_F(DocumentoRectificado, NoSeEliminaMientrasSuRectificativaExiste)
 
         // The rectifying invoice first, then the document.
         EXPECT_FALSE(elimina(t.orden_rectificativas, 1).join(u' ').contains(QStringLiteral("rectificada")));
-        EXPECT_TRUE(filas(QStringLiteral("SELECT [Numero] FROM [Cabecera %1]").arg(rect)).isEmpty()) << mensajes().toStdString();
+        EXPECT_TRUE(filas(QStringLiteral("SELECT [Numero] FROM [Cabecera %1]").arg(rect)).isEmpty())
+            << mensajes().toStdString();
         EXPECT_FALSE(elimina(t.orden, 1).join(u' ').contains(QStringLiteral("rectificada")));
         EXPECT_TRUE(filas(QStringLiteral("SELECT [Numero] FROM [Cabecera %1]").arg(tipo)).isEmpty());
     }

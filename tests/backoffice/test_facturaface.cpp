@@ -54,8 +54,9 @@ public:
         base.execute(QStringLiteral("INSERT INTO [Cabecera Facturas de Venta] ([Numero], [Fecha], [Moneda], [Cliente], "
                                     "[Razon Social]) VALUES (?, ?, 2, 2, 'Restaurante El Puerto S.L.')"),
             { n, QDate::currentDate() });
-        base.execute(QStringLiteral("INSERT INTO [Lineas Facturas de Venta] ([Numero], [Linea], [Articulo], "
-                                    "[Descripcion], [Cantidad], [Precio], [IVA]) VALUES (?, 1, '3', 'Caña', 1, 2.2, 10)"),
+        base.execute(
+            QStringLiteral("INSERT INTO [Lineas Facturas de Venta] ([Numero], [Linea], [Articulo], "
+                           "[Descripcion], [Cantidad], [Precio], [IVA]) VALUES (?, 1, '3', 'Caña', 1, 2.2, 10)"),
             { n });
     }
     // The invoice shown in Facturas de Venta, and its FACe window opened

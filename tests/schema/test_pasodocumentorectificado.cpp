@@ -38,7 +38,8 @@ protected:
             db::FieldDef(QStringLiteral("Articulo"), FieldType::Text, 25) };
         base->createTable(l);
         for (const char* c : { "FacturaTicket", "VentaEnFactura" })
-            base->addField(QStringLiteral("Cabecera Tickets de Venta"), db::FieldDef(QString::fromUtf8(c), FieldType::Long));
+            base->addField(
+                QStringLiteral("Cabecera Tickets de Venta"), db::FieldDef(QString::fromUtf8(c), FieldType::Long));
     }
     QStringList rectificativas(const char* tipo)
     {
@@ -65,15 +66,16 @@ TEST_F(PasoDocumentoRectificado, CadaRectificativaNombraLoQueRectificaSiSeSabe)
     {
         auto base = abre();
         const QString prefijo = QStringLiteral("En Facturas Rectificativas de Venta nº ");
-        const std::tuple<const char*, int, int, int> documentos[] = { { "Facturas de Venta", 1, 4, 3 },
-            { "Notas de Venta", 2, 4, 4 }, { "Facturas de Venta", 5, 4, 5 }, { "Notas de Venta", 6, 4, 5 },
-            { "Facturas de Venta", 7, 9, 6 } };
+        const std::tuple<const char*, int, int, int> documentos[]
+            = { { "Facturas de Venta", 1, 4, 3 }, { "Notas de Venta", 2, 4, 4 }, { "Facturas de Venta", 5, 4, 5 },
+                  { "Notas de Venta", 6, 4, 5 }, { "Facturas de Venta", 7, 9, 6 } };
         for (const auto& [tipo, numero, cliente, rectificativa] : documentos)
             base->execute(QStringLiteral("INSERT INTO [Cabecera %1] (Numero, Cliente, Fecha, Documento) VALUES (?, ?, "
                                          "?, ?)")
                               .arg(QString::fromUtf8(tipo)),
                 { numero, cliente, QDate(2024, 5, 1), prefijo + QString::number(rectificativa) });
-        base->execute(QStringLiteral("INSERT INTO [Cabecera Tickets de Venta] (Numero, FacturaTicket) VALUES (100001, 1)"));
+        base->execute(
+            QStringLiteral("INSERT INTO [Cabecera Tickets de Venta] (Numero, FacturaTicket) VALUES (100001, 1)"));
         for (int r = 3; r <= 7; ++r)
             base->execute(QStringLiteral("INSERT INTO [Cabecera Facturas Rectificativas de Venta] (Numero, Cliente, "
                                          "Fecha) VALUES (?, 4, ?)"),
@@ -83,8 +85,8 @@ TEST_F(PasoDocumentoRectificado, CadaRectificativaNombraLoQueRectificaSiSeSabe)
             { QDate(2024, 5, 2) });
     }
     EXPECT_TRUE(ejecuta_actualizaciones_bd(ruta).contains(kPasoDocumentoRectificado));
-    EXPECT_EQ(rectificativas("Venta").join(u' ').toStdString(),
-        "3|Facturas de Venta|1 4|Notas de Venta|2 5||0 6||0 7||0");
+    EXPECT_EQ(
+        rectificativas("Venta").join(u' ').toStdString(), "3|Facturas de Venta|1 4|Notas de Venta|2 5||0 6||0 7||0");
     EXPECT_EQ(rectificativas("Compra").join(u' ').toStdString(), "1||0");
     abre()->execute(QStringLiteral("INSERT INTO [Cabecera Facturas Rectificativas de Compra] (Numero) VALUES (2)"));
     EXPECT_EQ(rectificativas("Compra").join(u' ').toStdString(), "1||0 2||0");
