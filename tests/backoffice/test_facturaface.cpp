@@ -18,9 +18,12 @@
 #include "tests/backoffice/eliminaventana.h"
 #include "tests/backoffice/tpvdelarranque.h"
 #include "tests/support/testenv.h"
+#include "treasury/frmrecibospagos.h"
+#include "treasury/registro.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
 #include <QLineEdit>
@@ -28,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -42,6 +46,7 @@ protected:
         test::abre_empresa_del_arranque(carpeta);
         crea_ventana();
         integraciones::registra_modulo();
+        tesoreria::registra_modulo();
         estado().FormularioPrincipal = w.get();
         w->show();
     }
@@ -150,4 +155,46 @@ TEST_F(FacturaFace, ElCambioDeOtroPuestoSigueRehusandoElGuardado)
         w->mdi->closeAllSubWindows();
         env.windows().clear();
     }
+}
+
+// The invoice's receipts window, the other helper window that writes what
+// the invoice shows: its pending receipt opened from the list and marked
+// "Pagado" there, then an observation and Guardar in the invoice's window:
+// stored, nothing said, and the receipt stays paid.
+TEST_F(FacturaFace, LaVentanaDeLaFacturaGuardaTrasCobrarSuRecibo)
+{
+    factura(10);
+    estado().BaseDatosEmpresa->execute(
+        QStringLiteral("INSERT INTO [Recibos de Clientes] ([Numero Recibo], [Moneda], [Importe], [Cliente], "
+                       "[Vencimiento], [Estado], [Factura], [Descripcion]) VALUES (1, 2, 2.2, 2, ?, 'Pendiente', 10, "
+                       "'Cobro Factura nº 10')"),
+        { QDate::currentDate() });
+    ASSERT_TRUE(w->ejecuta_orden(QStringLiteral("mnuVenFacturas")));
+    editores::frmFacVentas* f = test::ventana_al_frente<editores::frmFacVentas>(*w);
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->logica()->muestra_numero(10));
+    ASSERT_EQ(f->lvRecibos->topLevelItemCount(), 1);
+    f->lvRecibos->setCurrentItem(f->lvRecibos->topLevelItem(0));
+    int abiertos = 0;
+    test::al_abrirse_modal<tesoreria::frmRecibosPagos>([&](tesoreria::frmRecibosPagos* r) {
+        ++abiertos;
+        tesoreria::FichaRecibosPagos* ficha = r->ficha();
+        ASSERT_NE(ficha, nullptr);
+        const int pagado = ficha->comEstado->findText(QStringLiteral("Pagado"));
+        ficha->comEstado->setCurrentIndex(pagado);
+        emit ficha->comEstado->activated(pagado);
+        ficha->accion(QStringLiteral("guardar"))->trigger();
+        r->close();
+    });
+    emit f->lvRecibos->itemDoubleClicked(f->lvRecibos->topLevelItem(0), 0);
+    EXPECT_EQ(abiertos, 1);
+    ASSERT_EQ(filas(QStringLiteral("SELECT [Estado] FROM [Recibos de Clientes] WHERE [Factura] = 10")),
+        QStringList { QStringLiteral("Pagado") })
+        << mensajes().toStdString();
+
+    guarda_con_nota(f, QStringLiteral("nota"));
+    EXPECT_EQ(mensajes().toStdString(), "");
+    EXPECT_EQ(cabecera(10), QStringList { QStringLiteral("nota|||Restaurante El Puerto S.L.") });
+    EXPECT_EQ(filas(QStringLiteral("SELECT [Estado] FROM [Recibos de Clientes] WHERE [Factura] = 10")),
+        QStringList { QStringLiteral("Pagado") });
 }
