@@ -522,6 +522,12 @@ namespace {
         // What the rectified document was made of, kept as it was now.
         if (c.destino == kTipoRectificativasVenta)
             d.pon(kColumnaRectificaTickets, largo(c.rectifica_tickets ? c.numero_origen : 0));
+        // The document it rectifies, which stays while it stands.
+        if (c.destino == kTipoRectificativasVenta || c.destino == kTipoRectificativasCompra) {
+            const bool otro = c.origen != c.destino;
+            d.pon(kColumnaTipoRectificado, otro ? c.origen : QString());
+            d.pon(kColumnaNumeroRectificado, largo(otro ? c.numero_origen : 0));
+        }
         // An invoice of a ticket and its copies keep being reckoned as the
         // ticket, so a rectifying invoice undoes exactly what it charged; a
         // document of the earlier rule converted is a new reckoning.

@@ -24,6 +24,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -303,30 +304,46 @@ bool rectificativa_de_tickets(db::Database& base, int32_t rectificativa)
     return !c->eof() && db::toLong(c->value(0)) != 0;
 }
 
-std::vector<int32_t> rectificativas_de_factura(db::Database& base, int32_t factura)
+QString tabla_rectificativas_de(const QString& tipo)
+{
+    if (tipo == u"Facturas de Venta" || tipo == u"Notas de Venta")
+        return kCabeceraRectificativas;
+    if (tipo == u"Facturas de Compra")
+        return QStringLiteral("Cabecera Facturas Rectificativas de Compra");
+    return {};
+}
+
+std::vector<int32_t> rectificativas_de_documento(db::Database& base, const QString& tipo, int32_t numero)
 {
     std::vector<int32_t> r;
-    if (factura == 0 || !base.tableExists(kCabeceraRectificativas)
-        || !base.fieldExists(kCabeceraRectificativas, kColumnaRectificaTickets))
+    const QString tabla = tabla_rectificativas_de(tipo);
+    if (numero == 0 || tabla.isEmpty() || !base.tableExists(tabla))
         return r;
-    auto c = base.openCursor(
-        QStringLiteral("SELECT [Numero] FROM [Cabecera Facturas Rectificativas de Venta] WHERE [%1] = ?")
-            .arg(kColumnaRectificaTickets),
-        { QVariant(qlonglong(factura)) });
+    std::unique_ptr<db::Cursor> c;
+    if (base.fieldExists(tabla, kColumnaNumeroRectificado) && base.fieldExists(tabla, kColumnaTipoRectificado))
+        c = base.openCursor(QStringLiteral("SELECT [Numero] FROM [%1] WHERE [%2] = ? AND [%3] = ?")
+                                .arg(tabla, kColumnaNumeroRectificado, kColumnaTipoRectificado),
+            { QVariant(qlonglong(numero)), tipo });
+    else if (tipo == u"Facturas de Venta" && base.fieldExists(tabla, kColumnaRectificaTickets))
+        c = base.openCursor(
+            QStringLiteral("SELECT [Numero] FROM [%1] WHERE [%2] = ?").arg(tabla, kColumnaRectificaTickets),
+            { QVariant(qlonglong(numero)) });
+    else
+        return r;
     for (; !c->eof(); c->moveNext())
         r.push_back(int32_t(db::toLong(c->value(0))));
     std::sort(r.begin(), r.end());
     return r;
 }
 
-QString texto_factura_rectificada(int32_t factura, const std::vector<int32_t>& rectificativas)
+QString texto_documento_rectificado(const QString& tipo, int32_t numero, const std::vector<int32_t>& rectificativas)
 {
     QStringList numeros;
     for (int32_t n : rectificativas)
         numeros << QString::number(n);
     const bool varias = rectificativas.size() > 1;
-    return QStringLiteral("La factura nº %1 está rectificada por %2 nº %3 y no se puede eliminar. Elimine antes %4.")
-        .arg(QString::number(factura),
+    return QStringLiteral("La %1 nº %2 está rectificada por %3 nº %4 y no se puede eliminar. Elimine antes %5.")
+        .arg(tipo.startsWith(u"Notas") ? QStringLiteral("nota") : QStringLiteral("factura"), QString::number(numero),
             varias ? QStringLiteral("las facturas rectificativas") : QStringLiteral("la factura rectificativa"),
             numeros.join(QStringLiteral(", ")),
             varias ? QStringLiteral("las rectificativas") : QStringLiteral("la rectificativa"));

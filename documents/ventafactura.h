@@ -74,13 +74,24 @@ inline const QString kColumnaRectificaTickets = QStringLiteral("FacturaDeTickets
 // as that invoice, it took no stock and gives none back, and its receipts
 // go with it.
 bool rectificativa_de_tickets(db::Database& base, int32_t rectificativa);
-// The standing rectifying sales invoices that name the sales invoice as the
-// invoice of tickets they rectify, in ascending order. While one stands the
-// sale is claimed by it: the invoice is not deleted, or the tickets would
-// owe the sale again beside the rectifying invoice's receipts.
-std::vector<int32_t> rectificativas_de_factura(db::Database& base, int32_t factura);
-// The refusal of deleting such an invoice, naming its rectifying invoices.
-QString texto_factura_rectificada(int32_t factura, const std::vector<int32_t>& rectificativas);
+// The columns of a rectifying invoice (sales and purchase) that name the
+// document it rectifies, as the conversion that wrote it was asked: its kind
+// ("Facturas de Venta", "Notas de Venta", "Facturas de Compra") and number;
+// "" and 0 for one typed anew, or of an earlier version whose document could
+// not be told.
+inline const QString kColumnaTipoRectificado = QStringLiteral("TipoRectificado");
+inline const QString kColumnaNumeroRectificado = QStringLiteral("NumeroRectificado");
+// The header table of the rectifying invoices of a kind that has them; ""
+// for any other kind.
+QString tabla_rectificativas_de(const QString& tipo);
+// The standing rectifying invoices that name the document of that kind as
+// the one they rectify, in ascending order. While one stands the document is
+// not deleted: the rectifying invoice and its receipts would name a document
+// that is gone, and its number would be taken again (for an invoice of
+// tickets, the tickets would owe the sale again beside it).
+std::vector<int32_t> rectificativas_de_documento(db::Database& base, const QString& tipo, int32_t numero);
+// The refusal of deleting such a document, naming its rectifying invoices.
+QString texto_documento_rectificado(const QString& tipo, int32_t numero, const std::vector<int32_t>& rectificativas);
 // Either question by the document's kind ("Facturas de Venta", "Facturas
 // Rectificativas de Venta"); false for any other kind.
 bool documento_de_tickets(db::Database& base, const QString& tipo, int32_t numero);

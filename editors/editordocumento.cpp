@@ -13,6 +13,7 @@
 #include "core/stock.h"
 #include "documents/documentos.h"
 #include "documents/enlaceconversion.h"
+#include "documents/escrituramostrada.h"
 #include "documents/historicodocumentos.h"
 #include "documents/totales.h"
 #include "documents/valores.h"
@@ -531,6 +532,9 @@ struct EditorDocumento::Estado {
         std::optional<bool> facturado;
     };
     std::optional<EscritoPropio> escrito_propio;
+    // The writes of the shown document by a helper window of this program
+    // (the FACe data of an invoice), heard inside each one.
+    std::unique_ptr<documentos::EscuchaEscrituras> escucha;
     // The fingerprint the last conflict check read.
     QByteArray huella_leida;
     // The customer and agent codes as stored (slots 4 and 6), for the rule
@@ -566,6 +570,28 @@ EditorDocumento::EditorDocumento(PerfilDocumento perfil, QObject* parent)
         return commit == m_e->guardado_incierto && en_documento_incierto()
             && (!guardado || m_e->cambios_tras_incierto || m_e->incierto_refusado);
     });
+    // A helper window's write of the shown document is this window's own
+    // when what it showed was still stored: the fingerprint it leaves is
+    // taken, so the next save or delete is not refused for it; one over
+    // another terminal's change leaves that change to be found.
+    documentos::OyenteEscritura oyente;
+    oyente.antes = [this](db::Database& base) {
+        const bool al_dia = !cambiado_por_otro(base);
+        m_e->guardadas.reset();
+        return al_dia;
+    };
+    oyente.despues = [this](db::Database& base) { lee_escrito_propio(base); };
+    oyente.hecho = [this](bool guardado) {
+        if (!guardado) {
+            m_e->escrito_propio.reset();
+            return;
+        }
+        if (toma_escrito_propio())
+            emit cambiado();
+    };
+    m_e->escucha = std::make_unique<documentos::EscuchaEscrituras>(
+        m_perfil.textos.TablaCabecera, [this] { return m_e->hay_mostrado && !m_creando ? m_e->mostrado : 0; },
+        std::move(oyente));
 }
 
 EditorDocumento::~EditorDocumento() = default;
@@ -2615,28 +2641,32 @@ void EditorDocumento::elimina_documento()
             + QStringLiteral(" tiene recibos cobrados y no se puede eliminar. Déjelos antes pendientes desde Recibos de "
                              "Clientes.");
     };
-    // An invoice of tickets a standing rectifying invoice rectifies: the
-    // sale is that one's until it goes, never the tickets' again beside it.
-    const bool facturas_venta = tx.TablaCabecera == u"Cabecera Facturas de Venta";
-    const auto rectificada = [facturas_venta](db::Database& base, int32_t factura) -> std::optional<QString> {
-        if (!facturas_venta)
+    // A document a standing rectifying invoice rectifies (an invoice of any
+    // origin, a note, a purchase invoice): that one stands on it until it
+    // goes; for an invoice of tickets the sale is the rectifying invoice's,
+    // never the tickets' again beside it.
+    const auto rectificada = [this](db::Database& base, int32_t numero) -> std::optional<QString> {
+        if (!m_perfil.rectificativa)
             return std::nullopt;
-        const std::vector<int32_t> r = documentos::rectificativas_de_factura(base, factura);
+        const std::vector<int32_t> r = documentos::rectificativas_de_documento(base, m_perfil.NombreDocumento, numero);
         if (r.empty())
             return std::nullopt;
-        return documentos::texto_factura_rectificada(factura, r);
+        return documentos::texto_documento_rectificado(m_perfil.NombreDocumento, numero, r);
     };
+    try {
+        if (const auto rechazo = rectificada(base_empresa_abierta(), m_e->mostrado)) {
+            msgBox(*rechazo, MsgIcon::Information, MsgButtons::Ok, titulo());
+            return;
+        }
+    } catch (const std::exception& e) {
+        muestra_error_guardado(e);
+        return;
+    }
     bool de_tickets = false;
     if (!tx.TablaRecibos.isEmpty()) {
         try {
             db::Database& base = base_empresa_abierta();
             de_tickets = documentos::documento_de_tickets(base, m_perfil.NombreDocumento, m_e->mostrado);
-            if (de_tickets) {
-                if (const auto rechazo = rectificada(base, m_e->mostrado)) {
-                    msgBox(*rechazo, MsgIcon::Information, MsgButtons::Ok, titulo());
-                    return;
-                }
-            }
             if (de_tickets && recibos_cobrados(base, m_e->mostrado)) {
                 msgBox(texto_recibos_cobrados(m_e->mostrado), MsgIcon::Information, MsgButtons::Ok, titulo());
                 return;
@@ -2675,13 +2705,13 @@ void EditorDocumento::elimina_documento()
         }
         // A rectifying invoice or a receipt collected since the question
         // stops the delete as before it.
+        if (const auto rechazo = rectificada(base, n)) {
+            t.rollback();
+            msgBox(*rechazo, MsgIcon::Information, MsgButtons::Ok, titulo());
+            emit cambiado();
+            return;
+        }
         if (!tx.TablaRecibos.isEmpty() && documentos::documento_de_tickets(base, m_perfil.NombreDocumento, n)) {
-            if (const auto rechazo = rectificada(base, n)) {
-                t.rollback();
-                msgBox(*rechazo, MsgIcon::Information, MsgButtons::Ok, titulo());
-                emit cambiado();
-                return;
-            }
             if (recibos_cobrados(base, n)) {
                 t.rollback();
                 msgBox(texto_recibos_cobrados(n), MsgIcon::Information, MsgButtons::Ok, titulo());
@@ -3044,27 +3074,33 @@ void EditorDocumento::lee_escrito_propio(db::Database& base)
     m_e->escrito_propio = std::move(p);
 }
 
-void EditorDocumento::toma_escrito_propio()
+bool EditorDocumento::toma_escrito_propio()
 {
     std::optional<Estado::EscritoPropio> p = std::exchange(m_e->escrito_propio, std::nullopt);
     if (!p || !m_e->hay_mostrado || m_creando || p->numero != m_e->mostrado)
-        return;
+        return false;
     m_e->huella = p->huella;
-    // A box the person has not typed over shows what the conversion
-    // stored; one typed over keeps what was typed, to be saved over it.
+    bool cambia = false;
+    // A box the person has not typed over shows what that write stored;
+    // one typed over keeps what was typed, to be saved over it.
     for (auto it = p->textos.cbegin(); it != p->textos.cend(); ++it) {
         const QString antes = m_e->textos_guardados.value(it.key());
         if (antes == *it)
             continue;
-        if (m_textos.value(it.key()) == antes)
+        if (m_textos.value(it.key()) == antes) {
             m_textos[it.key()] = *it;
+            cambia = true;
+        }
         m_e->textos_guardados[it.key()] = *it;
     }
     if (p->facturado && *p->facturado != m_facturadoGuardado) {
-        if (m_facturado == m_facturadoGuardado)
+        if (m_facturado == m_facturadoGuardado) {
             m_facturado = *p->facturado;
+            cambia = true;
+        }
         m_facturadoGuardado = *p->facturado;
     }
+    return cambia;
 }
 
 bool EditorDocumento::conversion_disponible() const

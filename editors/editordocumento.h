@@ -420,9 +420,10 @@ private:
     // when rechazo_por_otro finds a reason under the conversion's lock.
     void convierte_mostrado(const std::function<void()>& conversion, const QString& texto_facturado = {});
     // Inside that conversion's write, once it marked the shown document:
-    // the document as it left it; and, once stored, that taken as shown.
+    // the document as it left it; and, once stored, that taken as shown
+    // (true when a box or mark shown changed with it).
     void lee_escrito_propio(db::Database& base);
-    void toma_escrito_propio();
+    bool toma_escrito_propio();
     // Under the write lock, before a write of the shown document: the text
     // that refuses it when another terminal changed, deleted or (with
     // texto_facturado) invoiced it since it was shown; nothing otherwise.

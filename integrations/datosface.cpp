@@ -2,10 +2,12 @@
 
 #include "core/basedatos2.h"
 #include "core/estado.h"
+#include "documents/escrituramostrada.h"
 #include "platform/db/database.h"
 #include "platform/error.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace vq::integraciones {
 
@@ -38,11 +40,22 @@ std::optional<DatosFace> lee_datos_face(int32_t factura)
 
 void actualiza_campo_factura(int32_t factura, const QString& columna, const QString& texto)
 {
-    if (std::find(kColumnasFace.begin(), kColumnasFace.end(), columna) == kColumnasFace.end())
-        throw VqError(err::ItemNotFound, QStringLiteral("Elemento no encontrado en esta colección."));
-    ejecuta_sql_empresa(
-        QStringLiteral("UPDATE [Cabecera Facturas de Venta] SET [%1] = ? WHERE [Numero] = ?").arg(columna),
-        { sin_nulo(texto), factura });
+    actualiza_campos_factura(factura, { { columna, texto } });
+}
+
+void actualiza_campos_factura(int32_t factura, const std::vector<std::pair<QString, QString>>& campos)
+{
+    for (const auto& [columna, texto] : campos)
+        if (std::find(kColumnasFace.begin(), kColumnasFace.end(), columna) == kColumnasFace.end())
+            throw VqError(err::ItemNotFound, QStringLiteral("Elemento no encontrado en esta colección."));
+    // The invoice's window, where it shows this one, takes the write as its
+    // own: its next save is not refused for it.
+    documentos::escribe_documento_mostrado(QStringLiteral("Cabecera Facturas de Venta"), factura, [&](db::Database&) {
+        for (const auto& [columna, texto] : campos)
+            ejecuta_sql_empresa(
+                QStringLiteral("UPDATE [Cabecera Facturas de Venta] SET [%1] = ? WHERE [Numero] = ?").arg(columna),
+                { sin_nulo(texto), factura });
+    });
 }
 
 std::optional<Organismo> lee_organismo(const QString& codigo)

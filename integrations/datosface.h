@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace vq::integraciones {
 
@@ -27,9 +29,11 @@ struct DatosFace {
 // nullopt when no invoice has that number.
 std::optional<DatosFace> lee_datos_face(int32_t factura);
 
-// Writes one FACe column of the invoice header, the value bound, on a
-// connection of its own. VqError for a column that is not one of the seven.
+// Writes one FACe column of the invoice header, the value bound; several in
+// one transaction. A window of this program that shows the invoice takes the
+// write as its own. VqError for a column that is not one of the seven.
 void actualiza_campo_factura(int32_t factura, const QString& columna, const QString& texto);
+void actualiza_campos_factura(int32_t factura, const std::vector<std::pair<QString, QString>>& campos);
 
 // One administrative centre, as the centres tab shows it.
 struct Organismo {

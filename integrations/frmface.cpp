@@ -31,6 +31,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
+#include <vector>
 
 namespace vq::integraciones {
 
@@ -392,10 +394,14 @@ void Face::chkEntidadPublica_Click()
             for (QLineEdit* c : { txtOficinaContable, txtOrganoGestor, txtUnidadTramitadora, txtOrganoproponente })
                 c->clear();
             m_cargando = false;
-            for (size_t i = 3; i < 7; ++i)
-                actualiza_campo_factura(m_factura, kColumnasFace[i], QStringLiteral(""));
         }
-        actualiza_campo_factura(m_factura, kColumnasFace[2], publica ? QStringLiteral("1") : QStringLiteral("0"));
+        // The mark, and the four codes gone with it, in one write.
+        std::vector<std::pair<QString, QString>> campos;
+        if (!publica)
+            for (size_t i = 3; i < 7; ++i)
+                campos.emplace_back(kColumnasFace[i], QStringLiteral(""));
+        campos.emplace_back(kColumnasFace[2], publica ? QStringLiteral("1") : QStringLiteral("0"));
+        actualiza_campos_factura(m_factura, campos);
     } catch (const std::exception& e) {
         m_cargando = false;
         muestra_error(e);

@@ -182,6 +182,11 @@ PasoActualizacion paso_rectifica_tickets();
 // invoice of tickets but which one cannot be known); the column is indexed.
 inline const QString kPasoRectificaTicketsRecuperadas = QStringLiteral("RectificaTicketsRecuperadas");
 PasoActualizacion paso_rectifica_tickets_recuperadas();
+// Own step: a rectifying invoice (sales and purchase) names the document it
+// rectifies (columns TipoRectificado and NumeroRectificado), which is not
+// deleted while it stands; those of earlier versions, where it can be told.
+inline const QString kPasoDocumentoRectificado = QStringLiteral("DocumentoRectificado");
+PasoActualizacion paso_documento_rectificado();
 
 // The treasury tables looked up by the document they settle, with the name
 // of the index on their column Factura.

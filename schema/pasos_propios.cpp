@@ -5,7 +5,10 @@
 #include "schema/empresaejemplo.h"
 #include "schema/pasos.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QUuid>
+#include <limits>
 #include <map>
 #include <set>
 #include <utility>
@@ -526,58 +529,191 @@ namespace {
              !r->eof(); r->moveNext())
             if (!marcadas.count(numero(r->value(0))))
                 pendientes.push_back({ numero(r->value(0)), r->value(1), con_fecha ? r->value(2) : QVariant() });
-        const auto articulos = [&base](const QString& tabla, int32_t n) {
-            QStringList a;
-            for (auto l = base.openCursor(QStringLiteral("SELECT [Articulo] FROM [%1] WHERE [Numero]=?").arg(tabla),
-                     db::Params { QVariant(qlonglong(n)) });
-                 !l->eof(); l->moveNext())
-                a << l->value(0).toString();
-            a.sort();
-            return a;
+        if (pendientes.empty()) {
+            transaccion.commit();
+            return;
+        }
+        // Each document's articles, sorted (a line without one as ""), in
+        // one read of each table; and whether an invoice holds a line whose
+        // article is the empty text itself, which alone a rectifying invoice
+        // whose first article is "" is looked up by.
+        struct Articulos {
+            QStringList lista;
+            bool con_vacio = false;
         };
-        for (const Pendiente& p : pendientes) {
-            const QStringList suyos = articulos(lineas_rect, p.numero);
-            if (suyos.isEmpty())
-                continue;
-            // The invoices of its customer holding its first article, found
-            // by the lines' article index; of them, those that fit whole.
-            db::Params v { suyos.first(), p.cliente };
-            QString fecha;
-            if (con_fecha && !p.fecha.isNull()) {
-                fecha = QStringLiteral(" AND (C.[Fecha] IS NULL OR C.[Fecha]<=?)");
-                v.positional << p.fecha;
+        const auto lee_articulos = [&base, &numero](const QString& tabla) {
+            std::map<int32_t, Articulos> r;
+            for (auto l = base.openCursor(QStringLiteral("SELECT [Numero], [Articulo] FROM [%1]").arg(tabla));
+                 !l->eof(); l->moveNext()) {
+                Articulos& a = r[numero(l->value(0))];
+                const QVariant v = l->value(1);
+                a.lista << v.toString();
+                if (!v.isNull() && v.toString().isEmpty())
+                    a.con_vacio = true;
             }
-            std::vector<int32_t> posibles;
-            for (auto f = base.openCursor(QStringLiteral("SELECT DISTINCT C.[Numero] FROM [%1] AS L INNER JOIN [%2] AS C "
-                                                         "ON C.[Numero]=L.[Numero] WHERE L.[Articulo]=? AND C.[Cliente]=?")
-                                                  .arg(lineas, facturas)
-                         + fecha,
-                     v);
-                 !f->eof(); f->moveNext())
-                posibles.push_back(numero(f->value(0)));
+            for (auto& [n, a] : r)
+                a.lista.sort();
+            return r;
+        };
+        const std::map<int32_t, Articulos> de_rectificativa = lee_articulos(lineas_rect);
+        const std::map<int32_t, Articulos> de_factura = lee_articulos(lineas);
+        // What a rectifying invoice and an invoice that fits it share: the
+        // customer and the articles.
+        const auto clave = [](qlonglong cliente, const Articulos& a, bool con_vacio) {
+            return QString::number(cliente) + QChar(0x1f) + (con_vacio ? u'1' : u'0') + QChar(0x1f)
+                + a.lista.join(QChar(0x1e));
+        };
+        // A date as it is compared; a document without one fits any.
+        const auto dia = [](const QVariant& v) {
+            return v.isNull() ? std::numeric_limits<qint64>::min() : v.toDateTime().toMSecsSinceEpoch();
+        };
+        // The invoices that may still be named, by what they share, each
+        // group ordered by date: those of tickets and the others apart.
+        using PorFecha = std::set<std::pair<qint64, int32_t>>;
+        struct Grupo {
+            PorFecha de_tickets, otras;
+        };
+        QHash<QString, Grupo> grupos;
+        std::map<int32_t, std::pair<Grupo*, qint64>> sitio; // an invoice of tickets -> where it is
+        for (auto f = base.openCursor(QStringLiteral("SELECT [Numero], [Cliente]%1 FROM [%2]")
+                                          .arg(con_fecha ? QStringLiteral(", [Fecha]") : QString(), facturas));
+             !f->eof(); f->moveNext()) {
+            const int32_t n = numero(f->value(0));
+            const auto a = de_factura.find(n);
+            if (f->value(1).isNull() || a == de_factura.end() || nombradas.count(n) || marca_de.count(n))
+                continue;
+            const qint64 d = con_fecha ? dia(f->value(2)) : std::numeric_limits<qint64>::min();
+            const bool vacio = a->second.lista.first().isEmpty() && a->second.con_vacio;
+            Grupo& g = grupos[clave(f->value(1).toLongLong(), a->second, vacio)];
+            if (de_tickets.count(n)) {
+                g.de_tickets.emplace(d, n);
+                sitio[n] = { &g, d };
+            } else {
+                g.otras.emplace(d, n);
+            }
+        }
+        for (const Pendiente& p : pendientes) {
+            const auto suyos = de_rectificativa.find(p.numero);
+            if (suyos == de_rectificativa.end() || p.cliente.isNull())
+                continue;
+            const auto g
+                = grupos.find(clave(p.cliente.toLongLong(), suyos->second, suyos->second.lista.first().isEmpty()));
+            if (g == grupos.end())
+                continue;
+            // Those of a date not after its own.
+            const qint64 hasta = con_fecha && !p.fecha.isNull() ? dia(p.fecha) : std::numeric_limits<qint64>::max();
             int32_t de_ticket = 0;
             int cuantas_de_tickets = 0;
-            bool otra = false;
-            for (int32_t f : posibles) {
-                const auto m = marca_de.find(f);
-                if (nombradas.count(f) || (m != marca_de.end() && m->second != p.numero))
-                    continue;
-                if (articulos(lineas, f) != suyos)
-                    continue;
-                if (de_tickets.count(f)) {
-                    de_ticket = f;
-                    ++cuantas_de_tickets;
-                } else {
-                    otra = true;
-                }
+            for (auto it = g->de_tickets.begin();
+                 it != g->de_tickets.end() && it->first <= hasta && cuantas_de_tickets < 2; ++it) {
+                if (cuantas_de_tickets == 0)
+                    de_ticket = it->second;
+                ++cuantas_de_tickets;
             }
             if (cuantas_de_tickets == 0)
                 continue;
+            const bool otra = !g->otras.empty() && g->otras.begin()->first <= hasta;
             const int32_t valor = cuantas_de_tickets == 1 && !otra ? de_ticket : -1;
             base.execute(QStringLiteral("UPDATE [%1] SET [%2]=? WHERE [Numero]=?").arg(rect, columna),
                 db::Params { QVariant(qlonglong(valor)), QVariant(qlonglong(p.numero)) });
-            if (valor > 0)
+            if (valor > 0) {
                 nombradas.insert(valor);
+                const auto& [grupo, d] = sitio.at(valor);
+                grupo->de_tickets.erase({ d, valor });
+            }
+        }
+        transaccion.commit();
+    }
+
+    // The document each rectifying invoice rectifies (columns TipoRectificado
+    // and NumeroRectificado, the number indexed), which is not deleted while
+    // the rectifying invoice stands. Of those stored so far, the ones known:
+    // a rectifying sales invoice that names its invoice of tickets
+    // (FacturaDeTickets, that invoice of its own customer), and one that
+    // exactly one invoice or note of its own customer (or supplier) names in
+    // its [Documento] mark. Any other one names none.
+    void actualiza_documento_rectificado(ContextoPaso& c)
+    {
+        db::Database& base = c.base();
+        const QString tipo_col = QStringLiteral("TipoRectificado");
+        const QString numero_col = QStringLiteral("NumeroRectificado");
+        struct Lado {
+            const char* tipo;
+            const char* parte;
+            std::vector<const char*> origenes;
+            const char* indice;
+        };
+        const Lado lados[] = {
+            { "Facturas Rectificativas de Venta", "Cliente", { "Facturas de Venta", "Notas de Venta" },
+                "CFRV_RECTIFICADO" },
+            { "Facturas Rectificativas de Compra", "Proveedor", { "Facturas de Compra" }, "CFRC_RECTIFICADO" },
+        };
+        const auto numero = [](const QVariant& v) { return int32_t(v.toLongLong()); };
+        db::Transaction transaccion(base);
+        for (const Lado& l : lados) {
+            const QString tipo = QString::fromUtf8(l.tipo);
+            const QString rect = QStringLiteral("Cabecera ") + tipo;
+            const QString parte = QString::fromUtf8(l.parte);
+            if (!base.tableExists(rect) || base.fieldExists(rect, numero_col))
+                continue;
+            db::FieldDef t(tipo_col, db::FieldType::Text, 50);
+            t.allowZeroLength = true;
+            t.defaultValue = QString();
+            base.addField(rect, t);
+            db::FieldDef n(numero_col, db::FieldType::Long);
+            n.defaultValue = 0;
+            base.addField(rect, n);
+            base.execute(QStringLiteral("UPDATE [%1] SET [%2]=?, [%3]=?").arg(rect, tipo_col, numero_col),
+                db::Params { QString(), 0 });
+            crea_indice_si_falta(base, rect, numero_col, QString::fromUtf8(l.indice));
+            if (!base.fieldExists(rect, parte))
+                continue;
+            std::map<int32_t, qlonglong> parte_de; // rectifying invoice -> its party
+            for (auto r = base.openCursor(
+                     QStringLiteral("SELECT [Numero], [%1] FROM [%2] WHERE [%1] IS NOT NULL").arg(parte, rect));
+                 !r->eof(); r->moveNext())
+                parte_de[numero(r->value(0))] = r->value(1).toLongLong();
+            std::map<int32_t, std::pair<QString, int32_t>> enlace;
+            const QString facturas_venta = QStringLiteral("Cabecera Facturas de Venta");
+            const QString de_tickets = QStringLiteral("FacturaDeTickets");
+            if (base.fieldExists(rect, de_tickets) && base.tableExists(facturas_venta)
+                && base.fieldExists(facturas_venta, parte))
+                for (auto r = base.openCursor(QStringLiteral("SELECT R.[Numero], R.[%1] FROM [%2] AS R INNER JOIN "
+                                                             "[%3] AS F ON F.[Numero]=R.[%1] WHERE R.[%1]>0 AND "
+                                                             "F.[%4]=R.[%4]")
+                                                  .arg(de_tickets, rect, facturas_venta, parte));
+                     !r->eof(); r->moveNext())
+                    enlace[numero(r->value(0))] = { QStringLiteral("Facturas de Venta"), numero(r->value(1)) };
+            // The documents whose mark names each rectifying invoice.
+            const QString prefijo = QStringLiteral("En ") + tipo + QStringLiteral(" nº ");
+            std::map<int32_t, std::vector<std::pair<QString, int32_t>>> nombrada_por;
+            for (const char* o : l.origenes) {
+                const QString origen = QString::fromUtf8(o);
+                const QString tabla = QStringLiteral("Cabecera ") + origen;
+                if (!base.tableExists(tabla) || !base.fieldExists(tabla, QStringLiteral("Documento"))
+                    || !base.fieldExists(tabla, parte))
+                    continue;
+                for (auto f = base.openCursor(QStringLiteral("SELECT [Numero], [Documento], [%1] FROM [%2] WHERE "
+                                                             "[Documento] LIKE ?")
+                                                  .arg(parte, tabla),
+                         db::Params { prefijo + u'*' });
+                     !f->eof(); f->moveNext()) {
+                    bool es_numero = false;
+                    const int32_t r = f->value(1).toString().mid(prefijo.size()).toInt(&es_numero);
+                    const auto p = parte_de.find(r);
+                    if (!es_numero || p == parte_de.end() || f->value(2).isNull()
+                        || f->value(2).toLongLong() != p->second)
+                        continue;
+                    nombrada_por[r].emplace_back(origen, numero(f->value(0)));
+                }
+            }
+            for (const auto& [r, documentos] : nombrada_por)
+                if (documentos.size() == 1)
+                    enlace.emplace(r, documentos.front());
+            for (const auto& [r, documento] : enlace)
+                base.execute(
+                    QStringLiteral("UPDATE [%1] SET [%2]=?, [%3]=? WHERE [Numero]=?").arg(rect, tipo_col, numero_col),
+                    db::Params { documento.first, QVariant(qlonglong(documento.second)), QVariant(qlonglong(r)) });
         }
         transaccion.commit();
     }
@@ -803,6 +939,12 @@ PasoActualizacion paso_rectifica_tickets_recuperadas()
         actualiza_rectifica_tickets_recuperadas);
 }
 
+PasoActualizacion paso_documento_rectificado()
+{
+    return paso_propio(
+        71, "actualiza_documento_rectificado", kPasoDocumentoRectificado, actualiza_documento_rectificado);
+}
+
 PasoActualizacion paso_clave_envios_cocina()
 {
     return paso_propio(62, "actualiza_clave_envios_cocina", kPasoClaveEnviosCocina, actualiza_clave_envios_cocina);
@@ -863,6 +1005,7 @@ void registra_pasos_propios()
     registra_paso(paso_rectifica_tickets());
     registra_paso(paso_rectifica_tickets_recuperadas());
     registra_paso(paso_puesto_ficheros_retenidos());
+    registra_paso(paso_documento_rectificado());
 }
 
 } // namespace vq::schema

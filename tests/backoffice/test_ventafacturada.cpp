@@ -835,7 +835,8 @@ editores::frmFacVentas* muestra_en_ventana(backoffice::frmVenquor& w, const char
 // Invoice 7 shown, a note typed in Obser., then "Fac. Rec.": the rectifying
 // invoice is written and the shown invoice marked by it. That mark is the
 // window's own write: Guardar stores the note beside it, unrefused, and
-// Eliminar then goes as on any invoice. Sales invoices and notes alike.
+// Eliminar is refused only because the rectifying invoice stands on it,
+// never as another terminal's change. Sales invoices and notes alike.
 TEST_F(VentaPorArticulo, LaVentanaQueRectificaGuardaYEliminaSuFactura)
 {
     struct Caso {
@@ -886,9 +887,14 @@ TEST_F(VentaPorArticulo, LaVentanaQueRectificaGuardaYEliminaSuFactura)
         };
         f->accion(QStringLiteral("eliminar"))->trigger();
         env.windows().onMessage = nullptr;
-        EXPECT_FALSE(mensajes().contains(QStringLiteral("Otro puesto"))) << mensajes().toStdString();
-        EXPECT_TRUE(filas(QStringLiteral("SELECT [Numero] FROM [Cabecera %1] WHERE [Numero] = 7").arg(tipo)).isEmpty())
-            << mensajes().toStdString();
+        EXPECT_EQ(mensajes().toStdString(),
+            QStringLiteral("La %1 nº 7 está rectificada por la factura rectificativa nº %2 y no se puede eliminar. "
+                           "Elimine antes la rectificativa.")
+                .arg(tipo.startsWith(u"Notas") ? QStringLiteral("nota") : QStringLiteral("factura"))
+                .arg(rectificativa)
+                .toStdString());
+        EXPECT_EQ(filas(QStringLiteral("SELECT [Numero] FROM [Cabecera %1] WHERE [Numero] = 7").arg(tipo)),
+            QStringList { QStringLiteral("7") });
         w->mdi->closeAllSubWindows();
         env.windows().clear();
     }
@@ -936,14 +942,14 @@ TEST_F(VentaPorArticulo, LaFacturaRectificadaNoSeEliminaMientrasSuRectificativaE
 
     // Written by another terminal after the question: refused under the lock.
     auto& base = *estado().BaseDatosEmpresa;
-    base.execute(QStringLiteral("UPDATE [Cabecera Facturas Rectificativas de Venta] SET [FacturaDeTickets] = 0"));
+    base.execute(QStringLiteral("UPDATE [Cabecera Facturas Rectificativas de Venta] SET [NumeroRectificado] = 0"));
     f = muestra_en_ventana(*w, "mnuVenFacturas", factura.toInt());
     ASSERT_NE(f, nullptr);
     env.windows().clear();
     env.windows().onMessage = [&](const QString& texto) {
         if (!texto.startsWith(QStringLiteral("Confirma")))
             return;
-        base.execute(QStringLiteral("UPDATE [Cabecera Facturas Rectificativas de Venta] SET [FacturaDeTickets] = ?"),
+        base.execute(QStringLiteral("UPDATE [Cabecera Facturas Rectificativas de Venta] SET [NumeroRectificado] = ?"),
             { factura });
         env.windows().answerMessage(MsgResult::Yes);
     };
