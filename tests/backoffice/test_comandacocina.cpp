@@ -38,6 +38,7 @@
 #include "printing/registro.h"
 #include "schema/ficherosiniciales.h"
 #include "tests/backoffice/arranqueprograma.h"
+#include "tests/backoffice/cocinaterminales.h"
 #include "tests/backoffice/tpvdelarranque.h"
 #include "tests/backoffice/discolleno.h"
 #include "tests/backoffice/tecleotpv.h"
@@ -1167,17 +1168,7 @@ TEST(ComandaCocinaTerminalA, EnviaLaMesa5YSeApaga)
         [&] { return env.windows().messages().join(u'|'); });
 }
 
-namespace {
-
-// When A changes the hamburgers table 5's ticket has sent instead (the
-// ticket is left parked and free), how the slip's end is lost: the line
-// lowered to one, its slip printed and the write of its lowered mark lost
-// (the link cut at it, or the file refusing it; or, on the server, the link
-// cut at its COMMIT, after the server took it or before; or the link cut at
-// the save's own COMMIT, which the server took, so nothing printed); or the line
-// deleted (a coffee below it left), A stopped once the ticket is stored and
-// before its kitchen printer took the slip.
-enum class Baja { No, Escritura, CommitLlega, CommitSePierde, GuardadoLlega, Borrada };
+namespace vq::test::cocina {
 
 // Terminal A (a child of this test) rings table 5 and presses "Cocina", and
 // is killed: once its kitchen printer took the order and the marks' write
@@ -1187,8 +1178,7 @@ enum class Baja { No, Escritura, CommitLlega, CommitSePierde, GuardadoLlega, Bor
 // with table 5's ticket held by A and its lines unmarked; its number (0 when
 // that did not come about). With sobre_lo_que_hay, table 5's parked ticket
 // is A's to ring on.
-int32_t terminal_a_se_apaga(
-    test::TpvDelArranque& f, bool antes, bool dos_lineas, Baja modo = Baja::No, bool sobre_lo_que_hay = false)
+int32_t terminal_a_se_apaga(test::TpvDelArranque& f, bool antes, bool dos_lineas, Baja modo, bool sobre_lo_que_hay)
 {
     const bool baja = modo != Baja::No;
     const bool alCommit = modo == Baja::CommitLlega || modo == Baja::CommitSePierde || modo == Baja::GuardadoLlega;
@@ -1343,7 +1333,9 @@ void dice_solo_lo_que_se_sabe(const QString& texto)
     EXPECT_TRUE(texto.contains(QStringLiteral("no consta si estas líneas"), Qt::CaseInsensitive)) << texto.toStdString();
 }
 
-} // namespace
+} // namespace vq::test::cocina
+
+using namespace vq::test::cocina;
 
 // Terminal A's kitchen printer took table 5's hamburger and the marks' write
 // was lost (the link cut at it, or the file refusing it), or A stopped before

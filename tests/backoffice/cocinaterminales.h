@@ -1,0 +1,42 @@
+// What the kitchen tests of the till share: terminal A, a child of the test
+// on its company, that rings table 5 and sends it (or changes what it sent)
+// and is stopped for good between the kitchen's paper and its marks; this
+// terminal made B beside it; and the units a kitchen printout orders or
+// cancels.
+#pragma once
+
+#include "tests/backoffice/tpvdelarranque.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace vq::test::cocina {
+
+// When A changes the hamburgers table 5's ticket has sent instead (the
+// ticket is left parked and free), how the slip's end is lost: the line
+// lowered to one, its slip printed and the write of its lowered mark lost
+// (the link cut at it, or the file refusing it; or, on the server, the link
+// cut at its COMMIT, after the server took it or before; or the link cut at
+// the save's own COMMIT, which the server took, so nothing printed); or the line
+// deleted (a coffee below it left), A stopped once the ticket is stored and
+// before its kitchen printer took the slip.
+enum class Baja { No, Escritura, CommitLlega, CommitSePierde, GuardadoLlega, Borrada };
+
+// Terminal A (a child of the test) rings table 5 and presses "Cocina", and
+// is killed: once its kitchen printer took the order and the marks' write
+// was lost, or, antes, once its record of the send is on file and before
+// the printer took anything (or it changes what was sent, as modo says).
+// On return, the company is open again on this terminal with table 5's
+// ticket held by A; its number (0 when that did not come about). With
+// sobre_lo_que_hay, table 5's parked ticket is A's to ring on.
+int32_t terminal_a_se_apaga(
+    TpvDelArranque& f, bool antes, bool dos_lineas, Baja modo = Baja::No, bool sobre_lo_que_hay = false);
+// The units of an article a kitchen printout orders ("   3  Hamburguesa")
+// or cancels ("2 - Hamburguesa"), and of the hamburgers.
+int unidades_en_papel(const QString& papel, const QString& articulo, bool anuladas);
+int hamburguesas(const QString& papel, bool anuladas);
+// This terminal made "2 - Barra B" beside terminal 1, with "Imprimir
+// Anulaciones." on and every waiter free to change and delete lines.
+void terminal_b_con_anulaciones(TpvDelArranque& f);
+
+} // namespace vq::test::cocina
