@@ -17,6 +17,7 @@
 #include "pos/ticket/ticketrejilla.h"
 #include "printing/cocina.h"
 
+#include <QScopeGuard>
 #include <QStringList>
 #include <algorithm>
 #include <exception>
@@ -112,6 +113,9 @@ void TicketPantalla::sigue_envios_en_pantalla(int32_t numero, const std::vector<
         return;
     RejillaTexto& g = gridArticulos;
     db::Database& base = base_empresa_abierta();
+    // A row whose marks alone follow the file is no change of the screen's.
+    const QStringList antes = imagen_guardado();
+    const auto fin = qScopeGuard([&] { marcas_sin_cambio(antes); });
     for (const EnvioSinMarcas& e : envios) {
         if (e.linea == 0 || e.clave.isEmpty())
             continue;

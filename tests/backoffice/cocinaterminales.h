@@ -5,10 +5,25 @@
 // cancels.
 #pragma once
 
+#include "backoffice/frmvenquor.h"
+#include "core/actualizador.h"
+#include "core/empresa.h"
+#include "core/estado.h"
+#include "core/mdlglobal.h"
+#include "options/opcionesgenerales.h"
+#include "platform/paths.h"
+#include "platform/settings.h"
+#include "schema/ficherosiniciales.h"
+#include "tests/backoffice/arranqueprograma.h"
 #include "tests/backoffice/tpvdelarranque.h"
+#include "tests/support/empresa/carpetaempresa.h"
+#include "tests/support/testenv.h"
 
+#include <QDir>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <memory>
 
 namespace vq::test::cocina {
 
@@ -38,5 +53,37 @@ int hamburguesas(const QString& papel, bool anuladas);
 // This terminal made "2 - Barra B" beside terminal 1, with "Imprimir
 // Anulaciones." on and every waiter free to change and delete lines.
 void terminal_b_con_anulaciones(TpvDelArranque& f);
+
+// Another terminal, run as a child of the test on the company folder the
+// test made: its first start there, the receipts and the kitchen's orders
+// on the port files of the folder puertos.
+inline void primer_arranque_en(TestEnvironment& env, const QString& carpeta, const QString& puertos)
+{
+    setProgramFolder(carpeta);
+    QDir::setCurrent(carpeta);
+    registra_actualizador([] { return QStringList(); });
+    schema::crea_ficheros_iniciales(carpeta);
+    opciones::escribe_ajustes_iniciales();
+    env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("TicketPuerto"),
+        QDir(puertos).filePath(QStringLiteral("recibos.txt")));
+    env.settingsStore().save(
+        QStringLiteral("OpcionesTPV"), QStringLiteral("PuertoTicket2"), QDir(puertos).filePath(QStringLiteral("cocina.txt")));
+}
+// Then its company opened as the program opens it, by the supervisor, and
+// its main window shown.
+inline std::unique_ptr<backoffice::frmVenquor> abre_empresa_en(const QString& carpeta)
+{
+    estado().FicheroEmpresa = kEmpresa01;
+    estado().BaseDatosEmpresa = abrir_base_datos(QDir(carpeta).filePath(kEmpresa01));
+    estado().CapturaErrores = true;
+    estado().CierreConsultado = -1;
+    abre_empresa();
+    estado().UsuarioActual = QStringLiteral("Supervisor");
+    estado().NombreEmpresa = QStringLiteral("1");
+    registra_carpetas_del_arranque();
+    auto w = crea_ventana_principal();
+    w->show();
+    return w;
+}
 
 } // namespace vq::test::cocina

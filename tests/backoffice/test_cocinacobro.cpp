@@ -332,25 +332,8 @@ TEST(CocinaCobroTerminalC, CobraLaMesa5YSeApaga)
         s.port = propio->puerto();
         db::setServer(s);
     }
-    setProgramFolder(carpeta);
-    QDir::setCurrent(carpeta);
-    registra_actualizador([] { return QStringList(); });
-    schema::crea_ficheros_iniciales(carpeta);
-    opciones::escribe_ajustes_iniciales();
-    const QString puertos = qEnvironmentVariable(kPuertosTerminalC);
-    for (const auto& [clave, fichero] : { std::pair { "TicketPuerto", "recibos.txt" }, { "PuertoTicket2", "cocina.txt" } })
-        env.settingsStore().save(QStringLiteral("OpcionesTPV"), QString::fromUtf8(clave),
-            QDir(puertos).filePath(QString::fromUtf8(fichero)));
-    estado().FicheroEmpresa = test::kEmpresa01;
-    estado().BaseDatosEmpresa = abrir_base_datos(QDir(carpeta).filePath(test::kEmpresa01));
-    estado().CapturaErrores = true;
-    estado().CierreConsultado = -1;
-    abre_empresa();
-    estado().UsuarioActual = QStringLiteral("Supervisor");
-    estado().NombreEmpresa = QStringLiteral("1");
-    test::registra_carpetas_del_arranque();
-    auto w = test::crea_ventana_principal();
-    w->show();
+    test::cocina::primer_arranque_en(env, carpeta, qEnvironmentVariable(kPuertosTerminalC));
+    auto w = test::cocina::abre_empresa_en(carpeta);
     const auto para = [&env] {
         QTextStream(stdout) << kCobroParado << " " << env.windows().messages().join(u'|') << Qt::endl;
         for (;;)
@@ -444,4 +427,55 @@ TEST_F(CocinaCobro, ElEnvioPrometidoSobreviveAlTerminalQueCobraba)
         EXPECT_EQ(registros(), "0");
         EXPECT_EQ(aplazado(numero), "false");
     }
+}
+
+// On the server, A's send of table 5's hamburger left without its marks and
+// the table freed; this terminal charges it with "Sí", its own link cut at
+// the charge's COMMIT, which the server took. The charge's end is unknown
+// and the send it promised waits with its record on file; the next Cobrar
+// learns the charge was stored and prints the hamburger then, without
+// asking again.
+TEST_F(CocinaCobro, ElEnvioPrometidoEsperaAQueSeSepaComoAcaboElCobro)
+{
+    if (!db::onServer())
+        GTEST_SKIP() << "the link is cut on the server only";
+    const int32_t numero = terminal_a_se_apaga(*this, false, false);
+    ASSERT_NE(numero, 0);
+    ASSERT_EQ(hamburguesas(cocina(), false), 1);
+    libera_mesas();
+    const db::ServerSettings directo = db::server();
+    test::EnlaceCortable enlace(directo.port);
+    db::ServerSettings s = directo;
+    s.port = enlace.puerto();
+    db::setServer(s);
+    const QString ruta = carpeta.ruta(test::kEmpresa01);
+    estado().BaseDatosEmpresa = abrir_base_datos(ruta);
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        test::mesa_tpv(t, 5);
+        ASSERT_EQ(t->ticket().bdCampo[0].toInt(), numero) << mensajes().toStdString();
+        t->ticket().durante_cobro = [&enlace] { enlace.arma(test::EnlaceCortable::Commit::Llega); };
+        {
+            const Cobro cobro(env, MsgResult::Yes);
+            test::pulsa_tpv(t, "btnTerminar");
+            EXPECT_EQ(cobro.preguntas().size(), 1) << mensajes().toStdString();
+            EXPECT_EQ(cobro.ventana.veces, 1) << mensajes().toStdString();
+        }
+        t->ticket().durante_cobro = nullptr;
+        EXPECT_EQ(enlace.cortes(), 1);
+        EXPECT_TRUE(mensajes().contains(QStringLiteral("No se sabe si se guardó el cobro"))) << mensajes().toStdString();
+        enlace.repara();
+        EXPECT_EQ(hamburguesas(cocina(), false), 0);
+        EXPECT_EQ(registros(), "1");
+        const Cobro cobro(env, MsgResult::Yes);
+        test::pulsa_tpv(t, "btnTerminar");
+        EXPECT_EQ(cobro.preguntas().size(), 0) << mensajes().toStdString();
+        EXPECT_EQ(cobro.ventana.veces, 0) << mensajes().toStdString();
+        EXPECT_EQ(hamburguesas(cocina(), false), 1) << mensajes().toStdString();
+    });
+    EXPECT_EQ(lineas(numero), "11|1|true|1");
+    EXPECT_EQ(registros(), "0");
+    EXPECT_EQ(aplazado(numero), "false");
+    estado().BaseDatosEmpresa.reset();
+    db::setServer(directo);
+    estado().BaseDatosEmpresa = abrir_base_datos(ruta);
 }

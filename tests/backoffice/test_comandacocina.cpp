@@ -1098,35 +1098,18 @@ TEST(ComandaCocinaTerminalA, EnviaLaMesa5YSeApaga)
         s.port = propio->puerto();
         db::setServer(s);
     }
-    setProgramFolder(carpeta);
-    QDir::setCurrent(carpeta);
-    registra_actualizador([] { return QStringList(); });
-    // This terminal's first start on the files the other one made.
-    schema::crea_ficheros_iniciales(carpeta);
-    opciones::escribe_ajustes_iniciales();
     const QString puertos = qEnvironmentVariable(kPuertosTerminalA);
+    // This terminal's first start on the files the other one made.
+    test::cocina::primer_arranque_en(env, carpeta, puertos);
     if (qEnvironmentVariableIsSet(kAntesDeImprimirTerminalA)) {
         ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(puertos).filePath(QStringLiteral("cocina.txt"))).constData(), 0644), 0);
         env.settingsStore().save(QStringLiteral("Dispositivos"), QStringLiteral("EsperaPuertoImpresion"), QStringLiteral("60000"));
     }
-    env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("TicketPuerto"),
-        QDir(puertos).filePath(QStringLiteral("recibos.txt")));
-    env.settingsStore().save(
-        QStringLiteral("OpcionesTPV"), QStringLiteral("PuertoTicket2"), QDir(puertos).filePath(QStringLiteral("cocina.txt")));
     if (qEnvironmentVariableIsSet(kBajaTerminalA)) {
         env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("chkImprAnulaciones"), QStringLiteral("Si"));
         env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("NoEliminarLineas"), QStringLiteral("No"));
     }
-    estado().FicheroEmpresa = test::kEmpresa01;
-    estado().BaseDatosEmpresa = abrir_base_datos(QDir(carpeta).filePath(test::kEmpresa01));
-    estado().CapturaErrores = true;
-    estado().CierreConsultado = -1;
-    abre_empresa();
-    estado().UsuarioActual = QStringLiteral("Supervisor");
-    estado().NombreEmpresa = QStringLiteral("1");
-    test::registra_carpetas_del_arranque();
-    auto w = test::crea_ventana_principal();
-    w->show();
+    auto w = test::cocina::abre_empresa_en(carpeta);
     test::abre_tpv_del_menu(
         *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
         [&](pos::frmTicket1024So* t) {
