@@ -17,6 +17,7 @@
 #include "platform/settings.h"
 #include "platform/textcodec.h"
 #include "pos/cobro/frmterminarticketso.h"
+#include "pos/pantalla/frmpanelarticulos.h"
 #include "pos/pantalla/frmticket1024so.h"
 #include "pos/ticket/frminicioticket.h"
 #include "pos/ticket/ticketpantalla.h"
@@ -38,6 +39,7 @@
 #include <QPushButton>
 #include <QTextStream>
 #include <QThread>
+#include <QToolButton>
 #include <optional>
 #include <utility>
 #include <gtest/gtest.h>
