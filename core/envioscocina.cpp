@@ -186,16 +186,26 @@ std::vector<EnvioSinMarcas> envios_sin_marcas(db::Database& base, int32_t numero
     return sin_marcas(base, numero, false);
 }
 
-void borra_envios_ticket(db::Database& base, int32_t numero)
+void borra_envios_ticket(db::Database& base, int32_t numero, const QStringList& salvo)
 {
     if (!hay_envios_por_clave(base))
         return;
+    QString menos;
+    QVariantList claves;
+    for (const QString& k : salvo) {
+        menos += menos.isEmpty() ? QStringLiteral(" AND [Clave] NOT IN (?") : QStringLiteral(", ?");
+        claves << k;
+    }
+    if (!menos.isEmpty())
+        menos += u')';
     base.execute(QStringLiteral("DELETE FROM [Envios Cocina] WHERE [Clave] IN (SELECT [EnvioCocina] FROM "
-                                "[Lineas Tickets de Venta] WHERE [Numero] = ?)"),
-        { numero });
+                                "[Lineas Tickets de Venta] WHERE [Numero] = ?)")
+            + menos,
+        db::Params(QVariantList { numero } + claves));
     // And the records of its deleted lines and its lines' slips, noted
     // with its number.
-    base.execute(QStringLiteral("DELETE FROM [Envios Cocina] WHERE [Numero] = ?"), { numero });
+    base.execute(QStringLiteral("DELETE FROM [Envios Cocina] WHERE [Numero] = ?") + menos,
+        db::Params(QVariantList { numero } + claves));
 }
 
 std::vector<int32_t> tickets_con_envios_sin_marcas(db::Database& base)
@@ -420,6 +430,36 @@ CocinaSinMarcas cocina_sin_marcas(db::Database& base, int32_t numero)
     if (por_linea && !sin_marcas(base, numero, true).empty())
         return CocinaSinMarcas::Anulacion;
     return CocinaSinMarcas::Ninguna;
+}
+
+QStringList envios_con_lineas_por_enviar(db::Database& base, int32_t numero, const QStringList& claves)
+{
+    QStringList r;
+    if (claves.isEmpty() || !hay_envios_por_clave(base))
+        return r;
+    for (const QString& clave : claves) {
+        auto c = base.openCursor(QStringLiteral("SELECT [Lineas Tickets de Venta].[Cantidad], "
+                                                "[Lineas Tickets de Venta].[CantidadImpresa2] ")
+                + lineas_con_su_envio()
+                + QStringLiteral("WHERE [Envios Cocina].[Clave] = ? AND [Lineas Tickets de Venta].[Numero] = ?"),
+            { clave, numero });
+        if (!c->eof() && db::toDouble(c->value(0)) - db::toDouble(c->value(1)) > kMargen)
+            r << clave;
+    }
+    return r;
+}
+
+std::optional<double> cantidad_linea_de_envio(
+    db::Database& base, int32_t numero, const QString& clave, const QString& articulo)
+{
+    if (clave.isEmpty() || !hay_envios_por_clave(base))
+        return std::nullopt;
+    auto c = base.openCursor(QStringLiteral("SELECT [Cantidad] FROM [Lineas Tickets de Venta] WHERE [Numero] = ? AND "
+                                            "[EnvioCocina] = ? AND [Articulo] = ?"),
+        { numero, clave, articulo });
+    if (c->eof())
+        return std::nullopt;
+    return db::toDouble(c->value(0));
 }
 
 } // namespace vq

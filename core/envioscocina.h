@@ -20,7 +20,9 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace vq {
@@ -46,8 +48,8 @@ struct EnvioSinMarcas {
 std::vector<EnvioSinMarcas> envios_sin_marcas(db::Database& base, int32_t numero);
 // Removes the records of the sends of ticket `numero`'s lines, and of the
 // slips of its deleted lines, inside the caller's transaction (a ticket
-// deleted leaves none behind).
-void borra_envios_ticket(db::Database& base, int32_t numero);
+// deleted leaves none behind); those under the keys `salvo` stay.
+void borra_envios_ticket(db::Database& base, int32_t numero, const QStringList& salvo = {});
 // The tickets that have such lines, by number.
 std::vector<int32_t> tickets_con_envios_sin_marcas(db::Database& base);
 // The same lines in words, one a line ("1 x Hamburguesa"), and who sent
@@ -104,5 +106,14 @@ QString texto_anulaciones_sin_marcas(db::Database& base, const std::vector<Envio
 // of those noted with its number and, for a line's slip, its marks.
 enum class CocinaSinMarcas { Ninguna, Envio, Anulacion };
 CocinaSinMarcas cocina_sin_marcas(db::Database& base, int32_t numero);
+
+// Of the records of sends under the keys `claves`, those still on file
+// whose line (ticket `numero`'s) still owes the kitchen units beyond its
+// mark: what a send meant to print them again did not get out.
+QStringList envios_con_lineas_por_enviar(db::Database& base, int32_t numero, const QStringList& claves);
+// The quantity of ticket `numero`'s line that carries the key `clave` for
+// the article `articulo`; nothing when no line of the ticket carries it.
+std::optional<double> cantidad_linea_de_envio(
+    db::Database& base, int32_t numero, const QString& clave, const QString& articulo);
 
 } // namespace vq

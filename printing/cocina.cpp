@@ -159,7 +159,10 @@ void olvida_envio_cocina(const NotaEnvio& nota)
 
 QList<NotaEnvio> toma_notas_por_retirar() { return std::exchange(context().part<ComandasImpresas>().por_retirar, {}); }
 
-void olvida_envios_ticket(int32_t NumTicket) { borra_envios_ticket(*base_cocina(), NumTicket); }
+void olvida_envios_ticket(int32_t NumTicket, const QStringList& salvo)
+{
+    borra_envios_ticket(*base_cocina(), NumTicket, salvo);
+}
 
 std::optional<VqError> toma_envio_sin_anotar() { return std::exchange(context().part<ComandasImpresas>().sin_anotar, {}); }
 

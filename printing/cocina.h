@@ -76,8 +76,8 @@ void olvida_envio_cocina(const NotaEnvio& nota);
 // taken back, and forgotten.
 QList<NotaEnvio> toma_notas_por_retirar();
 // Every record of the sends of the ticket's lines, once a send is over with
-// its marks stored.
-void olvida_envios_ticket(int32_t NumTicket);
+// its marks stored, but those under the keys `salvo`.
+void olvida_envios_ticket(int32_t NumTicket, const QStringList& salvo = {});
 // What the last record before a print met, and forgotten; nothing when
 // every record was written.
 std::optional<VqError> toma_envio_sin_anotar();

@@ -257,14 +257,7 @@ void TicketPantalla::envia_comandas(int32_t numero, bool copiasCompletas)
     }
     muestra_comandas_impresas(numero);
     retira_notas_sin_impresion();
-    // Every mark on file: what the copies that mark nothing recorded goes too.
-    if (!retenido_por_marcas(numero)) {
-        try {
-            impresion::olvida_envios_ticket(numero);
-        } catch (const std::exception& e) {
-            escribe_causa_log(QStringLiteral("envia_comandas"), e);
-        }
-    }
+    cierra_envios_ticket(numero);
     suelta_retenido_por_cocina(numero);
 }
 
@@ -327,26 +320,31 @@ bool TicketPantalla::resuelve_envios_sin_marcas(int32_t numero)
     if (!leidos || leidos->empty())
         return leidos.has_value();
     const std::vector<EnvioSinMarcas>& envios = *leidos;
-    const MsgResult r = msgBox(
-        QStringLiteral("No consta si estas líneas del ticket %1 llegaron a cocina: un terminal empezó a enviarlas y "
-                       "no llegó a guardar cómo terminó el envío (se apagó o perdió la conexión). Pueden estar ya "
-                       "en cocina o no haberse impreso nunca; compruébelo en cocina si puede.\n\n")
-                .arg(numero)
-            + lista
-            + QStringLiteral("\n\n¿Imprimirlas otra vez en cocina?\n\nSí: se imprimen de nuevo con lo demás que "
-                             "quede por enviar; si ya estaban en cocina, pueden prepararse dos veces.\nNo: se dan "
-                             "por enviadas sin imprimirlas y sale solo lo demás; si no llegaron, no se prepararán.\n"
-                             "Cancelar: no se envía nada."),
-        MsgIcon::Question, MsgButtons::YesNoCancel, TituloFormulario);
+    // Answered already on this screen (the charge that promised their send):
+    // taken as answered.
+    const MsgResult r = reimpresion_respondida(numero, envios)
+        ? MsgResult::Yes
+        : msgBox(QStringLiteral("No consta si estas líneas del ticket %1 llegaron a cocina: un terminal empezó a "
+                                "enviarlas y no llegó a guardar cómo terminó el envío (se apagó o perdió la "
+                                "conexión). Pueden estar ya en cocina o no haberse impreso nunca; compruébelo en "
+                                "cocina si puede.\n\n")
+                         .arg(numero)
+                + lista + QStringLiteral("\n\n¿Imprimirlas otra vez en cocina?\n\n")
+                + texto_respuestas_envios(numero, envios),
+            MsgIcon::Question, MsgButtons::YesNoCancel, TituloFormulario);
     if (r != MsgResult::Yes && r != MsgResult::No)
         return false;
+    if (r == MsgResult::Yes) {
+        // Sent again: each record stays until the send that prints its line
+        // again takes it over with its own, or is over.
+        NumeroReimpresion = numero;
+        ClavesReimpresion.clear();
+        for (const EnvioSinMarcas& e : envios)
+            ClavesReimpresion << e.clave;
+        return true;
+    }
     std::vector<EnvioSinMarcas> sobrantes;
     try {
-        if (r == MsgResult::Yes) {
-            // Sent again: the new send records them anew.
-            impresion::olvida_envios_ticket(numero);
-            return true;
-        }
         QList<impresion::LineaComandaImpresa> lineas;
         for (const EnvioSinMarcas& e : envios)
             lineas << impresion::LineaComandaImpresa { e.linea, e.cantidad, -1, e.articulo, e.clave };
@@ -362,12 +360,16 @@ bool TicketPantalla::resuelve_envios_sin_marcas(int32_t numero)
         comanda_no_enviada(ex, QStringLiteral("no se pudo guardar la respuesta"));
         return false;
     }
-    if (!sobrantes.empty())
-        return imprime_anulaciones_anotadas(numero, sobrantes, true);
-    // The screen shows the marks as the file holds them now.
+    if (!sobrantes.empty() && !imprime_anulaciones_anotadas(numero, sobrantes, true))
+        return false;
+    // The screen shows the marks as the file holds them now, and what it
+    // holds below them is told to the kitchen with its save.
     try {
-        muestra_marcas_cocina(numero);
-    } catch (const std::exception&) {
+        if (sobrantes.empty())
+            muestra_marcas_cocina(numero);
+        sigue_envios_en_pantalla(numero, envios);
+    } catch (const std::exception& e) {
+        escribe_causa_log(QStringLiteral("resuelve_envios_sin_marcas"), e);
     }
     return true;
 }

@@ -907,6 +907,33 @@ public:
     // The ticket whose charge answered a question about the kitchen: what
     // is left to send goes once it is charged (0: none).
     int32_t ComandasTrasCobro = 0;
+    // The recorded sends of ticket NumeroReimpresion answered "Sí" (print
+    // them again), by key. Their records stay on file, asked about on every
+    // other terminal, until the send that prints them again is over (its
+    // own records take over those of the lines it carries); this screen's
+    // sends of the ticket take them as answered meanwhile, the one its
+    // charge promised included.
+    int32_t NumeroReimpresion = 0;
+    QStringList ClavesReimpresion;
+    bool reimpresion_respondida(int32_t numero, const std::vector<EnvioSinMarcas>& envios) const;
+    // Once a send of ticket numero is over: its records go, but those
+    // answered "Sí" whose lines it left owed, still to print.
+    void cierra_envios_ticket(int32_t numero);
+    // The row of the screen that carries the key of a send's record for
+    // its article (0: none).
+    int fila_de_envio(const QString& clave, const QString& articulo) const;
+    // What the ticket holds now of the line a recorded send names: the row
+    // on screen when the screen shows the ticket (what a charge stores),
+    // else the stored line; 0 for a line gone.
+    double cantidad_en_ticket(int32_t numero, const EnvioSinMarcas& e);
+    // The answers to the question about those sends, in the words of what
+    // each prints and cancels.
+    QString texto_respuestas_envios(int32_t numero, const std::vector<EnvioSinMarcas>& envios);
+    // After a "No" stored the sends' marks: the rows of the ticket on
+    // screen show them, and what a row holds below them (lowered or
+    // deleted on screen since, not stored yet) is cancelled as any lowering
+    // of sent units, its slip noted and printed with the save.
+    void sigue_envios_en_pantalla(int32_t numero, const std::vector<EnvioSinMarcas>& envios);
     // What the last command learnt from the file before it ran: the refusal
     // of the closed shift this screen serves (empty: open), and the mark of
     // the terminal that holds the ticket numbered TicketEnOtroTerminal (0:

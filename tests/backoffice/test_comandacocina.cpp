@@ -38,6 +38,7 @@
 #include "printing/registro.h"
 #include "schema/ficherosiniciales.h"
 #include "tests/backoffice/arranqueprograma.h"
+#include "tests/backoffice/cocinaterminales.h"
 #include "tests/backoffice/tpvdelarranque.h"
 #include "tests/backoffice/discolleno.h"
 #include "tests/backoffice/tecleotpv.h"
@@ -1097,35 +1098,18 @@ TEST(ComandaCocinaTerminalA, EnviaLaMesa5YSeApaga)
         s.port = propio->puerto();
         db::setServer(s);
     }
-    setProgramFolder(carpeta);
-    QDir::setCurrent(carpeta);
-    registra_actualizador([] { return QStringList(); });
-    // This terminal's first start on the files the other one made.
-    schema::crea_ficheros_iniciales(carpeta);
-    opciones::escribe_ajustes_iniciales();
     const QString puertos = qEnvironmentVariable(kPuertosTerminalA);
+    // This terminal's first start on the files the other one made.
+    test::cocina::primer_arranque_en(env, carpeta, puertos);
     if (qEnvironmentVariableIsSet(kAntesDeImprimirTerminalA)) {
         ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(puertos).filePath(QStringLiteral("cocina.txt"))).constData(), 0644), 0);
         env.settingsStore().save(QStringLiteral("Dispositivos"), QStringLiteral("EsperaPuertoImpresion"), QStringLiteral("60000"));
     }
-    env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("TicketPuerto"),
-        QDir(puertos).filePath(QStringLiteral("recibos.txt")));
-    env.settingsStore().save(
-        QStringLiteral("OpcionesTPV"), QStringLiteral("PuertoTicket2"), QDir(puertos).filePath(QStringLiteral("cocina.txt")));
     if (qEnvironmentVariableIsSet(kBajaTerminalA)) {
         env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("chkImprAnulaciones"), QStringLiteral("Si"));
         env.settingsStore().save(QStringLiteral("OpcionesTPV"), QStringLiteral("NoEliminarLineas"), QStringLiteral("No"));
     }
-    estado().FicheroEmpresa = test::kEmpresa01;
-    estado().BaseDatosEmpresa = abrir_base_datos(QDir(carpeta).filePath(test::kEmpresa01));
-    estado().CapturaErrores = true;
-    estado().CierreConsultado = -1;
-    abre_empresa();
-    estado().UsuarioActual = QStringLiteral("Supervisor");
-    estado().NombreEmpresa = QStringLiteral("1");
-    test::registra_carpetas_del_arranque();
-    auto w = test::crea_ventana_principal();
-    w->show();
+    auto w = test::cocina::abre_empresa_en(carpeta);
     test::abre_tpv_del_menu(
         *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
         [&](pos::frmTicket1024So* t) {
@@ -1167,17 +1151,7 @@ TEST(ComandaCocinaTerminalA, EnviaLaMesa5YSeApaga)
         [&] { return env.windows().messages().join(u'|'); });
 }
 
-namespace {
-
-// When A changes the hamburgers table 5's ticket has sent instead (the
-// ticket is left parked and free), how the slip's end is lost: the line
-// lowered to one, its slip printed and the write of its lowered mark lost
-// (the link cut at it, or the file refusing it; or, on the server, the link
-// cut at its COMMIT, after the server took it or before; or the link cut at
-// the save's own COMMIT, which the server took, so nothing printed); or the line
-// deleted (a coffee below it left), A stopped once the ticket is stored and
-// before its kitchen printer took the slip.
-enum class Baja { No, Escritura, CommitLlega, CommitSePierde, GuardadoLlega, Borrada };
+namespace vq::test::cocina {
 
 // Terminal A (a child of this test) rings table 5 and presses "Cocina", and
 // is killed: once its kitchen printer took the order and the marks' write
@@ -1187,8 +1161,7 @@ enum class Baja { No, Escritura, CommitLlega, CommitSePierde, GuardadoLlega, Bor
 // with table 5's ticket held by A and its lines unmarked; its number (0 when
 // that did not come about). With sobre_lo_que_hay, table 5's parked ticket
 // is A's to ring on.
-int32_t terminal_a_se_apaga(
-    test::TpvDelArranque& f, bool antes, bool dos_lineas, Baja modo = Baja::No, bool sobre_lo_que_hay = false)
+int32_t terminal_a_se_apaga(test::TpvDelArranque& f, bool antes, bool dos_lineas, Baja modo, bool sobre_lo_que_hay)
 {
     const bool baja = modo != Baja::No;
     const bool alCommit = modo == Baja::CommitLlega || modo == Baja::CommitSePierde || modo == Baja::GuardadoLlega;
@@ -1343,7 +1316,9 @@ void dice_solo_lo_que_se_sabe(const QString& texto)
     EXPECT_TRUE(texto.contains(QStringLiteral("no consta si estas líneas"), Qt::CaseInsensitive)) << texto.toStdString();
 }
 
-} // namespace
+} // namespace vq::test::cocina
+
+using namespace vq::test::cocina;
 
 // Terminal A's kitchen printer took table 5's hamburger and the marks' write
 // was lost (the link cut at it, or the file refusing it), or A stopped before
