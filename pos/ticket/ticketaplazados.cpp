@@ -313,6 +313,10 @@ void TicketPantalla::btnDividir_Click()
     // nothing is split.
     if (!guarda_cambios_pantalla())
         return;
+    // A slip this terminal saw end is stored before the split reads what
+    // the kitchen has of the ticket.
+    if (!guarda_anulaciones_vistas(true))
+        return;
     const QString numero = bdCampo[0];
     if (dialogos)
         dialogos->divide_ticket(numero);

@@ -504,6 +504,9 @@ public:
         QString clave {};
         // The units the slip cancels, for the record of a line deleted.
         double cantidad = 0;
+        // The mark its record takes a lowered line to (what the kitchen
+        // keeps once told), as the save wrote it.
+        double hasta = 0;
     };
     // The slips of the lines taken off the ticket on screen (deleted or
     // lowered) that the kitchen had. They go out only once the ticket is
@@ -531,6 +534,22 @@ public:
     // shown: the save keeps the record of a send under way of each as one
     // of the ticket's deleted lines.
     QStringList ClavesQuitadas;
+    // The slips whose end this terminal saw (printed, or surely not, or
+    // answered) and whose settling the file did not take: this terminal
+    // (this run of the program, not only this screen) keeps them, stores
+    // them before the next Cocina, charge, split, lowering or deletion of a
+    // line and on leaving, and never asks about them. The units each left
+    // the kitchen with are kept too.
+    void recuerda_anulaciones_vistas(const std::vector<std::pair<QString, double>>& asientos,
+        const std::vector<AnulacionCocina>& lista);
+    void recuerda_anulaciones_vistas(const std::vector<EnvioSinMarcas>& dichas, qsizetype cuantas);
+    // Every one of them the file takes now is stored, the screen's marks as
+    // the file then holds them; false when some is left (said when decir).
+    bool guarda_anulaciones_vistas(bool decir);
+    // Their keys, and the lowest mark those of the line carrying `clave`
+    // left it with (nothing: none).
+    QStringList claves_anulaciones_vistas() const;
+    std::optional<double> nivel_anulaciones_vistas(const QString& clave, const QString& articulo) const;
     // The slips of the ticket's lines recorded and never settled (a terminal
     // stopped, or lost the server, between the print and the lowered
     // marks): asked about once, and settled as answered. False when nothing
@@ -549,6 +568,11 @@ public:
     // ("Imprimir Anulaciones." off) the kitchen is told nothing and still
     // has what it had: the mark stays.
     void anula_lo_enviado(int fila, double cantidadNueva, bool comoLinea);
+    // The most row fila's line can still have in the kitchen below its
+    // stored mark, by the slips still to settle on file (this terminal's
+    // own stored first); nothing when none takes it lower, or when only
+    // they are known (slips off).
+    std::optional<double> nivel_cocina(int fila);
     // Prints the slips of a stored ticket. A lowered line's stored mark goes
     // down by what its printed slip cancelled; the mark of one whose slip
     // did not go out goes back up on screen when the screen still shows the
