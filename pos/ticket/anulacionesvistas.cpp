@@ -137,6 +137,13 @@ bool TicketPantalla::guarda_anulaciones_vistas(bool decir)
     return true;
 }
 
+bool TicketPantalla::guarda_lo_visto_en_cocina(int32_t numero)
+{
+    if (TicketNuevo || numero == 0)
+        return guarda_anulaciones_vistas(true);
+    return guarda_marcas_sin_guardar(numero) && guarda_anulaciones_vistas(true);
+}
+
 QStringList TicketPantalla::claves_anulaciones_vistas() const
 {
     QStringList r;

@@ -952,8 +952,8 @@ void TicketPantalla::btnTerminar_Click()
                 return;
             }
             // Before any money is taken: an answer that cancels leaves the
-            // ticket as it was.
-            if (!resuelve_cocina_antes_de_cobro()) {
+            // ticket as it was. What this terminal saw print is no question.
+            if (!guarda_lo_visto_en_cocina(texto_a_long(bdCampo[0])) || !resuelve_cocina_antes_de_cobro()) {
                 pasos_finales_cobro(true);
                 return;
             }

@@ -546,6 +546,11 @@ public:
     // Every one of them the file takes now is stored, the screen's marks as
     // the file then holds them; false when some is left (said when decir).
     bool guarda_anulaciones_vistas(bool decir);
+    // Before a road that asks what the kitchen has of stored ticket numero
+    // (a charge, a split): what this terminal saw print of it, a send's
+    // marks kept by the screen and its slips, is stored first; false (said)
+    // when the file does not take it.
+    bool guarda_lo_visto_en_cocina(int32_t numero);
     // Their keys, and the lowest mark those of the line carrying `clave`
     // left it with (nothing: none).
     QStringList claves_anulaciones_vistas() const;
@@ -928,6 +933,9 @@ public:
     int32_t NumeroHuella = 0;
     // The stored ticket taken for changes since it was shown (0: none).
     int32_t TicketTomado = 0;
+    // The parked ticket split on this screen whose result the screen has not
+    // shown yet (0: none): the split, not another terminal, changed it.
+    int32_t DivisionSinMostrar = 0;
     // The ticket whose charge answered a question about the kitchen: what
     // is left to send goes once it is charged (0: none).
     int32_t ComandasTrasCobro = 0;

@@ -12,6 +12,7 @@
 #include "platform/settings.h"
 #include "platform/textcodec.h"
 #include "pos/cobro/frmterminarticketso.h"
+#include "pos/division/frmdividirticket.h"
 #include "pos/pantalla/frmticket1024so.h"
 #include "pos/ticket/ticketpantalla.h"
 #include "pos/ticket/ticketrejilla.h"
@@ -26,6 +27,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace vq;
@@ -379,6 +381,71 @@ TEST_F(CocinaVista, CocinaPreguntaPorLoDeUnTicketQueSeQuedaSinLineas)
             EXPECT_EQ(hamburguesas(papel, false), 0) << papel.toStdString();
             EXPECT_EQ(marcas(numero), "");
             EXPECT_EQ(registros(), "0") << mensajes().toStdString();
+        });
+    }
+}
+
+// Table 5's hamburger sent from this terminal, its printer taking it while
+// the file refused the sent marks; then, with the file taking them again,
+// the ticket charged (Cobrar, F12) or split on the same screen: this
+// terminal saw the order print, so nothing asks whether it reached the
+// kitchen (nor refuses the split for it), nothing is printed again, and the
+// marks are stored.
+TEST_F(CocinaVista, LaComandaQueEsteTerminalVioSalirNoSePreguntaAlCobrar)
+{
+    enum class Via { Cobrar, F12, Dividir };
+    const struct Caso {
+        const char* nombre;
+        Via via;
+    } casos[] = { { "Cobrar", Via::Cobrar }, { "F12", Via::F12 }, { "Dividir", Via::Dividir } };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sin_tickets();
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            test::mesa_tpv(t, 5);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("11"));
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+            const int32_t numero = t->ticket().bdCampo[0].toInt();
+            sin_marcas(true);
+            t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+            sin_marcas(false);
+            ASSERT_EQ(hamburguesas(cocina(), false), 1) << mensajes().toStdString();
+            ASSERT_EQ(registros(), "1");
+            test::mesa_tpv(t, 5);
+            ASSERT_EQ(t->ticket().bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            env.windows().clear();
+            env.windows().onMessage = [&](const QString& texto) {
+                if (texto.contains(QStringLiteral("No consta")))
+                    env.windows().answerMessage(MsgResult::Yes);
+            };
+            test::EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* f) {
+                for (const int d : { 5, 0 })
+                    f->btnNumero[d]->click();
+                f->btnAceptar->click();
+            });
+            int divididas = 0;
+            test::EnCadaModal<pos::frmDividirTicket> divide([&divididas](pos::frmDividirTicket* d) {
+                if (!d->division().origen.sin_lineas())
+                    ++divididas;
+                d->reject();
+            });
+            switch (c.via) {
+            case Via::Cobrar:
+                test::pulsa_tpv(t, "btnTerminar");
+                break;
+            case Via::F12:
+                test::tecla_tpv(t, Qt::Key_F12);
+                break;
+            case Via::Dividir:
+                QTest::mouseClick(t->control_otros(QStringLiteral("btnDividir")), Qt::LeftButton);
+                break;
+            }
+            env.windows().onMessage = nullptr;
+            EXPECT_FALSE(mensajes().contains(QStringLiteral("No consta"))) << mensajes().toStdString();
+            EXPECT_FALSE(mensajes().contains(QStringLiteral("no se ha dividido"))) << mensajes().toStdString();
+            EXPECT_EQ(c.via == Via::Dividir ? divididas : cobro.veces, 1) << mensajes().toStdString();
+            EXPECT_EQ(hamburguesas(cocina(), false), 0) << mensajes().toStdString();
+            EXPECT_EQ(marcas(numero).substr(0, 11), "11|1|true|1") << mensajes().toStdString();
         });
     }
 }
