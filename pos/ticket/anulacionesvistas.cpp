@@ -165,7 +165,7 @@ std::optional<double> TicketPantalla::nivel_anulaciones_vistas(const QString& cl
     return r;
 }
 
-std::optional<double> TicketPantalla::nivel_cocina(int fila)
+std::optional<double> TicketPantalla::nivel_cocina(int fila, bool borrada)
 {
     RejillaTexto& g = gridArticulos;
     const QString clave = g.TextMatrix(fila, col_ticket::EnvioCocina);
@@ -177,7 +177,7 @@ std::optional<double> TicketPantalla::nivel_cocina(int fila)
         guarda_anulaciones_vistas(false);
     // Another terminal's: read from the file (a server known lost is not
     // waited for; the mark, or what this terminal saw, stands then).
-    if (!TicketNuevo && !db::serverKnownLost()) {
+    if (borrada && !TicketNuevo && !db::serverKnownLost()) {
         try {
             if (const std::optional<double> otro
                 = nivel_anulaciones_linea(base_empresa_abierta(), clave, articulo, claves_anulaciones_vistas()))

@@ -1825,10 +1825,11 @@ void TicketPantalla::anula_lo_enviado(int fila, double cantidadNueva, bool comoL
         || !vb::isNumeric(QVariant(g.TextMatrix(fila, CantidadImpresa2))))
         return;
     // The kitchen may have less than the mark says: a slip of the line this
-    // terminal saw go out (stored now, when the file takes it), or one that
-    // another terminal began and nobody knows how it ended. No more is
+    // terminal saw go out (stored now, when the file takes it), or, for a
+    // line deleted, one that another terminal began and nobody knows how it
+    // ended (its save keeps the rest of it to ask about). No more is
     // cancelled than the kitchen surely has.
-    const std::optional<double> nivel = nivel_cocina(fila);
+    const std::optional<double> nivel = nivel_cocina(fila, comoLinea);
     const QString impresa = g.TextMatrix(fila, CantidadImpresa2);
     // Quantities keep a few decimals; a difference below this is none.
     constexpr double kMargen = 0.00005;

@@ -574,10 +574,11 @@ public:
     // has what it had: the mark stays.
     void anula_lo_enviado(int fila, double cantidadNueva, bool comoLinea);
     // The most row fila's line can still have in the kitchen below its
-    // stored mark, by the slips still to settle on file (this terminal's
-    // own stored first); nothing when none takes it lower, or when only
-    // they are known (slips off).
-    std::optional<double> nivel_cocina(int fila);
+    // stored mark, by the slips of it this terminal saw end (stored first,
+    // when the file takes them) and, for a line being deleted (borrada),
+    // those still to settle on file that another terminal began; nothing
+    // when none takes it lower, or with slips off.
+    std::optional<double> nivel_cocina(int fila, bool borrada);
     // Prints the slips of a stored ticket. A lowered line's stored mark goes
     // down by what its printed slip cancelled; the mark of one whose slip
     // did not go out goes back up on screen when the screen still shows the

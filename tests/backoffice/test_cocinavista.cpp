@@ -164,6 +164,14 @@ protected:
         return env.windows().messages().filter(QStringLiteral("No consta"));
     }
 
+    // The payment window given 50 in cash.
+    static void en_efectivo(pos::frmTerminarTicketso* f)
+    {
+        for (const int d : { 5, 0 })
+            f->btnNumero[d]->click();
+        f->btnAceptar->click();
+    }
+
     QString terminal1;
 };
 
@@ -217,11 +225,7 @@ TEST_F(CocinaVista, LoQueEsteTerminalVioImprimirSeGuardaSinPreguntar)
                         if (texto.contains(QStringLiteral("No consta")))
                             env.windows().answerMessage(MsgResult::Yes);
                     };
-                    test::EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* f) {
-                        for (const int d : { 5, 0 })
-                            f->btnNumero[d]->click();
-                        f->btnAceptar->click();
-                    });
+                    test::EnCadaModal<pos::frmTerminarTicketso> cobro(en_efectivo);
                     test::pulsa_tpv(t, "btnTerminar");
                     env.windows().onMessage = nullptr;
                     EXPECT_EQ(cobro.veces, 1) << mensajes().toStdString();
@@ -418,11 +422,7 @@ TEST_F(CocinaVista, LaComandaQueEsteTerminalVioSalirNoSePreguntaAlCobrar)
                 if (texto.contains(QStringLiteral("No consta")))
                     env.windows().answerMessage(MsgResult::Yes);
             };
-            test::EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* f) {
-                for (const int d : { 5, 0 })
-                    f->btnNumero[d]->click();
-                f->btnAceptar->click();
-            });
+            test::EnCadaModal<pos::frmTerminarTicketso> cobro(en_efectivo);
             int divididas = 0;
             test::EnCadaModal<pos::frmDividirTicket> divide([&divididas](pos::frmDividirTicket* d) {
                 if (!d->division().origen.sin_lineas())
