@@ -20,6 +20,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <algorithm>
 #include <optional>
 #include <utility>

@@ -13,6 +13,7 @@
 #include "platform/textcodec.h"
 #include "pos/cobro/frmterminarticketso.h"
 #include "pos/division/frmdividirticket.h"
+#include "pos/pantalla/frmpanelarticulos.h"
 #include "pos/pantalla/frmticket1024so.h"
 #include "pos/ticket/ticketpantalla.h"
 #include "pos/ticket/ticketrejilla.h"
@@ -24,10 +25,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace vq;
