@@ -881,7 +881,8 @@ void muestra_anulaciones_sin_guardar(
     muestra_error_guardado(VqError(e.numero(),
         hecho.join(QStringLiteral(" y ")) + QStringLiteral(", pero ") + causa
             + QStringLiteral("; este terminal lo sabe y lo guardará sin preguntar en cuanto se pueda (antes de "
-                             "enviar a cocina, cobrar o cambiar otra vez el ticket %1, o al salir de la pantalla).")
+                             "enviar a cocina, cobrar o cambiar otra vez el ticket %1, o al salir de la pantalla). "
+                             "Otro terminal, o este si antes se cierra el programa, preguntará por ella.")
                   .arg(numero),
         e.detalle()));
 }
