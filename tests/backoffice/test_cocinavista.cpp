@@ -394,17 +394,17 @@ TEST_F(CocinaVista, CocinaPreguntaPorLoDeUnTicketQueSeQuedaSinLineas)
 
 // Table 5's hamburger sent from this terminal, its printer taking it while
 // the file refused the sent marks; then, with the file taking them again,
-// the ticket charged (Cobrar, F12) or split on the same screen: this
+// the ticket charged (Cobrar, F12, Ctrl+G) or split on the same screen: this
 // terminal saw the order print, so nothing asks whether it reached the
 // kitchen (nor refuses the split for it), nothing is printed again, and the
 // marks are stored.
 TEST_F(CocinaVista, LaComandaQueEsteTerminalVioSalirNoSePreguntaAlCobrar)
 {
-    enum class Via { Cobrar, F12, Dividir };
+    enum class Via { Cobrar, F12, CtrlG, Dividir };
     const struct Caso {
         const char* nombre;
         Via via;
-    } casos[] = { { "Cobrar", Via::Cobrar }, { "F12", Via::F12 }, { "Dividir", Via::Dividir } };
+    } casos[] = { { "Cobrar", Via::Cobrar }, { "F12", Via::F12 }, { "Ctrl+G", Via::CtrlG }, { "Dividir", Via::Dividir } };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         sin_tickets();
@@ -439,6 +439,9 @@ TEST_F(CocinaVista, LaComandaQueEsteTerminalVioSalirNoSePreguntaAlCobrar)
             case Via::F12:
                 test::tecla_tpv(t, Qt::Key_F12);
                 break;
+            case Via::CtrlG:
+                test::tecla_tpv(t, Qt::Key_G, Qt::ControlModifier);
+                break;
             case Via::Dividir:
                 QTest::mouseClick(t->control_otros(QStringLiteral("btnDividir")), Qt::LeftButton);
                 break;
@@ -446,7 +449,12 @@ TEST_F(CocinaVista, LaComandaQueEsteTerminalVioSalirNoSePreguntaAlCobrar)
             env.windows().onMessage = nullptr;
             EXPECT_FALSE(mensajes().contains(QStringLiteral("No consta"))) << mensajes().toStdString();
             EXPECT_FALSE(mensajes().contains(QStringLiteral("no se ha dividido"))) << mensajes().toStdString();
-            EXPECT_EQ(c.via == Via::Dividir ? divididas : cobro.veces, 1) << mensajes().toStdString();
+            EXPECT_EQ(c.via == Via::Dividir ? divididas : cobro.veces, c.via == Via::CtrlG ? 0 : 1)
+                << mensajes().toStdString();
+            EXPECT_EQ(filas(QStringLiteral("SELECT [Aplazado] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                          { numero }),
+                QStringList { c.via == Via::Dividir ? "true" : "false" })
+                << mensajes().toStdString();
             EXPECT_EQ(hamburguesas(cocina(), false), 0) << mensajes().toStdString();
             EXPECT_EQ(marcas(numero).substr(0, 11), "11|1|true|1") << mensajes().toStdString();
         });
