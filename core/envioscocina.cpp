@@ -349,19 +349,115 @@ std::vector<EnvioSinMarcas> anota_anulaciones_sobrantes(
     return r;
 }
 
-bool aparta_envio_linea_quitada(db::Database& base, const QString& clave, int32_t numero)
+namespace {
+    // The slips still to settle of the line carrying `clave`, under its key
+    // and a mark of their own.
+    struct AnulacionDeLinea {
+        QString clave, articulo, terminal;
+        double cantidad = 0;
+        QDateTime fecha;
+    };
+    std::vector<AnulacionDeLinea> anulaciones_de_linea(db::Database& base, const QString& clave)
+    {
+        QString condicion = QStringLiteral("[Clave] IN (?");
+        QVariantList claves { clave + QStringLiteral(":1") };
+        for (int n = 2; n <= kAnulacionesPorLinea; ++n) {
+            condicion += QStringLiteral(", ?");
+            claves << clave + u':' + QString::number(n);
+        }
+        std::vector<AnulacionDeLinea> r;
+        auto c = base.openCursor(QStringLiteral("SELECT [Clave], [Articulo], [Cantidad], [Terminal], [Fecha] FROM "
+                                                "[Envios Cocina] WHERE ")
+                + condicion + u')',
+            db::Params(claves));
+        for (; !c->eof(); c->moveNext())
+            r.push_back({ db::toText(c->value(0)), db::toText(c->value(1)), db::toText(c->value(3)).trimmed(),
+                db::toDouble(c->value(2)), db::toDate(c->value(4)) });
+        return r;
+    }
+
+    // Of those, the one that takes the line lowest below `tiene` (what the
+    // kitchen has at most) that this terminal did not see end.
+    const AnulacionDeLinea* menor_sin_ver(const std::vector<AnulacionDeLinea>& notas, const QString& articulo,
+        const QStringList& vistas, double tiene)
+    {
+        const AnulacionDeLinea* menor = nullptr;
+        for (const AnulacionDeLinea& n : notas)
+            if (n.articulo == articulo && !vistas.contains(n.clave) && tiene - n.cantidad > kMargen
+                && (!menor || n.cantidad < menor->cantidad))
+                menor = &n;
+        return menor;
+    }
+
+    // The line's stored mark: what the kitchen has of it at most, or less
+    // where a slip this terminal saw go out takes it lower.
+    double tiene_a_lo_sumo(const std::vector<AnulacionDeLinea>& notas, const QString& articulo,
+        const QStringList& vistas, double marca)
+    {
+        double tiene = marca;
+        for (const AnulacionDeLinea& n : notas)
+            if (n.articulo == articulo && vistas.contains(n.clave))
+                tiene = std::min(tiene, n.cantidad);
+        return tiene;
+    }
+} // namespace
+
+std::optional<double> nivel_anulaciones_linea(
+    db::Database& base, const QString& clave, const QString& articulo, const QStringList& vistas)
+{
+    if (clave.isEmpty() || !hay_envios_por_clave(base))
+        return std::nullopt;
+    const std::vector<AnulacionDeLinea> notas = anulaciones_de_linea(base, clave);
+    if (notas.empty())
+        return std::nullopt;
+    auto c = base.openCursor(QStringLiteral("SELECT [CantidadImpresa2] FROM [Lineas Tickets de Venta] WHERE "
+                                            "[EnvioCocina] = ? AND [Articulo] = ?"),
+        { clave, articulo });
+    if (c->eof())
+        return std::nullopt;
+    const double tiene = tiene_a_lo_sumo(notas, articulo, vistas, db::toDouble(c->value(0)));
+    c.reset();
+    const AnulacionDeLinea* menor = menor_sin_ver(notas, articulo, vistas, tiene);
+    if (!menor)
+        return std::nullopt;
+    return menor->cantidad;
+}
+
+bool aparta_envio_linea_quitada(db::Database& base, const QString& clave, int32_t numero, const QStringList& vistas)
 {
     if (clave.isEmpty() || !hay_envios_por_clave(base))
         return false;
-    // Its slips still to settle go with it: the slip of the deletion
-    // cancels what the file marks, and so everything they took off.
-    QString condicion = QStringLiteral("[Clave] IN (?");
-    QVariantList claves { clave + QStringLiteral(":1") };
-    for (int n = 2; n <= kAnulacionesPorLinea; ++n) {
-        condicion += QStringLiteral(", ?");
-        claves << clave + u':' + QString::number(n);
+    // Its slips still to settle go with it. The deletion's own slip cancels
+    // no more than the lowest mark a slip not seen to end takes the line
+    // to: what that slip may have cancelled beyond it stays to be asked
+    // about, as a slip of a deleted line, by whoever began it.
+    if (const std::vector<AnulacionDeLinea> notas = anulaciones_de_linea(base, clave); !notas.empty()) {
+        auto c = base.openCursor(QStringLiteral("SELECT [Articulo], [CantidadImpresa2] FROM [Lineas Tickets de Venta] "
+                                                "WHERE [EnvioCocina] = ?"),
+            { clave });
+        std::optional<EnvioSinMarcas> resto;
+        if (!c->eof()) {
+            const QString articulo = db::toText(c->value(0));
+            const double tiene = tiene_a_lo_sumo(notas, articulo, vistas, db::toDouble(c->value(1)));
+            if (const AnulacionDeLinea* menor = menor_sin_ver(notas, articulo, vistas, tiene))
+                resto = EnvioSinMarcas { QUuid::createUuid().toString(QUuid::WithoutBraces), 0, articulo, {},
+                    -(tiene - menor->cantidad), 0, 0, menor->terminal, menor->fecha };
+        }
+        c.reset();
+        QVariantList claves;
+        QString condicion;
+        for (const AnulacionDeLinea& n : notas) {
+            condicion += condicion.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+            claves << n.clave;
+        }
+        base.execute(QStringLiteral("DELETE FROM [Envios Cocina] WHERE [Clave] IN (") + condicion + u')',
+            db::Params(claves));
+        if (resto)
+            base.execute(QStringLiteral("INSERT INTO [Envios Cocina] ([Clave], [Numero], [Linea], [Articulo], "
+                                        "[Cantidad], [Impresora], [Terminal], [Fecha]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                { resto->clave, numero, 0, resto->articulo, resto->cantidad, 0, resto->terminal,
+                    resto->fecha.isValid() ? QVariant(resto->fecha) : QVariant(QDateTime::currentDateTime()) });
     }
-    base.execute(QStringLiteral("DELETE FROM [Envios Cocina] WHERE ") + condicion + u')', db::Params(claves));
     auto c = base.openCursor(QStringLiteral("SELECT [Envios Cocina].[Cantidad], [Lineas Tickets de Venta].[CantidadImpresa2] ")
             + lineas_con_su_envio() + QStringLiteral("WHERE [Lineas Tickets de Venta].[EnvioCocina] = ?"),
         { clave });

@@ -80,9 +80,19 @@ QString clave_anulacion_linea(db::Database& base, const QString& linea);
 // again: the record of the send under way of the line that carried `clave`
 // and leaves ticket `numero` (deleted) stays as a record of the ticket's
 // deleted lines, for the units its mark did not cover, so that the next
-// send asks about them; its slips still to settle go, the deletion's own
-// slip taking what the file marks. False when the line had no such send.
-bool aparta_envio_linea_quitada(db::Database& base, const QString& clave, int32_t numero);
+// send asks about them. Its slips still to settle go: those of `vistas`
+// (this terminal saw how they ended) as settled; what the others may have
+// cancelled beyond the lowest mark any of them takes the line to (the
+// units the deletion's own slip leaves alone, see nivel_anulaciones_linea)
+// stays as a slip of the ticket's deleted lines, asked about at the next
+// send. False when the line had no such send.
+bool aparta_envio_linea_quitada(
+    db::Database& base, const QString& clave, int32_t numero, const QStringList& vistas = {});
+// The lowest mark that the slips still to settle of the line carrying
+// `clave` (but those of `vistas`) take it to: what the kitchen surely still
+// has of it, whichever of them reached it. Nothing when it has none.
+std::optional<double> nivel_anulaciones_linea(
+    db::Database& base, const QString& clave, const QString& articulo, const QStringList& vistas = {});
 // Inside the caller's transaction, once the sends `envios` of ticket
 // `numero` are taken as in the kitchen (their marks written): a slip noted
 // for each line that is now below what the kitchen has (lowered, or

@@ -1366,7 +1366,7 @@ bool frmTicket1024So::ejecuta_atajo(const QString& accion)
             t.btnTerminar_Click();
             return true;
         }
-        if (!t.resuelve_cocina_antes_de_cobro())
+        if (!t.guarda_lo_visto_en_cocina(texto_a_long(t.bdCampo[0])) || !t.resuelve_cocina_antes_de_cobro())
             return true;
         t.UltimoTicketGuardado = 0;
         t.pon_estado(TicketPantalla::EstadoTicket::Cerrado);

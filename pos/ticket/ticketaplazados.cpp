@@ -313,25 +313,37 @@ void TicketPantalla::btnDividir_Click()
     // nothing is split.
     if (!guarda_cambios_pantalla())
         return;
+    // What this terminal saw print of it is stored before the split reads
+    // what the kitchen has of the ticket.
+    if (!guarda_lo_visto_en_cocina(texto_a_long(bdCampo[0])))
+        return;
     const QString numero = bdCampo[0];
     if (dialogos)
         dialogos->divide_ticket(numero);
+    const std::optional<int32_t> n = numero_entero_aplazados(numero);
+    bool mostrado = false;
     try {
-        const std::optional<int32_t> n = numero_entero_aplazados(numero);
         // The window takes a ticket the screen does not hold and lets it go
         // as it closes: one it could not let go for a lost server is let go
         // as every ticket the screen leaves, when the server answers again.
         if (n && db::serverKnownLost() && !TicketsRetenidos.contains(*n) && TicketTomado != *n
             && !retenido_por_marcas(*n))
             suelta_tickets({ *n });
-        if (n && marca_ticket_aplazado(base_empresa_abierta(), *n))
+        if (n && marca_ticket_aplazado(base_empresa_abierta(), *n)) {
             carga_ticket_numero(*n);
-        else if (n && !existe_registro(QStringLiteral("Cabecera ") + NombreDocumento, *n))
+            mostrado = !TicketNuevo && texto_a_long(bdCampo[0]) == *n && !CargaIncompleta;
+        } else if (n && !existe_registro(QStringLiteral("Cabecera ") + NombreDocumento, *n)) {
             // Every line went to the parts: the ticket is no more.
             nuevo_ticket(false);
+            mostrado = true;
+        }
     } catch (const std::exception& e) {
         muestra_error(e);
     }
+    // Until the screen shows what the split left of it, a refusal of the
+    // ticket for its changes is this split's, not another terminal's.
+    if (n && !mostrado && texto_a_long(bdCampo[0]) == *n)
+        DivisionSinMostrar = *n;
 }
 
 // ---------------------------------------------------------------- the parked list

@@ -620,6 +620,8 @@ void TicketPantalla::anade_lineas_evento(const EventoTicket& evento)
 
 void TicketPantalla::cargar_ticket()
 {
+    // Shown again as stored: a split made here no longer explains a change.
+    DivisionSinMostrar = 0;
     SaldoAplicado = false;
     CargandoTicket = true;
     FrmCambioVisible = false;
@@ -1103,7 +1105,13 @@ void TicketPantalla::rechazo_ticket_pantalla(const EstadoTicketGuardado& e)
         nuevo_ticket(false);
         return;
     case RechazoTicket::Cambiado:
-        msgBox(texto_rechazo_ticket(e), MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
+        // The split made here whose result the screen could not show.
+        msgBox(e.numero == DivisionSinMostrar
+                ? QStringLiteral("El ticket %1 se dividió en este terminal y la pantalla no llegó a mostrar cómo quedó "
+                                 "(se perdió la conexión con el servidor). Se muestra de nuevo como está guardado.")
+                      .arg(e.numero)
+                : texto_rechazo_ticket(e),
+            MsgIcon::Information, MsgButtons::Ok, TituloFormulario);
         carga_ticket_numero(int32_t(e.numero));
         return;
     case RechazoTicket::NoExiste:

@@ -376,6 +376,9 @@ bool TicketPantalla::resuelve_envios_sin_marcas(int32_t numero)
 
 bool TicketPantalla::resuelve_anulaciones_sin_marcas(int32_t numero)
 {
+    // What this terminal saw end is stored first, and no question.
+    if (!guarda_anulaciones_vistas(true))
+        return false;
     QString lista;
     const std::optional<std::vector<EnvioSinMarcas>> leidas = sin_marcas_de(numero, true, lista);
     if (!leidas || leidas->empty())
@@ -442,7 +445,9 @@ bool TicketPantalla::imprime_anulaciones_anotadas(
             asienta_anulacion_cocina(base, anuladas[size_t(i)].clave);
         transaccion.commit();
     } catch (const std::exception& ex) {
-        // What went out again is said, and asked about at the next press.
+        // What went out again, or was answered, is said; this terminal
+        // stores it once the file takes the write.
+        recuerda_anulaciones_vistas(anuladas, dichas);
         if (impresas.isEmpty())
             comanda_no_enviada(ex, QStringLiteral("no se pudo guardar la respuesta"));
         else
@@ -949,8 +954,8 @@ void TicketPantalla::btnTerminar_Click()
                 return;
             }
             // Before any money is taken: an answer that cancels leaves the
-            // ticket as it was.
-            if (!resuelve_cocina_antes_de_cobro()) {
+            // ticket as it was. What this terminal saw print is no question.
+            if (!guarda_lo_visto_en_cocina(texto_a_long(bdCampo[0])) || !resuelve_cocina_antes_de_cobro()) {
                 pasos_finales_cobro(true);
                 return;
             }

@@ -629,11 +629,12 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
         guarda_alias_mesa(QString::number(mesa), QString());
     // A deleted line's send under way stays asked about, as one of the
     // ticket's deleted lines.
+    // Its slips this terminal saw end go as settled.
     if (tickets && !TicketNuevo)
         for (const QString& clave : ClavesQuitadas)
             if (std::none_of(filas.begin(), filas.end(),
                     [&clave](const LineaGrabada& l) { return l.celdas[EnvioCocina] == clave; }))
-                aparta_envio_linea_quitada(base, clave, numero);
+                aparta_envio_linea_quitada(base, clave, numero, claves_anulaciones_vistas());
     quita_lineas_guardadas(base, lineas, numero, propio, stock, leidas ? &*leidas : nullptr);
     escribe_lineas(lineas, numero);
     // Each slip still to print is noted with the lines, before it prints;
@@ -646,8 +647,10 @@ int32_t TicketPantalla::grabar_ticket(bool factura)
             // the line's key names.
             const QString clave = clave_anulacion_linea(base, l.anulacion);
             for (AnulacionCocina& a : AnulacionesPorImprimir)
-                if (a.fila == l.linea && a.articulo == l.celdas[Referencia])
+                if (a.fila == l.linea && a.articulo == l.celdas[Referencia]) {
                     a.clave = clave;
+                    a.hasta = l.impresa2 - l.anuladas;
+                }
             anota_anulacion_cocina(
                 base, clave, numero, l.linea, l.celdas[Referencia], l.impresa2 - l.anuladas, TerminalActual);
         }
@@ -845,6 +848,9 @@ void TicketPantalla::imprime_anulaciones(std::vector<AnulacionCocina> lista, boo
                 { a->unidades, a->numero, a->fila, a->articulo, a->unidades });
         transaccion.commit();
     } catch (const std::exception& e) {
+        // This terminal knows how each ended: it stores them once the file
+        // takes the write.
+        recuerda_anulaciones_vistas(asientos, lista);
         if (impresas.isEmpty() && sinImprimir.isEmpty())
             muestra_error(e);
         else
@@ -874,7 +880,10 @@ void muestra_anulaciones_sin_guardar(
         causa = QStringLiteral("no se pudo guardar en el fichero (%1)").arg(e.descripcion());
     muestra_error_guardado(VqError(e.numero(),
         hecho.join(QStringLiteral(" y ")) + QStringLiteral(", pero ") + causa
-            + QStringLiteral("; se preguntará por ella la próxima vez que se pulse Cocina en el ticket %1.").arg(numero),
+            + QStringLiteral("; este terminal lo sabe y lo guardará sin preguntar en cuanto se pueda (antes de "
+                             "enviar a cocina, cobrar o cambiar otra vez el ticket %1, o al salir de la pantalla). "
+                             "Otro terminal, o este si antes se cierra el programa, preguntará por ella.")
+                  .arg(numero),
         e.detalle()));
 }
 
@@ -1656,8 +1665,10 @@ void TicketPantalla::salir_ticket()
     if (ajuste_guardado(QStringLiteral("OpcionesTPV"), QStringLiteral("chkAplazarAlSalir")) == QStringLiteral("Si")
         && !aplaza_de_paso())
         return;
-    // What the kitchen printers took is stored now if the file takes it.
+    // What the kitchen printers took is stored now if the file takes it,
+    // and so are the slips this terminal saw end.
     guarda_marcas_pendientes();
+    guarda_anulaciones_vistas(false);
     // What the screen holds and the file does not (a ticket never stored, a
     // parked ticket's changes, a payment whose save failed, the marks of an
     // order that went out) is only dropped once the person says so.

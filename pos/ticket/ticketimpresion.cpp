@@ -66,7 +66,15 @@ void TicketPantalla::btnImpresora2_Click()
     try {
         estado().ImprimiendoComprobante = false;
         int32_t numero = texto_a_long(bdCampo[0]);
-        if (!etiImportes[8].isEmpty()) {
+        if (!TicketNuevo && !hay_lineas_rejilla() && cambios_sin_guardar()) {
+            // A parked ticket left without lines is not parked again, but
+            // its lines taken off are stored, as leaving the table stores
+            // them: what the kitchen may have of them is then asked about,
+            // as of lines no longer on the ticket.
+            if (!guarda_cambios_pantalla())
+                return;
+            numero = texto_a_long(bdCampo[0]);
+        } else if (!etiImportes[8].isEmpty()) {
             SeguirTrasComanda = false;
             RestauraBandera vuelve { SeguirTrasComanda, true };
             // The orders go out for the number the park stored the ticket

@@ -1819,15 +1819,23 @@ bool TicketPantalla::permite_quitar_unidades(int fila, double quitadas)
 void TicketPantalla::anula_lo_enviado(int fila, double cantidadNueva, bool comoLinea)
 {
     RejillaTexto& g = gridArticulos;
-    const QString impresa = g.TextMatrix(fila, CantidadImpresa2);
     // A line of no article (a discount made up on a merge) goes to no
     // kitchen, whatever its marks.
     if (g.TextMatrix(fila, Referencia).isEmpty() || g.TextMatrix(fila, Impreso2) == QStringLiteral("No")
-        || !vb::isNumeric(QVariant(impresa)))
+        || !vb::isNumeric(QVariant(g.TextMatrix(fila, CantidadImpresa2))))
         return;
+    // The kitchen may have less than the mark says: a slip of the line this
+    // terminal saw go out (stored now, when the file takes it), or, for a
+    // line deleted, one that another terminal began and nobody knows how it
+    // ended (its save keeps the rest of it to ask about). No more is
+    // cancelled than the kitchen surely has.
+    const std::optional<double> nivel = nivel_cocina(fila, comoLinea);
+    const QString impresa = g.TextMatrix(fila, CantidadImpresa2);
     // Quantities keep a few decimals; a difference below this is none.
     constexpr double kMargen = 0.00005;
-    const double enviadas = valor_texto(impresa);
+    double enviadas = valor_texto(impresa);
+    if (nivel)
+        enviadas = std::min(enviadas, std::max(0.0, *nivel - unidades_por_anular(fila)));
     const double quedan = std::max(0.0, cantidadNueva);
     const double anuladas = enviadas - quedan;
     if (anuladas <= kMargen)

@@ -504,6 +504,9 @@ public:
         QString clave {};
         // The units the slip cancels, for the record of a line deleted.
         double cantidad = 0;
+        // The mark its record takes a lowered line to (what the kitchen
+        // keeps once told), as the save wrote it.
+        double hasta = 0;
     };
     // The slips of the lines taken off the ticket on screen (deleted or
     // lowered) that the kitchen had. They go out only once the ticket is
@@ -531,6 +534,27 @@ public:
     // shown: the save keeps the record of a send under way of each as one
     // of the ticket's deleted lines.
     QStringList ClavesQuitadas;
+    // The slips whose end this terminal saw (printed, or surely not, or
+    // answered) and whose settling the file did not take: this terminal
+    // (this run of the program, not only this screen) keeps them, stores
+    // them before the next Cocina, charge, split, lowering or deletion of a
+    // line and on leaving, and never asks about them. The units each left
+    // the kitchen with are kept too.
+    void recuerda_anulaciones_vistas(const std::vector<std::pair<QString, double>>& asientos,
+        const std::vector<AnulacionCocina>& lista);
+    void recuerda_anulaciones_vistas(const std::vector<EnvioSinMarcas>& dichas, qsizetype cuantas);
+    // Every one of them the file takes now is stored, the screen's marks as
+    // the file then holds them; false when some is left (said when decir).
+    bool guarda_anulaciones_vistas(bool decir);
+    // Before a road that asks what the kitchen has of stored ticket numero
+    // (a charge, a split): what this terminal saw print of it, a send's
+    // marks kept by the screen and its slips, is stored first; false (said)
+    // when the file does not take it.
+    bool guarda_lo_visto_en_cocina(int32_t numero);
+    // Their keys, and the lowest mark those of the line carrying `clave`
+    // left it with (nothing: none).
+    QStringList claves_anulaciones_vistas() const;
+    std::optional<double> nivel_anulaciones_vistas(const QString& clave, const QString& articulo) const;
     // The slips of the ticket's lines recorded and never settled (a terminal
     // stopped, or lost the server, between the print and the lowered
     // marks): asked about once, and settled as answered. False when nothing
@@ -549,6 +573,12 @@ public:
     // ("Imprimir Anulaciones." off) the kitchen is told nothing and still
     // has what it had: the mark stays.
     void anula_lo_enviado(int fila, double cantidadNueva, bool comoLinea);
+    // The most row fila's line can still have in the kitchen below its
+    // stored mark, by the slips of it this terminal saw end (stored first,
+    // when the file takes them) and, for a line being deleted (borrada),
+    // those still to settle on file that another terminal began; nothing
+    // when none takes it lower, or with slips off.
+    std::optional<double> nivel_cocina(int fila, bool borrada);
     // Prints the slips of a stored ticket. A lowered line's stored mark goes
     // down by what its printed slip cancelled; the mark of one whose slip
     // did not go out goes back up on screen when the screen still shows the
@@ -904,6 +934,9 @@ public:
     int32_t NumeroHuella = 0;
     // The stored ticket taken for changes since it was shown (0: none).
     int32_t TicketTomado = 0;
+    // The parked ticket split on this screen whose result the screen has not
+    // shown yet (0: none): the split, not another terminal, changed it.
+    int32_t DivisionSinMostrar = 0;
     // The ticket whose charge answered a question about the kitchen: what
     // is left to send goes once it is charged (0: none).
     int32_t ComandasTrasCobro = 0;

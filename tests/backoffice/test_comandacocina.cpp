@@ -1712,11 +1712,13 @@ TEST_F(ComandaCocina, SinAnotarLoQueSaleNoSeImprimeNada)
 
 // Table 12 ("Terraza 2"): three hamburgers sent, the line lowered to one and
 // parked with "Imprimir Anulaciones." on; the slip of two goes out and the
-// file refuses its lowered mark. The box says the slip reached the kitchen,
-// that its mark could not be stored and that it will be asked about at the
-// next "Cocina", with the cause. At that "Cocina" (which parks the ticket on
-// the way, or not, the screen then going to a new ticket on table 1), "Sí"
-// prints the slip again naming the ticket's own table and waiter, once.
+// file refuses its lowered mark. The box says the slip reached the kitchen
+// and that its mark could not be stored, with the cause. The terminal that
+// printed it stores it without asking (the line deleted there: its slip
+// cancels the one hamburger the kitchen has, and nothing is asked); left so
+// on terminal 2, this terminal's "Cocina" (which parks the ticket on the
+// way, or not, the screen then going to a new ticket on table 1) asks, and
+// "Sí" prints the slip again naming the ticket's own table and waiter, once.
 TEST_F(ComandaCocina, LaAnulacionQueSeImprimeOtraVezNombraLaMesaDeSuTicket)
 {
     const struct Caso {
@@ -1736,16 +1738,24 @@ TEST_F(ComandaCocina, LaAnulacionQueSeImprimeOtraVezNombraLaMesaDeSuTicket)
     const QString camarero = filas(QStringLiteral("SELECT [Codigo], [Nombre] FROM [Camareros] ORDER BY [Codigo]"))
                                  .value(1)
                                  .replace(u'|', QStringLiteral(" - "));
+    const QString terminal = env.settingsStore().get(QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"));
+    db::Database::open(estado().FicheroEmpresa)
+        ->execute(QStringLiteral("INSERT INTO [Terminales] ([idTerminales], [Descripcion]) VALUES (2, 'Barra B')"));
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         sin_tickets();
+        // Printed on terminal 2 and asked about here; the row that deletes
+        // the line does it all on this terminal, which printed the slip.
+        if (!c.borrada)
+            tpv("TerminalActivo", QStringLiteral("2 - Barra B"));
+        int32_t numero = 0;
         abre_tpv([&](pos::frmTicket1024So* t) {
             pos::TicketPantalla& k = t->ticket();
             test::mesa_tpv(t, 12);
             t->tabArticulos()->pulsar_articulo(QStringLiteral("11"));
             test::teclea_tpv(t, "3");
             test::pulsa_tpv(t, "btnArtCantidad");
-            const int32_t numero = k.bdCampo[0].toInt();
+            numero = k.bdCampo[0].toInt();
             t->boton_comando(QStringLiteral("btnImpresora2"))->click();
             ASSERT_TRUE(toma_puerto(QStringLiteral("cocina.txt")).contains(QStringLiteral("Hamburguesa")));
             ASSERT_EQ(marcas(numero), "11|3|true|3");
@@ -1759,7 +1769,9 @@ TEST_F(ComandaCocina, LaAnulacionQueSeImprimeOtraVezNombraLaMesaDeSuTicket)
                 QStringLiteral("Lineas Tickets de Venta"), true);
             env.windows().clear();
             test::pulsa_tpv(t, "btnAplazarTicket");
-            escritura_rechazada(QStringLiteral("sin_anular"), QString(), QStringLiteral("Lineas Tickets de Venta"), false);
+            if (c.borrada)
+                escritura_rechazada(
+                    QStringLiteral("sin_anular"), QString(), QStringLiteral("Lineas Tickets de Venta"), false);
             const QString primera = toma_puerto(QStringLiteral("cocina.txt"));
             ASSERT_TRUE(primera.contains(QStringLiteral("2 - Hamburguesa"))) << primera.toStdString();
             EXPECT_TRUE(primera.contains(QStringLiteral("MESA: 12 - Terraza 2"))) << primera.toStdString();
@@ -1768,19 +1780,22 @@ TEST_F(ComandaCocina, LaAnulacionQueSeImprimeOtraVezNombraLaMesaDeSuTicket)
             const QString caja = mensajes();
             EXPECT_TRUE(caja.contains(QStringLiteral("La anulación de 2 - Hamburguesa sí se imprimió en cocina")))
                 << caja.toStdString();
-            EXPECT_TRUE(caja.contains(QStringLiteral("se preguntará por ella la próxima vez que se pulse Cocina")))
+            EXPECT_TRUE(caja.contains(QStringLiteral("lo guardará sin preguntar en cuanto se pueda")))
                 << caja.toStdString();
             EXPECT_TRUE(caja.contains(QStringLiteral("Se ha producido el error nº"))) << caja.toStdString();
             EXPECT_TRUE(caja.contains(QStringLiteral("pero no se pudo guardar en el fichero ("))) << caja.toStdString();
 
             if (c.borrada) {
-                // The deletion's slip cancels what the file marks: no record
-                // is left behind, and nothing is asked.
+                // The deletion's slip cancels the one hamburger the kitchen
+                // has: no record is left behind, and nothing is asked.
                 test::mesa_tpv(t, 12);
                 t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
                 test::celda_tpv(t, pos::col_ticket::Descripcion, 1);
                 test::tecla_tpv(t, Qt::Key_F11);
                 test::pulsa_tpv(t, "btnAplazarTicket");
+                const QString borrada = toma_puerto(QStringLiteral("cocina.txt"));
+                EXPECT_TRUE(borrada.contains(QStringLiteral("1 - Hamburguesa"))) << borrada.toStdString();
+                EXPECT_FALSE(borrada.contains(QStringLiteral("3 - Hamburguesa"))) << borrada.toStdString();
                 EXPECT_EQ(filas(QStringLiteral("SELECT Count(*) FROM [Envios Cocina]")), QStringList { "0" })
                     << mensajes().toStdString();
                 test::mesa_tpv(t, 12);
@@ -1789,8 +1804,15 @@ TEST_F(ComandaCocina, LaAnulacionQueSeImprimeOtraVezNombraLaMesaDeSuTicket)
                 t->boton_comando(QStringLiteral("btnImpresora2"))->click();
                 EXPECT_EQ(env.windows().messages().filter(QStringLiteral("No consta")).size(), 0)
                     << mensajes().toStdString();
-                return;
             }
+        });
+        if (c.borrada)
+            continue;
+        // Left so on terminal 2; this terminal did not see the slip.
+        escritura_rechazada(QStringLiteral("sin_anular"), QString(), QStringLiteral("Lineas Tickets de Venta"), false);
+        tpv("TerminalActivo", terminal);
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
             estado().BaseDatosEmpresa->execute(
                 QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Camarero] = ?"), { camarero.section(u' ', 0, 0) });
             test::mesa_tpv(t, 12);
@@ -1921,8 +1943,8 @@ TEST_F(ComandaCocina, ElEnvioSinMarcasDeUnaLineaQueSeBajaSigueASuLinea)
 // unsettled; then the ticket charged, by each road that charges it, with the
 // first start's options ("Imprimir Comandas al Finalizar Tickets" off). A
 // slip: table 5's three hamburgers sent, lowered to one with "Imprimir
-// Anulaciones." on and parked, the slip of two printed and the write of the
-// lowered mark refused by the file. A send: terminal A printed table 5's
+// Anulaciones." on and parked on terminal 1, the slip of two printed and the
+// write of the lowered mark refused by the file. A send: terminal A printed table 5's
 // hamburger and stopped before its marks (killed), its table then freed
 // from "Liberar Mesas". Before anything is stored the charge asks in the
 // words Cocina uses, and no box waits inside a write: "Sí" prints again,
@@ -1956,6 +1978,8 @@ TEST_F(ComandaCocina, ElCobroPreguntaPorLoQueNoConstaQueLlegaraACocina)
         { "envío, F12, Sí", false, Via::F12, MsgResult::Yes, 0, 1, "11|1|true|1" },
         { "envío, Cobrar, Cancelar", false, Via::Cobrar, MsgResult::Cancel, 0, 0, "11|1|false|0" },
     };
+    // The slip is printed on terminal 1, which saw it; this terminal is B.
+    const QString terminal1 = env.settingsStore().get(QStringLiteral("OpcionesTPV"), QStringLiteral("TerminalActivo"));
     terminal_b_con_anulaciones(*this);
     const auto registros = [this] { return filas(QStringLiteral("SELECT Count(*) FROM [Envios Cocina]")).join(u','); };
     for (const Caso& c : casos) {
@@ -1964,6 +1988,7 @@ TEST_F(ComandaCocina, ElCobroPreguntaPorLoQueNoConstaQueLlegaraACocina)
             estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromUtf8(t)));
         int32_t numero = 0;
         if (c.anulacion) {
+            tpv("TerminalActivo", terminal1);
             abre_tpv([&](pos::frmTicket1024So* t) {
                 test::mesa_tpv(t, 5);
                 t->tabArticulos()->pulsar_articulo(QStringLiteral("11"));
@@ -1984,9 +2009,10 @@ TEST_F(ComandaCocina, ElCobroPreguntaPorLoQueNoConstaQueLlegaraACocina)
                 escritura_rechazada(QStringLiteral("sin_anular"), QStringLiteral("UPDATE OF \"CantidadImpresa2\""),
                     QStringLiteral("Lineas Tickets de Venta"), true);
                 test::pulsa_tpv(t, "btnAplazarTicket");
-                escritura_rechazada(
-                    QStringLiteral("sin_anular"), QString(), QStringLiteral("Lineas Tickets de Venta"), false);
             });
+            // Left so by terminal 1.
+            escritura_rechazada(QStringLiteral("sin_anular"), QString(), QStringLiteral("Lineas Tickets de Venta"), false);
+            tpv("TerminalActivo", QStringLiteral("2 - Barra B"));
             ASSERT_EQ(hamburguesas(toma_puerto(QStringLiteral("cocina.txt")), true), 2) << mensajes().toStdString();
         } else {
             numero = terminal_a_se_apaga(*this, false, false);

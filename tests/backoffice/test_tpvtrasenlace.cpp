@@ -2283,3 +2283,54 @@ INSTANTIATE_TEST_SUITE_P(Salida, TpvTrasEnlaceDivisionDejada,
         SalidaDivision { "SalirVuelveEnElAviso", false, true },
         SalidaDivision { "TerminarVuelveEnElAviso", true, true }, SalidaDivision { "TerminarVuelveDespues", true, false }),
     [](const ::testing::TestParamInfo<SalidaDivision>& i) { return std::string(i.param.nombre); });
+
+// Table 5's parked ticket with a beer and a water, shown by the arrows, and
+// "Dividir": the water to a part charged in cash, while the link breaks in
+// the write that lets the ticket go, so that the screen cannot show what the
+// split left. "Nuevo Ticket" is refused while the server is away and, once
+// it is back, because the screen is behind the file: said as this
+// terminal's own split, never as another terminal's change, and the ticket
+// is shown as stored.
+TEST_F(MesasTrasEnlace, LaDivisionPropiaNoSeAchacaAOtroTerminal)
+{
+    test::abre_tpv_del_menu(
+        *w, [](pos::frmInicioTicket* f) { f->pTurnos_Click(0); },
+        [&](pos::frmTicket1024So* t) {
+            pos::TicketPantalla& k = t->ticket();
+            mesa(t, 5);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("5"));
+            const int32_t numero = k.bdCampo[0].toInt();
+            k.btnAplazarTicket_Click();
+            k.mueve_ultimo_ticket();
+            ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            test::EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* f) {
+                f->btnNumero[2]->click();
+                f->btnNumero[0]->click();
+                f->btnAceptar->click();
+            });
+            test::al_abrirse_modal<pos::frmDividirTicket>([&](pos::frmDividirTicket* d) {
+                d->btnBajarLinea_Click();
+                d->btnTicket_Click(2);
+                enlace().arma(test::EnlaceCortable::Commit::SePierde, kSueltaMarca);
+                d->btnTerminar_Click();
+                if (d->isVisible())
+                    d->btnSalir_Click();
+            });
+            QTest::mouseClick(t->control_otros(QStringLiteral("btnDividir")), Qt::LeftButton);
+            ASSERT_EQ(enlace().cortes(), 1) << mensajes().toStdString();
+            ASSERT_EQ(cobro.veces, 1) << mensajes().toStdString();
+            ASSERT_EQ(k.bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            t->boton_comando(QStringLiteral("btnNuevo"))->click();
+            enlace().repara();
+            env.windows().clear();
+            t->boton_comando(QStringLiteral("btnNuevo"))->click();
+            const QString dicho = mensajes();
+            EXPECT_FALSE(dicho.contains(QStringLiteral("Otro terminal"))) << dicho.toStdString();
+            EXPECT_TRUE(dicho.contains(QStringLiteral("El ticket %1 se dividió en este terminal").arg(numero)))
+                << dicho.toStdString();
+            EXPECT_EQ(k.bdCampo[0].toInt(), numero) << dicho.toStdString();
+            EXPECT_EQ(articulos_del_ticket(k), QStringList { "3" }) << dicho.toStdString();
+        },
+        [this] { return mensajes(); });
+}
