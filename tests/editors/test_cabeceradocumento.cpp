@@ -412,4 +412,34 @@ TEST_F(CamposCabecera, NumeroDeUnDocumentoGuardado)
     EXPECT_EQ(r.recalculo, SalidaCampo::Nada);
 }
 
+// A tab taken on credit is owed: a customer without a limit whose only
+// ticket was charged "Pendiente" with the tendered box showing its total
+// (what an earlier payment window handed back), or whose table is still
+// open with its total kept as handed, is warned of that balance.
+TEST_F(CamposCabecera, AvisoDeRiesgoDeUnaCuentaACredito)
+{
+    estado().AvisarRiesgo = true;
+    const struct {
+        const char* nombre;
+        const char* forma;
+        bool aplazado;
+    } casos[] = { { "a credito", "Pendiente", false }, { "mesa abierta", "Efectivo", true } };
+    int codigo = 40;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ++codigo;
+        carpeta.añade_fila(QStringLiteral("Clientes"), m({ { "Codigo", codigo }, { "Razon Social", "BAR" } }));
+        carpeta.añade_fila(QStringLiteral("Cabecera Tickets de Venta"),
+            m({ { "Numero", 100000 + codigo }, { "Cliente", codigo }, { "Moneda", 2 }, { "Fecha", QDate(2024, 3, 1) },
+                { "Forma de Pago", c.forma }, { "Aplazado", c.aplazado }, { "Cuenta", false }, { "Entrega", 12.5 } }));
+        carpeta.añade_fila(QStringLiteral("Lineas Tickets de Venta"),
+            m({ { "Numero", 100000 + codigo }, { "Linea", 1 }, { "Articulo", "A1" }, { "Cantidad", 1 },
+                { "Precio", 12.5 } }));
+        const SalidaCampo r = sale(slotc::Cliente, QByteArray::number(codigo).constData());
+        ASSERT_EQ(r.avisos.size(), 1);
+        EXPECT_EQ(r.avisos[0].texto,
+            u"Riesgo máximo superado.\nRiesgo máximo del cliente: 0,00\nSaldo actual del cliente: 12,50");
+    }
+}
+
 } // namespace
