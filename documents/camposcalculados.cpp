@@ -467,9 +467,12 @@ namespace {
         const bool documento = c->op != Op::NumMovs && c->op != Op::ImporteMovs;
         const QString origen = documento ? QStringLiteral("Cabecera ") + c->fuente : c->fuente;
         FiltroDocumentos f = filtro_parte(rama, origen, clave);
-        // A customer's tickets are added to its invoices in its balance.
-        if (c->fuente == kTickets && rama.columna == u"Cliente")
+        // A customer's tickets are added to its invoices in its balance; an
+        // open table is not its sale until it is charged.
+        if (c->fuente == kTickets && rama.columna == u"Cliente") {
             f.donde += y_ticket_sin_venta_en_factura(base_empresa_abierta(), QStringLiteral("M"));
+            sin_tickets_aplazados(f);
+        }
 
         switch (c->op) {
         case Op::NumDocs:

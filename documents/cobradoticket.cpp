@@ -49,6 +49,12 @@ Currency cobrado_ticket(const CobroGuardado& cobro, Currency cobrado)
     return tomado_cobro_ticket(cobro.pago, cobro.aplazado, cobrado);
 }
 
+void sin_tickets_aplazados(FiltroDocumentos& f)
+{
+    f.donde += QStringLiteral(" AND M.[Aplazado]=?");
+    f.valores.positional << QVariant(false);
+}
+
 VentaTicket venta_ticket(db::Database& base, int32_t ticket, Currency total, const CobroGuardado& cobro)
 {
     VentaTicket v;

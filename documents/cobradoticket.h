@@ -7,6 +7,7 @@
 // "Pendiente Cobro", the till's statistics and history) reads it here.
 
 #include "documents/cobroticket.h"
+#include "documents/documentos.h"
 #include "documents/totales.h"
 #include "platform/currency.h"
 
@@ -38,6 +39,12 @@ CobroGuardado lee_cobro_guardado(const db::Cursor& rs, int primera, const Reglas
 // What the stored charge took of a ticket that charged cobrado (in the main
 // currency): tomado_cobro_ticket.
 Currency cobrado_ticket(const CobroGuardado& cobro, Currency cobrado);
+
+// A customer's tickets, over the header alias M of f, leave out those still
+// parked (open tables): a table is the customer's sale once it is charged,
+// as the cash closing counts it only then. Appends the condition and its
+// value to f.
+void sin_tickets_aplazados(FiltroDocumentos& f);
 
 // A stored ticket's sale: what of it was collected and what is still owed,
 // in the main currency, the two adding up to its total. While no invoice

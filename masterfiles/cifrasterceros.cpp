@@ -116,6 +116,9 @@ namespace {
         if (t.tipo == kCtTickets)
             f.donde += documentos::y_ticket_con_venta_propia(base, QStringLiteral("M"));
         f.valores = db::Params { codigo };
+        // An open table is not the customer's sale until it is charged.
+        if (t.tipo == kCtTickets)
+            documentos::sin_tickets_aplazados(f);
         if (rango.activo) {
             f.donde += QStringLiteral(" AND M.[Fecha] BETWEEN ? AND ?");
             f.valores.positional << QVariant(rango.desde) << QVariant(rango.hasta);

@@ -728,6 +728,21 @@ protected:
         ADD_FAILURE() << "ticket " << ticket << " not listed";
         return {};
     }
+    // The figures after a sale of that amount left owing by the customer.
+    static Figuras debido(Figuras f, Currency importe)
+    {
+        f.saldo += importe;
+        f.saldo_f5 += importe;
+        return f;
+    }
+    // The figures after a sale of that amount collected.
+    static Figuras cobrado(Figuras f, Currency importe)
+    {
+        f.cobrado += importe;
+        f.cobrado_f5 += importe;
+        f.caja += importe;
+        return f;
+    }
     static QStringList cabecera_cobro(int32_t ticket)
     {
         return test::filas_consulta(*estado().BaseDatosEmpresa,
@@ -776,9 +791,7 @@ TEST_F(CobradoVenta, UnTicketAPendienteNoCobraLoTecleado)
             EXPECT_EQ(cobro.veces, 1);
         });
         EXPECT_EQ(cabecera_cobro(ticket), QStringList { QStringLiteral("false|Pendiente|0") }) << mensajes().toStdString();
-        Figuras esperado = antes;
-        esperado.saldo += total;
-        esperado.saldo_f5 += total;
+        Figuras esperado = debido(antes, total);
         esperado.pendientes += total;
         EXPECT_EQ(figuras(), esperado);
         EXPECT_EQ(en_tickets_de_clientes(ticket), (QStringList { "2,20", "0,00", "2,20" }));
@@ -786,10 +799,12 @@ TEST_F(CobradoVenta, UnTicketAPendienteNoCobraLoTecleado)
 }
 
 // An open table of the restaurant (a Caña parked on table 3) collected
-// nothing: the till keeps its total in [Entrega] for its panel, yet the
-// customer's collected figures, the till's statistics and the listing count
-// none of it; the customer owes it while it is open, and the closing names
-// it parked, not pending. Charged in cash, it is collected and owed no more.
+// nothing: the till keeps its total in [Entrega] for its panel, yet neither
+// the customer's figures nor the till's statistics count it collected. It
+// is the customer's sale once it is charged: until then its balance leaves
+// it out, as the closing names it parked only, and the listing of
+// customers' tickets says all of it is still to collect. Charged in cash,
+// it is collected and owes nothing.
 TEST_F(CobradoVenta, UnaMesaAbiertaNoSeCuentaCobrada)
 {
     const Currency total = Currency::fromDouble(2.20);
@@ -806,8 +821,6 @@ TEST_F(CobradoVenta, UnaMesaAbiertaNoSeCuentaCobrada)
     });
     ASSERT_EQ(cabecera_cobro(ticket), QStringList { QStringLiteral("true|Efectivo|2.2") }) << mensajes().toStdString();
     Figuras esperado = antes;
-    esperado.saldo += total;
-    esperado.saldo_f5 += total;
     esperado.aplazados += total;
     EXPECT_EQ(figuras(), esperado);
     EXPECT_EQ(en_tickets_de_clientes(ticket), (QStringList { "2,20", "0,00", "2,20" }));
@@ -821,11 +834,7 @@ TEST_F(CobradoVenta, UnaMesaAbiertaNoSeCuentaCobrada)
         EXPECT_EQ(cobro.veces, 1);
     });
     EXPECT_EQ(cabecera_cobro(ticket), QStringList { QStringLiteral("false|Efectivo|5") }) << mensajes().toStdString();
-    esperado = antes;
-    esperado.cobrado += total;
-    esperado.cobrado_f5 += total;
-    esperado.caja += total;
-    EXPECT_EQ(figuras(), esperado);
+    EXPECT_EQ(figuras(), cobrado(antes, total));
     EXPECT_EQ(en_tickets_de_clientes(ticket), (QStringList { "2,20", "2,20", "0,00" }));
 }
 
@@ -852,32 +861,19 @@ TEST_F(CobradoVenta, UnTicketFacturadoYPagadoNoSeListaDebido)
             ASSERT_EQ(f.size(), 1) << mensajes().toStdString();
             factura = f.first();
         } else {
-            abre_tpv([&](pos::frmTicket1024So* t) {
-                test::al_abrirse_modal<editores::frmFacturarTicket>([ticket](editores::frmFacturarTicket* f) {
-                    f->comOpcionesImpresion->setCurrentText(QStringLiteral("No"));
-                    f->bdCampo1->setText(QString::number(ticket));
-                    f->bdCampo5->setText(QStringLiteral("2"));
-                    f->btnAceptar_Click();
-                    if (f->isVisible())
-                        f->close();
-                });
-                test::pulsa_comando_tpv(t, "btnFacturarTicket");
-            });
+            abre_tpv([&](pos::frmTicket1024So* t) { test::factura_ticket_tpv(t, ticket, 2); });
             factura = filas(QStringLiteral("SELECT [FacturaTicket] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
                 { ticket })
                           .value(0);
             ASSERT_GT(factura.toInt(), 0) << mensajes().toStdString();
         }
-        Figuras debido = antes;
-        debido.saldo += total;
-        debido.saldo_f5 += total;
-        debido.pendientes += total;
-        EXPECT_EQ(figuras(), debido) << "receipts owed";
+        Figuras debe = debido(antes, total);
+        debe.pendientes += total;
+        EXPECT_EQ(figuras(), debe) << "receipts owed";
         EXPECT_EQ(en_tickets_de_clientes(ticket), (QStringList { "2,20", "0,00", "2,20" })) << "receipts owed";
 
         paga_recibos(factura);
-        Figuras pagado = antes;
-        EXPECT_EQ(figuras(), pagado) << "receipts paid";
+        EXPECT_EQ(figuras(), antes) << "receipts paid";
         EXPECT_EQ(en_tickets_de_clientes(ticket), (QStringList { "2,20", "2,20", "0,00" })) << "receipts paid";
     }
 }

@@ -414,8 +414,9 @@ TEST_F(CamposCabecera, NumeroDeUnDocumentoGuardado)
 
 // A tab taken on credit is owed: a customer without a limit whose only
 // ticket was charged "Pendiente" with the tendered box showing its total
-// (what an earlier payment window handed back), or whose table is still
-// open with its total kept as handed, is warned of that balance.
+// (what an earlier payment window handed back) is warned of that balance.
+// A table still open, its total kept as handed, is no sale of the customer
+// until it is charged: it warns of nothing.
 TEST_F(CamposCabecera, AvisoDeRiesgoDeUnaCuentaACredito)
 {
     estado().AvisarRiesgo = true;
@@ -423,7 +424,10 @@ TEST_F(CamposCabecera, AvisoDeRiesgoDeUnaCuentaACredito)
         const char* nombre;
         const char* forma;
         bool aplazado;
-    } casos[] = { { "a credito", "Pendiente", false }, { "mesa abierta", "Efectivo", true } };
+        const char* aviso;
+    } casos[] = { { "a credito", "Pendiente", false,
+                      "Riesgo máximo superado.\nRiesgo máximo del cliente: 0,00\nSaldo actual del cliente: 12,50" },
+        { "mesa abierta", "Efectivo", true, nullptr } };
     int codigo = 40;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -436,9 +440,9 @@ TEST_F(CamposCabecera, AvisoDeRiesgoDeUnaCuentaACredito)
             m({ { "Numero", 100000 + codigo }, { "Linea", 1 }, { "Articulo", "A1" }, { "Cantidad", 1 },
                 { "Precio", 12.5 } }));
         const SalidaCampo r = sale(slotc::Cliente, QByteArray::number(codigo).constData());
-        ASSERT_EQ(r.avisos.size(), 1);
-        EXPECT_EQ(r.avisos[0].texto,
-            u"Riesgo máximo superado.\nRiesgo máximo del cliente: 0,00\nSaldo actual del cliente: 12,50");
+        ASSERT_EQ(r.avisos.size(), c.aviso ? 1 : 0);
+        if (c.aviso)
+            EXPECT_EQ(r.avisos[0].texto, QString::fromUtf8(c.aviso));
     }
 }
 

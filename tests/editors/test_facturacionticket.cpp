@@ -1366,8 +1366,8 @@ namespace {
     // figures tab says of all of them what the customer's fields say. Some
     // credit tickets keep an amount in the tendered box that their charge
     // never took, and some tables stay open with their total kept as handed:
-    // neither collected anything, and an open table is owed while it stays
-    // open.
+    // neither collected anything, and an open table is no sale of the
+    // customer until it is charged.
     TEST_F(FacturaTicketsMonedas, GeneratedRunsByArticleDeletedOneInvoiceAtATimeOweTheTicketsOnce)
     {
         // New receipts wait to be collected, as the company says.
@@ -1466,18 +1466,13 @@ namespace {
                 efectivo_d(++numero, t.moneda, t.dto, t.lineas, t.moneda == 2 ? entrega / 100.0 : double(entrega));
                 en_efectivo.insert(numero);
             }
-            // Tables still open: their total kept as handed, nothing of it
-            // collected, all of it owed while they stay open.
-            int64_t abierto = 0;
-            int abiertas = 0;
+            // Tables still open, their total kept as handed: nothing of them
+            // collected, and no sale of the customer until they are charged.
             for (int k = 0, nk = entre(0, 2); k < nk; ++k) {
                 const TicketAzar t = ticket_azar(entre(1, 3));
-                abierto += t.principal;
-                ++abiertas;
+                ++con_mesas;
                 efectivo_d(++numero, t.moneda, t.dto, t.lineas, t.moneda == 2 ? t.neto / 100.0 : double(t.neto), true);
             }
-            con_mesas += abiertas;
-            const Currency en_mesas = Currency::fromRaw(abierto * (mp == 1 ? 10000 : 100));
             const Currency cobrado = Currency::fromRaw(contado * (mp == 1 ? 10000 : 100));
             const Currency esperado = Currency::fromRaw(debe * (mp == 1 ? 10000 : 100));
             const double media_unidad = mp == 1 ? 0.5 : 0.005;
@@ -1510,7 +1505,7 @@ namespace {
                 for (const auto& [ticket, importe] : ofrecidos())
                     ofrecido += importe;
                 EXPECT_EQ(facturado + ofrecido, esperado);
-                EXPECT_NEAR(cifra("Clientes", 1, "Saldo Actual") - saldo, (esperado + en_mesas).toDouble(), media_unidad);
+                EXPECT_NEAR(cifra("Clientes", 1, "Saldo Actual") - saldo, esperado.toDouble(), media_unidad);
                 // What the live invoices by article hold: ticket and article.
                 std::set<std::pair<int, QString>> tenidas;
                 for (const int32_t n : vivas) {
@@ -1540,12 +1535,11 @@ namespace {
                     EXPECT_NEAR(cifra("Articulos", a.constData(), "Stock Vendido") - stock_antes[articulo], stock[articulo], 1);
                 }
                 // A ticket counts once while any of its sale is its own.
-                EXPECT_EQ(cifra_cliente("Nº Total Tickets") - tickets_antes,
-                    double(propios.size() + en_efectivo.size() + size_t(abiertas)));
+                EXPECT_EQ(cifra_cliente("Nº Total Tickets") - tickets_antes, double(propios.size() + en_efectivo.size()));
                 // And its amount is what the customer still owes of them,
                 // beside what the cash tickets cost.
                 EXPECT_NEAR(cifra_cliente("Importe Total Tickets") - importe_tickets_antes,
-                    (esperado - facturado + cobrado + en_mesas).toDouble(), media_unidad);
+                    (esperado - facturado + cobrado).toDouble(), media_unidad);
                 // The cash tickets collected their totals, the change went
                 // back; one figure on the tab and in the fields.
                 EXPECT_NEAR(cifra_cliente("Importe Cobrado de Tickets") - cobrado_antes, cobrado.toDouble(), media_unidad);
