@@ -743,6 +743,18 @@ protected:
         f.caja += importe;
         return f;
     }
+    // The ticket's rows in the closing of till 1: method and amount.
+    static QStringList filas_cierre(int32_t ticket)
+    {
+        caja::EntradaVistaCierre entrada;
+        entrada.caja = 1;
+        entrada.con_filas = true;
+        QStringList r;
+        for (const caja::FilaCierre& f : caja::muestra_cierre_caja(entrada).filas)
+            if (f.numero == ticket && f.celdas[0] == caja::kFilaTicket)
+                r << f.celdas[1] + u'|' + f.celdas[4];
+        return r;
+    }
     static QStringList cabecera_cobro(int32_t ticket)
     {
         return test::filas_consulta(*estado().BaseDatosEmpresa,
@@ -871,9 +883,12 @@ TEST_F(CobradoVenta, UnTicketFacturadoYPagadoNoSeListaDebido)
         debe.pendientes += total;
         EXPECT_EQ(figuras(), debe) << "receipts owed";
         EXPECT_EQ(en_tickets_de_clientes(ticket), (QStringList { "2,20", "0,00", "2,20" })) << "receipts owed";
+        EXPECT_EQ(filas_cierre(ticket), QStringList { QStringLiteral("Pendiente|2,20") }) << "receipts owed";
 
         paga_recibos(factura);
         EXPECT_EQ(figuras(), antes) << "receipts paid";
         EXPECT_EQ(en_tickets_de_clientes(ticket), (QStringList { "2,20", "2,20", "0,00" })) << "receipts paid";
+        // Its row in the closing says what its sum does.
+        EXPECT_EQ(filas_cierre(ticket), QStringList { QStringLiteral("Pendiente|0,00") }) << "receipts paid";
     }
 }
