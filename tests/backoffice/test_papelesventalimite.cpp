@@ -134,8 +134,9 @@ protected:
         return numero;
     }
     // A new ticket of customer 2 with those articles, charged on credit
-    // (the third row of the payment window, nothing handed).
-    int32_t a_credito(std::initializer_list<const char*> articulos)
+    // (the third row of the payment window, nothing handed), with the
+    // digits of tecleado typed first.
+    int32_t a_credito(std::initializer_list<const char*> articulos, const char* tecleado = "")
     {
         int32_t ticket = 0;
         abre_tpv([&](pos::frmTicket1024So* t) {
@@ -144,7 +145,9 @@ protected:
             for (const char* a : articulos)
                 t->tabArticulos()->pulsar_articulo(QString::fromLatin1(a));
             ticket = t->ticket().bdCampo[0].toInt();
-            test::EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* v) {
+            test::EnCadaModal<pos::frmTerminarTicketso> cobro([tecleado](pos::frmTerminarTicketso* v) {
+                for (const char* d = tecleado; *d; ++d)
+                    v->btnNumero[size_t(*d - '0')]->click();
                 QTreeWidgetItem* item = v->lvFormaPago->topLevelItem(2);
                 ASSERT_NE(item, nullptr);
                 QTest::mouseClick(
@@ -782,26 +785,7 @@ TEST_F(CobradoVenta, UnTicketAPendienteNoCobraLoTecleado)
         SCOPED_TRACE(std::string("AsignarImporteEntrega=") + c.asignar + " typed=" + c.tecleado);
         tpv("AsignarImporteEntrega", QString::fromUtf8(c.asignar));
         const Figuras antes = figuras();
-        int32_t ticket = 0;
-        abre_tpv([&](pos::frmTicket1024So* t) {
-            test::pulsa_comando_tpv(t, "btnNuevo");
-            test::elige_cliente_tpv(t, "2");
-            t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
-            ticket = t->ticket().bdCampo[0].toInt();
-            test::EnCadaModal<pos::frmTerminarTicketso> cobro([&](pos::frmTerminarTicketso* v) {
-                for (const char* d = c.tecleado; *d; ++d)
-                    v->btnNumero[size_t(*d - '0')]->click();
-                QTreeWidgetItem* item = v->lvFormaPago->topLevelItem(2);
-                ASSERT_NE(item, nullptr);
-                QTest::mouseClick(
-                    v->lvFormaPago->viewport(), Qt::LeftButton, {}, v->lvFormaPago->visualItemRect(item).center());
-                v->btnAceptar->click();
-                if (v->isVisible())
-                    v->reject();
-            });
-            test::pulsa_comando_tpv(t, "btnTerminar");
-            EXPECT_EQ(cobro.veces, 1);
-        });
+        const int32_t ticket = a_credito({ "3" }, c.tecleado);
         EXPECT_EQ(cabecera_cobro(ticket), QStringList { QStringLiteral("false|Pendiente|0") }) << mensajes().toStdString();
         Figuras esperado = debido(antes, total);
         esperado.pendientes += total;
