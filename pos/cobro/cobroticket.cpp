@@ -486,6 +486,9 @@ void CobroTicket::lvFormaPago_ItemClick(int fila)
         fija_importe(fila, moneda_principal(tot, MonedaTicket));
         m_importe_propuesto = true;
         actualiza_entrega();
+        // No change is due on what nobody handed.
+        etiCambio = moneda_principal(Currency(), MonedaTicket);
+        emit cambiado();
         return;
     }
     Currency resto = tot;
