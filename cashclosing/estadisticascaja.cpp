@@ -5,6 +5,7 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "core/mdlglobal.h"
+#include "documents/cobradoticket.h"
 #include "documents/documentos.h"
 #include "documents/textosimporte.h"
 #include "documents/valores.h"
@@ -123,8 +124,7 @@ std::vector<TicketCobrado> tickets_cobrados(
     // The values of each header that the collected amount needs, read with
     // the headers the totals read: one pass over them.
     struct Cabecera {
-        bool cuenta = false;
-        QVariant entrega;
+        documentos::CobroGuardado cobro;
         int moneda = 0;
         double propina = 0; // in the ticket's currency
         QDateTime fecha;
@@ -132,19 +132,19 @@ std::vector<TicketCobrado> tickets_cobrados(
     std::vector<Cabecera> cabeceras;
     // The tip is charged with the ticket, on top of its total.
     const bool con_propina = base.fieldExists(QStringLiteral("Cabecera Tickets de Venta"), QStringLiteral("Importe Propina"));
-    QString columnas = QStringLiteral("M.[Cuenta], M.[Entrega], M.[Moneda]");
+    QString columnas = documentos::columnas_cobro_ticket();
     if (con_propina)
         columnas += QStringLiteral(", M.[Importe Propina]");
     if (con_fecha)
         columnas += QStringLiteral(", M.[Fecha]");
+    const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
     documentos::FiltroDocumentos filtro { QStringLiteral("FROM [Cabecera Tickets de Venta] AS M "), donde, valores, {},
         columnas, {} };
     filtro.lee_columnas = [&](const db::Cursor& rs, int i) {
         Cabecera c;
-        c.cuenta = rs.value(i).toBool();
-        c.entrega = rs.value(i + 1);
+        c.cobro = documentos::lee_cobro_guardado(rs, i, reglas);
         c.moneda = documentos::entero_de(rs.value(i + 2));
-        int n = i + 3;
+        int n = i + documentos::kColumnasCobroTicket;
         if (con_propina)
             c.propina = documentos::numero_de(rs.value(n++));
         if (con_fecha)
@@ -152,7 +152,6 @@ std::vector<TicketCobrado> tickets_cobrados(
         cabeceras.push_back(std::move(c));
     };
     const std::vector<documentos::TotalesDocumento> totales = documentos::calcula_documentos(kTicketsVenta, filtro, base);
-    const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
     const int principal = estado().MonedaPrincipal;
     std::vector<TicketCobrado> r;
     r.reserve(totales.size());
@@ -161,18 +160,11 @@ std::vector<TicketCobrado> tickets_cobrados(
         TicketCobrado t;
         t.numero = totales[i].numero;
         t.fecha = c.fecha;
-        // What was handed over is kept in the ticket's currency; the
-        // total and the sums are in the main one.
-        Currency cobrado = documentos::importe_movimiento(c.entrega, c.moneda, reglas);
-        if (!c.cuenta) {
-            // What the till charged: the total and the tip, converted once,
-            // as the closing takes it.
-            const Currency total = cobrado_ticket_principal(
-                totales[i], reglas.redondea(Currency::fromDouble(c.propina), c.moneda), reglas);
-            if (cobrado > total)
-                cobrado = total;
-        }
-        t.importe = reglas.redondea(cobrado, principal);
+        // What the till charged: the total and the tip, converted once, as
+        // the closing takes it; of it, what the charge took.
+        const Currency total = cobrado_ticket_principal(
+            totales[i], reglas.redondea(Currency::fromDouble(c.propina), c.moneda), reglas);
+        t.importe = reglas.redondea(documentos::cobrado_ticket(c.cobro, total), principal);
         r.push_back(t);
     }
     return r;

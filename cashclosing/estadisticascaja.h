@@ -40,9 +40,10 @@ inline const QString kFaltanFechasCaja = QStringLiteral("Error, falta por rellen
 // The rows in their order, without values: 15, or 19 in notes mode.
 QVector<FilaEstadisticaCaja> conceptos_estadisticas_caja(bool modo_b);
 
-// What one ticket collected ("Total Cobrado"): what was handed over, no more
-// than its total unless it was on account, in the main currency with its
-// decimals. One query for the headers the condition picks (over M, the
+// What one ticket collected ("Total Cobrado"): what its charge took
+// (documents/cobradoticket.h: its cash and card rows, no more than what it
+// charged unless it was on account; nothing of what it left pending, nothing
+// while parked), in the main currency with its decimals. One query for the headers the condition picks (over M, the
 // header table) and one for their lines, whatever their number; the date
 // only when asked for.
 struct TicketCobrado {

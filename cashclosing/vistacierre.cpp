@@ -5,6 +5,7 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "core/mdlglobal.h"
+#include "documents/cobradoticket.h"
 #include "documents/documentos.h"
 #include "documents/textosimporte.h"
 #include "documents/valores.h"
@@ -270,7 +271,14 @@ namespace vista_cierre_detalle {
             if (!pago.forma3.isEmpty())
                 pago.entrega3 = entrega(cEntrega3);
             // The rows of the ticket; every sum below is made of them.
-            const CobroTicketCierre cobro = cobro_ticket_cierre(pago, cobrado, total);
+            CobroTicketCierre cobro = cobro_ticket_cierre(pago, cobrado, total);
+            // What a charge left owing and its invoices have since collected
+            // is owed no more: its pending rows say what the sale still owes.
+            if (!aplazado && cobro.suma(ClaseCobroCierre::Pendiente) > Currency()) {
+                const Currency debe = documentos::venta_ticket(base, numero, total, { false, pago }).pendiente;
+                if (debe < cobro.suma(ClaseCobroCierre::Pendiente))
+                    cobro.limita_pendiente(debe);
+            }
             const QString metodo = pago.forma == u"Facturado" ? kPendiente : pago.forma;
             const bool pendiente = metodo == kPendiente;
             const bool segundo = cobro.partes;

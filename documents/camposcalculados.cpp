@@ -1,4 +1,5 @@
 #include "documents/camposcalculados.h"
+#include "documents/cobradoticket.h"
 
 #include "core/estado.h"
 #include "core/formato.h"
@@ -182,14 +183,17 @@ namespace {
             return tickets.join(u',');
         }
         if (tipo == kTickets) { // "Total Cobrado" of a ticket
-            auto rs = instantanea(QStringLiteral("SELECT [Cuenta], [Entrega], [Moneda] FROM [Cabecera Tickets de Venta] "
-                                                 "WHERE [Numero]=?"),
+            // What of its sale was collected: by its charge, or on the
+            // receipts of the invoices that hold it.
+            auto rs = lectura(QStringLiteral("SELECT ") + columnas_cobro_ticket()
+                    + QStringLiteral(" FROM [Cabecera Tickets de Venta] AS M WHERE M.[Numero]=?"),
                 { numero });
             if (rs->eof())
                 throw VqError(err::NoCurrentRecord, QStringLiteral("No hay un registro activo."));
-            const bool cuenta = rs->value(0).toBool();
-            const Currency total_ticket = cuenta ? Currency() : Currency::fromDouble(total(QStringLiteral("Total")));
-            return como_importe(cobrado_ticket(rs->value(1), cuenta, rs->value(2), total_ticket, reglas_empresa()).toDouble());
+            const CobroGuardado cobro = lee_cobro_guardado(*rs, 0, reglas_empresa());
+            rs->close();
+            const Currency total_ticket = Currency::fromDouble(total(QStringLiteral("Total")));
+            return como_importe(venta_ticket(base_empresa_abierta(), numero, total_ticket, cobro).cobrado.toDouble());
         }
         // "Total Cobrado" / "Total Pagado": the settled rows of the document,
         // each in the main currency.
@@ -397,9 +401,7 @@ namespace {
     // collected amount needs; in the order the headers are read.
     struct TicketParte {
         Currency total;
-        bool cuenta = false;
-        QVariant entrega;
-        QVariant moneda;
+        CobroGuardado cobro;
     };
 
     std::vector<TicketParte> lee_tickets_parte(const FiltroDocumentos& filtro)
@@ -407,14 +409,9 @@ namespace {
         FiltroDocumentos f = filtro;
         std::vector<TicketParte> tickets;
         f.solo_totales = true;
-        f.columna = QStringLiteral("M.[Cuenta], M.[Entrega], M.[Moneda]");
-        f.lee_columnas = [&](const db::Cursor& rs, int i) {
-            TicketParte t;
-            t.cuenta = rs.value(i).toBool();
-            t.entrega = rs.value(i + 1);
-            t.moneda = rs.value(i + 2);
-            tickets.push_back(std::move(t));
-        };
+        f.columna = columnas_cobro_ticket();
+        const ReglasRedondeo reglas = reglas_empresa();
+        f.lee_columnas = [&](const db::Cursor& rs, int i) { tickets.push_back({ Currency(), lee_cobro_guardado(rs, i, reglas) }); };
         const std::vector<TotalesDocumento> totales = calcula_documentos(kTickets, f);
         for (size_t i = 0; i < totales.size() && i < tickets.size(); ++i)
             tickets[i].total = importe_total(totales[i]);
@@ -470,9 +467,12 @@ namespace {
         const bool documento = c->op != Op::NumMovs && c->op != Op::ImporteMovs;
         const QString origen = documento ? QStringLiteral("Cabecera ") + c->fuente : c->fuente;
         FiltroDocumentos f = filtro_parte(rama, origen, clave);
-        // A customer's tickets are added to its invoices in its balance.
-        if (c->fuente == kTickets && rama.columna == u"Cliente")
+        // A customer's tickets are added to its invoices in its balance; an
+        // open table is not its sale until it is charged.
+        if (c->fuente == kTickets && rama.columna == u"Cliente") {
             f.donde += y_ticket_sin_venta_en_factura(base_empresa_abierta(), QStringLiteral("M"));
+            sin_tickets_aplazados(f);
+        }
 
         switch (c->op) {
         case Op::NumDocs:
@@ -511,10 +511,9 @@ namespace {
         }
         case Op::CobradoTickets: {
             Currency suma;
-            const ReglasRedondeo reglas = reglas_empresa();
             std::optional<std::vector<TicketParte>> propios;
             for (const TicketParte& t : tickets_saldo(f, propios))
-                suma += cobrado_ticket(t.entrega, t.cuenta, t.moneda, t.total, reglas);
+                suma += cobrado_ticket(t.cobro, t.total);
             return como_importe(suma.toDouble());
         }
         default:

@@ -26,6 +26,19 @@ Currency CobroTicketCierre::suma() const
     return s;
 }
 
+void CobroTicketCierre::limita_pendiente(Currency debe)
+{
+    if (debe < Currency())
+        debe = Currency();
+    for (size_t i = 0; i < filas.size(); ++i) {
+        FilaCobroCierre& f = filas[i];
+        if (f.clase != ClaseCobroCierre::Pendiente)
+            continue;
+        f.importe = std::min(f.importe, debe);
+        debe -= f.importe;
+    }
+}
+
 CobroTicketCierre cobro_ticket_cierre(const PagoTicketCierre& p, Currency cobrado, Currency total)
 {
     // The part of a ticket paid in parts that was left owing is owed, as a
@@ -59,6 +72,14 @@ CobroTicketCierre cobro_ticket_cierre(const PagoTicketCierre& p, Currency cobrad
     if (tercero)
         c.filas.push_back({ p.forma3, tomado(p.entrega3), clase(p.forma3) });
     return c;
+}
+
+Currency tomado_cobro_ticket(const PagoTicketCierre& pago, bool aplazado, Currency cobrado)
+{
+    if (aplazado)
+        return Currency();
+    const CobroTicketCierre c = cobro_ticket_cierre(pago, cobrado, cobrado);
+    return c.suma(ClaseCobroCierre::Efectivo) + c.suma(ClaseCobroCierre::Tarjeta);
 }
 
 } // namespace vq::documentos

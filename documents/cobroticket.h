@@ -43,6 +43,7 @@ public:
     size_t size() const { return m_n; }
     bool empty() const { return m_n == 0; }
     const FilaCobroCierre& operator[](size_t i) const { return m_filas[i]; }
+    FilaCobroCierre& operator[](size_t i) { return m_filas[i]; }
     const FilaCobroCierre* begin() const { return m_filas.data(); }
     const FilaCobroCierre* end() const { return m_filas.data() + m_n; }
 
@@ -57,9 +58,21 @@ struct CobroTicketCierre {
     Currency suma(ClaseCobroCierre clase) const;
     int cuenta(ClaseCobroCierre clase) const;
     Currency suma() const; // every row
+    // What the pending rows name, lowered to what the sale still owes
+    // (debe, from the first pending row on): a sale whose debt went to its
+    // invoices owes what their receipts still do.
+    void limita_pendiente(Currency debe);
 };
 // cobrado: what the ticket charged, tip included; total: without the tip
 // (both as cobrado_ticket_principal gives them).
 CobroTicketCierre cobro_ticket_cierre(const PagoTicketCierre& pago, Currency cobrado, Currency total);
+
+// What a ticket's charge took, in the main currency: the sum of its cash and
+// card rows (cobro_ticket_cierre, each no more than what it charged; on
+// account, what was handed). What it left pending took nothing, whatever
+// the tendered box said, and a parked ticket (an open table) took nothing
+// until it is charged. cobrado: what the ticket charged, as the caller
+// counts it (the till with the tip, a customer's figures without it).
+Currency tomado_cobro_ticket(const PagoTicketCierre& pago, bool aplazado, Currency cobrado);
 
 } // namespace vq::documentos

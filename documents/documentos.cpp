@@ -494,13 +494,6 @@ Currency importe_movimiento(const QVariant& importe, const QVariant& moneda, con
     return como_leido_exacto(importe_en_moneda_principal(v, m), e.MonedaPrincipal);
 }
 
-Currency cobrado_ticket(const QVariant& entrega, bool cuenta, const QVariant& moneda, Currency total,
-    const ReglasRedondeo& reglas)
-{
-    const Currency v = importe_movimiento(entrega, moneda, reglas);
-    return !cuenta && v > total ? total : v;
-}
-
 double valor_total(const TotalesDocumento& t) { return importe_total(t).toDouble(); }
 
 double valor_importe_movimiento(const QVariant& importe, const QVariant& moneda)

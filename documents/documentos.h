@@ -70,14 +70,6 @@ Currency importe_total(const TotalesDocumento& t);
 // The total as texto_total_propio shows it, in the document's own currency.
 Currency importe_total_propio(const TotalesDocumento& t);
 Currency importe_movimiento(const QVariant& importe, const QVariant& moneda, const ReglasRedondeo& reglas);
-// What was collected on one ticket, in the main currency: what was handed
-// over ([Entrega], kept in the ticket's currency) brought into it as a
-// movement amount, and no more than the ticket's total (in the main
-// currency): the change went back. A payment on account takes what was
-// handed as it stands. Every figure named for what a customer's tickets
-// collected adds this.
-Currency cobrado_ticket(const QVariant& entrega, bool cuenta, const QVariant& moneda, Currency total,
-    const ReglasRedondeo& reglas);
 // An amount stored in currency 1 or 2 in the main currency (unchanged when
 // the main currency is neither). A conversion multiplies or divides once and
 // rounds once: to the main currency's decimals, or to the decimals given

@@ -1,5 +1,6 @@
 #include "masterfiles/cifrasterceros.h"
 #include "documents/bloquesticket.h"
+#include "documents/cobradoticket.h"
 #include "documents/ventafactura.h"
 #include "masterfiles/cifrascomunes.h"
 
@@ -115,6 +116,9 @@ namespace {
         if (t.tipo == kCtTickets)
             f.donde += documentos::y_ticket_con_venta_propia(base, QStringLiteral("M"));
         f.valores = db::Params { codigo };
+        // An open table is not the customer's sale until it is charged.
+        if (t.tipo == kCtTickets)
+            documentos::sin_tickets_aplazados(f);
         if (rango.activo) {
             f.donde += QStringLiteral(" AND M.[Fecha] BETWEEN ? AND ?");
             f.valores.positional << QVariant(rango.desde) << QVariant(rango.hasta);
@@ -132,28 +136,23 @@ namespace {
             r.push_back(d);
         }
         if (t.tipo == kCtTickets && !r.empty()) {
-            // What was handed over on each ticket, in its own currency, and
-            // what of it was collected, as the customer's "Importe Cobrado
-            // Tickets" counts it: one more read of the same headers.
-            QString sql = QStringLiteral("SELECT M.[Numero], M.[Entrega], M.[Moneda], M.[Cuenta] ") + f.desde
-                + QStringLiteral("WHERE ") + f.donde;
-            struct Entrega {
-                QVariant importe, moneda;
-                bool cuenta = false;
-            };
-            QHash<int32_t, Entrega> entregas;
+            // What was handed over on each ticket and what its charge took
+            // of it, as the customer's "Importe Cobrado Tickets" counts it:
+            // one more read of the same headers.
+            QString sql = QStringLiteral("SELECT M.[Numero], ") + documentos::columnas_cobro_ticket()
+                + QStringLiteral(" ") + f.desde + QStringLiteral("WHERE ") + f.donde;
+            QHash<int32_t, documentos::CobroGuardado> cobros;
             const documentos::ReglasRedondeo reglas = documentos::reglas_empresa();
             for (auto rs = base.openCursor(sql, f.valores); !rs->eof(); rs->moveNext())
-                if (!rs->value(1).isNull())
-                    entregas.insert(int32_t(rs->number(0)), { rs->value(1), rs->value(2), db::toBool(rs->value(3)) });
+                cobros.insert(int32_t(rs->number(0)), documentos::lee_cobro_guardado(*rs, 1, reglas));
             // A ticket invoices by article hold in part counts what its other
             // articles still charge, on credit: nothing of it was collected
             // yet (the invoices' receipts say what was of theirs).
             const std::map<int32_t, Currency> en_parte = documentos::tickets_en_parte(base, codigo);
             for (CtDocumento& d : r) {
-                if (const auto e = entregas.constFind(d.numero); e != entregas.cend()) {
-                    d.entrega = documentos::importe_movimiento(e->importe, e->moneda, reglas);
-                    d.cobrado = documentos::cobrado_ticket(e->importe, e->cuenta, e->moneda, d.importe, reglas);
+                if (const auto e = cobros.constFind(d.numero); e != cobros.cend()) {
+                    d.entrega = e->pago.entrega;
+                    d.cobrado = documentos::cobrado_ticket(*e, d.importe);
                 }
                 if (const auto it = en_parte.find(d.numero); it != en_parte.end()) {
                     d.importe = it->second;

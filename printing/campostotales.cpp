@@ -4,6 +4,7 @@
 #include "core/formato.h"
 #include "documents/bloquesticket.h"
 #include "documents/camposcalculados.h"
+#include "documents/cobradoticket.h"
 #include "documents/cobroticket.h"
 #include "documents/documentos.h"
 #include "documents/ventafactura.h"
@@ -177,33 +178,20 @@ namespace {
             p.texto = pendiente;
             return;
         }
-        db::Database& base = base_empresa_abierta();
-        // The ticket's "Facturado" says only that its invoice is owed: what
-        // was collected is read on that invoice's receipts.
-        const std::vector<int32_t> facturas = documentos::facturas_de_venta_ticket(base, p.numero);
-        bool debe = std::any_of(facturas.begin(), facturas.end(), [](int32_t factura) {
-            return lee_importe(documentos::dime_campo_calculado(
-                       QStringLiteral("Cabecera Facturas de Venta"), factura, QStringLiteral("Pendiente Cobro")))
-                > Currency();
-        });
-        // What of the sale is the ticket's own is asked only while its
-        // invoices leave nothing owing.
-        const Currency propio = debe ? Currency()
-            : facturas.empty()       ? total_impreso(p)
-                                     : documentos::resto_ticket_en_parte(base, p.numero);
-        if (propio > Currency()) {
-            documentos::PagoTicketCierre pago;
-            pago.cuenta = a_cuenta(p);
-            pago.forma = columna("Forma de Pago").toString();
-            pago.forma1 = columna("FormaPago1").toString();
-            pago.forma2 = columna("FormaPago2").toString();
-            pago.forma3 = columna("FormaPago3").toString();
-            pago.entrega = importe(columna("Entrega"));
-            pago.entrega2 = importe(columna("Entrega2"));
-            pago.entrega3 = importe(columna("Entrega3"));
-            debe = documentos::cobro_ticket_cierre(pago, propio, propio).suma(documentos::ClaseCobroCierre::Pendiente)
-                > Currency();
-        }
+        // What of the sale is still owed, by the one rule every figure of
+        // it reads: on the ticket, or on its invoices' receipts.
+        documentos::CobroGuardado cobro;
+        documentos::PagoTicketCierre& pago = cobro.pago;
+        pago.cuenta = a_cuenta(p);
+        pago.forma = columna("Forma de Pago").toString();
+        pago.forma1 = columna("FormaPago1").toString();
+        pago.forma2 = columna("FormaPago2").toString();
+        pago.forma3 = columna("FormaPago3").toString();
+        pago.entrega = importe(columna("Entrega"));
+        pago.entrega2 = importe(columna("Entrega2"));
+        pago.entrega3 = importe(columna("Entrega3"));
+        const bool debe
+            = documentos::venta_ticket(base_empresa_abierta(), p.numero, total_impreso(p), cobro).pendiente > Currency();
         p.texto = debe ? pendiente : QStringLiteral("Cobrado");
     }
 

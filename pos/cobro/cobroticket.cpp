@@ -398,10 +398,14 @@ void CobroTicket::Form_KeyPress(int caracter)
 
 void CobroTicket::actualiza_entrega()
 {
+    // The tendered sum is what was handed: the amount left on "Pendiente"
+    // is owed, not handed, and the charge never takes it as paid.
     Currency suma;
     int con_importe = 0;
-    for (const Currency& c : m_importes) {
-        suma += c;
+    for (int i = 0; i < int(m_importes.size()); ++i) {
+        const Currency& c = m_importes[i];
+        if (i != kFilaPendiente)
+            suma += c;
         if (c != Currency())
             ++con_importe;
     }
@@ -409,7 +413,8 @@ void CobroTicket::actualiza_entrega()
         for (int i = int(m_importes.size()) - 1; i >= 0; --i) {
             if (i == m_seleccionada || m_importes[i] == Currency())
                 continue;
-            suma -= m_importes[i];
+            if (i != kFilaPendiente)
+                suma -= m_importes[i];
             m_importes[i] = Currency();
             m_filas[i].importe = QStringLiteral("0");
             break;
@@ -474,10 +479,15 @@ void CobroTicket::lvFormaPago_ItemClick(int fila)
         }
     }
     if (fila == kFilaPendiente) {
-        for (FilaFormaPago& f : m_filas)
-            f.importe = QStringLiteral("0");
-        m_filas[fila].importe = moneda_principal(tot, MonedaTicket);
+        // The whole ticket owed: nothing handed, whatever was typed or
+        // filled in before, and the tendered box says so.
+        for (int i = 0; i < int(m_filas.size()); ++i)
+            fija_importe(i, QStringLiteral("0"));
+        fija_importe(fila, moneda_principal(tot, MonedaTicket));
         m_importe_propuesto = true;
+        actualiza_entrega();
+        // No change is due on what nobody handed.
+        etiCambio = moneda_principal(Currency(), MonedaTicket);
         emit cambiado();
         return;
     }
@@ -534,8 +544,8 @@ std::optional<int32_t> CobroTicket::comprueba_cliente(bool desde_maquina)
 // A ticket taken on credit owes what was not handed: that part is its
 // "Pendiente" payment, so that every list of what the till took counts it as
 // owed. With nothing handed the whole ticket is pending; a part handed (also
-// on account) keeps its method, and the rest joins the pending row or
-// follows as one. The "Pendiente" row chosen is stored as it is.
+// on account) keeps its method, and the rest is the pending row (the one
+// shown, or one that follows). The "Pendiente" row chosen is stored as it is.
 void CobroTicket::anota_pendiente(ResultadoCobro& r, int filas) const
 {
     const Currency tot = total();
@@ -552,11 +562,13 @@ void CobroTicket::anota_pendiente(ResultadoCobro& r, int filas) const
         r.ImporteFP = { moneda_principal(tot, MonedaTicket), QString(), QString() };
         return;
     }
+    // The tendered sum leaves the "Pendiente" row out: that row owes all
+    // that was not handed.
     const Currency debe = tot - entregado;
     for (int i = 0; i < filas; ++i) {
         if (r.NombreFP[size_t(i)] != pendiente)
             continue;
-        r.ImporteFP[size_t(i)] = moneda_principal(valor_importe_cobro(r.ImporteFP[size_t(i)]) + debe, MonedaTicket);
+        r.ImporteFP[size_t(i)] = moneda_principal(debe, MonedaTicket);
         return;
     }
     if (filas < 3) {

@@ -3,6 +3,7 @@
 // cell of the grid clicked, a table typed.
 #pragma once
 
+#include "editors/frmfacturarticket.h"
 #include "pos/dialogos/frmbuscar.h"
 #include "pos/dialogos/frmclientetickettacss.h"
 #include "pos/pantalla/frmrejillaticket.h"
@@ -10,6 +11,7 @@
 #include "tests/backoffice/arranqueprograma.h"
 
 #include <QByteArray>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -105,6 +107,20 @@ inline void mesa_tpv(pos::frmTicket1024So* t, int numero)
 {
     teclea_tpv(t, QByteArray::number(numero).constData());
     pulsa_tpv(t, "btnMesa");
+}
+
+// "Facturar Ticket": the ticket invoiced to the customer, nothing printed.
+inline void factura_ticket_tpv(pos::frmTicket1024So* t, int32_t ticket, int32_t cliente)
+{
+    al_abrirse_modal<editores::frmFacturarTicket>([ticket, cliente](editores::frmFacturarTicket* f) {
+        f->comOpcionesImpresion->setCurrentText(QStringLiteral("No"));
+        f->bdCampo1->setText(QString::number(ticket));
+        f->bdCampo5->setText(QString::number(cliente));
+        f->btnAceptar_Click();
+        if (f->isVisible())
+            f->close();
+    });
+    pulsa_comando_tpv(t, "btnFacturarTicket");
 }
 
 } // namespace vq::test

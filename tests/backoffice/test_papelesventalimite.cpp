@@ -13,6 +13,12 @@
 #include "editors/frmfacturaralbaranes.h"
 #include "editors/frmfacventas.h"
 #include "editors/frmfacturarticket.h"
+#include "cashclosing/estadisticascaja.h"
+#include "cashclosing/vistacierre.h"
+#include "core/formato.h"
+#include "documents/camposcalculados.h"
+#include "masterfiles/cifrasterceros.h"
+#include "reports/listados.h"
 #include "controls/briskobutton.h"
 #include "integrations/esquemafacturae.h"
 #include "integrations/facturae.h"
@@ -38,6 +44,7 @@
 #include "tests/backoffice/tpvdelarranque.h"
 #include "tests/support/empresa/carpetaempresa.h"
 #include "tests/support/filasconsulta.h"
+#include "tests/support/impresionqt.h"
 #include "tests/support/testenv.h"
 
 #include <QAction>
@@ -56,6 +63,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -126,8 +134,9 @@ protected:
         return numero;
     }
     // A new ticket of customer 2 with those articles, charged on credit
-    // (the third row of the payment window, nothing handed).
-    int32_t a_credito(std::initializer_list<const char*> articulos)
+    // (the third row of the payment window, nothing handed), with the
+    // digits of tecleado typed first.
+    int32_t a_credito(std::initializer_list<const char*> articulos, const char* tecleado = "")
     {
         int32_t ticket = 0;
         abre_tpv([&](pos::frmTicket1024So* t) {
@@ -136,7 +145,9 @@ protected:
             for (const char* a : articulos)
                 t->tabArticulos()->pulsar_articulo(QString::fromLatin1(a));
             ticket = t->ticket().bdCampo[0].toInt();
-            test::EnCadaModal<pos::frmTerminarTicketso> cobro([](pos::frmTerminarTicketso* v) {
+            test::EnCadaModal<pos::frmTerminarTicketso> cobro([tecleado](pos::frmTerminarTicketso* v) {
+                for (const char* d = tecleado; *d; ++d)
+                    v->btnNumero[size_t(*d - '0')]->click();
                 QTreeWidgetItem* item = v->lvFormaPago->topLevelItem(2);
                 ASSERT_NE(item, nullptr);
                 QTest::mouseClick(
@@ -614,4 +625,254 @@ TEST_F(PapelesVentaLimite, UnTicketCobradoNoCambiaPorF9NiPorElTeclado)
             }
         }
     });
+}
+
+namespace {
+
+// What the customer's figures, the till's, the closing's and the listing of
+// customers' tickets say, read as each window reads them.
+class CobradoVenta : public PapelesVentaLimite {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(PapelesVentaLimite::SetUp());
+        // No sale reaches the invoice limit: each stays a sale of its own.
+        estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Datos Empresa] SET [Importe minimo Fac] = 100000"));
+        estado().ImporteMinimoFactura = 100000;
+    }
+    static Currency leido(const QString& texto)
+    {
+        return Currency::fromDouble(texto_a_double(texto.section(QStringLiteral(" ("), 0, 0)));
+    }
+    static Currency de_filas(const QVector<maestros::FilaCifra>& filas, const char* concepto)
+    {
+        for (const maestros::FilaCifra& f : filas)
+            if (f.concepto == QString::fromUtf8(concepto))
+                return leido(f.valor);
+        ADD_FAILURE() << "no row " << concepto;
+        return {};
+    }
+    struct Figuras {
+        Currency cobrado, saldo; // the customer's fields
+        Currency cobrado_f5, saldo_f5; // its statistics tab
+        Currency caja; // the till's "Importe Total Tickets"
+        Currency pendientes, aplazados; // the closing's
+        bool operator==(const Figuras&) const = default;
+        friend void PrintTo(const Figuras& f, std::ostream* os)
+        {
+            for (const Currency* v : { &f.cobrado, &f.saldo, &f.cobrado_f5, &f.saldo_f5, &f.caja, &f.pendientes, &f.aplazados })
+                *os << v->toString().toStdString() << ' ';
+        }
+    };
+    // Customer 2's figures, till 1's and the closing's of till 1.
+    static Figuras figuras()
+    {
+        Figuras f;
+        const auto campo = [](const char* nombre) {
+            return leido(documentos::dime_campo_calculado(QStringLiteral("Clientes"), 2, QString::fromUtf8(nombre)));
+        };
+        f.cobrado = campo("Importe Cobrado Tickets");
+        f.saldo = campo("Saldo Actual");
+        maestros::PeticionCifras p;
+        p.ficha = maestros::FichaCifras::Cliente;
+        p.codigo = QStringLiteral("2");
+        const QVector<maestros::FilaCifra> f5 = maestros::calcula_estadisticas_terceros(p);
+        f.cobrado_f5 = de_filas(f5, "Importe Cobrado de Tickets");
+        f.saldo_f5 = de_filas(f5, "Saldo Actual");
+        caja::PeticionEstadisticasCaja c;
+        c.caja = QStringLiteral("1");
+        const caja::ResultadoEstadisticasCaja e = caja::calcula_estadisticas_caja(c);
+        EXPECT_TRUE(e.error.isEmpty()) << e.error.toStdString();
+        for (const caja::FilaEstadisticaCaja& r : e.filas)
+            if (r.concepto == u"Importe Total Tickets")
+                f.caja = leido(r.valor);
+        caja::EntradaVistaCierre entrada;
+        entrada.caja = 1;
+        entrada.con_filas = false;
+        const caja::FigurasCierre cierre = caja::muestra_cierre_caja(entrada).figuras;
+        f.pendientes = cierre.suma_pendientes;
+        f.aplazados = cierre.suma_aplazados;
+        return f;
+    }
+    // The ticket's row of "Tickets de Clientes": Total, Total Cobrado and
+    // Pendiente Cobro.
+    static QStringList en_tickets_de_clientes(int32_t ticket)
+    {
+        db::Database& base = *estado().BaseDatosEmpresa;
+        const QString tabla = QStringLiteral("Cabecera Tickets de Venta");
+        const std::optional<informes::PresetListado> preset
+            = informes::preset_listado(8207, QString(), QDate::currentDate());
+        EXPECT_TRUE(preset.has_value());
+        if (!preset)
+            return {};
+        informes::PeticionListado p;
+        p.tabla = tabla;
+        p.tabla2 = QStringLiteral("Tickets de Venta");
+        const db::TableDef def = base.tableDef(tabla);
+        for (const db::FieldDef& f : def.fields)
+            p.lista << f.name;
+        p.campos_propios = int(p.lista.size());
+        p.lista << informes::campos_calculados_tabla(tabla) << informes::campos_calculados_documento(p.tabla2);
+        for (const QString& n : p.lista)
+            p.elegidos << preset->campos.contains(n);
+        p.orden = QStringLiteral("Numero");
+        const informes::ResultadoListado r = informes::ejecuta_listado(base, p);
+        QStringList nombres;
+        for (const informes::ColumnaListado& c : r.columnas)
+            nombres << c.nombre;
+        for (const QStringList& fila : r.filas) {
+            if (texto_a_long(fila.value(int(nombres.indexOf(QStringLiteral("Numero"))))) != ticket)
+                continue;
+            QStringList v;
+            for (const char* c : { "Total", "Total Cobrado", "Pendiente Cobro" })
+                v << fila.value(int(nombres.indexOf(QString::fromUtf8(c))));
+            return v;
+        }
+        ADD_FAILURE() << "ticket " << ticket << " not listed";
+        return {};
+    }
+    // The figures after a sale of that amount left owing by the customer.
+    static Figuras debido(Figuras f, Currency importe)
+    {
+        f.saldo += importe;
+        f.saldo_f5 += importe;
+        return f;
+    }
+    // The figures after a sale of that amount collected.
+    static Figuras cobrado(Figuras f, Currency importe)
+    {
+        f.cobrado += importe;
+        f.cobrado_f5 += importe;
+        f.caja += importe;
+        return f;
+    }
+    // The ticket's rows in the closing of till 1: method and amount.
+    static QStringList filas_cierre(int32_t ticket)
+    {
+        caja::EntradaVistaCierre entrada;
+        entrada.caja = 1;
+        entrada.con_filas = true;
+        QStringList r;
+        for (const caja::FilaCierre& f : caja::muestra_cierre_caja(entrada).filas)
+            if (f.numero == ticket && f.celdas[0] == caja::kFilaTicket)
+                r << f.celdas[1] + u'|' + f.celdas[4];
+        return r;
+    }
+    static QStringList cabecera_cobro(int32_t ticket)
+    {
+        return test::filas_consulta(*estado().BaseDatosEmpresa,
+            QStringLiteral("SELECT [Aplazado], [Forma de Pago], [Entrega] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+            { ticket });
+    }
+};
+
+} // namespace
+
+// A Caña (2,20) of the restaurant charged on the real payment window by its
+// "Pendiente" row, with the tendered amount filled in or not and "2" typed
+// first or not: the charge hands back nothing handed, and nothing of it is
+// collected anywhere: the customer owes it in its fields and tab, the till's
+// statistics do not count it, the closing names it pending and the listing
+// of customers' tickets owes it whole.
+TEST_F(CobradoVenta, UnTicketAPendienteNoCobraLoTecleado)
+{
+    const struct {
+        const char* asignar;
+        const char* tecleado;
+    } casos[] = { { "Si", "" }, { "Si", "2" }, { "", "" }, { "", "2" } };
+    const Currency total = Currency::fromDouble(2.20);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string("AsignarImporteEntrega=") + c.asignar + " typed=" + c.tecleado);
+        tpv("AsignarImporteEntrega", QString::fromUtf8(c.asignar));
+        const Figuras antes = figuras();
+        const int32_t ticket = a_credito({ "3" }, c.tecleado);
+        EXPECT_EQ(cabecera_cobro(ticket), QStringList { QStringLiteral("false|Pendiente|0") }) << mensajes().toStdString();
+        Figuras esperado = debido(antes, total);
+        esperado.pendientes += total;
+        EXPECT_EQ(figuras(), esperado);
+        EXPECT_EQ(en_tickets_de_clientes(ticket), (QStringList { "2,20", "0,00", "2,20" }));
+    }
+}
+
+// An open table of the restaurant (a Caña parked on table 3) collected
+// nothing: the till keeps its total in [Entrega] for its panel, yet neither
+// the customer's figures nor the till's statistics count it collected. It
+// is the customer's sale once it is charged: until then its balance leaves
+// it out, as the closing names it parked only, and the listing of
+// customers' tickets says all of it is still to collect. Charged in cash,
+// it is collected and owes nothing.
+TEST_F(CobradoVenta, UnaMesaAbiertaNoSeCuentaCobrada)
+{
+    const Currency total = Currency::fromDouble(2.20);
+    const Figuras antes = figuras();
+    int32_t ticket = 0;
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        test::pulsa_comando_tpv(t, "btnNuevo");
+        t->ticket().btnNumero_Click(3);
+        test::pulsa_comando_tpv(t, "btnMesa");
+        test::elige_cliente_tpv(t, "2");
+        t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+        ticket = t->ticket().bdCampo[0].toInt();
+        t->ticket().btnAplazarTicket_Click();
+    });
+    ASSERT_EQ(cabecera_cobro(ticket), QStringList { QStringLiteral("true|Efectivo|2.2") }) << mensajes().toStdString();
+    Figuras esperado = antes;
+    esperado.aplazados += total;
+    EXPECT_EQ(figuras(), esperado);
+    EXPECT_EQ(en_tickets_de_clientes(ticket), (QStringList { "2,20", "0,00", "2,20" }));
+
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        test::mesa_tpv(t, 3);
+        ASSERT_EQ(t->ticket().bdCampo[0].toInt(), ticket) << mensajes().toStdString();
+        test::EnCadaModal<pos::frmTerminarTicketso> cobro(
+            [](pos::frmTerminarTicketso* c) { entrega_en_efectivo_limite(c, QStringLiteral("5")); });
+        test::pulsa_comando_tpv(t, "btnTerminar");
+        EXPECT_EQ(cobro.veces, 1);
+    });
+    EXPECT_EQ(cabecera_cobro(ticket), QStringList { QStringLiteral("false|Efectivo|5") }) << mensajes().toStdString();
+    EXPECT_EQ(figuras(), cobrado(antes, total));
+    EXPECT_EQ(en_tickets_de_clientes(ticket), (QStringList { "2,20", "2,20", "0,00" }));
+}
+
+// A Caña of the restaurant charged on credit, then invoiced to it (per
+// ticket, by article, or with "Facturar Ticket" at the till): while its
+// invoice's receipts are owed, "Tickets de Clientes" and the closing owe
+// the ticket; once they are paid nothing of the sale is owed, so neither
+// lists it as owed, the listing says it collected, and the customer's
+// balance counts the sale once.
+TEST_F(CobradoVenta, UnTicketFacturadoYPagadoNoSeListaDebido)
+{
+    const Currency total = Currency::fromDouble(2.20);
+    const struct {
+        const char* nombre;
+        int via; // 0 per ticket, 1 by article, 2 "Facturar Ticket"
+    } casos[] = { { "por ticket", 0 }, { "por articulo", 1 }, { "Facturar Ticket", 2 } };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const Figuras antes = figuras();
+        const int32_t ticket = a_credito({ "3" });
+        QString factura;
+        if (c.via < 2) {
+            const QStringList f = factura_tickets_del_cliente(c.via == 1);
+            ASSERT_EQ(f.size(), 1) << mensajes().toStdString();
+            factura = f.first();
+        } else {
+            abre_tpv([&](pos::frmTicket1024So* t) { test::factura_ticket_tpv(t, ticket, 2); });
+            factura = filas(QStringLiteral("SELECT [FacturaTicket] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                { ticket })
+                          .value(0);
+            ASSERT_GT(factura.toInt(), 0) << mensajes().toStdString();
+        }
+        Figuras debe = debido(antes, total);
+        debe.pendientes += total;
+        EXPECT_EQ(figuras(), debe) << "receipts owed";
+        EXPECT_EQ(en_tickets_de_clientes(ticket), (QStringList { "2,20", "0,00", "2,20" })) << "receipts owed";
+        EXPECT_EQ(filas_cierre(ticket), QStringList { QStringLiteral("Pendiente|2,20") }) << "receipts owed";
+
+        paga_recibos(factura);
+        EXPECT_EQ(figuras(), antes) << "receipts paid";
+        EXPECT_EQ(en_tickets_de_clientes(ticket), (QStringList { "2,20", "2,20", "0,00" })) << "receipts paid";
+        // Its row in the closing says what its sum does.
+        EXPECT_EQ(filas_cierre(ticket), QStringList { QStringLiteral("Pendiente|0,00") }) << "receipts paid";
+    }
 }

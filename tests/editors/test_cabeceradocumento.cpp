@@ -412,4 +412,38 @@ TEST_F(CamposCabecera, NumeroDeUnDocumentoGuardado)
     EXPECT_EQ(r.recalculo, SalidaCampo::Nada);
 }
 
+// A tab taken on credit is owed: a customer without a limit whose only
+// ticket was charged "Pendiente" with the tendered box showing its total
+// (what an earlier payment window handed back) is warned of that balance.
+// A table still open, its total kept as handed, is no sale of the customer
+// until it is charged: it warns of nothing.
+TEST_F(CamposCabecera, AvisoDeRiesgoDeUnaCuentaACredito)
+{
+    estado().AvisarRiesgo = true;
+    const struct {
+        const char* nombre;
+        const char* forma;
+        bool aplazado;
+        const char* aviso;
+    } casos[] = { { "a credito", "Pendiente", false,
+                      "Riesgo máximo superado.\nRiesgo máximo del cliente: 0,00\nSaldo actual del cliente: 12,50" },
+        { "mesa abierta", "Efectivo", true, nullptr } };
+    int codigo = 40;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ++codigo;
+        carpeta.añade_fila(QStringLiteral("Clientes"), m({ { "Codigo", codigo }, { "Razon Social", "BAR" } }));
+        carpeta.añade_fila(QStringLiteral("Cabecera Tickets de Venta"),
+            m({ { "Numero", 100000 + codigo }, { "Cliente", codigo }, { "Moneda", 2 }, { "Fecha", QDate(2024, 3, 1) },
+                { "Forma de Pago", c.forma }, { "Aplazado", c.aplazado }, { "Cuenta", false }, { "Entrega", 12.5 } }));
+        carpeta.añade_fila(QStringLiteral("Lineas Tickets de Venta"),
+            m({ { "Numero", 100000 + codigo }, { "Linea", 1 }, { "Articulo", "A1" }, { "Cantidad", 1 },
+                { "Precio", 12.5 } }));
+        const SalidaCampo r = sale(slotc::Cliente, QByteArray::number(codigo).constData());
+        ASSERT_EQ(r.avisos.size(), c.aviso ? 1 : 0);
+        if (c.aviso)
+            EXPECT_EQ(r.avisos[0].texto, QString::fromUtf8(c.aviso));
+    }
+}
+
 } // namespace

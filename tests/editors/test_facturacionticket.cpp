@@ -1128,14 +1128,17 @@ namespace {
         struct LineaD {
             double cantidad, precio, descuento, iva;
         };
-        void pendiente_d(
-            int numero, int moneda, double descuento, const std::vector<LineaD>& lineas, const char* articulo = "A")
+        // entrega: what a tendered box said the charge never took (0: none).
+        void pendiente_d(int numero, int moneda, double descuento, const std::vector<LineaD>& lineas,
+            const char* articulo = "A", double entrega = 0)
         {
-            carpeta.añade_fila(QStringLiteral("Cabecera Tickets de Venta"),
-                test::fila_editor(
-                    { { "Numero", numero }, { "Fecha", QDate(2024, 3, 5) }, { "Moneda", moneda }, { "Cliente", 1 },
-                        { "Caja", 1 }, { "Camarero", 2 }, { "Forma de Pago", QStringLiteral("Pendiente") },
-                        { "Aplazado", false }, { "Descuento PP", descuento } }));
+            QVariantMap cabecera = test::fila_editor(
+                { { "Numero", numero }, { "Fecha", QDate(2024, 3, 5) }, { "Moneda", moneda }, { "Cliente", 1 },
+                    { "Caja", 1 }, { "Camarero", 2 }, { "Forma de Pago", QStringLiteral("Pendiente") },
+                    { "Aplazado", false }, { "Descuento PP", descuento } });
+            if (entrega != 0)
+                cabecera.insert(QStringLiteral("Entrega"), entrega);
+            carpeta.añade_fila(QStringLiteral("Cabecera Tickets de Venta"), cabecera);
             int n = 0;
             for (const LineaD& l : lineas)
                 carpeta.añade_fila(QStringLiteral("Lineas Tickets de Venta"),
@@ -1146,12 +1149,16 @@ namespace {
         }
         // A ticket of the customer charged in cash, `entrega` handed over
         // in its currency and the change given back; its lines of article B.
-        void efectivo_d(int numero, int moneda, double descuento, const std::vector<LineaD>& lineas, double entrega)
+        // aplazado: still parked on its table, its total kept as handed, as
+        // the till keeps it for its panel.
+        void efectivo_d(int numero, int moneda, double descuento, const std::vector<LineaD>& lineas, double entrega,
+            bool aplazado = false)
         {
             carpeta.añade_fila(QStringLiteral("Cabecera Tickets de Venta"),
                 test::fila_editor({ { "Numero", numero }, { "Fecha", QDate(2024, 3, 5) }, { "Moneda", moneda },
                     { "Cliente", 1 }, { "Caja", 1 }, { "Camarero", 2 }, { "Forma de Pago", QStringLiteral("Efectivo") },
-                    { "Aplazado", false }, { "Cuenta", false }, { "Descuento PP", descuento }, { "Entrega", entrega } }));
+                    { "Aplazado", aplazado }, { "Cuenta", false }, { "Descuento PP", descuento },
+                    { "Entrega", entrega } }));
             int n = 0;
             for (const LineaD& l : lineas)
                 carpeta.añade_fila(QStringLiteral("Lineas Tickets de Venta"),
@@ -1356,7 +1363,11 @@ namespace {
     // receipt is left of a deleted one, and the window offers exactly what
     // no invoice holds. Beside them the customer's tickets charged in cash
     // with change: each was collected at its total, owes nothing, and the
-    // figures tab says of all of them what the customer's fields say.
+    // figures tab says of all of them what the customer's fields say. Some
+    // credit tickets keep an amount in the tendered box that their charge
+    // never took, and some tables stay open with their total kept as handed:
+    // neither collected anything, and an open table is no sale of the
+    // customer until it is charged.
     TEST_F(FacturaTicketsMonedas, GeneratedRunsByArticleDeletedOneInvoiceAtATimeOweTheTicketsOnce)
     {
         // New receipts wait to be collected, as the company says.
@@ -1376,7 +1387,7 @@ namespace {
         const int tipos[3] = { 10, 21, 4 };
         const char* articulos[3] = { "A", "C", "T" };
         int numero = 400000;
-        int borradas = 0, en_parte = 0, rehusadas = 0, con_no = 0, no_la_menor = 0;
+        int borradas = 0, en_parte = 0, rehusadas = 0, con_no = 0, no_la_menor = 0, con_entrega = 0, con_mesas = 0;
         for (int ronda = 0; ronda < 16; ++ronda) {
             SCOPED_TRACE(ronda);
             const int mp = ronda % 4 < 2 ? 2 : 1;
@@ -1433,7 +1444,12 @@ namespace {
                 const TicketAzar t = ticket_azar(entre(2, 5));
                 debe += t.principal;
                 const char* articulo = articulos[entre(0, 2)];
-                pendiente_d(++numero, t.moneda, t.dto, t.lineas, articulo);
+                // Some taken on credit with an amount in the tendered box that
+                // the charge never took: nothing of it was collected.
+                const int64_t tecleado = entre(0, 1) ? entre(1, int(t.neto) + 500) : 0;
+                con_entrega += tecleado != 0;
+                pendiente_d(++numero, t.moneda, t.dto, t.lineas, articulo,
+                    t.moneda == 2 ? tecleado / 100.0 : double(tecleado));
                 for (size_t i = 0; i < t.lineas.size(); ++i)
                     vendidas.push_back({ numero, QString::fromUtf8(i % 2 ? "D" : articulo), t.lineas[i].cantidad,
                         t.lineas[i].cantidad * t.lineas[i].precio * (1 - t.lineas[i].descuento / 100), t.lineas[i].iva,
@@ -1449,6 +1465,13 @@ namespace {
                 const int64_t entrega = t.neto + entre(1, 5000); // a note, the change given back
                 efectivo_d(++numero, t.moneda, t.dto, t.lineas, t.moneda == 2 ? entrega / 100.0 : double(entrega));
                 en_efectivo.insert(numero);
+            }
+            // Tables still open, their total kept as handed: nothing of them
+            // collected, and no sale of the customer until they are charged.
+            for (int k = 0, nk = entre(0, 2); k < nk; ++k) {
+                const TicketAzar t = ticket_azar(entre(1, 3));
+                ++con_mesas;
+                efectivo_d(++numero, t.moneda, t.dto, t.lineas, t.moneda == 2 ? t.neto / 100.0 : double(t.neto), true);
             }
             const Currency cobrado = Currency::fromRaw(contado * (mp == 1 ? 10000 : 100));
             const Currency esperado = Currency::fromRaw(debe * (mp == 1 ? 10000 : 100));
@@ -1582,6 +1605,8 @@ namespace {
         EXPECT_GT(no_la_menor, 10) << "invoices of a run deleted before its lowest";
         EXPECT_GT(con_no, 10);
         EXPECT_GT(rehusadas, 5);
+        EXPECT_GT(con_entrega, 8) << "credit tickets with a tendered amount";
+        EXPECT_GT(con_mesas, 8) << "open tables";
     }
 
     // Run by AWriteKilledHalfWayLeavesTheFileAsBefore in a child process:

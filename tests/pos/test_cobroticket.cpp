@@ -241,8 +241,10 @@ TEST_F(Cobro, TecladoYFilas)
         { "Si", "12,5", "@13", { "0", "3", "", "", "" }, "3,00", "9,50" },
         // A fourth amount pushes out the other amount nearest the end.
         { "", "40", "1@1C2@3C3@4C4", { "1", "2", "", "0", "4" }, "7,00", "33,00" },
-        // "Pendiente": every amount shows 0, the tendered box stays.
-        { "", "25", "10@2", { "0", "0", "25,00", "0", "0" }, "10,00", "15,00" },
+        // "Pendiente": every amount shows 0 and the whole ticket is owed:
+        // nothing handed, no change.
+        { "", "25", "10@2", { "0", "0", "25,00", "0", "0" }, "0,00", "0,00" },
+        { "Si", "12,5", "@2", { "0", "0", "12,50", "0", "0" }, "0,00", "0,00" },
         // No more than twelve integer digits are typed.
         { "", "1", "1234567890123", { "123456789012", "", "", "", "" }, "123.456.789.012,00",
             "-123.456.789.011,00" },

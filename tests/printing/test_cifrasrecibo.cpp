@@ -162,7 +162,7 @@ TEST_F(CifrasRecibo, ElComprobanteDiceLoQueDebeElTicket)
     } casos[] = {
         { "aplazado", true, "Efectivo", "", 0, 0, Via::Ninguna, nullptr, nullptr, "Pendiente de cobro" },
         { "en efectivo", false, "Efectivo", "", 20, 0, Via::Ninguna, nullptr, nullptr, "Cobrado" },
-        { "con tarjeta", false, "Tarjeta", "", 0, 0, Via::Ninguna, nullptr, nullptr, "Cobrado" },
+        { "con tarjeta", false, "Tarjeta", "", 10, 0, Via::Ninguna, nullptr, nullptr, "Cobrado" },
         { "a credito", false, "Pendiente", "", 0, 0, Via::Ninguna, nullptr, nullptr, "Pendiente de cobro" },
         { "parte a credito", false, "Efectivo", "Pendiente", 5, 5, Via::Ninguna, nullptr, nullptr,
             "Pendiente de cobro" },
