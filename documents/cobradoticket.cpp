@@ -7,6 +7,7 @@
 #include "documents/ventafactura.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/error.h"
 
 #include <algorithm>
 #include <vector>
@@ -70,12 +71,23 @@ VentaTicket venta_ticket(db::Database& base, int32_t ticket, Currency total, con
     Currency debe;
     if (propio > Currency())
         debe = cobro_ticket_cierre(cobro.pago, propio, propio).suma(ClaseCobroCierre::Pendiente);
-    // What the invoices hold, owed as their receipts are.
-    Currency en_facturas;
-    for (const int32_t f : facturas)
-        en_facturas += Currency::fromDouble(texto_a_double(
-            dime_campo_calculado(QStringLiteral("Cabecera Facturas de Venta"), f, QStringLiteral("Pendiente Cobro"))));
+    // What the invoices hold, owed as their receipts are. An invoice whose
+    // amounts cannot be taken into the main currency (one of the other
+    // currency in a file without the exchange rate) says nothing was
+    // collected on it: what it holds is owed, as the charge left it.
     const Currency facturado = total - propio;
+    Currency en_facturas;
+    for (const int32_t f : facturas) {
+        try {
+            en_facturas += Currency::fromDouble(texto_a_double(dime_campo_calculado(
+                QStringLiteral("Cabecera Facturas de Venta"), f, QStringLiteral("Pendiente Cobro"))));
+        } catch (const VqError& e) {
+            if (e.numero() != err::DivisionByZero)
+                throw;
+            en_facturas = std::max(Currency(), facturado);
+            break;
+        }
+    }
     debe += std::clamp(en_facturas, std::min(Currency(), facturado), std::max(Currency(), facturado));
     v.pendiente = debe;
     v.cobrado = total - debe;

@@ -398,23 +398,28 @@ void CobroTicket::Form_KeyPress(int caracter)
 
 void CobroTicket::actualiza_entrega()
 {
-    // The tendered sum is what was handed: the amount left on "Pendiente"
-    // is owed, not handed, and the charge never takes it as paid.
+    // The tendered sum covers the ticket as its rows name it: an amount
+    // left on "Pendiente" beside a handed one is the part owed, counted so
+    // that the change is what was handed over the rest; "Pendiente" alone
+    // owes the whole ticket and nothing was handed.
     Currency suma;
     int con_importe = 0;
+    bool entregado = false;
     for (int i = 0; i < int(m_importes.size()); ++i) {
         const Currency& c = m_importes[i];
-        if (i != kFilaPendiente)
-            suma += c;
-        if (c != Currency())
+        suma += c;
+        if (c != Currency()) {
             ++con_importe;
+            entregado = entregado || i != kFilaPendiente;
+        }
     }
+    if (!entregado && kFilaPendiente < int(m_importes.size()))
+        suma -= m_importes[kFilaPendiente];
     if (con_importe > 3) {
         for (int i = int(m_importes.size()) - 1; i >= 0; --i) {
             if (i == m_seleccionada || m_importes[i] == Currency())
                 continue;
-            if (i != kFilaPendiente)
-                suma -= m_importes[i];
+            suma -= m_importes[i];
             m_importes[i] = Currency();
             m_filas[i].importe = QStringLiteral("0");
             break;
@@ -523,7 +528,9 @@ std::optional<int32_t> CobroTicket::comprueba_cliente(bool desde_maquina)
         }
     }
     const EstadoGlobal& e = estado();
-    const bool credito = tot > entrega || EntregaCuenta || m_seleccionada == kFilaPendiente;
+    // A part left on "Pendiente" is owed too, by a named customer.
+    const bool credito = tot > entrega || EntregaCuenta || m_seleccionada == kFilaPendiente
+        || valor_fila(kFilaPendiente) != Currency();
     const bool con_nombre = ClienteTicket != 0 && ClienteTicket != e.ClienteTickets && ClienteTicket != e.ClienteTarjeta;
     if (!credito) {
         if (con_nombre)
@@ -544,8 +551,8 @@ std::optional<int32_t> CobroTicket::comprueba_cliente(bool desde_maquina)
 // A ticket taken on credit owes what was not handed: that part is its
 // "Pendiente" payment, so that every list of what the till took counts it as
 // owed. With nothing handed the whole ticket is pending; a part handed (also
-// on account) keeps its method, and the rest is the pending row (the one
-// shown, or one that follows). The "Pendiente" row chosen is stored as it is.
+// on account) keeps its method, and the rest joins the pending row or
+// follows as one. The "Pendiente" row chosen is stored as it is.
 void CobroTicket::anota_pendiente(ResultadoCobro& r, int filas) const
 {
     const Currency tot = total();
@@ -562,13 +569,13 @@ void CobroTicket::anota_pendiente(ResultadoCobro& r, int filas) const
         r.ImporteFP = { moneda_principal(tot, MonedaTicket), QString(), QString() };
         return;
     }
-    // The tendered sum leaves the "Pendiente" row out: that row owes all
-    // that was not handed.
+    // The tendered sum counts the "Pendiente" row beside what was handed:
+    // what is still short joins it.
     const Currency debe = tot - entregado;
     for (int i = 0; i < filas; ++i) {
         if (r.NombreFP[size_t(i)] != pendiente)
             continue;
-        r.ImporteFP[size_t(i)] = moneda_principal(debe, MonedaTicket);
+        r.ImporteFP[size_t(i)] = moneda_principal(valor_importe_cobro(r.ImporteFP[size_t(i)]) + debe, MonedaTicket);
         return;
     }
     if (filas < 3) {

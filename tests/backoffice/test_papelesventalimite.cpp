@@ -876,3 +876,41 @@ TEST_F(CobradoVenta, UnTicketFacturadoYPagadoNoSeListaDebido)
         EXPECT_EQ(filas_cierre(ticket), QStringList { QStringLiteral("Pendiente|0,00") }) << "receipts paid";
     }
 }
+
+// A Caña of the restaurant paid 1 in cash, the rest left owing, then
+// invoiced to it with "Facturar Ticket": what the cash took stays collected, the
+// invoice owes the rest, and once its receipts are paid nothing is owed.
+TEST_F(CobradoVenta, UnTicketPagadoEnParteYFacturadoDebeSoloElResto)
+{
+    const Currency total = Currency::fromDouble(2.20);
+    const Currency uno = Currency::fromDouble(1);
+    const Figuras antes = figuras();
+    int32_t ticket = 0;
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        test::pulsa_comando_tpv(t, "btnNuevo");
+        test::elige_cliente_tpv(t, "2");
+        t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+        ticket = t->ticket().bdCampo[0].toInt();
+        test::EnCadaModal<pos::frmTerminarTicketso> cobro(
+            [](pos::frmTerminarTicketso* c) { entrega_en_efectivo_limite(c, QStringLiteral("1")); });
+        test::pulsa_comando_tpv(t, "btnTerminar");
+        EXPECT_EQ(cobro.veces, 1);
+    });
+    Figuras parte = debido(cobrado(antes, uno), total - uno);
+    parte.pendientes += total - uno;
+    EXPECT_EQ(figuras(), parte) << mensajes().toStdString();
+    EXPECT_EQ(en_tickets_de_clientes(ticket), (QStringList { "2,20", "1,00", "1,20" }));
+
+    abre_tpv([&](pos::frmTicket1024So* t) { test::factura_ticket_tpv(t, ticket, 2); });
+    const QStringList f
+        = filas(QStringLiteral("SELECT [FacturaTicket] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { ticket });
+    ASSERT_EQ(f.size(), 1);
+    ASSERT_GT(f.first().toInt(), 0) << mensajes().toStdString();
+    EXPECT_EQ(figuras().saldo, parte.saldo) << "invoiced";
+    EXPECT_EQ(figuras().pendientes, parte.pendientes) << "invoiced";
+    EXPECT_EQ(en_tickets_de_clientes(ticket), (QStringList { "2,20", "1,00", "1,20" })) << "invoiced";
+    paga_recibos(f.first());
+    EXPECT_EQ(figuras().saldo, antes.saldo) << "receipts paid";
+    EXPECT_EQ(figuras().pendientes, antes.pendientes) << "receipts paid";
+    EXPECT_EQ(en_tickets_de_clientes(ticket), (QStringList { "2,20", "2,20", "0,00" })) << "receipts paid";
+}

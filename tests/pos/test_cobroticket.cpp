@@ -245,6 +245,11 @@ TEST_F(Cobro, TecladoYFilas)
         // nothing handed, no change.
         { "", "25", "10@2", { "0", "0", "25,00", "0", "0" }, "0,00", "0,00" },
         { "Si", "12,5", "@2", { "0", "0", "12,50", "0", "0" }, "0,00", "0,00" },
+        // A part left on "Pendiente" and the rest handed in cash: the change
+        // is what was handed over the rest, the tendered box counts the part
+        // owed as the rows name it.
+        { "", "25", "@25@030", { "30", "0", "5", "0", "0" }, "35,00", "-10,00" },
+        { "", "25", "@25@0", { "20,00", "0", "5", "0", "0" }, "25,00", "0,00" },
         // No more than twelve integer digits are typed.
         { "", "1", "1234567890123", { "123456789012", "", "", "", "" }, "123.456.789.012,00",
             "-123.456.789.011,00" },
@@ -303,6 +308,11 @@ TEST_F(Cobro, AceptarPorCasos)
             { "\nTiene que asignar un cliente para este ticket." }, { "cliente" } },
         { "pendiente con chkInfetotal", "Si", 9, false, "@2", {}, std::nullopt, "",
             { "La cantidad entregada es menor que el total." }, {} },
+        // A part owed on "Pendiente", the rest handed: the part is owed by
+        // a named customer.
+        { "parte pendiente sin cliente", "", 0, false, "@25@030", {}, std::nullopt, "",
+            { "\nTiene que asignar un cliente para este ticket." }, { "cliente" } },
+        { "parte pendiente con cliente", "", 9, false, "@25@0", {}, true, "9", {}, {} },
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
@@ -396,6 +406,30 @@ TEST_F(Cobro, ResultadosDelAceptar)
     cobro->btnAceptar_Click();
     EXPECT_EQ(cobro->resultado().Cambio, QStringLiteral("-7,50 €"));
     EXPECT_EQ(cobro->resultado().ImporteEntrega, QStringLiteral("20,00"));
+
+    // A part left on "Pendiente" and cash handed for the rest: the change
+    // is what was handed over the rest; handed short, the pending row owes
+    // all that was not handed.
+    tpv("AsignarImporteEntrega", QString());
+    const struct {
+        const char* teclas;
+        const char* entrega;
+        std::array<QString, 3> importes;
+        const char* cambio;
+    } partes[] = { { "@25@030", "35,00", { "30", "5", "" }, "-10,00 €" },
+        { "@25@015", "20,00", { "15", "10,00", "" }, "5,00 €" } };
+    for (const auto& k : partes) {
+        SCOPED_TRACE(k.teclas);
+        abre(QStringLiteral("25"), 9);
+        teclea(QString::fromUtf8(k.teclas));
+        cobro->btnAceptar_Click();
+        const ResultadoCobro& p = cobro->resultado();
+        EXPECT_TRUE(p.Eleccion);
+        EXPECT_EQ(p.ImporteEntrega, QString::fromUtf8(k.entrega));
+        EXPECT_EQ(p.NombreFP, (std::array<QString, 3> { "Efectivo", "Pendiente", "" }));
+        EXPECT_EQ(p.ImporteFP, k.importes);
+        EXPECT_EQ(p.Cambio, QString::fromUtf8(k.cambio));
+    }
 }
 
 TEST_F(Cobro, ElAceptarNoCorreDosVecesYLaCancelacionLimpia)

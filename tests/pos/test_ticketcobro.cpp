@@ -755,15 +755,16 @@ TEST_F(TicketCobro, UnTicketCuyaVentaEsUnaFacturaNoSeEliminaSolo)
              EXPECT_TRUE(f.crea_factura_seleccion()) << textos().join(u'|').toStdString();
              return std::pair { ticket, siguiente };
          }, true },
+        // Invoices of an earlier version keep no currency of their own.
         { "a su cliente, sin marca", [&] {
-             fila(QStringLiteral("Cabecera Facturas de Venta"), { { "Numero", 90 }, { "Cliente", 20 }, { "Moneda", 2 } });
+             fila(QStringLiteral("Cabecera Facturas de Venta"), { { "Numero", 90 }, { "Cliente", 20 } });
              ticket_bd(100090, { { "Forma de Pago", "Facturado" }, { "Caja", 1 } }, { lin("CAFE", 4, 9.9) });
              fila(QStringLiteral("Lineas Facturas de Venta"),
                  { { "Numero", 90 }, { "Linea", 1 }, { "Descripcion", "Fecha: 01-12-2026 Fac. Simp. Nº: 100090" } });
              return std::pair { 100090, 90 };
          }, false },
         { "por articulo, sin marca", [&] {
-             fila(QStringLiteral("Cabecera Facturas de Venta"), { { "Numero", 91 }, { "Cliente", 20 }, { "Moneda", 2 } });
+             fila(QStringLiteral("Cabecera Facturas de Venta"), { { "Numero", 91 }, { "Cliente", 20 } });
              ticket_bd(100091, { { "Facturado", true }, { "Documento", "FACTURADO" }, { "Caja", 1 } },
                  { lin("CAFE", 4, 9.9) });
              fila(QStringLiteral("Lineas Facturas de Venta"),
