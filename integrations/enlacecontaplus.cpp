@@ -463,12 +463,15 @@ bool EnlaceContaplus::liquida_anteriores(const QString& destino, const QString& 
                                 segun(e.rutas, QStringLiteral("estaba"), QStringLiteral("estaban")));
             break;
         case D::FueraDeVista:
-            // Another machine's: it places them; this run goes on.
+            // Another machine's: it places them; this run goes on unless they
+            // are in sight.
             if (e.vista != EntregaLiquidada::Vista::NoLaVe) {
+                // Its held files in sight stand where this run writes its
+                // own: it waits for that machine to place them.
+                const bool compartida = e.vista == EntregaLiquidada::Vista::Compartida;
                 m_avisos << QStringLiteral("Las facturas del último traspaso a ContaPlus%1 están marcadas, pero %2 %3 "
                                            "retuvo otro puesto en %4 «%5»%6. No se %7 tocado: %8 con su nombre el "
-                                           "puesto que %3 retuvo, cuando allí se pulse Procesar. Este puesto sigue "
-                                           "con su propio traspaso.")
+                                           "puesto que %3 retuvo, cuando allí se pulse Procesar.")
                                 .arg(de_cual(e), sus_ficheros(e), segun(e.rutas, QStringLiteral("lo"), QStringLiteral("los")),
                                     segun(e.carpetas, QStringLiteral("su carpeta"), QStringLiteral("sus carpetas")),
                                     sus_carpetas(e),
@@ -480,7 +483,12 @@ bool EnlaceContaplus::liquida_anteriores(const QString& destino, const QString& 
                                               QStringLiteral(": las carpetas de este puesto con esas rutas son "
                                                              "otras, y lo que haya en ellas no es de ese traspaso")),
                                     segun(e.rutas, QStringLiteral("ha"), QStringLiteral("han")),
-                                    segun(e.rutas, QStringLiteral("lo dejará"), QStringLiteral("los dejará")));
+                                    segun(e.rutas, QStringLiteral("lo dejará"), QStringLiteral("los dejará")))
+                    + (compartida ? QStringLiteral(" No se ha traspasado nada más, para no reemplazar antes los que "
+                                                   "están retenidos a la vista.")
+                                  : QStringLiteral(" Este puesto sigue con su propio traspaso."));
+                if (compartida)
+                    sigue = false;
                 break;
             }
             m_avisos << QStringLiteral("Las facturas del último traspaso a ContaPlus%1 están marcadas, pero %2 se "

@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QProcess>
 #include <QTest>
 #include <QTemporaryDir>
@@ -2160,6 +2161,72 @@ namespace {
         EXPECT_TRUE(dicho.contains(texto_fin_enlace(1, kFacturasVenta))) << dicho.toStdString();
         EXPECT_EQ(lee_con_dbfread(nuevo + QStringLiteral("/XDIARIO.DBF"), QStringLiteral("DOCUMENTO")),
             QStringList(3, QStringLiteral("'F.2'")));
+    }
+
+    // Two machines that share the very working and target folders (both see
+    // them): B's press leaves A's held files as they were, byte for byte,
+    // and says that nothing was passed; A's next press places them, once.
+    TEST_F(EnlaceContaplusTest, HeldFilesOfAnotherMachineInASharedFolderAreNotWrittenOver)
+    {
+        documento(kFacturasVenta, 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
+        documento(kFacturasVenta, 2, test::m({ { "Cliente", 7 } }), { { "A", 1, 20, 0, 21 } });
+        const QString trabajo = carpeta.ruta(QStringLiteral("trabajo"));
+        const QString destino_comun = carpeta.ruta(QStringLiteral("contaplus"));
+        QDir().mkpath(trabajo);
+        QDir().mkpath(destino_comun);
+        crea_plantilla(trabajo, "XDIARIO", kCamposDiario);
+        crea_plantilla(trabajo, "XSUBCTA", kCamposSubcuentas);
+        const auto pulsa = [&](const char* numero, ScriptedWindowServices& w) {
+            estado().CarpetaTrabajo = trabajo;
+            frmEnlaceContaplus f;
+            EXPECT_TRUE(f.carga_correcta());
+            f.comFichero->setCurrentText(kFacturasVenta);
+            f.bdCampo[0]->setText(destino_comun);
+            f.bdCampo[10]->setText(QString::fromLatin1(numero));
+            f.bdCampo[11]->setText(QString::fromLatin1(numero));
+            w.clear();
+            w.answerMessage(MsgResult::Yes);
+            QTest::mouseClick(f.btnProcesar, Qt::LeftButton);
+            return w.messages().join(u'|');
+        };
+        const auto bytes = [&] {
+            QMap<QString, QByteArray> r;
+            for (const QString& c : { trabajo, destino_comun })
+                for (const QString& n : QDir(c).entryList({ QStringLiteral("*.retenida") }, QDir::Files)) {
+                    QFile f(QDir(c).filePath(n));
+                    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+                    r.insert(QDir(c).filePath(n), f.readAll());
+                }
+            return r;
+        };
+        const QString diario = destino_comun + QStringLiteral("/XDIARIO.DBF");
+        ASSERT_TRUE(QDir().mkpath(diario));
+        const QString primero = pulsa("1", env.windows());
+        ASSERT_TRUE(primero.contains(QStringLiteral("pulse de nuevo Procesar"))) << primero.toStdString();
+        ASSERT_TRUE(QDir().rmdir(diario));
+        const QMap<QString, QByteArray> de_a = bytes();
+        ASSERT_EQ(de_a.size(), 4);
+        {
+            test::TestEnvironment puestoB;
+            const QString dicho = pulsa("2", puestoB.windows());
+            for (const QString& t :
+                { QStringLiteral("que este puesto también ve"), QStringLiteral("No se ha traspasado nada más") })
+                EXPECT_TRUE(dicho.contains(t)) << dicho.toStdString();
+            EXPECT_FALSE(dicho.contains(QStringLiteral("Este puesto sigue con su propio traspaso")))
+                << dicho.toStdString();
+            EXPECT_FALSE(dicho.contains(texto_fin_enlace(1, kFacturasVenta))) << dicho.toStdString();
+        }
+        EXPECT_EQ(bytes(), de_a);
+        EXPECT_FALSE(columna(QStringLiteral("Cabecera Facturas de Venta"), 2, QStringLiteral("Facturado")).toBool());
+
+        const QString dicho = pulsa("1", env.windows());
+        EXPECT_TRUE(dicho.contains(QStringLiteral("El último traspaso a ContaPlus, el de las Facturas de Venta del 1 "
+                                                  "al 1, está completo")))
+            << dicho.toStdString();
+        EXPECT_EQ(retenidos({ trabajo, destino_comun }), QStringList {});
+        EXPECT_EQ(lee_con_dbfread(diario, QStringLiteral("DOCUMENTO")), QStringList(3, QStringLiteral("'F.1'")));
+        EXPECT_EQ(lee_con_dbfread(trabajo + QStringLiteral("/XDIARIO.dbf"), QStringLiteral("DOCUMENTO")),
+            QStringList(3, QStringLiteral("'F.1'")));
     }
 
 } // namespace
