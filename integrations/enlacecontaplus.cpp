@@ -404,6 +404,18 @@ bool EnlaceContaplus::liquida_anteriores(const QString& destino, const QString& 
             + lista_ficheros(e.rutas, false);
     };
     const auto sus_carpetas = [](const EntregaLiquidada& e) { return e.carpetas.join(QStringLiteral("» y «")); };
+    // Whether one of its held files stands in a folder this run writes its
+    // own held files in.
+    const auto retenida_donde_escribe = [&](const EntregaLiquidada& e) {
+        QStringList mias;
+        for (const QString& c : { m_carpeta, destino })
+            if (const QString r = QFileInfo(c).canonicalFilePath(); !c.isEmpty() && !r.isEmpty())
+                mias << r;
+        return std::any_of(e.rutas.cbegin(), e.rutas.cend(), [&](const QString& ruta) {
+            return QFile::exists(ruta_retenida(ruta))
+                && mias.contains(QFileInfo(QFileInfo(ruta).absolutePath()).canonicalFilePath());
+        });
+    };
     bool sigue = true;
     for (const EntregaLiquidada& e : liquidadas) {
         switch (e.desenlace) {
@@ -466,9 +478,10 @@ bool EnlaceContaplus::liquida_anteriores(const QString& destino, const QString& 
             // Another machine's: it places them; this run goes on unless they
             // are in sight.
             if (e.vista != EntregaLiquidada::Vista::NoLaVe) {
-                // Its held files in sight stand where this run writes its
-                // own: it waits for that machine to place them.
-                const bool compartida = e.vista == EntregaLiquidada::Vista::Compartida;
+                // Its held files in sight, where this run writes its own:
+                // it waits for that machine to place them.
+                const bool espera
+                    = e.vista == EntregaLiquidada::Vista::Compartida && retenida_donde_escribe(e);
                 m_avisos << QStringLiteral("Las facturas del último traspaso a ContaPlus%1 están marcadas, pero %2 %3 "
                                            "retuvo otro puesto en %4 «%5»%6. No se %7 tocado: %8 con su nombre el "
                                            "puesto que %3 retuvo, cuando allí se pulse Procesar.")
@@ -484,10 +497,10 @@ bool EnlaceContaplus::liquida_anteriores(const QString& destino, const QString& 
                                                              "otras, y lo que haya en ellas no es de ese traspaso")),
                                     segun(e.rutas, QStringLiteral("ha"), QStringLiteral("han")),
                                     segun(e.rutas, QStringLiteral("lo dejará"), QStringLiteral("los dejará")))
-                    + (compartida ? QStringLiteral(" No se ha traspasado nada más, para no reemplazar antes los que "
-                                                   "están retenidos a la vista.")
-                                  : QStringLiteral(" Este puesto sigue con su propio traspaso."));
-                if (compartida)
+                    + (espera ? QStringLiteral(" No se ha traspasado nada más, para no reemplazar antes los que "
+                                               "están retenidos a la vista.")
+                              : QStringLiteral(" Este puesto sigue con su propio traspaso."));
+                if (espera)
                     sigue = false;
                 break;
             }

@@ -2206,6 +2206,28 @@ namespace {
         ASSERT_TRUE(QDir().rmdir(diario));
         const QMap<QString, QByteArray> de_a = bytes();
         ASSERT_EQ(de_a.size(), 4);
+        // A machine that sees those folders but writes in its own goes on.
+        {
+            documento(kFacturasVenta, 3, test::m({ { "Cliente", 7 } }), { { "A", 1, 30, 0, 21 } });
+            const QString trabajo_c = carpeta.ruta(QStringLiteral("trabajo-C"));
+            const QString destino_c = carpeta.ruta(QStringLiteral("contaplus-C"));
+            QDir().mkpath(trabajo_c);
+            QDir().mkpath(destino_c);
+            crea_plantilla(trabajo_c, "XDIARIO", kCamposDiario);
+            crea_plantilla(trabajo_c, "XSUBCTA", kCamposSubcuentas);
+            test::TestEnvironment puestoC;
+            OpcionesContaplus o = opciones;
+            o.campos[0] = destino_c;
+            EnlaceContaplus e(o, trabajo_c);
+            EXPECT_EQ(e.procesa(kFacturasVenta, QStringLiteral("3"), QStringLiteral("3")), 1);
+            const QString dicho = e.avisos().join(u'|');
+            for (const QString& t :
+                { QStringLiteral("que este puesto también ve"), QStringLiteral("Este puesto sigue con su propio traspaso") })
+                EXPECT_TRUE(dicho.contains(t)) << dicho.toStdString();
+            EXPECT_EQ(lee_con_dbfread(destino_c + QStringLiteral("/XDIARIO.DBF"), QStringLiteral("DOCUMENTO")),
+                QStringList(3, QStringLiteral("'F.3'")));
+        }
+        EXPECT_EQ(bytes(), de_a);
         {
             test::TestEnvironment puestoB;
             const QString dicho = pulsa("2", puestoB.windows());
