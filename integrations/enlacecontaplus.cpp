@@ -14,6 +14,7 @@
 #include "platform/settings.h"
 #include "platform/vbruntime.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -703,18 +704,31 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
         // Both files written whole once, held beside their names in the working
         // folder and in the target folder; they take their names only once the
         // exported invoices' marks are stored, in the same write as their rows.
-        diario.escribe(ruta_retenida(diario.ruta()), m_diario);
-        subcuentas.escribe(ruta_retenida(subcuentas.ruta()), m_subcuentas);
+        // Each is made apart first and then held as any other: a held file of
+        // another delivery under its name is never written over.
+        const auto hecho = [](const PlantillaDbf& p, const std::vector<FilaDbf>& filas) {
+            const QString aparte = QFileInfo(p.ruta()).absoluteDir().filePath(
+                QStringLiteral("~vq-%1-%2.nuevo").arg(p.nombre()).arg(QCoreApplication::applicationPid()));
+            p.escribe(aparte, filas);
+            QFile f(aparte);
+            const bool leido = f.open(QIODevice::ReadOnly);
+            const QByteArray bytes = leido ? f.readAll() : QByteArray();
+            const QString por_que = texto_fichero_no_escrito(f, p.ruta());
+            f.close();
+            f.remove();
+            if (!leido)
+                throw VqError(err::FileIo, por_que);
+            return bytes;
+        };
+        const QByteArray bytes_diario = hecho(diario, m_diario);
+        const QByteArray bytes_subcuentas = hecho(subcuentas, m_subcuentas);
         EntregaRetenida entrega(kEntregaContaplus, detalle);
-        if (!destino.isEmpty())
-            for (const PlantillaDbf* p : { &diario, &subcuentas }) {
-                QFile f(ruta_retenida(p->ruta()));
-                if (!f.open(QIODevice::ReadOnly))
-                    throw VqError(err::FileIo, texto_fichero_no_escrito(f, p->ruta()));
-                entrega.retiene(destino + u'/' + p->nombre(), f.readAll());
-            }
-        entrega.adopta(diario.ruta());
-        entrega.adopta(subcuentas.ruta());
+        if (!destino.isEmpty()) {
+            entrega.retiene(destino + u'/' + diario.nombre(), bytes_diario);
+            entrega.retiene(destino + u'/' + subcuentas.nombre(), bytes_subcuentas);
+        }
+        entrega.retiene(diario.ruta(), bytes_diario);
+        entrega.retiene(subcuentas.ruta(), bytes_subcuentas);
         if (antes_de_marcar)
             antes_de_marcar();
 

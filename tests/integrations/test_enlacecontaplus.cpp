@@ -2251,5 +2251,43 @@ namespace {
             QStringList(3, QStringLiteral("'F.1'")));
     }
 
+    // Another company's export held in the same working folder (its marks'
+    // end not known yet): a run of this company, with or without a target
+    // folder, writes nothing over its held files, marks nothing, and says
+    // why.
+    TEST_F(EnlaceContaplusTest, AHeldFileOfAnotherCompanyInTheWorkingFolderIsNotWrittenOver)
+    {
+        documento(kFacturasVenta, 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
+        for (const bool con_destino : { false, true }) {
+            SCOPED_TRACE(con_destino ? "with a target folder" : "without one");
+            const QString propia = estado().NombreEmpresa;
+            estado().NombreEmpresa = QStringLiteral("OTRA EMPRESA");
+            {
+                EntregaRetenida otra(QStringLiteral("ContaPlus"));
+                otra.retiene(ruta_diario(), QByteArray("DIARIO DE OTRA EMPRESA"));
+                otra.deja_incierta(db::UnknownCommit(1));
+            }
+            estado().NombreEmpresa = propia;
+            QFile f(ruta_retenida(ruta_diario()));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray antes = f.readAll();
+            f.close();
+            opciones.campos[0] = con_destino ? destino() : QString();
+            QString dicho;
+            try {
+                exporta(kFacturasVenta, QStringLiteral("1"), QStringLiteral("1"));
+            } catch (const VqError& e) {
+                dicho = e.descripcion();
+            }
+            EXPECT_TRUE(dicho.contains(QStringLiteral("no se escribe encima"))) << dicho.toStdString();
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), antes);
+            f.close();
+            EXPECT_FALSE(columna(QStringLiteral("Cabecera Facturas de Venta"), 1, QStringLiteral("Facturado")).toBool());
+            EXPECT_EQ(lee_dbf(ruta_diario()).registros, plantilla_diario.registros);
+            ASSERT_TRUE(f.remove());
+        }
+    }
+
 } // namespace
 } // namespace vq::integraciones
