@@ -2018,6 +2018,23 @@ namespace {
     // another machine's, and passes its own range into its own folders; A's
     // next run places A's files, once. Each invoice reaches the accountant in
     // one diary.
+    // The export window of the machine whose working folder is trabajo, on
+    // the sales invoice numero into destino: what its boxes said.
+    QString pulsa_enlace(const QString& trabajo, const QString& destino, const char* numero, ScriptedWindowServices& w)
+    {
+        estado().CarpetaTrabajo = trabajo;
+        frmEnlaceContaplus f;
+        EXPECT_TRUE(f.carga_correcta());
+        f.comFichero->setCurrentText(kFacturasVenta);
+        f.bdCampo[0]->setText(destino);
+        f.bdCampo[10]->setText(QString::fromLatin1(numero));
+        f.bdCampo[11]->setText(QString::fromLatin1(numero));
+        w.clear();
+        w.answerMessage(MsgResult::Yes);
+        QTest::mouseClick(f.btnProcesar, Qt::LeftButton);
+        return w.messages().join(u'|');
+    }
+
     TEST_F(EnlaceContaplusTest, HeldFilesAreLeftByAnotherMachineWhoseFoldersHaveTheSamePaths)
     {
         documento(kFacturasVenta, 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
@@ -2039,17 +2056,7 @@ namespace {
         // The export window of the machine whose settings stand, on the
         // range desde..hasta: what its boxes said.
         const auto pulsa = [&](const char* numero, ScriptedWindowServices& w) {
-            estado().CarpetaTrabajo = trabajo;
-            frmEnlaceContaplus f;
-            EXPECT_TRUE(f.carga_correcta());
-            f.comFichero->setCurrentText(kFacturasVenta);
-            f.bdCampo[0]->setText(destino_comun);
-            f.bdCampo[10]->setText(QString::fromLatin1(numero));
-            f.bdCampo[11]->setText(QString::fromLatin1(numero));
-            w.clear();
-            w.answerMessage(MsgResult::Yes);
-            QTest::mouseClick(f.btnProcesar, Qt::LeftButton);
-            return w.messages().join(u'|');
+            return pulsa_enlace(trabajo, destino_comun, numero, w);
         };
         const QString diario = destino_comun + QStringLiteral("/XDIARIO.DBF");
         prepara_puesto();
@@ -2177,17 +2184,7 @@ namespace {
         crea_plantilla(trabajo, "XDIARIO", kCamposDiario);
         crea_plantilla(trabajo, "XSUBCTA", kCamposSubcuentas);
         const auto pulsa = [&](const char* numero, ScriptedWindowServices& w) {
-            estado().CarpetaTrabajo = trabajo;
-            frmEnlaceContaplus f;
-            EXPECT_TRUE(f.carga_correcta());
-            f.comFichero->setCurrentText(kFacturasVenta);
-            f.bdCampo[0]->setText(destino_comun);
-            f.bdCampo[10]->setText(QString::fromLatin1(numero));
-            f.bdCampo[11]->setText(QString::fromLatin1(numero));
-            w.clear();
-            w.answerMessage(MsgResult::Yes);
-            QTest::mouseClick(f.btnProcesar, Qt::LeftButton);
-            return w.messages().join(u'|');
+            return pulsa_enlace(trabajo, destino_comun, numero, w);
         };
         const auto bytes = [&] {
             QMap<QString, QByteArray> r;
