@@ -223,7 +223,7 @@ EntregaRetenida::~EntregaRetenida()
         retira();
 }
 
-QFile& EntregaRetenida::toma(const QString& ruta, bool escrita)
+QFile& EntregaRetenida::toma(const QString& ruta)
 {
     bool ocupada = false;
     std::unique_ptr<QFile> f = abre_retenida(ruta, &ocupada);
@@ -240,7 +240,7 @@ QFile& EntregaRetenida::toma(const QString& ruta, bool escrita)
                 .arg(nativa(f->fileName()), c->empresa));
     // Nor is one that lost its end on a try to take its name: its marks are
     // stored, and the machine that holds it gives it its name.
-    if (!escrita && f->size() > 0 && ruta_con_filas(ruta))
+    if (f->size() > 0 && ruta_con_filas(ruta))
         throw VqError(err::FileIo,
             QStringLiteral("En la carpeta está retenido el fichero «%1» de otra entrega ya marcada, que aún no tiene "
                            "su nombre: se lo dará el puesto que la retuvo, y no se escribe encima. Use otro nombre u "
@@ -253,21 +253,9 @@ QFile& EntregaRetenida::toma(const QString& ruta, bool escrita)
 
 void EntregaRetenida::retiene(const QString& ruta, const QByteArray& bytes)
 {
-    QFile& f = toma(ruta, false);
+    QFile& f = toma(ruta);
     const QByteArray fin = cola(m_clave, m_tipo, m_detalle);
     if (!f.resize(0) || f.write(bytes) != bytes.size() || f.write(fin) != fin.size() || !f.flush()
-#ifdef Q_OS_UNIX
-        || ::fdatasync(f.handle()) != 0
-#endif
-    )
-        throw VqError(err::FileIo, texto_fichero_no_escrito(f, ruta));
-}
-
-void EntregaRetenida::adopta(const QString& ruta)
-{
-    QFile& f = toma(ruta, true);
-    const QByteArray fin = cola(m_clave, m_tipo, m_detalle);
-    if (!f.seek(f.size()) || f.write(fin) != fin.size() || !f.flush()
 #ifdef Q_OS_UNIX
         || ::fdatasync(f.handle()) != 0
 #endif

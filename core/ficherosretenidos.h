@@ -58,9 +58,6 @@ public:
     // once, held. VqError(err::FileIo) in the person's words when they
     // cannot be.
     void retiene(const QString& ruta, const QByteArray& bytes);
-    // A file written whole at ruta_retenida(ruta) by other means, held as
-    // the others.
-    void adopta(const QString& ruta);
     // Inside the caller's write of the marks: the rows of its files.
     void registra(db::Database& base) const;
     // That write's commit was left unknown: the files stay held, and the
@@ -77,9 +74,8 @@ public:
 
 private:
     // The held file of ruta open and locked for as long as this run handles
-    // it: another run's settling leaves it alone meanwhile. escrita: its
-    // bytes are this run's, written by other means.
-    QFile& toma(const QString& ruta, bool escrita);
+    // it: another run's settling leaves it alone meanwhile.
+    QFile& toma(const QString& ruta);
 
     QString m_tipo;
     QString m_detalle;

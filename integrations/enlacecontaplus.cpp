@@ -14,6 +14,7 @@
 #include "platform/settings.h"
 #include "platform/vbruntime.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -404,6 +405,18 @@ bool EnlaceContaplus::liquida_anteriores(const QString& destino, const QString& 
             + lista_ficheros(e.rutas, false);
     };
     const auto sus_carpetas = [](const EntregaLiquidada& e) { return e.carpetas.join(QStringLiteral("» y «")); };
+    // Whether one of its held files stands in a folder this run writes its
+    // own held files in.
+    const auto retenida_donde_escribe = [&](const EntregaLiquidada& e) {
+        QStringList mias;
+        for (const QString& c : { m_carpeta, destino })
+            if (const QString r = QFileInfo(c).canonicalFilePath(); !c.isEmpty() && !r.isEmpty())
+                mias << r;
+        return std::any_of(e.rutas.cbegin(), e.rutas.cend(), [&](const QString& ruta) {
+            return QFile::exists(ruta_retenida(ruta))
+                && mias.contains(QFileInfo(QFileInfo(ruta).absolutePath()).canonicalFilePath());
+        });
+    };
     bool sigue = true;
     for (const EntregaLiquidada& e : liquidadas) {
         switch (e.desenlace) {
@@ -463,12 +476,16 @@ bool EnlaceContaplus::liquida_anteriores(const QString& destino, const QString& 
                                 segun(e.rutas, QStringLiteral("estaba"), QStringLiteral("estaban")));
             break;
         case D::FueraDeVista:
-            // Another machine's: it places them; this run goes on.
+            // Another machine's: it places them; this run goes on unless they
+            // are in sight.
             if (e.vista != EntregaLiquidada::Vista::NoLaVe) {
+                // Its held files in sight, where this run writes its own:
+                // it waits for that machine to place them.
+                const bool espera
+                    = e.vista == EntregaLiquidada::Vista::Compartida && retenida_donde_escribe(e);
                 m_avisos << QStringLiteral("Las facturas del último traspaso a ContaPlus%1 están marcadas, pero %2 %3 "
                                            "retuvo otro puesto en %4 «%5»%6. No se %7 tocado: %8 con su nombre el "
-                                           "puesto que %3 retuvo, cuando allí se pulse Procesar. Este puesto sigue "
-                                           "con su propio traspaso.")
+                                           "puesto que %3 retuvo, cuando allí se pulse Procesar.")
                                 .arg(de_cual(e), sus_ficheros(e), segun(e.rutas, QStringLiteral("lo"), QStringLiteral("los")),
                                     segun(e.carpetas, QStringLiteral("su carpeta"), QStringLiteral("sus carpetas")),
                                     sus_carpetas(e),
@@ -480,7 +497,12 @@ bool EnlaceContaplus::liquida_anteriores(const QString& destino, const QString& 
                                               QStringLiteral(": las carpetas de este puesto con esas rutas son "
                                                              "otras, y lo que haya en ellas no es de ese traspaso")),
                                     segun(e.rutas, QStringLiteral("ha"), QStringLiteral("han")),
-                                    segun(e.rutas, QStringLiteral("lo dejará"), QStringLiteral("los dejará")));
+                                    segun(e.rutas, QStringLiteral("lo dejará"), QStringLiteral("los dejará")))
+                    + (espera ? QStringLiteral(" No se ha traspasado nada más, para no reemplazar antes los que "
+                                               "están retenidos a la vista.")
+                              : QStringLiteral(" Este puesto sigue con su propio traspaso."));
+                if (espera)
+                    sigue = false;
                 break;
             }
             m_avisos << QStringLiteral("Las facturas del último traspaso a ContaPlus%1 están marcadas, pero %2 se "
@@ -682,18 +704,31 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
         // Both files written whole once, held beside their names in the working
         // folder and in the target folder; they take their names only once the
         // exported invoices' marks are stored, in the same write as their rows.
-        diario.escribe(ruta_retenida(diario.ruta()), m_diario);
-        subcuentas.escribe(ruta_retenida(subcuentas.ruta()), m_subcuentas);
+        // Each is made apart first and then held as any other: a held file of
+        // another delivery under its name is never written over.
+        const auto hecho = [](const PlantillaDbf& p, const std::vector<FilaDbf>& filas) {
+            const QString aparte = QFileInfo(p.ruta()).absoluteDir().filePath(
+                QStringLiteral("~vq-%1-%2.nuevo").arg(p.nombre()).arg(QCoreApplication::applicationPid()));
+            p.escribe(aparte, filas);
+            QFile f(aparte);
+            const bool leido = f.open(QIODevice::ReadOnly);
+            const QByteArray bytes = leido ? f.readAll() : QByteArray();
+            const QString por_que = texto_fichero_no_escrito(f, p.ruta());
+            f.close();
+            f.remove();
+            if (!leido)
+                throw VqError(err::FileIo, por_que);
+            return bytes;
+        };
+        const QByteArray bytes_diario = hecho(diario, m_diario);
+        const QByteArray bytes_subcuentas = hecho(subcuentas, m_subcuentas);
         EntregaRetenida entrega(kEntregaContaplus, detalle);
-        if (!destino.isEmpty())
-            for (const PlantillaDbf* p : { &diario, &subcuentas }) {
-                QFile f(ruta_retenida(p->ruta()));
-                if (!f.open(QIODevice::ReadOnly))
-                    throw VqError(err::FileIo, texto_fichero_no_escrito(f, p->ruta()));
-                entrega.retiene(destino + u'/' + p->nombre(), f.readAll());
-            }
-        entrega.adopta(diario.ruta());
-        entrega.adopta(subcuentas.ruta());
+        if (!destino.isEmpty()) {
+            entrega.retiene(destino + u'/' + diario.nombre(), bytes_diario);
+            entrega.retiene(destino + u'/' + subcuentas.nombre(), bytes_subcuentas);
+        }
+        entrega.retiene(diario.ruta(), bytes_diario);
+        entrega.retiene(subcuentas.ruta(), bytes_subcuentas);
         if (antes_de_marcar)
             antes_de_marcar();
 

@@ -658,7 +658,7 @@ namespace {
         if (fuera.isEmpty())
             return {};
         return QStringLiteral("\nHan quedado fuera de la remesa «%1», y no se han marcado, los recibos que no seguían "
-                              "pendientes al marcarla:\n")
+                              "pendientes al marcarla, o que habían cambiado desde que se mostró la lista:\n")
                    .arg(nativa(ruta))
             + lineas_de(fuera);
     }
@@ -917,10 +917,24 @@ QVector<qsizetype> Remesa::marca_recibos(const QString& estado_nuevo, const QStr
                              "AND [Estado] = ?")
             : QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = ?, [Caja] = 0, [Observaciones] = "
                              "[Observaciones] & ? WHERE [Numero Recibo] = ? AND [Estado] = ?"));
+    // What each one is to be charged as it stands now: one whose amount or
+    // currency changed since the list was filled is not charged the list's.
+    QHash<int32_t, std::pair<Currency, int>> ahora;
+    lee_recibos_en_grupos(b, QStringLiteral(", [Importe], [Moneda]"), numeros_de(lista), [&ahora](db::Cursor& c) {
+        ahora.insert(int32_t(c.number(0)),
+            { Currency::fromDouble(c.number(1)), c.value(2).isNull() ? 0 : c.value(2).toInt() });
+    });
     QVector<qsizetype> quedan_fuera;
     int avance = -1;
     for (qsizetype n = 0; n < lista.size(); ++n) {
         const FilaRecibo& f = m_filas[lista[n]];
+        if (const auto a = ahora.constFind(f.NumeroRecibo);
+            a != ahora.constEnd() && (a->first.raw() != f.Importe.raw() || a->second != f.Moneda)) {
+            fuera << QStringLiteral("%1 ha cambiado desde que se mostró la lista: su importe es ahora %2.")
+                         .arg(recibo_y_deudor(f), a->first.toString().replace(u'.', u','));
+            quedan_fuera.push_back(lista[n]);
+            continue;
+        }
         const int64_t cambiados = nota.isNull() ? marca->run({ estado_nuevo, f.NumeroRecibo, kEstadoPendiente })
                                                 : marca->run({ estado_nuevo, nota, f.NumeroRecibo, kEstadoPendiente });
         if (cambiados != 1) {
@@ -1153,7 +1167,7 @@ bool Remesa::procesa(const QString& formato)
         // Rolled back: nothing of it is for the bank.
         entrega.retira();
         msgBox(QStringLiteral("No se ha generado el fichero de la remesa ni se ha marcado ningún recibo: ninguno de los "
-                              "recibos marcados sigue pendiente.\n")
+                              "recibos marcados sigue pendiente como se mostró en la lista.\n")
                 + lineas_de(fuera),
             MsgIcon::Exclamation);
         return true;

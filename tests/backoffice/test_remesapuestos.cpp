@@ -478,3 +478,27 @@ TEST_F(RemesaPuestos, TrasLiquidarOtraEntregaLaEleccionNoSeEnsancha)
 }
 
 } // namespace
+
+namespace {
+
+// A receipt whose amount another terminal changed after the list was
+// filled never reaches the bank at the amount the list showed: it is left
+// out, pending, and named; the others go at their own.
+TEST_F(RemesaPuestos, UnReciboCambiadoTrasLlenarLaListaNoVaAlBancoConElImporteViejo)
+{
+    empieza_ronda();
+    for (const int n : { 15, 16, 17 })
+        recibo(n);
+    frmEmisionRecibos* fa = ventana(a, tesoreria::kFormato1914);
+    ASSERT_TRUE(fa);
+    b.base->execute(QStringLiteral("UPDATE [Recibos de Clientes] SET [Importe] = 99.5 WHERE [Numero Recibo] = 16"));
+    const QStringList dichos = procesa(a, fa, QStringLiteral("RemesaA"), MsgResult::No);
+    const QString todo = dichos.join(u'|');
+    EXPECT_EQ(recibos_del_fichero(QDir(a.banco).filePath(QStringLiteral("RemesaA")), false), QList<int>({ 15, 17 }))
+        << todo.toStdString();
+    EXPECT_EQ(estado_recibo(16), QStringLiteral("Pendiente"));
+    EXPECT_TRUE(todo.contains(QStringLiteral("El recibo 16 (cliente 2"))) << todo.toStdString();
+    EXPECT_EQ(dichos.value(dichos.size() - 1), QStringLiteral("Proceso finalizado")) << todo.toStdString();
+}
+
+} // namespace

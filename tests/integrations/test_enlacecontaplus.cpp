@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QProcess>
 #include <QTest>
 #include <QTemporaryDir>
@@ -2017,6 +2018,23 @@ namespace {
     // another machine's, and passes its own range into its own folders; A's
     // next run places A's files, once. Each invoice reaches the accountant in
     // one diary.
+    // The export window of the machine whose working folder is trabajo, on
+    // the sales invoice numero into destino: what its boxes said.
+    QString pulsa_enlace(const QString& trabajo, const QString& destino, const char* numero, ScriptedWindowServices& w)
+    {
+        estado().CarpetaTrabajo = trabajo;
+        frmEnlaceContaplus f;
+        EXPECT_TRUE(f.carga_correcta());
+        f.comFichero->setCurrentText(kFacturasVenta);
+        f.bdCampo[0]->setText(destino);
+        f.bdCampo[10]->setText(QString::fromLatin1(numero));
+        f.bdCampo[11]->setText(QString::fromLatin1(numero));
+        w.clear();
+        w.answerMessage(MsgResult::Yes);
+        QTest::mouseClick(f.btnProcesar, Qt::LeftButton);
+        return w.messages().join(u'|');
+    }
+
     TEST_F(EnlaceContaplusTest, HeldFilesAreLeftByAnotherMachineWhoseFoldersHaveTheSamePaths)
     {
         documento(kFacturasVenta, 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
@@ -2038,17 +2056,7 @@ namespace {
         // The export window of the machine whose settings stand, on the
         // range desde..hasta: what its boxes said.
         const auto pulsa = [&](const char* numero, ScriptedWindowServices& w) {
-            estado().CarpetaTrabajo = trabajo;
-            frmEnlaceContaplus f;
-            EXPECT_TRUE(f.carga_correcta());
-            f.comFichero->setCurrentText(kFacturasVenta);
-            f.bdCampo[0]->setText(destino_comun);
-            f.bdCampo[10]->setText(QString::fromLatin1(numero));
-            f.bdCampo[11]->setText(QString::fromLatin1(numero));
-            w.clear();
-            w.answerMessage(MsgResult::Yes);
-            QTest::mouseClick(f.btnProcesar, Qt::LeftButton);
-            return w.messages().join(u'|');
+            return pulsa_enlace(trabajo, destino_comun, numero, w);
         };
         const QString diario = destino_comun + QStringLiteral("/XDIARIO.DBF");
         prepara_puesto();
@@ -2160,6 +2168,122 @@ namespace {
         EXPECT_TRUE(dicho.contains(texto_fin_enlace(1, kFacturasVenta))) << dicho.toStdString();
         EXPECT_EQ(lee_con_dbfread(nuevo + QStringLiteral("/XDIARIO.DBF"), QStringLiteral("DOCUMENTO")),
             QStringList(3, QStringLiteral("'F.2'")));
+    }
+
+    // Two machines that share the very working and target folders (both see
+    // them): B's press leaves A's held files as they were, byte for byte,
+    // and says that nothing was passed; A's next press places them, once.
+    TEST_F(EnlaceContaplusTest, HeldFilesOfAnotherMachineInASharedFolderAreNotWrittenOver)
+    {
+        documento(kFacturasVenta, 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
+        documento(kFacturasVenta, 2, test::m({ { "Cliente", 7 } }), { { "A", 1, 20, 0, 21 } });
+        const QString trabajo = carpeta.ruta(QStringLiteral("trabajo"));
+        const QString destino_comun = carpeta.ruta(QStringLiteral("contaplus"));
+        QDir().mkpath(trabajo);
+        QDir().mkpath(destino_comun);
+        crea_plantilla(trabajo, "XDIARIO", kCamposDiario);
+        crea_plantilla(trabajo, "XSUBCTA", kCamposSubcuentas);
+        const auto pulsa = [&](const char* numero, ScriptedWindowServices& w) {
+            return pulsa_enlace(trabajo, destino_comun, numero, w);
+        };
+        const auto bytes = [&] {
+            QMap<QString, QByteArray> r;
+            for (const QString& c : { trabajo, destino_comun })
+                for (const QString& n : QDir(c).entryList({ QStringLiteral("*.retenida") }, QDir::Files)) {
+                    QFile f(QDir(c).filePath(n));
+                    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+                    r.insert(QDir(c).filePath(n), f.readAll());
+                }
+            return r;
+        };
+        const QString diario = destino_comun + QStringLiteral("/XDIARIO.DBF");
+        ASSERT_TRUE(QDir().mkpath(diario));
+        const QString primero = pulsa("1", env.windows());
+        ASSERT_TRUE(primero.contains(QStringLiteral("pulse de nuevo Procesar"))) << primero.toStdString();
+        ASSERT_TRUE(QDir().rmdir(diario));
+        const QMap<QString, QByteArray> de_a = bytes();
+        ASSERT_EQ(de_a.size(), 4);
+        // A machine that sees those folders but writes in its own goes on.
+        {
+            documento(kFacturasVenta, 3, test::m({ { "Cliente", 7 } }), { { "A", 1, 30, 0, 21 } });
+            const QString trabajo_c = carpeta.ruta(QStringLiteral("trabajo-C"));
+            const QString destino_c = carpeta.ruta(QStringLiteral("contaplus-C"));
+            QDir().mkpath(trabajo_c);
+            QDir().mkpath(destino_c);
+            crea_plantilla(trabajo_c, "XDIARIO", kCamposDiario);
+            crea_plantilla(trabajo_c, "XSUBCTA", kCamposSubcuentas);
+            test::TestEnvironment puestoC;
+            OpcionesContaplus o = opciones;
+            o.campos[0] = destino_c;
+            EnlaceContaplus e(o, trabajo_c);
+            EXPECT_EQ(e.procesa(kFacturasVenta, QStringLiteral("3"), QStringLiteral("3")), 1);
+            const QString dicho = e.avisos().join(u'|');
+            for (const QString& t :
+                { QStringLiteral("que este puesto también ve"), QStringLiteral("Este puesto sigue con su propio traspaso") })
+                EXPECT_TRUE(dicho.contains(t)) << dicho.toStdString();
+            EXPECT_EQ(lee_con_dbfread(destino_c + QStringLiteral("/XDIARIO.DBF"), QStringLiteral("DOCUMENTO")),
+                QStringList(3, QStringLiteral("'F.3'")));
+        }
+        EXPECT_EQ(bytes(), de_a);
+        {
+            test::TestEnvironment puestoB;
+            const QString dicho = pulsa("2", puestoB.windows());
+            for (const QString& t :
+                { QStringLiteral("que este puesto también ve"), QStringLiteral("No se ha traspasado nada más") })
+                EXPECT_TRUE(dicho.contains(t)) << dicho.toStdString();
+            EXPECT_FALSE(dicho.contains(QStringLiteral("Este puesto sigue con su propio traspaso")))
+                << dicho.toStdString();
+            EXPECT_FALSE(dicho.contains(texto_fin_enlace(1, kFacturasVenta))) << dicho.toStdString();
+        }
+        EXPECT_EQ(bytes(), de_a);
+        EXPECT_FALSE(columna(QStringLiteral("Cabecera Facturas de Venta"), 2, QStringLiteral("Facturado")).toBool());
+
+        const QString dicho = pulsa("1", env.windows());
+        EXPECT_TRUE(dicho.contains(QStringLiteral("El último traspaso a ContaPlus, el de las Facturas de Venta del 1 "
+                                                  "al 1, está completo")))
+            << dicho.toStdString();
+        EXPECT_EQ(retenidos({ trabajo, destino_comun }), QStringList {});
+        EXPECT_EQ(lee_con_dbfread(diario, QStringLiteral("DOCUMENTO")), QStringList(3, QStringLiteral("'F.1'")));
+        EXPECT_EQ(lee_con_dbfread(trabajo + QStringLiteral("/XDIARIO.dbf"), QStringLiteral("DOCUMENTO")),
+            QStringList(3, QStringLiteral("'F.1'")));
+    }
+
+    // Another company's export held in the same working folder (its marks'
+    // end not known yet): a run of this company, with or without a target
+    // folder, writes nothing over its held files, marks nothing, and says
+    // why.
+    TEST_F(EnlaceContaplusTest, AHeldFileOfAnotherCompanyInTheWorkingFolderIsNotWrittenOver)
+    {
+        documento(kFacturasVenta, 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
+        for (const bool con_destino : { false, true }) {
+            SCOPED_TRACE(con_destino ? "with a target folder" : "without one");
+            const QString propia = estado().NombreEmpresa;
+            estado().NombreEmpresa = QStringLiteral("OTRA EMPRESA");
+            {
+                EntregaRetenida otra(QStringLiteral("ContaPlus"));
+                otra.retiene(ruta_diario(), QByteArray("DIARIO DE OTRA EMPRESA"));
+                otra.deja_incierta(db::UnknownCommit(1));
+            }
+            estado().NombreEmpresa = propia;
+            QFile f(ruta_retenida(ruta_diario()));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray antes = f.readAll();
+            f.close();
+            opciones.campos[0] = con_destino ? destino() : QString();
+            QString dicho;
+            try {
+                exporta(kFacturasVenta, QStringLiteral("1"), QStringLiteral("1"));
+            } catch (const VqError& e) {
+                dicho = e.descripcion();
+            }
+            EXPECT_TRUE(dicho.contains(QStringLiteral("no se escribe encima"))) << dicho.toStdString();
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), antes);
+            f.close();
+            EXPECT_FALSE(columna(QStringLiteral("Cabecera Facturas de Venta"), 1, QStringLiteral("Facturado")).toBool());
+            EXPECT_EQ(lee_dbf(ruta_diario()).registros, plantilla_diario.registros);
+            ASSERT_TRUE(f.remove());
+        }
     }
 
 } // namespace
