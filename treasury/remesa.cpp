@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace vq::tesoreria {
@@ -642,6 +643,19 @@ void Remesa::comprueba_recibos(QStringList& problemas)
     }
 }
 
+QString Remesa::texto_ya_no_pendiente(const FilaRecibo& f, const QString& estado_ahora)
+{
+    return QStringLiteral("%1 %2 está pendiente: %3.")
+        .arg(recibo_y_deudor(f), f.Estado == kEstadoPendiente ? QStringLiteral("ya no") : QStringLiteral("no"),
+            estado_ahora.isEmpty() ? QStringLiteral("no tiene estado") : QStringLiteral("está «%1»").arg(estado_ahora));
+}
+
+QString Remesa::texto_importe_cambiado(const FilaRecibo& f, Currency importe_ahora)
+{
+    return QStringLiteral("%1 ha cambiado desde que se mostró la lista: su importe es ahora %2.")
+        .arg(recibo_y_deudor(f), importe_ahora.toString().replace(u'.', u','));
+}
+
 namespace {
     // The first fifteen lines, and how many more.
     QString lineas_de(const QStringList& textos)
@@ -930,8 +944,7 @@ QVector<qsizetype> Remesa::marca_recibos(const QString& estado_nuevo, const QStr
         const FilaRecibo& f = m_filas[lista[n]];
         if (const auto a = ahora.constFind(f.NumeroRecibo);
             a != ahora.constEnd() && (a->first.raw() != f.Importe.raw() || a->second != f.Moneda)) {
-            fuera << QStringLiteral("%1 ha cambiado desde que se mostró la lista: su importe es ahora %2.")
-                         .arg(recibo_y_deudor(f), a->first.toString().replace(u'.', u','));
+            fuera << texto_importe_cambiado(f, a->first);
             quedan_fuera.push_back(lista[n]);
             continue;
         }
@@ -944,10 +957,7 @@ QVector<qsizetype> Remesa::marca_recibos(const QString& estado_nuevo, const QStr
                 throw VqError(err::NoCurrentRecord,
                     QStringLiteral("%1 ya no existe: otro puesto lo ha borrado mientras se generaba la remesa.")
                         .arg(recibo_y_deudor(f)));
-            const QString ahora = texto_columna(*c, 0);
-            fuera << QStringLiteral("%1 %2 está pendiente: %3.")
-                         .arg(recibo_y_deudor(f), f.Estado == kEstadoPendiente ? QStringLiteral("ya no") : QStringLiteral("no"),
-                             ahora.isEmpty() ? QStringLiteral("no tiene estado") : QStringLiteral("está «%1»").arg(ahora));
+            fuera << texto_ya_no_pendiente(f, texto_columna(*c, 0));
             quedan_fuera.push_back(lista[n]);
         }
         const int por_ciento = int(100 * (n + 1) / lista.size());
@@ -957,6 +967,39 @@ QVector<qsizetype> Remesa::marca_recibos(const QString& estado_nuevo, const QStr
     if (progreso)
         progreso(-1);
     return quedan_fuera;
+}
+
+QString Remesa::texto_ninguno_pendiente(const QStringList& fuera)
+{
+    return QStringLiteral("No se ha generado el fichero de la remesa ni se ha marcado ningún recibo: ninguno de los "
+                          "recibos marcados sigue pendiente como se mostró en la lista.\n")
+        + lineas_de(fuera);
+}
+
+QString Remesa::motivo_ninguno_pendiente()
+{
+    const QVector<qsizetype> lista = cargos();
+    QHash<int32_t, std::tuple<QString, Currency, int>> ahora;
+    lee_recibos_en_grupos(*estado().BaseDatosEmpresa, QStringLiteral(", [Estado], [Importe], [Moneda]"),
+        numeros_de(lista), [&ahora](db::Cursor& c) {
+            ahora.insert(int32_t(c.number(0)),
+                { texto_columna(c, 1), Currency::fromDouble(c.number(2)), c.value(3).isNull() ? 0 : c.value(3).toInt() });
+        });
+    QStringList fuera;
+    for (const qsizetype k : lista) {
+        const FilaRecibo& f = m_filas[k];
+        const auto a = ahora.constFind(f.NumeroRecibo);
+        if (a == ahora.constEnd())
+            return {}; // deleted meanwhile: the marking says so
+        const auto& [estado_ahora, importe, moneda] = *a;
+        if (estado_ahora != kEstadoPendiente)
+            fuera << texto_ya_no_pendiente(f, estado_ahora);
+        else if (importe.raw() != f.Importe.raw() || moneda != f.Moneda)
+            fuera << texto_importe_cambiado(f, importe);
+        else
+            return {};
+    }
+    return texto_ninguno_pendiente(fuera);
 }
 
 Remesa::Retenidas Remesa::liquida_retenidas()
@@ -1034,6 +1077,18 @@ bool Remesa::procesa(const QString& formato)
     // written nor told as done.
     if (const QString motivo = motivo_sin_cargos(); !motivo.isEmpty()) {
         msgBox(motivo, MsgIcon::Exclamation);
+        return false;
+    }
+    // None of them can go as the file holds them now: said before a name or
+    // a question is asked. Those that can are checked again as they are
+    // marked, under the write lock.
+    try {
+        if (const QString motivo = motivo_ninguno_pendiente(); !motivo.isEmpty()) {
+            msgBox(motivo, MsgIcon::Exclamation);
+            return false;
+        }
+    } catch (const std::exception& e) {
+        muestra_error(e);
         return false;
     }
     const bool csb = formato == kFormatoCsb19;
@@ -1166,10 +1221,7 @@ bool Remesa::procesa(const QString& formato)
     if (ninguno) {
         // Rolled back: nothing of it is for the bank.
         entrega.retira();
-        msgBox(QStringLiteral("No se ha generado el fichero de la remesa ni se ha marcado ningún recibo: ninguno de los "
-                              "recibos marcados sigue pendiente como se mostró en la lista.\n")
-                + lineas_de(fuera),
-            MsgIcon::Exclamation);
+        msgBox(texto_ninguno_pendiente(fuera), MsgIcon::Exclamation);
         return true;
     }
     for (const int32_t n : numeros_de(cargos()))

@@ -196,6 +196,12 @@ private:
     // Marks the debits that are still pending, inside the caller's write;
     // the rows of those that are not, with why in fuera.
     QVector<qsizetype> marca_recibos(const QString& estado, const QString& nota, QStringList& fuera);
+    // Before anything is asked: the words when none of the receipts to
+    // charge is pending, as shown, in the file now (empty when one is).
+    QString motivo_ninguno_pendiente();
+    static QString texto_ninguno_pendiente(const QStringList& fuera);
+    QString texto_ya_no_pendiente(const FilaRecibo& f, const QString& estado_ahora);
+    QString texto_importe_cambiado(const FilaRecibo& f, Currency importe_ahora);
     // Settles the remittances of the company held in the folder: placed
     // under their name where their receipts were marked, told and not
     // placed again where the file had taken its name already, discarded

@@ -403,6 +403,10 @@ TEST_F(RemesaPuestos, UnReciboCobradoTrasLlenarLaListaNoVaAlBanco)
         EXPECT_TRUE(todo.contains(kQuedanFuera)) << todo.toStdString();
         if (enviados.isEmpty()) {
             EXPECT_TRUE(ficheros(a).isEmpty()) << ficheros(a).join(u'|').toStdString();
+            // Collected before the press: said before any question, which
+            // would promise a file.
+            if (!c.al_preguntar)
+                EXPECT_FALSE(todo.contains(QStringLiteral("¿Desea marcar"))) << todo.toStdString();
             EXPECT_TRUE(dichos.value(dichos.size() - 1).startsWith(QStringLiteral("No se ha generado el fichero de la remesa")))
                 << todo.toStdString();
             continue;
