@@ -13,9 +13,11 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "platform/context.h"
+#include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/dberrors.h"
 #include "platform/db/server.h"
+#include "platform/db/values.h"
 #include "platform/error.h"
 
 #include <QString>
@@ -50,6 +52,33 @@ namespace {
     {
         const qsizetype i = clave.indexOf(u':');
         return i < 0 ? QString() : clave.left(i);
+    }
+
+    // Whether a line of those slips (found by its key) stands now on ticket
+    // numero, moved there since they printed; a file that does not answer
+    // leaves it so.
+    template <typename Filtro>
+    bool lineas_en_ticket(int32_t numero, const std::vector<AnulacionVista>& lista, const Filtro& de)
+    {
+        QString condicion;
+        QVariantList claves { numero };
+        for (const AnulacionVista& v : lista)
+            if (de(v) && !linea_de_clave(v.clave).isEmpty()) {
+                condicion += condicion.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+                claves << linea_de_clave(v.clave);
+            }
+        if (condicion.isEmpty())
+            return false;
+        try {
+            auto c = base_empresa_abierta().openCursor(QStringLiteral("SELECT Count(*) FROM [Lineas Tickets de Venta] "
+                                                                      "WHERE [Numero] = ? AND [EnvioCocina] IN (")
+                    + condicion + u')',
+                db::Params(claves));
+            return !c->eof() && db::toDouble(c->value(0)) > 0;
+        } catch (const std::exception& e) {
+            escribe_causa_log(QStringLiteral("guarda_anulaciones_vistas"), e);
+            return true;
+        }
     }
 
     void recuerda(AnulacionVista a)
@@ -121,7 +150,7 @@ bool TicketPantalla::guarda_anulaciones_vistas(bool decir, int32_t numero)
             transaccion.commit();
         } catch (const std::exception& ex) {
             escribe_causa_log(QStringLiteral("guarda_anulaciones_vistas"), ex);
-            if (ticket != numero || numero == 0)
+            if (numero == 0 || (ticket != numero && !lineas_en_ticket(numero, lista, delTicket)))
                 continue;
             quedan = true;
             if (decir) {
