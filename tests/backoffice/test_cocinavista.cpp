@@ -9,6 +9,8 @@
 #include "backoffice/frmvenquor.h"
 #include "core/estado.h"
 #include "platform/db/database.h"
+#include "platform/db/engine.h"
+#include "platform/db/server.h"
 #include "platform/settings.h"
 #include "platform/textcodec.h"
 #include "pos/cobro/frmterminarticketso.h"
