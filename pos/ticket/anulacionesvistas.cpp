@@ -13,9 +13,11 @@
 #include "core/estado.h"
 #include "core/formato.h"
 #include "platform/context.h"
+#include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/dberrors.h"
 #include "platform/db/server.h"
+#include "platform/db/values.h"
 #include "platform/error.h"
 
 #include <QString>
@@ -32,6 +34,7 @@ namespace {
 
     struct AnulacionVista {
         QString empresa, terminal;
+        int32_t numero = 0; // its ticket's
         QString clave; // its record's
         QString articulo;
         QString linea; // the slip's text, for the box
@@ -51,6 +54,33 @@ namespace {
         return i < 0 ? QString() : clave.left(i);
     }
 
+    // Whether a line of those slips (found by its key) stands now on ticket
+    // numero, moved there since they printed; a file that does not answer
+    // leaves it so.
+    template <typename Filtro>
+    bool lineas_en_ticket(int32_t numero, const std::vector<AnulacionVista>& lista, const Filtro& de)
+    {
+        QString condicion;
+        QVariantList claves { numero };
+        for (const AnulacionVista& v : lista)
+            if (de(v) && !linea_de_clave(v.clave).isEmpty()) {
+                condicion += condicion.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+                claves << linea_de_clave(v.clave);
+            }
+        if (condicion.isEmpty())
+            return false;
+        try {
+            auto c = base_empresa_abierta().openCursor(QStringLiteral("SELECT Count(*) FROM [Lineas Tickets de Venta] "
+                                                                      "WHERE [Numero] = ? AND [EnvioCocina] IN (")
+                    + condicion + u')',
+                db::Params(claves));
+            return !c->eof() && db::toDouble(c->value(0)) > 0;
+        } catch (const std::exception& e) {
+            escribe_causa_log(QStringLiteral("guarda_anulaciones_vistas"), e);
+            return true;
+        }
+    }
+
     void recuerda(AnulacionVista a)
     {
         for (AnulacionVista& v : vistas())
@@ -67,10 +97,11 @@ void TicketPantalla::recuerda_anulaciones_vistas(
     const std::vector<std::pair<QString, double>>& asientos, const std::vector<AnulacionCocina>& lista)
 {
     for (const auto& [clave, sinDecir] : asientos) {
-        AnulacionVista v { estado().FicheroEmpresa, TerminalActual, clave, {}, {}, sinDecir, std::nullopt };
+        AnulacionVista v { estado().FicheroEmpresa, TerminalActual, 0, clave, {}, {}, sinDecir, std::nullopt };
         for (const AnulacionCocina& a : lista) {
             if (a.clave != clave)
                 continue;
+            v.numero = a.numero;
             v.articulo = a.articulo;
             v.linea = a.linea;
             if (a.fila > 0)
@@ -80,69 +111,88 @@ void TicketPantalla::recuerda_anulaciones_vistas(
     }
 }
 
-void TicketPantalla::recuerda_anulaciones_vistas(const std::vector<EnvioSinMarcas>& dichas, qsizetype cuantas)
+void TicketPantalla::recuerda_anulaciones_vistas(
+    int32_t numero, const std::vector<EnvioSinMarcas>& dichas, qsizetype cuantas)
 {
     for (qsizetype i = 0; i < cuantas && i < qsizetype(dichas.size()); ++i) {
         const EnvioSinMarcas& a = dichas[size_t(i)];
-        recuerda({ estado().FicheroEmpresa, TerminalActual, a.clave, a.articulo,
+        recuerda({ estado().FicheroEmpresa, TerminalActual, numero, a.clave, a.articulo,
             formatea_valor(QVariant(a.marcada - a.cantidad), tipo_valor::CantidadTicket) + QStringLiteral(" - ")
                 + (a.descripcion.isEmpty() ? a.articulo : a.descripcion),
             0, a.linea > 0 ? std::optional<double>(a.cantidad) : std::nullopt });
     }
 }
 
-bool TicketPantalla::guarda_anulaciones_vistas(bool decir)
+bool TicketPantalla::guarda_anulaciones_vistas(bool decir, int32_t numero)
 {
     const QString empresa = estado().FicheroEmpresa;
     const auto propia = [&](const AnulacionVista& v) { return v.empresa == empresa && v.terminal == TerminalActual; };
     std::vector<AnulacionVista>& lista = vistas();
     if (std::none_of(lista.begin(), lista.end(), propia))
         return true;
-    try {
-        db::Database& base = base_empresa_abierta();
-        db::Transaction transaccion(base);
-        // One settled elsewhere meanwhile is left as it is.
-        for (const AnulacionVista& v : lista)
-            if (propia(v))
-                asienta_anulacion_cocina(base, v.clave, v.sinDecir);
-        transaccion.commit();
-    } catch (const std::exception& ex) {
-        escribe_causa_log(QStringLiteral("guarda_anulaciones_vistas"), ex);
-        if (decir) {
-            const auto* p = dynamic_cast<const VqError*>(&ex);
-            const VqError e = p ? *p : VqError(err::Generic, QString::fromUtf8(ex.what()));
-            QStringList lineas;
+    // Each ticket's in a write of its own: one the file refuses holds back
+    // that ticket alone, never a charge or a send of another.
+    std::vector<int32_t> tickets;
+    for (const AnulacionVista& v : lista)
+        if (propia(v) && std::find(tickets.begin(), tickets.end(), v.numero) == tickets.end())
+            tickets.push_back(v.numero);
+    bool guardadas = false;
+    bool quedan = false;
+    for (const int32_t ticket : tickets) {
+        const auto delTicket = [&](const AnulacionVista& v) { return propia(v) && v.numero == ticket; };
+        try {
+            db::Database& base = base_empresa_abierta();
+            db::Transaction transaccion(base);
+            // One settled elsewhere meanwhile is left as it is.
             for (const AnulacionVista& v : lista)
-                if (propia(v) && !v.linea.isEmpty())
-                    lineas << v.linea;
-            const QString causa = e.numero() == db::dberr::NetworkError || e.numero() == db::dberr::CommitUnknown
-                ? QStringLiteral("se perdió la conexión con el servidor")
-                : e.descripcion();
-            muestra_error_guardado(VqError(e.numero(),
-                QStringLiteral("Este terminal imprimió en cocina la anulación de %1, pero todavía no se ha podido "
-                               "guardar en el fichero (%2). No se envía ni se cobra nada de este ticket hasta "
-                               "guardarlo: vuelva a intentarlo cuando se pueda guardar.")
-                    .arg(lineas.isEmpty() ? QStringLiteral("sus líneas") : lineas.join(QStringLiteral(", ")), causa),
-                e.detalle()));
+                if (delTicket(v))
+                    asienta_anulacion_cocina(base, v.clave, v.sinDecir);
+            transaccion.commit();
+        } catch (const std::exception& ex) {
+            escribe_causa_log(QStringLiteral("guarda_anulaciones_vistas"), ex);
+            if (numero == 0 || (ticket != numero && !lineas_en_ticket(numero, lista, delTicket)))
+                continue;
+            quedan = true;
+            if (decir) {
+                const auto* p = dynamic_cast<const VqError*>(&ex);
+                const VqError e = p ? *p : VqError(err::Generic, QString::fromUtf8(ex.what()));
+                QStringList lineas;
+                for (const AnulacionVista& v : lista)
+                    if (delTicket(v) && !v.linea.isEmpty())
+                        lineas << v.linea;
+                const QString causa = e.numero() == db::dberr::NetworkError || e.numero() == db::dberr::CommitUnknown
+                    ? QStringLiteral("se perdió la conexión con el servidor")
+                    : e.descripcion();
+                muestra_error_guardado(VqError(e.numero(),
+                    QStringLiteral("Este terminal imprimió en cocina la anulación de %1, pero todavía no se ha podido "
+                                   "guardar en el fichero (%2). No se envía ni se cobra nada de este ticket hasta "
+                                   "guardarlo: vuelva a intentarlo cuando se pueda guardar.")
+                        .arg(lineas.isEmpty() ? QStringLiteral("sus líneas") : lineas.join(QStringLiteral(", ")),
+                            causa),
+                    e.detalle()));
+            }
+            continue;
         }
-        return false;
+        std::erase_if(lista, delTicket);
+        guardadas = true;
     }
-    std::erase_if(lista, propia);
     // The screen shows the marks as the file holds them now: a later save
     // writes them back so.
-    try {
-        muestra_marcas_cocina(texto_a_long(bdCampo[0]));
-    } catch (const std::exception& e) {
-        escribe_causa_log(QStringLiteral("guarda_anulaciones_vistas"), e);
+    if (guardadas) {
+        try {
+            muestra_marcas_cocina(texto_a_long(bdCampo[0]));
+        } catch (const std::exception& e) {
+            escribe_causa_log(QStringLiteral("guarda_anulaciones_vistas"), e);
+        }
     }
-    return true;
+    return !quedan;
 }
 
 bool TicketPantalla::guarda_lo_visto_en_cocina(int32_t numero)
 {
     if (TicketNuevo || numero == 0)
         return guarda_anulaciones_vistas(true);
-    return guarda_marcas_sin_guardar(numero) && guarda_anulaciones_vistas(true);
+    return guarda_marcas_sin_guardar(numero) && guarda_anulaciones_vistas(true, numero);
 }
 
 QStringList TicketPantalla::claves_anulaciones_vistas() const

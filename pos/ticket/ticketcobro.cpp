@@ -377,7 +377,7 @@ bool TicketPantalla::resuelve_envios_sin_marcas(int32_t numero)
 bool TicketPantalla::resuelve_anulaciones_sin_marcas(int32_t numero)
 {
     // What this terminal saw end is stored first, and no question.
-    if (!guarda_anulaciones_vistas(true))
+    if (!guarda_anulaciones_vistas(true, numero))
         return false;
     QString lista;
     const std::optional<std::vector<EnvioSinMarcas>> leidas = sin_marcas_de(numero, true, lista);
@@ -447,7 +447,7 @@ bool TicketPantalla::imprime_anulaciones_anotadas(
     } catch (const std::exception& ex) {
         // What went out again, or was answered, is said; this terminal
         // stores it once the file takes the write.
-        recuerda_anulaciones_vistas(anuladas, dichas);
+        recuerda_anulaciones_vistas(numero, anuladas, dichas);
         if (impresas.isEmpty())
             comanda_no_enviada(ex, QStringLiteral("no se pudo guardar la respuesta"));
         else

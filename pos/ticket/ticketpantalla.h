@@ -542,10 +542,12 @@ public:
     // the kitchen with are kept too.
     void recuerda_anulaciones_vistas(const std::vector<std::pair<QString, double>>& asientos,
         const std::vector<AnulacionCocina>& lista);
-    void recuerda_anulaciones_vistas(const std::vector<EnvioSinMarcas>& dichas, qsizetype cuantas);
-    // Every one of them the file takes now is stored, the screen's marks as
-    // the file then holds them; false when some is left (said when decir).
-    bool guarda_anulaciones_vistas(bool decir);
+    void recuerda_anulaciones_vistas(int32_t numero, const std::vector<EnvioSinMarcas>& dichas, qsizetype cuantas);
+    // Every one of them the file takes now is stored (each ticket's in one
+    // write), the screen's marks as the file then holds them; false when
+    // some of ticket numero's is left (said when decir): those of another
+    // ticket hold back none but theirs.
+    bool guarda_anulaciones_vistas(bool decir, int32_t numero = 0);
     // Before a road that asks what the kitchen has of stored ticket numero
     // (a charge, a split): what this terminal saw print of it, a send's
     // marks kept by the screen and its slips, is stored first; false (said)

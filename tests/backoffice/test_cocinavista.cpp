@@ -9,6 +9,8 @@
 #include "backoffice/frmvenquor.h"
 #include "core/estado.h"
 #include "platform/db/database.h"
+#include "platform/db/engine.h"
+#include "platform/db/server.h"
 #include "platform/settings.h"
 #include "platform/textcodec.h"
 #include "pos/cobro/frmterminarticketso.h"
@@ -458,5 +460,81 @@ TEST_F(CocinaVista, LaComandaQueEsteTerminalVioSalirNoSePreguntaAlCobrar)
             EXPECT_EQ(hamburguesas(cocina(), false), 0) << mensajes().toStdString();
             EXPECT_EQ(marcas(numero).substr(0, 11), "11|1|true|1") << mensajes().toStdString();
         });
+    }
+}
+
+// The file refusing the lowered marks of ticket numero's lines only (or
+// taking them again): a trouble of that ticket, not of every other.
+static void sin_anular_ticket(int32_t numero, bool rechaza)
+{
+    const auto base = db::Database::open(estado().FicheroEmpresa);
+    db::Connection& c = base->connection();
+    const QString nombre = QStringLiteral("sin_anular_ticket");
+    if (c.dialect() == db::Dialect::Postgres) {
+        const QString esquema = db::Connection::quote(db::schemaForFile(estado().FicheroEmpresa));
+        if (!rechaza) {
+            c.exec(QStringLiteral("DROP TRIGGER IF EXISTS %2 ON %1.\"Lineas Tickets de Venta\"").arg(esquema, nombre));
+            return;
+        }
+        c.exec(QStringLiteral("CREATE OR REPLACE FUNCTION %1.%2() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                              "BEGIN RAISE EXCEPTION 'database or disk is full'; END $$")
+                   .arg(esquema, nombre));
+        c.exec(QStringLiteral("CREATE TRIGGER %2 BEFORE UPDATE OF \"CantidadImpresa2\" ON %1.\"Lineas Tickets de "
+                              "Venta\" FOR EACH ROW WHEN (OLD.\"Numero\" = %3) EXECUTE FUNCTION %1.%2()")
+                   .arg(esquema, nombre)
+                   .arg(numero));
+    } else if (rechaza) {
+        c.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF \"CantidadImpresa2\" ON \"Lineas Tickets de Venta\" "
+                              "WHEN OLD.\"Numero\" = %2 BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")
+                   .arg(nombre)
+                   .arg(numero));
+    } else {
+        c.exec(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(nombre));
+    }
+}
+
+// The slip of two of table 5's hamburgers printed on this terminal, its
+// lowered mark refused, and the file still refusing it for that ticket
+// alone. Table 6 on the same terminal, charged or sent to the kitchen, goes
+// on as any ticket: what this terminal has still to store of table 5 holds
+// back table 5, not every ticket. Once the file takes it, table 5's Cocina
+// stores it without a question.
+TEST_F(CocinaVista, LoVistoDeOtroTicketNoDetieneEsteTicket)
+{
+    const struct Caso {
+        const char* nombre;
+        bool cobrar; // Cobrar on table 6, else Cocina
+    } casos[] = { { "Cobrar", true }, { "Cocina", false } };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sin_tickets();
+        const int32_t numero = anulacion_sin_guardar(false);
+        ASSERT_NE(numero, 0);
+        sin_anular(false);
+        sin_anular_ticket(numero, true);
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            test::mesa_tpv(t, 6);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("11"));
+            env.windows().clear();
+            if (c.cobrar) {
+                test::EnCadaModal<pos::frmTerminarTicketso> cobro(en_efectivo);
+                test::pulsa_tpv(t, "btnTerminar");
+                EXPECT_EQ(cobro.veces, 1) << mensajes().toStdString();
+            } else {
+                t->boton_comando(QStringLiteral("btnImpresora2"))->click();
+                EXPECT_EQ(hamburguesas(cocina(), false), 1) << mensajes().toStdString();
+            }
+            EXPECT_FALSE(mensajes().contains(QStringLiteral("todavía no se ha podido guardar")))
+                << mensajes().toStdString();
+            sin_anular_ticket(numero, false);
+            test::mesa_tpv(t, 5);
+            ASSERT_EQ(t->ticket().bdCampo[0].toInt(), numero) << mensajes().toStdString();
+            EXPECT_TRUE(cocina_mesa_5(t).isEmpty()) << mensajes().toStdString();
+        });
+        sin_anular_ticket(numero, false);
+        const QString papel = cocina();
+        EXPECT_EQ(hamburguesas(papel, true), 0) << papel.toStdString();
+        EXPECT_EQ(marcas(numero), "11|1|true|1") << mensajes().toStdString();
+        EXPECT_EQ(registros(), "0") << mensajes().toStdString();
     }
 }
