@@ -6,6 +6,7 @@
 // running program, beyond the screen that printed them, for the company
 // file and terminal number they were printed with.
 #include "pos/ticket/ticketpantalla.h"
+#include "pos/ticket/ticketregistro.h"
 #include "pos/ticket/ticketrejilla.h"
 
 #include "core/envioscocina.h"
@@ -140,9 +141,17 @@ bool TicketPantalla::guarda_anulaciones_vistas(bool decir, int32_t numero)
     bool quedan = false;
     for (const int32_t ticket : tickets) {
         const auto delTicket = [&](const AnulacionVista& v) { return propia(v) && v.numero == ticket; };
+        // The ticket this screen holds, or one whose line has moved onto it.
+        const bool propio = numero != 0 && (ticket == numero || lineas_en_ticket(numero, lista, delTicket));
         try {
             db::Database& base = base_empresa_abierta();
             db::Transaction transaccion(base);
+            // Another ticket is written only while no other terminal holds
+            // it, under this write's lock: that terminal's next save would
+            // put its own marks back over these. Then it waits for this
+            // terminal to show it, or for another to ask.
+            if (!propio && !comprueba_ticket_guardado(base, ticket, TerminalActual, false).aceptado())
+                continue;
             // One settled elsewhere meanwhile is left as it is.
             for (const AnulacionVista& v : lista)
                 if (delTicket(v))
@@ -150,7 +159,7 @@ bool TicketPantalla::guarda_anulaciones_vistas(bool decir, int32_t numero)
             transaccion.commit();
         } catch (const std::exception& ex) {
             escribe_causa_log(QStringLiteral("guarda_anulaciones_vistas"), ex);
-            if (numero == 0 || (ticket != numero && !lineas_en_ticket(numero, lista, delTicket)))
+            if (!propio)
                 continue;
             quedan = true;
             if (decir) {

@@ -499,23 +499,42 @@ static void sin_anular_ticket(int32_t numero, bool rechaza)
 // on as any ticket: what this terminal has still to store of table 5 holds
 // back table 5, not every ticket. Once the file takes it, table 5's Cocina
 // stores it without a question.
+// Another terminal ("2") holds the ticket, or none ("0").
+static void lo_tiene(int32_t numero, const char* terminal)
+{
+    const auto base = db::Database::open(estado().FicheroEmpresa);
+    base->execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [flag] = ? WHERE [Numero] = ?"),
+        { QString::fromLatin1(terminal), numero });
+}
+
 TEST_F(CocinaVista, LoVistoDeOtroTicketNoDetieneEsteTicket)
 {
     const struct Caso {
         const char* nombre;
         bool cobrar; // Cobrar on table 6, else Cocina
-    } casos[] = { { "Cobrar", true }, { "Cocina", false } };
+        // The file takes the write again before table 6's command, while
+        // another terminal holds table 5: table 5 is not written from table
+        // 6's screen (that terminal's save would put its own marks back over
+        // these).
+        bool libre_antes;
+    } casos[] = { { "Cobrar", true, false }, { "Cocina", false, false }, { "Cobrar, el fichero ya libre", true, true },
+        { "Cocina, el fichero ya libre", false, true } };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         sin_tickets();
         const int32_t numero = anulacion_sin_guardar(false);
         ASSERT_NE(numero, 0);
         sin_anular(false);
-        sin_anular_ticket(numero, true);
+        sin_anular_ticket(numero, !c.libre_antes);
+        const std::string marcas_antes = marcas(numero);
+        const QString registros_antes = registros();
+        ASSERT_NE(registros_antes, "0");
         abre_tpv([&](pos::frmTicket1024So* t) {
             test::mesa_tpv(t, 6);
             t->tabArticulos()->pulsar_articulo(QStringLiteral("11"));
             env.windows().clear();
+            if (c.libre_antes)
+                lo_tiene(numero, "2");
             if (c.cobrar) {
                 test::EnCadaModal<pos::frmTerminarTicketso> cobro(en_efectivo);
                 test::pulsa_tpv(t, "btnTerminar");
@@ -526,6 +545,9 @@ TEST_F(CocinaVista, LoVistoDeOtroTicketNoDetieneEsteTicket)
             }
             EXPECT_FALSE(mensajes().contains(QStringLiteral("todavía no se ha podido guardar")))
                 << mensajes().toStdString();
+            EXPECT_EQ(marcas(numero), marcas_antes) << mensajes().toStdString();
+            EXPECT_EQ(registros(), registros_antes) << mensajes().toStdString();
+            lo_tiene(numero, "0");
             sin_anular_ticket(numero, false);
             test::mesa_tpv(t, 5);
             ASSERT_EQ(t->ticket().bdCampo[0].toInt(), numero) << mensajes().toStdString();
