@@ -7,7 +7,11 @@
 #include "documents/ventafactura.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 #include "platform/error.h"
+
+#include <QStringList>
+#include <QVariant>
 
 #include <algorithm>
 #include <vector>
@@ -56,6 +60,76 @@ void sin_tickets_aplazados(FiltroDocumentos& f)
     f.valores.positional << QVariant(false);
 }
 
+namespace {
+
+    // The tickets an invoice of a customer's tickets holds whole (their
+    // marks name it), in number order; empty for an invoice by article,
+    // whose tickets it holds an article of each.
+    std::vector<int32_t> tickets_enteros_de_factura(db::Database& base, int32_t factura)
+    {
+        std::vector<int32_t> r;
+        const QString cabecera = QStringLiteral("Cabecera Tickets de Venta");
+        QStringList consultas;
+        db::Params valores;
+        for (const char* col : { "VentaEnFactura", "FacturaTicket" })
+            if (base.fieldExists(cabecera, QString::fromUtf8(col))) {
+                consultas << QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [%1] = ?")
+                                 .arg(QString::fromUtf8(col));
+                valores.positional << QVariant(qlonglong(factura));
+            }
+        if (consultas.isEmpty())
+            return r;
+        {
+            auto c = base.openCursor(
+                QStringLiteral("SELECT [Descripcion] FROM [Lineas Facturas de Venta] WHERE [Numero] = ? AND [Linea] = 1"),
+                { factura });
+            if (!c->eof() && db::toText(c->value(0)).startsWith(kPrefijoReferenciaArticulo))
+                return r;
+        }
+        auto c = base.openCursor(consultas.join(QStringLiteral(" UNION ")), valores);
+        for (; !c->eof(); c->moveNext())
+            r.push_back(int32_t(db::toLong(c->value(0))));
+        std::sort(r.begin(), r.end());
+        r.erase(std::unique(r.begin(), r.end()), r.end());
+        return r;
+    }
+
+    Currency total_ticket_guardado(int32_t ticket)
+    {
+        // Read without publishing its breakdown: a paper being printed keeps its own.
+        const TotalesDocumento t = calcula_documento(ticket, QStringLiteral("Tickets de Venta"));
+        return Currency::fromDouble(texto_a_double(texto_total(t, QStringLiteral("Total"))));
+    }
+
+    // What of an invoice's debt (debe) the ticket owes. An invoice of
+    // several tickets owes its debt once among them: in number order each
+    // takes what remains of it, up to its total, and the last one the rest,
+    // so that its tickets together owe what the invoice does, whichever of
+    // them are read.
+    Currency parte_de_factura(db::Database& base, int32_t factura, int32_t ticket, Currency debe)
+    {
+        const std::vector<int32_t> tickets = tickets_enteros_de_factura(base, factura);
+        if (tickets.size() < 2 || !std::binary_search(tickets.begin(), tickets.end(), ticket))
+            return debe;
+        // A debt of nothing or less (an overpaid invoice) is the first one's.
+        if (debe <= Currency())
+            return ticket == tickets.front() ? debe : Currency();
+        Currency antes;
+        for (const int32_t t : tickets) {
+            if (t == ticket)
+                break;
+            antes += total_ticket_guardado(t);
+            if (antes >= debe)
+                return Currency();
+        }
+        const Currency resto = debe - antes;
+        if (ticket == tickets.back())
+            return resto;
+        return std::min(resto, std::max(Currency(), total_ticket_guardado(ticket)));
+    }
+
+} // namespace
+
 VentaTicket venta_ticket(db::Database& base, int32_t ticket, Currency total, const CobroGuardado& cobro)
 {
     VentaTicket v;
@@ -79,8 +153,9 @@ VentaTicket venta_ticket(db::Database& base, int32_t ticket, Currency total, con
     Currency en_facturas;
     for (const int32_t f : facturas) {
         try {
-            en_facturas += Currency::fromDouble(texto_a_double(dime_campo_calculado(
-                QStringLiteral("Cabecera Facturas de Venta"), f, QStringLiteral("Pendiente Cobro"))));
+            en_facturas += parte_de_factura(base, f, ticket,
+                Currency::fromDouble(texto_a_double(dime_campo_calculado(
+                    QStringLiteral("Cabecera Facturas de Venta"), f, QStringLiteral("Pendiente Cobro")))));
         } catch (const VqError& e) {
             if (e.numero() != err::DivisionByZero)
                 throw;
