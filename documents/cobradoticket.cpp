@@ -14,6 +14,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace vq::documentos {
@@ -101,37 +102,52 @@ namespace {
         return Currency::fromDouble(texto_a_double(texto_total(t, QStringLiteral("Total"))));
     }
 
+    // The tickets of the invoice with their totals, read once.
+    const std::vector<std::pair<int32_t, Currency>>& tickets_de_factura(
+        db::Database& base, int32_t factura, RepartoFacturas& reparto)
+    {
+        auto [it, nueva] = reparto.tickets.try_emplace(factura);
+        if (nueva) {
+            const std::vector<int32_t> tickets = tickets_enteros_de_factura(base, factura);
+            if (tickets.size() > 1)
+                for (const int32_t t : tickets)
+                    it->second.emplace_back(t, total_ticket_guardado(t));
+        }
+        return it->second;
+    }
+
     // What of an invoice's debt (debe) the ticket owes. An invoice of
     // several tickets owes its debt once among them: in number order each
     // takes what remains of it, up to its total, and the last one the rest,
     // so that its tickets together owe what the invoice does, whichever of
     // them are read.
-    Currency parte_de_factura(db::Database& base, int32_t factura, int32_t ticket, Currency debe)
+    Currency parte_de_factura(db::Database& base, int32_t factura, int32_t ticket, Currency debe, RepartoFacturas& reparto)
     {
-        const std::vector<int32_t> tickets = tickets_enteros_de_factura(base, factura);
-        if (tickets.size() < 2 || !std::binary_search(tickets.begin(), tickets.end(), ticket))
+        const std::vector<std::pair<int32_t, Currency>>& tickets = tickets_de_factura(base, factura, reparto);
+        const auto suyo = std::find_if(tickets.begin(), tickets.end(), [&](const auto& t) { return t.first == ticket; });
+        if (suyo == tickets.end())
             return debe;
         // A debt of nothing or less (an overpaid invoice) is the first one's.
         if (debe <= Currency())
-            return ticket == tickets.front() ? debe : Currency();
+            return suyo == tickets.begin() ? debe : Currency();
         Currency antes;
-        for (const int32_t t : tickets) {
-            if (t == ticket)
-                break;
-            antes += total_ticket_guardado(t);
-            if (antes >= debe)
-                return Currency();
-        }
+        for (auto t = tickets.begin(); t != suyo; ++t)
+            antes += t->second;
+        if (antes >= debe)
+            return Currency();
         const Currency resto = debe - antes;
-        if (ticket == tickets.back())
+        if (suyo + 1 == tickets.end())
             return resto;
-        return std::min(resto, std::max(Currency(), total_ticket_guardado(ticket)));
+        return std::min(resto, std::max(Currency(), suyo->second));
     }
 
 } // namespace
 
-VentaTicket venta_ticket(db::Database& base, int32_t ticket, Currency total, const CobroGuardado& cobro)
+VentaTicket venta_ticket(
+    db::Database& base, int32_t ticket, Currency total, const CobroGuardado& cobro, RepartoFacturas* reparto)
 {
+    RepartoFacturas propio_reparto;
+    RepartoFacturas& r = reparto ? *reparto : propio_reparto;
     VentaTicket v;
     const std::vector<int32_t> facturas = cobro.aplazado ? std::vector<int32_t>() : facturas_de_venta_ticket(base, ticket);
     if (facturas.empty()) {
@@ -155,7 +171,8 @@ VentaTicket venta_ticket(db::Database& base, int32_t ticket, Currency total, con
         try {
             en_facturas += parte_de_factura(base, f, ticket,
                 Currency::fromDouble(texto_a_double(dime_campo_calculado(
-                    QStringLiteral("Cabecera Facturas de Venta"), f, QStringLiteral("Pendiente Cobro")))));
+                    QStringLiteral("Cabecera Facturas de Venta"), f, QStringLiteral("Pendiente Cobro")))),
+                r);
         } catch (const VqError& e) {
             if (e.numero() != err::DivisionByZero)
                 throw;

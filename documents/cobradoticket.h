@@ -13,6 +13,9 @@
 
 #include <QString>
 #include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace vq::db {
 class Cursor;
@@ -60,6 +63,13 @@ struct VentaTicket {
     Currency cobrado;
     Currency pendiente;
 };
-VentaTicket venta_ticket(db::Database& base, int32_t ticket, Currency total, const CobroGuardado& cobro);
+// The tickets each invoice of several holds, with their totals, as read
+// for the share of its debt: a reader of many tickets (the closing) keeps
+// one so each invoice's tickets are read once.
+struct RepartoFacturas {
+    std::map<int32_t, std::vector<std::pair<int32_t, Currency>>> tickets;
+};
+VentaTicket venta_ticket(db::Database& base, int32_t ticket, Currency total, const CobroGuardado& cobro,
+    RepartoFacturas* reparto = nullptr);
 
 } // namespace vq::documentos
