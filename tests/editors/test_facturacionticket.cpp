@@ -1662,17 +1662,14 @@ namespace {
     TEST_F(FacturaTicketsMonedas, GeneratedInvoicesOfSeveralTicketsPaidInPartOweTheirDebtOnce)
     {
         estado().EstadoEmpresa = QStringLiteral("Pendiente");
+        // Two instalments, at 30 and 60 days (payment method 6).
         carpeta.añade_fila(QStringLiteral("Formas de Pago"),
             test::fila_editor({ { "Codigo", 6 }, { "Nombre", QStringLiteral("30 y 60 días") }, { "Numero Pagos", 2 },
-                { "Dias Pago 1", 30 }, { "Porcentaje Pago 1", 50 }, { "Dias Pago 2", 60 },
-                { "Porcentaje Pago 2", 50 } }));
+                { "Dias Pago 1", 30 }, { "Porcentaje Pago 1", 50 }, { "Dias Pago 2", 60 }, { "Porcentaje Pago 2", 50 } }));
         std::mt19937 azar(977);
-        auto entre = [&azar](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
-        auto divide = [](__int128 n, __int128 d) {
-            const __int128 a = n < 0 ? -n : n;
-            const __int128 q = (2 * a + d) / (2 * d);
-            return int64_t(n < 0 ? -q : q);
-        };
+        const auto entre = [&azar](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+        // n / d rounded once, halves away from zero.
+        const auto divide = [](__int128 n, __int128 d) { return int64_t(n < 0 ? -((-2 * n + d) / (2 * d)) : (2 * n + d) / (2 * d)); };
         const int tipos[3] = { 10, 21, 4 };
         int numero = 500000;
         for (int ronda = 0; ronda < 12; ++ronda) {
