@@ -205,6 +205,8 @@ namespace vista_cierre_detalle {
         FigurasCierre& f = c.vista.figuras;
         const bool filas = c.entrada.con_filas;
         const auto& monedas = c.reglas.monedas;
+        // Each invoice of several tickets read once for all of them.
+        documentos::RepartoFacturas reparto;
 
         for (; !rs->eof(); rs->moveNext()) {
             documentos::DocumentoEntrada doc;
@@ -275,7 +277,7 @@ namespace vista_cierre_detalle {
             // What a charge left owing and its invoices have since collected
             // is owed no more: its pending rows say what the sale still owes.
             if (!aplazado && cobro.suma(ClaseCobroCierre::Pendiente) > Currency()) {
-                const Currency debe = documentos::venta_ticket(base, numero, total, { false, pago }).pendiente;
+                const Currency debe = documentos::venta_ticket(base, numero, total, { false, pago }, &reparto).pendiente;
                 if (debe < cobro.suma(ClaseCobroCierre::Pendiente))
                     cobro.limita_pendiente(debe);
             }

@@ -7,9 +7,14 @@
 #include "documents/ventafactura.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 #include "platform/error.h"
 
+#include <QStringList>
+#include <QVariant>
+
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace vq::documentos {
@@ -56,8 +61,93 @@ void sin_tickets_aplazados(FiltroDocumentos& f)
     f.valores.positional << QVariant(false);
 }
 
-VentaTicket venta_ticket(db::Database& base, int32_t ticket, Currency total, const CobroGuardado& cobro)
+namespace {
+
+    // The tickets an invoice of a customer's tickets holds whole (their
+    // marks name it), in number order; empty for an invoice by article,
+    // whose tickets it holds an article of each.
+    std::vector<int32_t> tickets_enteros_de_factura(db::Database& base, int32_t factura)
+    {
+        std::vector<int32_t> r;
+        const QString cabecera = QStringLiteral("Cabecera Tickets de Venta");
+        QStringList consultas;
+        db::Params valores;
+        for (const char* col : { "VentaEnFactura", "FacturaTicket" })
+            if (base.fieldExists(cabecera, QString::fromUtf8(col))) {
+                consultas << QStringLiteral("SELECT [Numero] FROM [Cabecera Tickets de Venta] WHERE [%1] = ?")
+                                 .arg(QString::fromUtf8(col));
+                valores.positional << QVariant(qlonglong(factura));
+            }
+        if (consultas.isEmpty())
+            return r;
+        {
+            auto c = base.openCursor(
+                QStringLiteral("SELECT [Descripcion] FROM [Lineas Facturas de Venta] WHERE [Numero] = ? AND [Linea] = 1"),
+                { factura });
+            if (!c->eof() && db::toText(c->value(0)).startsWith(kPrefijoReferenciaArticulo))
+                return r;
+        }
+        auto c = base.openCursor(consultas.join(QStringLiteral(" UNION ")), valores);
+        for (; !c->eof(); c->moveNext())
+            r.push_back(int32_t(db::toLong(c->value(0))));
+        std::sort(r.begin(), r.end());
+        r.erase(std::unique(r.begin(), r.end()), r.end());
+        return r;
+    }
+
+    Currency total_ticket_guardado(int32_t ticket)
+    {
+        // Read without publishing its breakdown: a paper being printed keeps its own.
+        const TotalesDocumento t = calcula_documento(ticket, QStringLiteral("Tickets de Venta"));
+        return Currency::fromDouble(texto_a_double(texto_total(t, QStringLiteral("Total"))));
+    }
+
+    // The tickets of the invoice with their totals, read once.
+    const std::vector<std::pair<int32_t, Currency>>& tickets_de_factura(
+        db::Database& base, int32_t factura, RepartoFacturas& reparto)
+    {
+        auto [it, nueva] = reparto.tickets.try_emplace(factura);
+        if (nueva) {
+            const std::vector<int32_t> tickets = tickets_enteros_de_factura(base, factura);
+            if (tickets.size() > 1)
+                for (const int32_t t : tickets)
+                    it->second.emplace_back(t, total_ticket_guardado(t));
+        }
+        return it->second;
+    }
+
+    // What of an invoice's debt (debe) the ticket owes. An invoice of
+    // several tickets owes its debt once among them: in number order each
+    // takes what remains of it, up to its total, and the last one the rest,
+    // so that its tickets together owe what the invoice does, whichever of
+    // them are read.
+    Currency parte_de_factura(db::Database& base, int32_t factura, int32_t ticket, Currency debe, RepartoFacturas& reparto)
+    {
+        const std::vector<std::pair<int32_t, Currency>>& tickets = tickets_de_factura(base, factura, reparto);
+        const auto suyo = std::find_if(tickets.begin(), tickets.end(), [&](const auto& t) { return t.first == ticket; });
+        if (suyo == tickets.end())
+            return debe;
+        // A debt of nothing or less (an overpaid invoice) is the first one's.
+        if (debe <= Currency())
+            return suyo == tickets.begin() ? debe : Currency();
+        Currency antes;
+        for (auto t = tickets.begin(); t != suyo; ++t)
+            antes += t->second;
+        if (antes >= debe)
+            return Currency();
+        const Currency resto = debe - antes;
+        if (suyo + 1 == tickets.end())
+            return resto;
+        return std::min(resto, std::max(Currency(), suyo->second));
+    }
+
+} // namespace
+
+VentaTicket venta_ticket(
+    db::Database& base, int32_t ticket, Currency total, const CobroGuardado& cobro, RepartoFacturas* reparto)
 {
+    RepartoFacturas propio_reparto;
+    RepartoFacturas& r = reparto ? *reparto : propio_reparto;
     VentaTicket v;
     const std::vector<int32_t> facturas = cobro.aplazado ? std::vector<int32_t>() : facturas_de_venta_ticket(base, ticket);
     if (facturas.empty()) {
@@ -79,8 +169,10 @@ VentaTicket venta_ticket(db::Database& base, int32_t ticket, Currency total, con
     Currency en_facturas;
     for (const int32_t f : facturas) {
         try {
-            en_facturas += Currency::fromDouble(texto_a_double(dime_campo_calculado(
-                QStringLiteral("Cabecera Facturas de Venta"), f, QStringLiteral("Pendiente Cobro"))));
+            en_facturas += parte_de_factura(base, f, ticket,
+                Currency::fromDouble(texto_a_double(dime_campo_calculado(
+                    QStringLiteral("Cabecera Facturas de Venta"), f, QStringLiteral("Pendiente Cobro")))),
+                r);
         } catch (const VqError& e) {
             if (e.numero() != err::DivisionByZero)
                 throw;

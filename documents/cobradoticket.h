@@ -13,6 +13,9 @@
 
 #include <QString>
 #include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace vq::db {
 class Cursor;
@@ -51,14 +54,22 @@ void sin_tickets_aplazados(FiltroDocumentos& f);
 // holds the sale, what its charge took and the rest (an open table owes all
 // of it). Once invoices hold it (facturas_de_venta_ticket), its debt lives
 // there: what of it they hold is owed as their receipts still are (no more
-// than what they hold of it; a part payment of an invoice of several
-// tickets is no one ticket's, so each is owed up to what its invoices still
-// owe), and what its own articles charge (those no invoice by article
-// holds) is owed as its charge left it.
+// than what they hold of it; what an invoice of several whole tickets still
+// owes is shared out once among them, in number order, each owing up to its
+// total and the last the rest, so its tickets together owe what it does),
+// and what its own articles charge (those no invoice by article holds) is
+// owed as its charge left it.
 struct VentaTicket {
     Currency cobrado;
     Currency pendiente;
 };
-VentaTicket venta_ticket(db::Database& base, int32_t ticket, Currency total, const CobroGuardado& cobro);
+// The tickets each invoice of several holds, with their totals, as read
+// for the share of its debt: a reader of many tickets (the closing) keeps
+// one so each invoice's tickets are read once.
+struct RepartoFacturas {
+    std::map<int32_t, std::vector<std::pair<int32_t, Currency>>> tickets;
+};
+VentaTicket venta_ticket(db::Database& base, int32_t ticket, Currency total, const CobroGuardado& cobro,
+    RepartoFacturas* reparto = nullptr);
 
 } // namespace vq::documentos

@@ -167,7 +167,7 @@ protected:
     }
     // Ventas > "Facturar un Cliente Tickets": customer 2's pending tickets,
     // all chosen, by article or not, stored with Ctrl+G; the invoices made.
-    QStringList factura_tickets_del_cliente(bool por_articulo)
+    QStringList factura_tickets_del_cliente(bool por_articulo, int tickets = 1)
     {
         const QString sql = QStringLiteral("SELECT [Numero] FROM [Cabecera Facturas de Venta] ORDER BY [Numero]");
         const QStringList antes = filas(sql);
@@ -187,9 +187,9 @@ protected:
         f->bdCampo[4]->setFocus();
         QTest::keyClicks(f->bdCampo[4], QStringLiteral("2"));
         f->bdCampo[6]->setFocus();
-        EXPECT_EQ(f->gridAlbaranesDisponibles->rowCount(), 1) << mensajes().toStdString();
+        EXPECT_EQ(f->gridAlbaranesDisponibles->rowCount(), tickets) << mensajes().toStdString();
         f->btnAgregarTodos->Click();
-        EXPECT_EQ(f->gridAlbaranesSeleccionados->rowCount(), 1) << mensajes().toStdString();
+        EXPECT_EQ(f->gridAlbaranesSeleccionados->rowCount(), tickets) << mensajes().toStdString();
         env.windows().clear();
         QTest::keyClick(f->bdCampo[6], Qt::Key_G, Qt::ControlModifier);
         w->mdi->closeAllSubWindows();
@@ -913,4 +913,63 @@ TEST_F(CobradoVenta, UnTicketPagadoEnParteYFacturadoDebeSoloElResto)
     EXPECT_EQ(figuras().saldo, antes.saldo) << "receipts paid";
     EXPECT_EQ(figuras().pendientes, antes.pendientes) << "receipts paid";
     EXPECT_EQ(en_tickets_de_clientes(ticket), (QStringList { "2,20", "2,20", "0,00" })) << "receipts paid";
+}
+
+// Tickets of the restaurant charged on credit and invoiced together to
+// their customer, some of the invoice's receipts paid: what the invoice
+// still owes is owed once among its tickets. "Tickets de Clientes" and the
+// closing's pending sum owe what the customer's balance does, never a part
+// payment once per ticket; paid whole, nothing is owed.
+TEST_F(CobradoVenta, UnaFacturaDeVariosTicketsPagadaEnParteSeDebeUnaVez)
+{
+    // Each ticket: 0 a Caña, 1 a Bocadillo, 2 both.
+    const struct {
+        const char* nombre;
+        std::vector<int> tickets;
+    } casos[] = { { "two Cañas", { 0, 0 } }, { "three of different amounts", { 2, 0, 1 } } };
+    const QString recibos = QStringLiteral("SELECT [Numero Recibo] FROM [Recibos de Clientes] WHERE [Factura] = ? ORDER BY [Numero Recibo]");
+    const auto importe = [](const QString& t) { return Currency::fromDouble(texto_a_double(t)); };
+    // The customer pays its invoices in two receipts.
+    db::Database& base = *estado().BaseDatosEmpresa;
+    base.execute(QStringLiteral("INSERT INTO [Formas de Pago] ([Codigo], [Nombre], [Numero Pagos], [Dias Pago 1], "
+                                "[Porcentaje Pago 1], [Dias Pago 2], [Porcentaje Pago 2]) VALUES (9, 'Dos plazos', 2, "
+                                "30, 50, 60, 50)"));
+    base.execute(QStringLiteral("UPDATE [Clientes] SET [Forma de Pago] = 9 WHERE [Codigo] = 2"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const Figuras antes = figuras();
+        std::vector<int32_t> tickets;
+        for (const int venta : c.tickets)
+            tickets.push_back(venta == 0 ? a_credito({ "3" }) : venta == 1 ? a_credito({ "8" }) : a_credito({ "3", "8" }));
+        const QStringList f = factura_tickets_del_cliente(false, int(tickets.size()));
+        ASSERT_EQ(f.size(), 1) << mensajes().toStdString();
+        const QStringList suyos = filas(recibos, { f.first() });
+        ASSERT_EQ(suyos.size(), 2);
+        // Receipt by receipt, the first ones paid.
+        for (int pagados = 0; pagados <= int(suyos.size()); ++pagados) {
+            SCOPED_TRACE(pagados);
+            if (pagados > 0)
+                estado().BaseDatosEmpresa->execute(
+                    QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = 'Pagado' WHERE [Numero Recibo] = ?"),
+                    { suyos[pagados - 1] });
+            const Figuras ahora = figuras();
+            const Currency debe = ahora.saldo - antes.saldo;
+            EXPECT_EQ((ahora.pendientes - antes.pendientes).toString(), debe.toString()) << "closing";
+            Currency listado;
+            for (const int32_t t : tickets) {
+                const QStringList fila = en_tickets_de_clientes(t);
+                ASSERT_EQ(fila.size(), 3);
+                EXPECT_EQ(importe(fila[1]) + importe(fila[2]), importe(fila[0])) << t;
+                EXPECT_GE(importe(fila[2]), Currency()) << t;
+                listado += importe(fila[2]);
+            }
+            EXPECT_EQ(listado.toString(), debe.toString()) << "Tickets de Clientes";
+            // The last ticket's bill says what its row does.
+            EXPECT_EQ(comprobante(),
+                importe(en_tickets_de_clientes(tickets.back()).value(2)) > Currency() ? u"Pendiente de cobro" : u"Cobrado");
+            if (pagados > 0 && pagados < int(suyos.size()))
+                EXPECT_GT(debe, Currency());
+        }
+        EXPECT_EQ(figuras().saldo, antes.saldo) << "all paid";
+    }
 }

@@ -1652,5 +1652,98 @@ namespace {
         EXPECT_EQ(documentos::facturas_de_venta_ticket(base(), 100001), std::vector<int32_t> { 1 });
     }
 
+
+    // Generated credit tickets of either currency under either main
+    // currency invoiced together in one invoice of two instalments, its
+    // receipts then paid one at a time: what the invoice still owes is owed
+    // once among its tickets, in number order, each up to its total and the
+    // last the rest; the tickets' "Pendiente Cobro" add up to the
+    // customer's balance and each with its "Total Cobrado" makes its total.
+    TEST_F(FacturaTicketsMonedas, GeneratedInvoicesOfSeveralTicketsPaidInPartOweTheirDebtOnce)
+    {
+        estado().EstadoEmpresa = QStringLiteral("Pendiente");
+        // Two instalments, at 30 and 60 days (payment method 6).
+        carpeta.añade_fila(QStringLiteral("Formas de Pago"),
+            test::fila_editor({ { "Codigo", 6 }, { "Nombre", QStringLiteral("30 y 60 días") }, { "Numero Pagos", 2 },
+                { "Dias Pago 1", 30 }, { "Porcentaje Pago 1", 50 }, { "Dias Pago 2", 60 }, { "Porcentaje Pago 2", 50 } }));
+        std::mt19937 azar(977);
+        const auto entre = [&azar](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+        // n / d rounded once, halves away from zero.
+        const auto divide = [](__int128 n, __int128 d) { return int64_t(n < 0 ? -((-2 * n + d) / (2 * d)) : (2 * n + d) / (2 * d)); };
+        const int tipos[3] = { 10, 21, 4 };
+        int numero = 500000;
+        for (int ronda = 0; ronda < 12; ++ronda) {
+            SCOPED_TRACE(ronda);
+            const int mp = ronda % 4 < 2 ? 2 : 1;
+            principal(mp);
+            const int64_t unidad = mp == 1 ? 10000 : 100;
+            const Currency saldo = Currency::fromDouble(cifra("Clientes", 1, "Saldo Actual"));
+            // Each ticket's number and total in units of the main currency's last decimal.
+            std::vector<std::pair<int, int64_t>> tickets;
+            for (int k = 0, nk = entre(2, 4); k < nk; ++k) {
+                const int moneda = entre(0, 2) == 0 ? 3 - mp : mp;
+                const int dto = entre(0, 1) == 0 ? entre(1, 25) : 0;
+                std::vector<LineaD> lineas;
+                int64_t suma = 0;
+                for (int i = 0, nl = entre(1, 4); i < nl; ++i) {
+                    const int64_t cant = entre(0, 3) == 0 ? entre(1, 2999) : 1000 * entre(1, 4);
+                    const int64_t precio = moneda == 2 ? entre(5, 4000) : entre(10, 6000);
+                    lineas.push_back({ cant / 1000.0, moneda == 2 ? precio / 100.0 : double(precio), 0,
+                        double(tipos[entre(0, 2)]) });
+                    suma += divide(__int128(cant) * precio, 1000);
+                }
+                const int64_t neto = suma - divide(__int128(suma) * dto, 100);
+                tickets.emplace_back(++numero,
+                    moneda == mp  ? neto
+                        : mp == 1 ? divide(__int128(neto) * 166386, 100000)
+                                  : divide(__int128(neto) * 100000, 166386));
+                pendiente_d(numero, moneda, dto, lineas);
+            }
+            auto f = ventana_cliente();
+            f->cambia_campo(8, QStringLiteral("6"));
+            f->agrega_todos();
+            f->por_articulo = false;
+            ASSERT_TRUE(f->crea_factura_seleccion());
+            const QList<int32_t> facturas = f->facturas_creadas();
+            ASSERT_EQ(facturas.size(), 1);
+            std::vector<std::pair<QVariant, int64_t>> recibos;
+            {
+                auto c = base().openCursor(QStringLiteral("SELECT [Numero Recibo], [Importe] FROM [Recibos de Clientes] "
+                                                          "WHERE [Factura] = ? ORDER BY [Numero Recibo]"),
+                    { facturas[0] });
+                for (; !c->eof(); c->moveNext())
+                    recibos.emplace_back(c->value(0), db::toCurrency(c->value(1)).raw());
+            }
+            ASSERT_EQ(recibos.size(), 2u);
+            for (size_t pagados = 0; pagados <= recibos.size(); ++pagados) {
+                SCOPED_TRACE(pagados);
+                if (pagados > 0)
+                    base().execute(QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = 'Pagado' WHERE "
+                                                  "[Numero Recibo] = ?"),
+                        { recibos[pagados - 1].first });
+                // What the invoice still owes, shared out by hand.
+                int64_t queda = 0;
+                for (size_t i = pagados; i < recibos.size(); ++i)
+                    queda += recibos[i].second;
+                const Currency debe = Currency::fromRaw(queda);
+                EXPECT_EQ((Currency::fromDouble(cifra("Clientes", 1, "Saldo Actual")) - saldo).toString(),
+                    debe.toString());
+                for (size_t i = 0; i < tickets.size(); ++i) {
+                    const int64_t total = tickets[i].second * unidad;
+                    const int64_t suyo = i + 1 == tickets.size() ? queda : std::min(queda, total);
+                    queda -= suyo;
+                    EXPECT_EQ(Currency::fromDouble(cifra("Cabecera Tickets de Venta", tickets[i].first, "Pendiente Cobro"))
+                                  .toString(),
+                        Currency::fromRaw(suyo).toString())
+                        << tickets[i].first;
+                    EXPECT_EQ(Currency::fromDouble(cifra("Cabecera Tickets de Venta", tickets[i].first, "Total Cobrado"))
+                                  .toString(),
+                        Currency::fromRaw(total - suyo).toString())
+                        << tickets[i].first;
+                }
+            }
+        }
+    }
+
 } // namespace
 } // namespace vq::editores
