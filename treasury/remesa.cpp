@@ -979,25 +979,31 @@ QString Remesa::texto_ninguno_pendiente(const QStringList& fuera)
 QString Remesa::motivo_ninguno_pendiente()
 {
     const QVector<qsizetype> lista = cargos();
-    QHash<int32_t, std::tuple<QString, Currency, int>> ahora;
-    lee_recibos_en_grupos(*estado().BaseDatosEmpresa, QStringLiteral(", [Estado], [Importe], [Moneda]"),
-        numeros_de(lista), [&ahora](db::Cursor& c) {
-            ahora.insert(int32_t(c.number(0)),
-                { texto_columna(c, 1), Currency::fromDouble(c.number(2)), c.value(3).isNull() ? 0 : c.value(3).toInt() });
-        });
+    const QVector<int32_t> numeros = numeros_de(lista);
     QStringList fuera;
-    for (const qsizetype k : lista) {
-        const FilaRecibo& f = m_filas[k];
-        const auto a = ahora.constFind(f.NumeroRecibo);
-        if (a == ahora.constEnd())
-            return {}; // deleted meanwhile: the marking says so
-        const auto& [estado_ahora, importe, moneda] = *a;
-        if (estado_ahora != kEstadoPendiente)
-            fuera << texto_ya_no_pendiente(f, estado_ahora);
-        else if (importe.raw() != f.Importe.raw() || moneda != f.Moneda)
-            fuera << texto_importe_cambiado(f, importe);
-        else
-            return {};
+    // A group at a time: the first receipt that can go ends the look.
+    constexpr qsizetype kGrupo = 200;
+    for (qsizetype desde = 0; desde < lista.size(); desde += kGrupo) {
+        QHash<int32_t, std::tuple<QString, Currency, int>> ahora;
+        lee_recibos_en_grupos(*estado().BaseDatosEmpresa, QStringLiteral(", [Estado], [Importe], [Moneda]"),
+            numeros.mid(desde, kGrupo), [&ahora](db::Cursor& c) {
+                ahora.insert(int32_t(c.number(0)),
+                    { texto_columna(c, 1), Currency::fromDouble(c.number(2)),
+                        c.value(3).isNull() ? 0 : c.value(3).toInt() });
+            });
+        for (qsizetype i = desde; i < std::min(lista.size(), desde + kGrupo); ++i) {
+            const FilaRecibo& f = m_filas[lista[i]];
+            const auto a = ahora.constFind(f.NumeroRecibo);
+            if (a == ahora.constEnd())
+                return {}; // deleted meanwhile: the marking says so
+            const auto& [estado_ahora, importe, moneda] = *a;
+            if (estado_ahora != kEstadoPendiente)
+                fuera << texto_ya_no_pendiente(f, estado_ahora);
+            else if (importe.raw() != f.Importe.raw() || moneda != f.Moneda)
+                fuera << texto_importe_cambiado(f, importe);
+            else
+                return {};
+        }
     }
     return texto_ninguno_pendiente(fuera);
 }
