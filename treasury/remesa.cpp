@@ -593,12 +593,13 @@ QString Remesa::motivo_sin_cargos()
 }
 
 namespace {
+    // How many receipt numbers one read binds.
+    constexpr qsizetype kGrupo = 200;
     // The receipts of the rows given, read in groups of bound numbers: each
     // one found goes to fila with the columns asked for, its number first.
     template <class Fila>
     void lee_recibos_en_grupos(db::Database& b, const QString& columnas, const QVector<int32_t>& numeros, Fila&& fila)
     {
-        constexpr qsizetype kGrupo = 200;
         for (qsizetype desde = 0; desde < numeros.size(); desde += kGrupo) {
             const qsizetype n = std::min(kGrupo, numeros.size() - desde);
             QString sql = QStringLiteral("SELECT [Numero Recibo]") + columnas
@@ -982,7 +983,6 @@ QString Remesa::motivo_ninguno_pendiente()
     const QVector<int32_t> numeros = numeros_de(lista);
     QStringList fuera;
     // A group at a time: the first receipt that can go ends the look.
-    constexpr qsizetype kGrupo = 200;
     for (qsizetype desde = 0; desde < lista.size(); desde += kGrupo) {
         QHash<int32_t, std::tuple<QString, Currency, int>> ahora;
         lee_recibos_en_grupos(*estado().BaseDatosEmpresa, QStringLiteral(", [Estado], [Importe], [Moneda]"),
