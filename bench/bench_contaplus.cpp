@@ -84,7 +84,8 @@ int main(int argc, char** argv)
     // so each round finds one of them unmarked and asks for all of them.
     const auto r = vq::bench::mejores_alternos(5, [&] {
         vq::estado().BaseDatosEmpresa->execute(
-            QStringLiteral("UPDATE [Cabecera Facturas de Venta] SET [Facturado] = False WHERE [Numero] = ?"),
+            QStringLiteral("UPDATE [Cabecera Facturas de Venta] SET [Facturado] = False, [TraspasadaContaplus] = False "
+                           "WHERE [Numero] = ?"),
             { numeros.front() });
         vq::integraciones::EnlaceContaplus e(o, carpeta);
         e.elige_traspasadas = [](const QString&) { return vq::integraciones::Traspasadas::Todas; };

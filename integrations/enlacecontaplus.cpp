@@ -24,6 +24,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -255,10 +256,9 @@ namespace {
     }
 
     // An invoice a run passed: marked with the words that say so.
-    bool marcada_contaplus(const QVariant& facturado, const QVariant& documento)
-    {
-        return db::toBool(facturado) && db::toText(documento).startsWith(kMarcaContaplus);
-    }
+    // Known by its own column, which no other route writes: [Documento]
+    // also takes the marks of a conversion or of a document made from it.
+    bool marcada_contaplus(const QVariant& traspasada) { return db::toBool(traspasada); }
 
     // The invoices of a range in order, each with whether it is one of
     // those named.
@@ -357,12 +357,12 @@ namespace {
     {
         QSet<int32_t> r;
         auto c = base.openCursor(
-            QStringLiteral("SELECT [Numero], [Facturado], [Documento] FROM [%1] WHERE [Numero] >= ? AND [Numero] <= ?")
-                .arg(tabla),
+            QStringLiteral("SELECT [Numero], [%2] FROM [%1] WHERE [Numero] >= ? AND [Numero] <= ?")
+                .arg(tabla, kColumnaTraspasadaContaplus),
             { desde, hasta });
         for (; !c->eof(); c->moveNext()) {
             const int32_t n = c->value(0).toInt();
-            if (nuevas.contains(n) && marcada_contaplus(c->value(1), c->value(2)))
+            if (nuevas.contains(n) && marcada_contaplus(c->value(1)))
                 r.insert(n);
         }
         return r;
@@ -587,33 +587,7 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
         throw VqError(err::TypeMismatch, QStringLiteral("No coinciden los tipos"));
 
     db::Database& base = empresa();
-    std::vector<FilaDocumento> filas;
-    {
-        // The columns the entries are made of, those the table has (a
-        // missing one reads as blank).
-        QStringList leidas;
-        const db::TableDef definicion = base.tableDef(tabla);
-        for (const char* nombre : { "Numero", "Numero Recibo", "Numero Pago", "Cliente", "Proveedor", "Fecha",
-                 "Vencimiento", "Importe", "Moneda", "Clausulas", "Facturado", "Documento" })
-            if (const db::FieldDef* f = definicion.field(QString::fromLatin1(nombre)))
-                leidas << u'[' + f->name + u']';
-        if (leidas.isEmpty())
-            leidas << QStringLiteral("*");
-        auto c = base.openCursor(QStringLiteral("SELECT %3 FROM [%1] WHERE [%2] >= ? AND [%2] <= ? ORDER BY [%2]")
-                                     .arg(tabla, columna, leidas.join(QStringLiteral(", "))),
-            { d, h });
-        auto columnas = std::make_shared<QHash<QString, int>>();
-        const int n = c->fieldCount();
-        for (int i = 0; i < n; ++i)
-            columnas->insert(c->fieldName(i), i);
-        for (; !c->eof(); c->moveNext()) {
-            FilaDocumento fila { columnas, {} };
-            fila.valores.reserve(n);
-            for (int i = 0; i < n; ++i)
-                fila.valores.append(c->value(i));
-            filas.push_back(std::move(fila));
-        }
-    }
+    std::vector<FilaDocumento> filas = lee_filas(base, tabla, columna, d, h);
     // Nothing to pass: the files of the last export, here and in the target
     // folder, are not replaced by empty tables.
     if (filas.empty())
@@ -623,16 +597,15 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
     // again. An invoice read unmarked is passed only while it is still
     // unmarked under the marks' write lock (nuevas).
     const bool facturas = tipo == kFacturasVenta || tipo == kFacturasCompra;
-    std::vector<const FilaDocumento*> pasan;
-    pasan.reserve(filas.size());
+    QSet<int32_t> pasan;
     NumerosRango rango;
     QSet<int32_t> nuevas;
     for (const FilaDocumento& f : filas) {
-        pasan.push_back(&f);
+        const int32_t n = f.value(columna).toInt();
+        pasan.insert(n);
         if (!facturas)
             continue;
-        const int32_t n = f.value(columna).toInt();
-        const bool marcada = marcada_contaplus(f.value(QStringLiteral("Facturado")), f.value(QStringLiteral("Documento")));
+        const bool marcada = marcada_contaplus(f.value(kColumnaTraspasadaContaplus));
         rango.emplace_back(n, marcada);
         if (!marcada)
             nuevas.insert(n);
@@ -668,23 +641,28 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
                 return 0;
             }
             if (eleccion == Traspasadas::SoloNuevas)
-                std::erase_if(pasan, [&](const FilaDocumento* f) { return !nuevas.contains(f->value(columna).toInt()); });
+                pasan = nuevas;
         }
     }
-    if (facturas)
-        carga_tipos_impuesto();
 
-    // Made again, without them, while another run marks invoices this one
-    // was to pass as new between its read and its marks' write.
-    for (;;) {
+    // The entries of the documents to pass as the file holds them in
+    // contenido, and the two files made of them. A number of the range the
+    // file no longer holds passes nothing.
+    int asiento = 0;
+    const auto construye = [&](const Contenido& contenido) {
         m_diario.clear();
         m_subcuentas.clear();
         m_marcas.clear();
         m_partes.clear();
-        int asiento = 0;
-        for (const FilaDocumento* fila : pasan) {
+        m_tipos.clear();
+        if (facturas)
+            carga_tipos_impuesto();
+        asiento = 0;
+        for (const FilaDocumento& fila : contenido.filas) {
+            if (!pasan.contains(fila.value(columna).toInt()))
+                continue;
             try {
-                (this->*paso)(*fila, ++asiento);
+                (this->*paso)(fila, ++asiento);
             } catch (const VqError& e) {
                 if (e.numero() != err::Overflow)
                     throw;
@@ -694,18 +672,15 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
                     : QStringLiteral("un importe es demasiado grande para calcularlo");
                 throw VqError(err::Overflow,
                     QStringLiteral("Desbordamiento en el documento %1 de %2: %3")
-                        .arg(formatea_valor(fila->value(columna)), tipo, detalle));
+                        .arg(formatea_valor(fila.value(columna)), tipo, detalle));
             }
         }
-
-        if (!destino.isEmpty() && !QDir(destino).exists())
-            throw VqError(err::FileIo,
-                QStringLiteral("Error de acceso a la ruta o el archivo %1").arg(QDir::toNativeSeparators(destino)));
-        // Both files written whole once, held beside their names in the working
-        // folder and in the target folder; they take their names only once the
-        // exported invoices' marks are stored, in the same write as their rows.
-        // Each is made apart first and then held as any other: a held file of
-        // another delivery under its name is never written over.
+        // Both files written whole once, held beside their names in the
+        // working folder and in the target folder; they take their names
+        // only once the exported invoices' marks are stored, in the same
+        // write as their rows. Each is made apart first and then held as
+        // any other: a held file of another delivery under its name is never
+        // written over.
         const auto hecho = [](const PlantillaDbf& p, const std::vector<FilaDbf>& filas) {
             const QString aparte = QFileInfo(p.ruta()).absoluteDir().filePath(
                 QStringLiteral("~vq-%1-%2.nuevo").arg(p.nombre()).arg(QCoreApplication::applicationPid()));
@@ -713,41 +688,68 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
             QFile f(aparte);
             const bool leido = f.open(QIODevice::ReadOnly);
             const QByteArray bytes = leido ? f.readAll() : QByteArray();
-            const QString por_que = texto_fichero_no_escrito(f, p.ruta());
+            // The reason, and its line in LOG, only for a file not read back.
+            const QString por_que = leido ? QString() : texto_fichero_no_escrito(f, p.ruta());
             f.close();
             f.remove();
             if (!leido)
                 throw VqError(err::FileIo, por_que);
             return bytes;
         };
-        const QByteArray bytes_diario = hecho(diario, m_diario);
-        const QByteArray bytes_subcuentas = hecho(subcuentas, m_subcuentas);
-        EntregaRetenida entrega(kEntregaContaplus, detalle);
+        return std::pair { hecho(diario, m_diario), hecho(subcuentas, m_subcuentas) };
+    };
+    const auto retiene = [&](EntregaRetenida& entrega, const std::pair<QByteArray, QByteArray>& bytes) {
         if (!destino.isEmpty()) {
-            entrega.retiene(destino + u'/' + diario.nombre(), bytes_diario);
-            entrega.retiene(destino + u'/' + subcuentas.nombre(), bytes_subcuentas);
+            entrega.retiene(destino + u'/' + diario.nombre(), bytes.first);
+            entrega.retiene(destino + u'/' + subcuentas.nombre(), bytes.second);
         }
-        entrega.retiene(diario.ruta(), bytes_diario);
-        entrega.retiene(subcuentas.ruta(), bytes_subcuentas);
+        entrega.retiene(diario.ruta(), bytes.first);
+        entrega.retiene(subcuentas.ruta(), bytes.second);
+    };
+
+    // Made again, without them, while another run marks invoices this one
+    // was to pass as new between its read and its marks' write.
+    for (;;) {
+        const Contenido leido = lee_contenido(base, tipo, tabla, columna, d, h);
+        const std::pair<QByteArray, QByteArray> bytes = construye(leido);
+        if (!destino.isEmpty() && !QDir(destino).exists())
+            throw VqError(err::FileIo,
+                QStringLiteral("Error de acceso a la ruta o el archivo %1").arg(QDir::toNativeSeparators(destino)));
+        EntregaRetenida entrega(kEntregaContaplus, detalle);
+        retiene(entrega, bytes);
         if (antes_de_marcar)
             antes_de_marcar();
 
         // The invoices read unmarked that another run marked since.
         QSet<int32_t> tomadas;
+        // The files handed: those made before the marks' write, or made
+        // again under it of what the file holds by then.
+        std::optional<EntregaRetenida> rehecha;
+        EntregaRetenida* retenida = &entrega;
         if (!m_marcas.empty()) {
             try {
                 db::Transaction t(base);
                 if (!nuevas.isEmpty())
                     tomadas = marcadas_desde(base, tabla, d, h, nuevas);
                 if (tomadas.isEmpty()) {
+                    // Another terminal may have changed a document since it
+                    // was read: what is handed is what the file holds as it
+                    // is marked.
+                    if (const Contenido ahora = lee_contenido(base, tipo, tabla, columna, d, h); !(ahora == leido)) {
+                        const std::pair<QByteArray, QByteArray> otros = construye(ahora);
+                        entrega.retira();
+                        retenida = &rehecha.emplace(kEntregaContaplus, detalle);
+                        retiene(*retenida, otros);
+                    }
                     const std::unique_ptr<db::PreparedWrite> marca = base.prepareWrite(
-                        QStringLiteral("UPDATE [%1] SET [Facturado] = ?, [Documento] = ? WHERE [Numero] = ?").arg(tabla));
+                        QStringLiteral("UPDATE [%1] SET [Facturado] = ?, [Documento] = ?, [%2] = ? WHERE [Numero] = ?")
+                            .arg(tabla, kColumnaTraspasadaContaplus));
                     for (const auto& [numero, texto] : m_marcas) {
-                        marca->run({ true, texto, numero });
+                        marca->run({ true, texto, true, numero });
                         if (tras_marcar_factura)
                             tras_marcar_factura(numero);
                     }
-                    entrega.registra(base);
+                    retenida->registra(base);
                     t.commit();
                 }
             } catch (const std::exception& e) {
@@ -756,7 +758,7 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
                 if (vq && vq->numero() == db::dberr::CommitUnknown) {
                     // Maybe marked: held until the server tells, the last
                     // export's files standing meanwhile.
-                    entrega.deja_incierta(db::unknownCommitOf(e));
+                    retenida->deja_incierta(db::unknownCommitOf(e));
                     throw VqError(db::dberr::CommitUnknown,
                         QStringLiteral("No se sabe si se marcaron las facturas traspasadas: se perdió la conexión con el "
                                        "servidor mientras se confirmaba. Los ficheros nuevos se retienen como %1, que no "
@@ -764,16 +766,16 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
                                        "ningún fichero de estas facturas. Cuando vuelva la conexión pulse de nuevo "
                                        "Procesar, aunque sea tras cerrar el programa: comprobará si se marcaron; "
                                        "marcadas, los ficheros nuevos quedan con su nombre; sin marcar, se descartan")
-                            .arg(lista_ficheros(entrega.rutas(), true), lista_ficheros(entrega.rutas(), false)));
+                            .arg(lista_ficheros(retenida->rutas(), true), lista_ficheros(retenida->rutas(), false)));
                 }
                 throw VqError(vq ? vq->numero() : err::Generic,
                     QStringLiteral("No se ha traspasado nada: no se han podido marcar las facturas (%1). Los ficheros "
                                    "%2 quedan como estaban.")
-                        .arg(por_que, lista_ficheros(entrega.rutas(), false)));
+                        .arg(por_que, lista_ficheros(retenida->rutas(), false)));
             }
         }
         if (tomadas.isEmpty()) {
-            if (const QString motivo = entrega.coloca(base); !motivo.isEmpty())
+            if (const QString motivo = retenida->coloca(base); !motivo.isEmpty())
                 throw VqError(err::FileIo,
                     motivo
                         + QStringLiteral(" Las facturas ya están marcadas; los ficheros que no tienen aún su nombre se "
@@ -786,9 +788,9 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
         entrega.retira();
         const QString tomadas_texto
             = texto_tomadas(texto_detalle(detalle), con_marca(rango, tomadas, true), tomadas.size());
-        std::erase_if(pasan, [&](const FilaDocumento* f) { return tomadas.contains(f->value(columna).toInt()); });
+        pasan.subtract(tomadas);
         nuevas.subtract(tomadas);
-        if (pasan.empty()) {
+        if (pasan.isEmpty()) {
             m_avisos << QStringLiteral("No se ha traspasado nada: mientras tanto, %1 Los ficheros XDIARIO y XSUBCTA "
                                        "quedan como estaban.")
                             .arg(tomadas_texto);
@@ -797,6 +799,101 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
         }
         m_avisos << QStringLiteral("Mientras tanto, ") + tomadas_texto;
     }
+}
+
+std::vector<EnlaceContaplus::FilaDocumento> EnlaceContaplus::lee_filas(
+    db::Database& base, const QString& tabla, const QString& columna, qlonglong desde, qlonglong hasta)
+{
+    // The columns the entries are made of, those the table has (a missing
+    // one reads as blank).
+    QStringList leidas;
+    const db::TableDef definicion = base.tableDef(tabla);
+    for (const char* nombre : { "Numero", "Numero Recibo", "Numero Pago", "Cliente", "Proveedor", "Fecha",
+             "Vencimiento", "Importe", "Moneda", "Clausulas", "Facturado", "Documento", "TraspasadaContaplus" })
+        if (const db::FieldDef* f = definicion.field(QString::fromLatin1(nombre)))
+            leidas << u'[' + f->name + u']';
+    if (leidas.isEmpty())
+        leidas << QStringLiteral("*");
+    auto c = base.openCursor(QStringLiteral("SELECT %3 FROM [%1] WHERE [%2] >= ? AND [%2] <= ? ORDER BY [%2]")
+                                 .arg(tabla, columna, leidas.join(QStringLiteral(", "))),
+        { desde, hasta });
+    auto columnas = std::make_shared<QHash<QString, int>>();
+    const int n = c->fieldCount();
+    for (int i = 0; i < n; ++i)
+        columnas->insert(c->fieldName(i), i);
+    std::vector<FilaDocumento> filas;
+    for (; !c->eof(); c->moveNext()) {
+        FilaDocumento fila { columnas, {} };
+        fila.valores.reserve(n);
+        for (int i = 0; i < n; ++i)
+            fila.valores.append(c->value(i));
+        filas.push_back(std::move(fila));
+    }
+    return filas;
+}
+
+EnlaceContaplus::Contenido EnlaceContaplus::lee_contenido(
+    db::Database& base, const QString& tipo, const QString& tabla, const QString& columna, qlonglong desde, qlonglong hasta)
+{
+    Contenido r { lee_filas(base, tabla, columna, desde, hasta), {} };
+    const auto anade = [&](const QString& sql, const db::Params& p) {
+        auto c = base.openCursor(sql, p);
+        const int n = c->fieldCount();
+        for (; !c->eof(); c->moveNext())
+            for (int i = 0; i < n; ++i)
+                r.resto.append(c->value(i));
+    };
+    const bool facturas = tipo == kFacturasVenta || tipo == kFacturasCompra;
+    const bool ventas = tipo == kFacturasVenta || tipo == kRecibosClientes;
+    const db::Params rango { desde, hasta };
+    if (facturas) {
+        // What the totals are reckoned from: the invoices' header figures
+        // and their lines (a delivery note's line names the note).
+        anade(QStringLiteral("SELECT * FROM [%1] WHERE [Numero] >= ? AND [Numero] <= ? ORDER BY [Numero]").arg(tabla),
+            rango);
+        const QString lineas = QStringLiteral("Lineas ") + tipo;
+        const db::TableDef definicion = base.tableDef(lineas);
+        QStringList columnas;
+        for (const char* nombre : { "Numero", "Linea", "Articulo", "Descripcion", "Cantidad", "Precio", "Descuento",
+                 "IVA", "RE" })
+            if (const db::FieldDef* f = definicion.field(QString::fromLatin1(nombre)))
+                columnas << u'[' + f->name + u']';
+        anade(QStringLiteral("SELECT %2 FROM [%1] WHERE [Numero] >= ? AND [Numero] <= ? ORDER BY %2")
+                  .arg(lineas, columnas.join(QStringLiteral(", "))),
+            rango);
+        anade(QStringLiteral("SELECT [Codigo], [IVA], [Recargo] FROM [Tipos de Impuestos] ORDER BY [Codigo]"), {});
+    }
+    const QString tercero = ventas ? QStringLiteral("Cliente") : QStringLiteral("Proveedor");
+    anade(QStringLiteral("SELECT [Codigo], [Razon Social], [NIF], [Domicilio], [Poblacion], [Provincia], [Codigo "
+                         "Postal] FROM [%1] WHERE [Codigo] IN (SELECT [%2] FROM [%3] WHERE [%4] >= ? AND [%4] <= ?) "
+                         "ORDER BY [Codigo]")
+              .arg(ventas ? QStringLiteral("Clientes") : QStringLiteral("Proveedores"), tercero, tabla, columna),
+        rango);
+    return r;
+}
+
+namespace {
+    // Two values read alike: of one type and equal.
+    bool mismo_valor(const QVariant& a, const QVariant& b)
+    {
+        if (a.metaType() != b.metaType() || a.isNull() != b.isNull())
+            return false;
+        if (a.metaType() == QMetaType::fromType<Currency>())
+            return a.value<Currency>() == b.value<Currency>();
+        return a == b;
+    }
+    bool mismos_valores(const QVariantList& a, const QVariantList& b)
+    {
+        return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin(), mismo_valor);
+    }
+} // namespace
+
+bool EnlaceContaplus::Contenido::operator==(const Contenido& o) const
+{
+    return filas.size() == o.filas.size()
+        && std::equal(filas.cbegin(), filas.cend(), o.filas.cbegin(),
+            [](const FilaDocumento& a, const FilaDocumento& b) { return mismos_valores(a.valores, b.valores); })
+        && mismos_valores(resto, o.resto);
 }
 
 void EnlaceContaplus::carga_tipos_impuesto()

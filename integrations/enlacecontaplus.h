@@ -18,6 +18,10 @@
 #include <functional>
 #include <vector>
 
+namespace vq::db {
+class Database;
+}
+
 namespace vq::integraciones {
 
 inline const QString kSeccionContaplus = QStringLiteral("ContaPlus");
@@ -30,6 +34,10 @@ inline const QString kFacturasCompra = QStringLiteral("Facturas de Compra");
 inline const QString kRecibosClientes = QStringLiteral("Recibos de Clientes");
 inline const QString kPagosProveedores = QStringLiteral("Pagos a Proveedores");
 QStringList tipos_enlace();
+// The invoice header's column that says a run handed the invoice to the
+// accountant: written by the export's marks alone, so that whatever another
+// route writes in [Documento] or [Facturado] the invoice stays passed.
+inline const QString kColumnaTraspasadaContaplus = QStringLiteral("TraspasadaContaplus");
 
 // The ten settings fields of the window, by their index: 0 target folder,
 // 1 customers, 2 suppliers, 3 output VAT, 4 input VAT, 5 surcharge prefix,
@@ -149,6 +157,18 @@ private:
             return it == columnas->constEnd() ? QVariant() : valores.at(*it);
         }
     };
+    // What the entries of a range are made of, as read at one moment: the
+    // documents' rows, and for comparing two readings the rest (the
+    // invoices' lines, the parties' rows, the tax types).
+    struct Contenido {
+        std::vector<FilaDocumento> filas;
+        QVariantList resto;
+        bool operator==(const Contenido& o) const;
+    };
+    static std::vector<FilaDocumento> lee_filas(
+        db::Database& base, const QString& tabla, const QString& columna, qlonglong desde, qlonglong hasta);
+    static Contenido lee_contenido(
+        db::Database& base, const QString& tipo, const QString& tabla, const QString& columna, qlonglong desde, qlonglong hasta);
     struct TipoImpuesto {
         QVariant codigo_valor;
         double iva = 0;

@@ -187,6 +187,11 @@ PasoActualizacion paso_rectifica_tickets_recuperadas();
 // deleted while it stands; those of earlier versions, where it can be told.
 inline const QString kPasoDocumentoRectificado = QStringLiteral("DocumentoRectificado");
 PasoActualizacion paso_documento_rectificado();
+// Own step: a sales or purchase invoice handed to the accountant says so in
+// a column of its own (TraspasadaContaplus, Yes/No) that no other route
+// writes; those of earlier versions, by the export's mark in [Documento].
+inline const QString kPasoTraspasadaContaplus = QStringLiteral("TraspasadaContaplus");
+PasoActualizacion paso_traspasada_contaplus();
 
 // The treasury tables looked up by the document they settle, with the name
 // of the index on their column Factura.

@@ -820,6 +820,31 @@ namespace {
         transaccion.commit();
     }
 
+    // The invoices handed to the accountant keep that in a column no other
+    // route writes ([Documento] is also where a conversion or a quote made
+    // from the invoice leaves its own mark). Of those stored so far, the
+    // ones whose [Documento] still holds the export's mark with [Facturado].
+    void actualiza_traspasada_contaplus(ContextoPaso& c)
+    {
+        db::Database& base = c.base();
+        const QString columna = QStringLiteral("TraspasadaContaplus");
+        db::Transaction transaccion(base);
+        for (const char* t : { "Cabecera Facturas de Venta", "Cabecera Facturas de Compra" }) {
+            const QString tabla = QString::fromUtf8(t);
+            if (!base.tableExists(tabla) || base.fieldExists(tabla, columna))
+                continue;
+            db::FieldDef campo(columna, db::FieldType::Boolean);
+            campo.defaultValue = false;
+            base.addField(tabla, campo);
+            base.execute(QStringLiteral("UPDATE [%1] SET [%2]=?").arg(tabla, columna), db::Params { false });
+            if (base.fieldExists(tabla, QStringLiteral("Documento")) && base.fieldExists(tabla, QStringLiteral("Facturado")))
+                base.execute(QStringLiteral("UPDATE [%1] SET [%2]=? WHERE [Facturado]=? AND [Documento] LIKE ?")
+                                 .arg(tabla, columna),
+                    db::Params { true, true, QStringLiteral("En ContaPlus con fecha *") });
+        }
+        transaccion.commit();
+    }
+
 } // namespace
 
 namespace {
@@ -945,6 +970,12 @@ PasoActualizacion paso_documento_rectificado()
         71, "actualiza_documento_rectificado", kPasoDocumentoRectificado, actualiza_documento_rectificado);
 }
 
+PasoActualizacion paso_traspasada_contaplus()
+{
+    return paso_propio(
+        73, "actualiza_traspasada_contaplus", kPasoTraspasadaContaplus, actualiza_traspasada_contaplus);
+}
+
 PasoActualizacion paso_clave_envios_cocina()
 {
     return paso_propio(62, "actualiza_clave_envios_cocina", kPasoClaveEnviosCocina, actualiza_clave_envios_cocina);
@@ -1006,6 +1037,7 @@ void registra_pasos_propios()
     registra_paso(paso_rectifica_tickets_recuperadas());
     registra_paso(paso_puesto_ficheros_retenidos());
     registra_paso(paso_documento_rectificado());
+    registra_paso(paso_traspasada_contaplus());
 }
 
 } // namespace vq::schema

@@ -4,6 +4,7 @@
 #include "core/estado.h"
 #include "core/ficherosretenidos.h"
 #include "core/mdlglobal.h"
+#include "documents/conversion.h"
 #include "documents/documentos.h"
 #include "forms/entradas.h"
 #include "forms/formularios.h"
@@ -162,7 +163,8 @@ namespace {
         void desmarca()
         {
             estado().BaseDatosEmpresa->execute(
-                QStringLiteral("UPDATE [Cabecera Facturas de Venta] SET [Facturado] = False, [Documento] = Null"));
+                QStringLiteral("UPDATE [Cabecera Facturas de Venta] SET [Facturado] = False, [Documento] = Null, "
+                               "[TraspasadaContaplus] = False"));
         }
         QVariant columna(const QString& tabla, int numero, const QString& campo)
         {
@@ -1161,7 +1163,8 @@ namespace {
                  std::pair { test::EnlaceCortable::Commit::SePierde, false } }) {
             SCOPED_TRACE(marcada ? "marcadas" : "sin marcar");
             estado().BaseDatosEmpresa->execute(
-                QStringLiteral("UPDATE [Cabecera Facturas de Venta] SET [Facturado] = False WHERE [Numero] IN (1, 2)"));
+                QStringLiteral("UPDATE [Cabecera Facturas de Venta] SET [Facturado] = False, [TraspasadaContaplus] = "
+                               "False WHERE [Numero] IN (1, 2)"));
             ASSERT_EQ(exporta(kFacturasVenta, QStringLiteral("1"), QStringLiteral("1")), 1);
             const QByteArray antes = test::huella(diario);
             {
@@ -1658,14 +1661,15 @@ namespace {
         {
             for (int n : numeros)
                 base.execute(QStringLiteral("UPDATE [%1] SET [Facturado] = True, [Documento] = 'En ContaPlus con fecha "
-                                            "01-03-2024' WHERE [Numero] = ?")
+                                            "01-03-2024', [TraspasadaContaplus] = True WHERE [Numero] = ?")
                                  .arg(tabla_de(tipo)),
                     { n });
         }
         static void desmarca(db::Database& base, const QString& tipo, std::initializer_list<int> numeros)
         {
             for (int n : numeros)
-                base.execute(QStringLiteral("UPDATE [%1] SET [Facturado] = False, [Documento] = Null WHERE [Numero] = ?")
+                base.execute(QStringLiteral("UPDATE [%1] SET [Facturado] = False, [Documento] = Null, "
+                                            "[TraspasadaContaplus] = False WHERE [Numero] = ?")
                                  .arg(tabla_de(tipo)),
                     { n });
         }
@@ -1985,6 +1989,88 @@ namespace {
     }
 
     // A long range names its first ten runs of invoices and counts the rest.
+    // Invoices 1 and 2 passed; then invoice 1 rectified and a quote (or a
+    // supplier's order) made from invoice 2, each writing its own mark over
+    // the export's in [Documento] (a purchase one's rectification leaves it).
+    // Invoice 3 new: the range 1-3 asks naming
+    // 1 and 2 passed, and its default passes invoice 3 alone.
+    TEST_F(EnlaceTraspasadas, AnInvoiceStaysPassedWhateverADocumentMadeFromItWritesInItsMark)
+    {
+        struct Caso {
+            QString tipo, rectificativa, hecho_de_ella;
+        };
+        const Caso casos[] = {
+            { kFacturasVenta, QStringLiteral("Facturas Rectificativas de Venta"), QStringLiteral("Presupuestos de Venta") },
+            { kFacturasCompra, QStringLiteral("Facturas Rectificativas de Compra"), QStringLiteral("Pedidos a Proveedores") },
+        };
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.tipo.toStdString());
+            const Puesto a = propio();
+            Guion primero;
+            procesa(a, c.tipo, 1, 2, primero);
+            ASSERT_EQ(primero.dichos, QStringList { texto_fin_enlace(2, c.tipo) });
+            documentos::escribe_conversion(c.tipo, 1, c.rectificativa, 0);
+            documentos::escribe_conversion(c.tipo, 2, c.hecho_de_ella, 0);
+            if (c.tipo == kFacturasVenta)
+                EXPECT_EQ(columna(tabla_de(c.tipo), 1, QStringLiteral("Documento")).toString(),
+                    QStringLiteral("En %1 nº 1").arg(c.rectificativa));
+            EXPECT_EQ(columna(tabla_de(c.tipo), 2, QStringLiteral("Documento")).toString(),
+                QStringLiteral("En %1 nº 1").arg(c.hecho_de_ella));
+
+            Guion segundo;
+            procesa(a, c.tipo, 1, 3, segundo);
+            ASSERT_EQ(segundo.dichos.size(), 2) << segundo.dichos.join(u'|').toStdString();
+            EXPECT_TRUE(segundo.dichos[0].startsWith(
+                QStringLiteral("De las %1 del 1 al 3, 2 ya están traspasadas a ContaPlus").arg(c.tipo)))
+                << segundo.dichos[0].toStdString();
+            EXPECT_TRUE(segundo.dichos[0].contains(QStringLiteral("n.º 1 a 2.")) && segundo.dichos[0].contains(
+                QStringLiteral("Falta por traspasar 1: n.º 3."))) << segundo.dichos[0].toStdString();
+            EXPECT_EQ(segundo.dichos[1], texto_fin_enlace(1, c.tipo));
+            EXPECT_EQ(documentos_de(a), QStringList { doc(c.tipo, 3) });
+            EXPECT_EQ(retenidos({ a.trabajo, a.destino }), QStringList {});
+        }
+    }
+
+    // An invoice another connection changes once the run has read it and
+    // made its files, before its marks' write: what goes to the accountant
+    // is the invoice as the file holds it when marked.
+    TEST_F(EnlaceTraspasadas, AnInvoiceChangedBeforeItsMarksGoesAsTheFileHoldsItThen)
+    {
+        const Puesto a = propio();
+        const std::shared_ptr<db::Database> otra = abrir_base_datos(carpeta.ruta(test::kEmpresa01));
+        EnlaceContaplus e(opciones, a.trabajo);
+        e.antes_de_marcar = [&] {
+            otra->execute(QStringLiteral("UPDATE [Lineas Facturas de Venta] SET [Precio] = 50 WHERE [Numero] = 2"));
+        };
+        ASSERT_EQ(e.procesa(kFacturasVenta, QStringLiteral("1"), QStringLiteral("2")), 2);
+        QStringList debe;
+        for (const QString& l : asiento_con_dbfread(a.destino + QStringLiteral("/XDIARIO.DBF")))
+            if (l.startsWith(QStringLiteral("4300007")))
+                debe << l;
+        ASSERT_EQ(debe.size(), 2) << debe.join(u'\n').toStdString();
+        EXPECT_TRUE(debe[1].contains(QStringLiteral("60.5"))) << debe[1].toStdString();
+        EXPECT_EQ(retenidos({ a.trabajo, a.destino }), QStringList {});
+    }
+
+    // A clean export writes no line in the program folder's LOG; a table
+    // that cannot be made still says why there.
+    TEST_F(EnlaceTraspasadas, TheLogHoldsOnlyWhatFailed)
+    {
+        const Puesto a = propio();
+        const QString log = QDir::current().filePath(QStringLiteral("LOG"));
+        const auto lineas_log = [&] {
+            QFile f(log);
+            return f.open(QIODevice::ReadOnly) ? f.readAll().count('\n') : qsizetype(0);
+        };
+        const qsizetype antes = lineas_log();
+        for (int vuelta = 0; vuelta < 2; ++vuelta) {
+            desmarca(*a.base, kFacturasVenta, { 1, 2 });
+            EnlaceContaplus e(opciones, a.trabajo);
+            ASSERT_EQ(e.procesa(kFacturasVenta, QStringLiteral("1"), QStringLiteral("2")), 2);
+        }
+        EXPECT_EQ(lineas_log(), antes);
+    }
+
     TEST_F(EnlaceTraspasadas, TheQuestionNamesTenRunsAndCountsTheRest)
     {
         for (int n = 7; n <= 26; ++n)
