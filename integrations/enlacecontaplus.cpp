@@ -6,6 +6,7 @@
 #include "core/ficherosretenidos.h"
 #include "core/formato.h"
 #include "documents/documentos.h"
+#include "documents/totales.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/dberrors.h"
@@ -587,7 +588,11 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
         throw VqError(err::TypeMismatch, QStringLiteral("No coinciden los tipos"));
 
     db::Database& base = empresa();
-    std::vector<FilaDocumento> filas = lee_filas(base, tabla, columna, d, h);
+    // Read once before any question; read again under the marks' write
+    // lock, and the entries made again of that reading only if it differs.
+    const Consultas consultas = consultas_de(base, tipo, tabla, columna);
+    Contenido leido = lee_contenido(base, consultas, d, h);
+    const std::vector<FilaDocumento>& filas = leido.filas;
     // Nothing to pass: the files of the last export, here and in the target
     // folder, are not replaced by empty tables.
     if (filas.empty())
@@ -709,8 +714,9 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
 
     // Made again, without them, while another run marks invoices this one
     // was to pass as new between its read and its marks' write.
-    for (;;) {
-        const Contenido leido = lee_contenido(base, tipo, tabla, columna, d, h);
+    for (bool primera = true;; primera = false) {
+        if (!primera)
+            leido = lee_contenido(base, consultas, d, h);
         const std::pair<QByteArray, QByteArray> bytes = construye(leido);
         if (!destino.isEmpty() && !QDir(destino).exists())
             throw VqError(err::FileIo,
@@ -735,7 +741,7 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
                     // Another terminal may have changed a document since it
                     // was read: what is handed is what the file holds as it
                     // is marked.
-                    if (const Contenido ahora = lee_contenido(base, tipo, tabla, columna, d, h); !(ahora == leido)) {
+                    if (const Contenido ahora = lee_contenido(base, consultas, d, h, &leido); !ahora.igual) {
                         const std::pair<QByteArray, QByteArray> otros = construye(ahora);
                         entrega.retira();
                         retenida = &rehecha.emplace(kEntregaContaplus, detalle);
@@ -801,74 +807,54 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
     }
 }
 
-std::vector<EnlaceContaplus::FilaDocumento> EnlaceContaplus::lee_filas(
-    db::Database& base, const QString& tabla, const QString& columna, qlonglong desde, qlonglong hasta)
+EnlaceContaplus::Consultas EnlaceContaplus::consultas_de(
+    db::Database& base, const QString& tipo, const QString& tabla, const QString& columna)
 {
-    // The columns the entries are made of, those the table has (a missing
-    // one reads as blank).
-    QStringList leidas;
-    const db::TableDef definicion = base.tableDef(tabla);
-    for (const char* nombre : { "Numero", "Numero Recibo", "Numero Pago", "Cliente", "Proveedor", "Fecha",
-             "Vencimiento", "Importe", "Moneda", "Clausulas", "Facturado", "Documento", "TraspasadaContaplus" })
-        if (const db::FieldDef* f = definicion.field(QString::fromLatin1(nombre)))
-            leidas << u'[' + f->name + u']';
+    // The columns of a table among those named, those the table has (a
+    // missing one reads as blank).
+    const auto de_tabla = [&base](const QString& t, std::initializer_list<QString> nombres) {
+        const db::TableDef definicion = base.tableDef(t);
+        QStringList columnas;
+        for (const QString& nombre : nombres)
+            if (const db::FieldDef* f = definicion.field(nombre))
+                columnas << u'[' + f->name + u']';
+        return columnas;
+    };
+    Consultas r;
+    // The columns the entries are made of, with the figures the totals of
+    // an invoice are reckoned from, so that two readings tell whether an
+    // invoice changed.
+    QStringList leidas = de_tabla(tabla,
+        { QStringLiteral("Numero"), QStringLiteral("Numero Recibo"), QStringLiteral("Numero Pago"),
+            QStringLiteral("Cliente"), QStringLiteral("Proveedor"), QStringLiteral("Fecha"),
+            QStringLiteral("Vencimiento"), QStringLiteral("Importe"), QStringLiteral("Moneda"),
+            QStringLiteral("Clausulas"), QStringLiteral("Facturado"), QStringLiteral("Documento"),
+            kColumnaTraspasadaContaplus, QStringLiteral("Descuento PP"), QStringLiteral("Gastos"),
+            QStringLiteral("Portes"), QStringLiteral("Aplicar Comision"), QStringLiteral("Comision"),
+            documentos::kColumnaReglaTotales });
     if (leidas.isEmpty())
         leidas << QStringLiteral("*");
-    auto c = base.openCursor(QStringLiteral("SELECT %3 FROM [%1] WHERE [%2] >= ? AND [%2] <= ? ORDER BY [%2]")
-                                 .arg(tabla, columna, leidas.join(QStringLiteral(", "))),
-        { desde, hasta });
-    auto columnas = std::make_shared<QHash<QString, int>>();
-    const int n = c->fieldCount();
-    for (int i = 0; i < n; ++i)
-        columnas->insert(c->fieldName(i), i);
-    std::vector<FilaDocumento> filas;
-    for (; !c->eof(); c->moveNext()) {
-        FilaDocumento fila { columnas, {} };
-        fila.valores.reserve(n);
-        for (int i = 0; i < n; ++i)
-            fila.valores.append(c->value(i));
-        filas.push_back(std::move(fila));
-    }
-    return filas;
-}
-
-EnlaceContaplus::Contenido EnlaceContaplus::lee_contenido(
-    db::Database& base, const QString& tipo, const QString& tabla, const QString& columna, qlonglong desde, qlonglong hasta)
-{
-    Contenido r { lee_filas(base, tabla, columna, desde, hasta), {} };
-    const auto anade = [&](const QString& sql, const db::Params& p) {
-        auto c = base.openCursor(sql, p);
-        const int n = c->fieldCount();
-        for (; !c->eof(); c->moveNext())
-            for (int i = 0; i < n; ++i)
-                r.resto.append(c->value(i));
-    };
-    const bool facturas = tipo == kFacturasVenta || tipo == kFacturasCompra;
+    r.filas = QStringLiteral("SELECT %3 FROM [%1] WHERE [%2] >= ? AND [%2] <= ? ORDER BY [%2]")
+                  .arg(tabla, columna, leidas.join(QStringLiteral(", ")));
     const bool ventas = tipo == kFacturasVenta || tipo == kRecibosClientes;
-    const db::Params rango { desde, hasta };
-    if (facturas) {
-        // What the totals are reckoned from: the invoices' header figures
-        // and their lines (a delivery note's line names the note).
-        anade(QStringLiteral("SELECT * FROM [%1] WHERE [Numero] >= ? AND [Numero] <= ? ORDER BY [Numero]").arg(tabla),
-            rango);
+    if (tipo == kFacturasVenta || tipo == kFacturasCompra) {
+        // What the totals are reckoned from besides the header's figures:
+        // the lines (a delivery note's line names the note) and the rates.
         const QString lineas = QStringLiteral("Lineas ") + tipo;
-        const db::TableDef definicion = base.tableDef(lineas);
-        QStringList columnas;
-        for (const char* nombre : { "Numero", "Linea", "Articulo", "Descripcion", "Cantidad", "Precio", "Descuento",
-                 "IVA", "RE" })
-            if (const db::FieldDef* f = definicion.field(QString::fromLatin1(nombre)))
-                columnas << u'[' + f->name + u']';
-        anade(QStringLiteral("SELECT %2 FROM [%1] WHERE [Numero] >= ? AND [Numero] <= ? ORDER BY %2")
-                  .arg(lineas, columnas.join(QStringLiteral(", "))),
-            rango);
-        anade(QStringLiteral("SELECT [Codigo], [IVA], [Recargo] FROM [Tipos de Impuestos] ORDER BY [Codigo]"), {});
+        const QStringList columnas = de_tabla(lineas,
+            { QStringLiteral("Articulo"), QStringLiteral("Descripcion"), QStringLiteral("Cantidad"),
+                QStringLiteral("Precio"), QStringLiteral("Descuento"), QStringLiteral("IVA"), QStringLiteral("RE") });
+        r.resto << QStringLiteral("SELECT [Numero], [Linea], %2 FROM [%1] WHERE [Numero] >= ? AND [Numero] <= ? "
+                                  "ORDER BY [Numero], [Linea]")
+                       .arg(lineas, columnas.join(QStringLiteral(", ")));
+        r.tipos = QStringLiteral("SELECT [Codigo], [IVA], [Recargo] FROM [Tipos de Impuestos] ORDER BY [Codigo]");
     }
-    const QString tercero = ventas ? QStringLiteral("Cliente") : QStringLiteral("Proveedor");
-    anade(QStringLiteral("SELECT [Codigo], [Razon Social], [NIF], [Domicilio], [Poblacion], [Provincia], [Codigo "
-                         "Postal] FROM [%1] WHERE [Codigo] IN (SELECT [%2] FROM [%3] WHERE [%4] >= ? AND [%4] <= ?) "
-                         "ORDER BY [Codigo]")
-              .arg(ventas ? QStringLiteral("Clientes") : QStringLiteral("Proveedores"), tercero, tabla, columna),
-        rango);
+    // The parties' rows their sub-accounts are titled from.
+    r.resto << QStringLiteral("SELECT [Codigo], [Razon Social], [NIF], [Domicilio], [Poblacion], [Provincia], "
+                              "[Codigo Postal] FROM [%1] WHERE [Codigo] IN (SELECT [%2] FROM [%3] WHERE [%4] >= ? AND "
+                              "[%4] <= ?) ORDER BY [Codigo]")
+                   .arg(ventas ? QStringLiteral("Clientes") : QStringLiteral("Proveedores"),
+                       ventas ? QStringLiteral("Cliente") : QStringLiteral("Proveedor"), tabla, columna);
     return r;
 }
 
@@ -882,18 +868,60 @@ namespace {
             return a.value<Currency>() == b.value<Currency>();
         return a == b;
     }
-    bool mismos_valores(const QVariantList& a, const QVariantList& b)
-    {
-        return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin(), mismo_valor);
-    }
 } // namespace
 
-bool EnlaceContaplus::Contenido::operator==(const Contenido& o) const
+EnlaceContaplus::Contenido EnlaceContaplus::lee_contenido(
+    db::Database& base, const Consultas& consultas, qlonglong desde, qlonglong hasta, const Contenido* antes)
 {
-    return filas.size() == o.filas.size()
-        && std::equal(filas.cbegin(), filas.cend(), o.filas.cbegin(),
-            [](const FilaDocumento& a, const FilaDocumento& b) { return mismos_valores(a.valores, b.valores); })
-        && mismos_valores(resto, o.resto);
+    Contenido r;
+    const db::Params rango { desde, hasta };
+    {
+        auto c = base.openCursor(consultas.filas, rango);
+        auto columnas = std::make_shared<QHash<QString, int>>();
+        const int n = c->fieldCount();
+        for (int i = 0; i < n; ++i)
+            columnas->insert(c->fieldName(i), i);
+        for (; !c->eof(); c->moveNext()) {
+            FilaDocumento fila { columnas, {} };
+            fila.valores.reserve(n);
+            for (int i = 0; i < n; ++i)
+                fila.valores.append(c->value(i));
+            r.filas.push_back(std::move(fila));
+        }
+    }
+    if (antes) {
+        r.igual = r.filas.size() == antes->filas.size()
+            && std::equal(r.filas.cbegin(), r.filas.cend(), antes->filas.cbegin(),
+                [](const FilaDocumento& a, const FilaDocumento& b) {
+                    return a.valores.size() == b.valores.size()
+                        && std::equal(a.valores.cbegin(), a.valores.cend(), b.valores.cbegin(), mismo_valor);
+                });
+    }
+    // The rest is kept for a later reading, or only told apart from that
+    // of antes, read as far as it agrees.
+    qsizetype k = 0;
+    const auto anade = [&](const QString& sql, const db::Params& p) {
+        if (antes && !r.igual)
+            return;
+        auto c = base.openCursor(sql, p);
+        const int n = c->fieldCount();
+        for (; !c->eof(); c->moveNext())
+            for (int i = 0; i < n; ++i) {
+                if (!antes) {
+                    r.resto.append(c->value(i));
+                } else if (k >= antes->resto.size() || !mismo_valor(c->value(i), antes->resto.at(k++))) {
+                    r.igual = false;
+                    return;
+                }
+            }
+    };
+    for (const QString& sql : consultas.resto)
+        anade(sql, rango);
+    if (!consultas.tipos.isEmpty())
+        anade(consultas.tipos, {});
+    if (antes && k != antes->resto.size())
+        r.igual = false;
+    return r;
 }
 
 void EnlaceContaplus::carga_tipos_impuesto()

@@ -158,17 +158,24 @@ private:
         }
     };
     // What the entries of a range are made of, as read at one moment: the
-    // documents' rows, and for comparing two readings the rest (the
-    // invoices' lines, the parties' rows, the tax types).
+    // documents' rows, and for telling two readings apart the rest (the
+    // invoices' lines, the parties' rows, the tax types). A reading told
+    // from an earlier one keeps only its rows, and whether it is the same.
     struct Contenido {
         std::vector<FilaDocumento> filas;
         QVariantList resto;
-        bool operator==(const Contenido& o) const;
+        bool igual = false;
     };
-    static std::vector<FilaDocumento> lee_filas(
-        db::Database& base, const QString& tabla, const QString& columna, qlonglong desde, qlonglong hasta);
-    static Contenido lee_contenido(
-        db::Database& base, const QString& tipo, const QString& tabla, const QString& columna, qlonglong desde, qlonglong hasta);
+    // The reading's statements, made once a run: the documents' rows of a
+    // range, the rest of the range's, and the tax types (invoices only).
+    struct Consultas {
+        QString filas;
+        QStringList resto;
+        QString tipos;
+    };
+    static Consultas consultas_de(db::Database& base, const QString& tipo, const QString& tabla, const QString& columna);
+    static Contenido lee_contenido(db::Database& base, const Consultas& consultas, qlonglong desde, qlonglong hasta,
+        const Contenido* antes = nullptr);
     struct TipoImpuesto {
         QVariant codigo_valor;
         double iva = 0;
