@@ -743,6 +743,9 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
                     // is marked.
                     if (const Contenido ahora = lee_contenido(base, consultas, d, h, &leido); !ahora.igual) {
                         const std::pair<QByteArray, QByteArray> otros = construye(ahora);
+                        if (asiento == 0)
+                            throw VqError(err::NoCurrentRecord,
+                                QStringLiteral("otro puesto ha borrado mientras tanto las que se iban a traspasar"));
                         entrega.retira();
                         retenida = &rehecha.emplace(kEntregaContaplus, detalle);
                         retiene(*retenida, otros);

@@ -2033,7 +2033,8 @@ namespace {
 
     // An invoice another connection changes once the run has read it and
     // made its files, before its marks' write: what goes to the accountant
-    // is the invoice as the file holds it when marked.
+    // is the invoice as the file holds it when marked; one deleted meanwhile
+    // goes nowhere.
     TEST_F(EnlaceTraspasadas, AnInvoiceChangedBeforeItsMarksGoesAsTheFileHoldsItThen)
     {
         const Puesto a = propio();
@@ -2049,6 +2050,22 @@ namespace {
                 debe << l;
         ASSERT_EQ(debe.size(), 2) << debe.join(u'\n').toStdString();
         EXPECT_TRUE(debe[1].contains(QStringLiteral("60.5"))) << debe[1].toStdString();
+        EXPECT_EQ(retenidos({ a.trabajo, a.destino }), QStringList {});
+
+        // Deleted meanwhile, it passes nothing, and the files stay as they were.
+        const QByteArray antes = huellas(a);
+        desmarca(*a.base, kFacturasVenta, { 2 });
+        e.antes_de_marcar = [&] {
+            otra->execute(QStringLiteral("DELETE FROM [Lineas Facturas de Venta] WHERE [Numero] = 2"));
+            otra->execute(QStringLiteral("DELETE FROM [Cabecera Facturas de Venta] WHERE [Numero] = 2"));
+        };
+        try {
+            e.procesa(kFacturasVenta, QStringLiteral("2"), QStringLiteral("2"));
+            ADD_FAILURE() << "passed an invoice deleted before its marks";
+        } catch (const VqError& error) {
+            EXPECT_TRUE(error.descripcion().startsWith(QStringLiteral("No se ha traspasado nada"))) << error.descripcion().toStdString();
+        }
+        EXPECT_EQ(huellas(a), antes);
         EXPECT_EQ(retenidos({ a.trabajo, a.destino }), QStringList {});
     }
 
