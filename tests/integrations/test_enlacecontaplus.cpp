@@ -2170,6 +2170,90 @@ namespace {
             QStringList(3, QStringLiteral("'F.2'")));
     }
 
+    // The target folder's path showing an empty folder for one press (a
+    // share or disk not mounted on its mount point), then the folder back:
+    // a run marked but held is kept whole (none of its files placed, not
+    // even those of the working folder, its rows standing), the words say
+    // only that, and nothing more is passed; once the folder is back it is
+    // placed in both folders, once. Both kinds that mark, read back.
+    TEST_F(EnlaceContaplusTest, AMarkedHeldRunIsKeptWhileItsTargetFolderShowsEmptyAndPlacedOnceItIsBack)
+    {
+        estado().CarpetaTrabajo = carpeta.carpeta();
+        const auto filas = [] {
+            return estado()
+                .BaseDatosEmpresa->openCursor(QStringLiteral("SELECT Count(*) FROM [Ficheros Retenidos]"))
+                ->value(0)
+                .toInt();
+        };
+        struct Caso {
+            QString tipo, tabla, parte, marca;
+        };
+        const Caso casos[] = {
+            { kFacturasVenta, QStringLiteral("Cabecera Facturas de Venta"), QStringLiteral("Cliente"),
+                QStringLiteral("F.") },
+            { kFacturasCompra, QStringLiteral("Cabecera Facturas de Compra"), QStringLiteral("Proveedor"),
+                QStringLiteral("E.") },
+        };
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.tipo.toStdString());
+            for (const int n : { 1, 2 })
+                documento(c.tipo, n, test::m({ { c.parte.toUtf8().constData(), 7 } }), { { "A", 1, 10.0 * n, 0, 21 } });
+            const auto pulsa = [&](const char* numero) {
+                frmEnlaceContaplus f;
+                EXPECT_TRUE(f.carga_correcta());
+                f.comFichero->setCurrentText(c.tipo);
+                f.bdCampo[0]->setText(destino());
+                f.bdCampo[10]->setText(QString::fromLatin1(numero));
+                f.bdCampo[11]->setText(QString::fromLatin1(numero));
+                env.windows().clear();
+                env.windows().answerMessage(MsgResult::Yes);
+                QTest::mouseClick(f.btnProcesar, Qt::LeftButton);
+                return env.windows().messages().join(u'|');
+            };
+            const QString diario = destino() + QStringLiteral("/XDIARIO.DBF");
+            QFile::remove(diario);
+            ASSERT_TRUE(QDir().mkpath(diario));
+            const QString primero = pulsa("1");
+            ASSERT_TRUE(primero.contains(QStringLiteral("pulse de nuevo Procesar"))) << primero.toStdString();
+            ASSERT_TRUE(QDir().rmdir(diario));
+            ASSERT_EQ(filas(), 4);
+            ASSERT_EQ(retenidos({ carpeta.carpeta(), destino() }).size(), 4);
+
+            const QString disco = destino() + QStringLiteral("-disco");
+            ASSERT_TRUE(QDir().rename(destino(), disco));
+            ASSERT_TRUE(QDir().mkpath(destino()));
+            QString dicho = pulsa("2");
+            for (const QString& t : { QStringLiteral("están marcadas"), QDir::toNativeSeparators(destino()),
+                     QStringLiteral("no se ha traspasado nada más") })
+                EXPECT_TRUE(dicho.contains(t)) << dicho.toStdString();
+            for (const QString& t : { QStringLiteral("está completo"), QStringLiteral("ya tenía"),
+                     QStringLiteral("ha salido"), QStringLiteral("descartado") })
+                EXPECT_FALSE(dicho.contains(t)) << dicho.toStdString();
+            EXPECT_EQ(filas(), 4);
+            EXPECT_EQ(retenidos({ carpeta.carpeta() }).size(), 2);
+            EXPECT_TRUE(QDir(destino()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+            EXPECT_FALSE(columna(c.tabla, 2, QStringLiteral("Facturado")).toBool());
+            ASSERT_TRUE(QDir().rmdir(destino()));
+            ASSERT_TRUE(QDir().rename(disco, destino()));
+
+            dicho = pulsa("2");
+            EXPECT_TRUE(dicho.contains(QStringLiteral("El último traspaso a ContaPlus, el de las %1 del 1 al 1, está "
+                                                      "completo")
+                                           .arg(c.tipo)))
+                << dicho.toStdString();
+            EXPECT_EQ(filas(), 0);
+            EXPECT_EQ(retenidos({ carpeta.carpeta(), destino() }), QStringList {});
+            const QStringList uno(3, u'\'' + c.marca + QStringLiteral("1'"));
+            EXPECT_EQ(lee_con_dbfread(diario, QStringLiteral("DOCUMENTO")), uno);
+            EXPECT_EQ(lee_con_dbfread(ruta_diario(), QStringLiteral("DOCUMENTO")), uno);
+            // Then the range asked for is passed.
+            dicho = pulsa("2");
+            EXPECT_TRUE(dicho.contains(texto_fin_enlace(1, c.tipo))) << dicho.toStdString();
+            EXPECT_EQ(lee_con_dbfread(diario, QStringLiteral("DOCUMENTO")),
+                QStringList(3, u'\'' + c.marca + QStringLiteral("2'")));
+        }
+    }
+
     // Two machines that share the very working and target folders (both see
     // them): B's press leaves A's held files as they were, byte for byte,
     // and says that nothing was passed; A's next press places them, once.
