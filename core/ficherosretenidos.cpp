@@ -157,11 +157,13 @@ namespace {
         const QString empresa = !c.nombre.isEmpty() ? c.nombre : c.empresa;
         QStringList de { empresa.isEmpty() ? QStringLiteral("de una empresa que no consta en él")
                                            : QStringLiteral("de la empresa «%1»").arg(empresa) };
+        QString quien = QStringLiteral("retenido");
         if (!c.equipo.isEmpty())
-            de << QStringLiteral("retenido por el equipo «%1»").arg(c.equipo);
+            quien += QStringLiteral(" por el equipo «%1»").arg(c.equipo);
         if (const QDateTime cuando = QFileInfo(retenida).lastModified(); cuando.isValid())
-            de << QStringLiteral("el %1 a las %2")
-                      .arg(cuando.toString(QStringLiteral("dd/MM/yyyy")), cuando.toString(QStringLiteral("HH:mm")));
+            quien += QStringLiteral(" el %1 a las %2")
+                         .arg(cuando.toString(QStringLiteral("dd/MM/yyyy")), cuando.toString(QStringLiteral("HH:mm")));
+        de << quien;
         return QStringLiteral("En la carpeta está retenido el fichero «%1» de otra entrega sin terminar (%2): no se "
                               "escribe encima. Solo lo libera el programa que lo retuvo, en %3, al pulsar allí de "
                               "nuevo Procesar en esa empresa: lo deja con su nombre si sus marcas se guardaron, o lo "

@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -1133,6 +1134,110 @@ namespace {
         // The file takes the next run.
         EXPECT_EQ(exporta(kFacturasVenta, QStringLiteral("1"), QStringLiteral("2")), 2);
         EXPECT_TRUE(columna(QStringLiteral("Cabecera Facturas de Venta"), 2, QStringLiteral("Facturado")).toBool());
+    }
+
+    // A run killed while marking on another machine of a folder both share
+    // (its lock of that machine taken over): its held files are left for
+    // it, and the words name its company, its machine and when, and what
+    // frees them; that machine's next run settles them.
+    TEST_F(EnlaceContaplusTest, AKilledRunsHeldFilesAreLeftForItsMachineAndNamed)
+    {
+        documento(kFacturasVenta, 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
+        documento(kFacturasVenta, 2, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
+        const QString ruta = carpeta.ruta(test::kEmpresa01);
+        estado().BaseDatosEmpresa.reset();
+        ASSERT_TRUE(test::mata_hijo_en_marca(
+            QStringLiteral("EnlaceContaplusHijo.*"), QStringLiteral("VQ_ENLACE_FICHERO"), ruta, "MARCADA"));
+        estado().BaseDatosEmpresa = abrir_base_datos(ruta);
+        ASSERT_EQ(retenidos({ carpeta.carpeta() }).size(), 2);
+        const QString retenida = ruta_retenida(ruta_diario());
+        const QDateTime cuando = QFileInfo(retenida).lastModified();
+        opciones.campos[0].clear();
+        {
+            test::TestEnvironment puestoB;
+            QString dicho;
+            try {
+                exporta(kFacturasVenta, QStringLiteral("2"), QStringLiteral("2"));
+            } catch (const VqError& e) {
+                dicho = e.descripcion();
+            }
+            for (const QString& t : { QDir::toNativeSeparators(retenida),
+                     QStringLiteral("de la empresa «1 - EMPRESA DE EJEMPLO»"),
+                     QStringLiteral("retenido por el equipo «%1» el %2 a las %3")
+                         .arg(QSysInfo::machineHostName(), cuando.toString(QStringLiteral("dd/MM/yyyy")),
+                             cuando.toString(QStringLiteral("HH:mm"))),
+                     QStringLiteral("Solo lo libera el programa que lo retuvo"), QStringLiteral("no se escribe encima") })
+                EXPECT_TRUE(dicho.contains(t)) << dicho.toStdString();
+            EXPECT_FALSE(dicho.contains(QStringLiteral("(empresa )"))) << dicho.toStdString();
+        }
+        EXPECT_EQ(retenidos({ carpeta.carpeta() }).size(), 2);
+        EXPECT_FALSE(columna(QStringLiteral("Cabecera Facturas de Venta"), 2, QStringLiteral("Facturado")).toBool());
+        // Its own machine's next run discards them and passes the range.
+        EXPECT_EQ(exporta(kFacturasVenta, QStringLiteral("1"), QStringLiteral("2")), 2);
+        EXPECT_EQ(retenidos({ carpeta.carpeta() }), QStringList {});
+        EXPECT_EQ(lee_con_dbfread(ruta_diario(), QStringLiteral("DOCUMENTO")),
+            (QStringList { "'F.1'", "'F.1'", "'F.1'", "'F.2'", "'F.2'", "'F.2'" }));
+    }
+
+    // The lock of a run of another machine that died (a lock Qt never takes
+    // for stale): the words name that machine, its program and since when,
+    // and that a manager frees it; a user without the manager's right is
+    // told so, a manager is asked (No keeps it), and once freed this run
+    // takes it and passes the range.
+    TEST_F(EnlaceContaplusTest, AnotherMachinesLockIsNamedAndAManagerFreesItFromTheWindow)
+    {
+        documento(kFacturasVenta, 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
+        carpeta.añade_usuario(QStringLiteral("JEFE"), QStringLiteral("Jefe"), {}, { QStringLiteral("C141"), QStringLiteral("C151") });
+        carpeta.añade_usuario(QStringLiteral("CAJA"), QStringLiteral("Caja"), {}, { QStringLiteral("C141") });
+        const QString cerrojo = carpeta.ruta(QStringLiteral(".xdiario-xsubcta.lock"));
+        {
+            QFile f(cerrojo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("4242\nVenquor\nPUESTO-A\notra-maquina\notro-arranque\n");
+        }
+        {
+            QFile f(cerrojo);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2024, 5, 20), QTime(9, 8)), QFileDevice::FileModificationTime));
+        }
+        const QString en_uso = QStringLiteral("Los ficheros XDIARIO.DBF y XSUBCTA.DBF están en uso por otra "
+                                              "exportación: la del programa Venquor (n.º 4242) del equipo «PUESTO-A», "
+                                              "que la empezó el 20/05/2024 a las 09:08.");
+        const auto pulsa = [&](const char* usuario, std::initializer_list<MsgResult> respuestas) {
+            estado().UsuarioActual = QString::fromLatin1(usuario);
+            estado().CarpetaTrabajo = carpeta.carpeta();
+            frmEnlaceContaplus f;
+            EXPECT_TRUE(f.carga_correcta());
+            f.comFichero->setCurrentText(kFacturasVenta);
+            f.bdCampo[0]->setText(destino());
+            f.bdCampo[10]->setText(QStringLiteral("1"));
+            f.bdCampo[11]->setText(QStringLiteral("1"));
+            env.windows().clear();
+            for (const MsgResult r : respuestas)
+                env.windows().answerMessage(r);
+            QTest::mouseClick(f.btnProcesar, Qt::LeftButton);
+            return env.windows().messages().mid(1);
+        };
+        QStringList dichos = pulsa("CAJA", { MsgResult::Yes });
+        ASSERT_EQ(dichos.size(), 1);
+        for (const QString& t : { en_uso, QStringLiteral("un encargado puede liberarlos desde esta ventana") })
+            EXPECT_TRUE(dichos[0].contains(t)) << dichos[0].toStdString();
+        EXPECT_TRUE(QFile::exists(cerrojo));
+
+        dichos = pulsa("JEFE", { MsgResult::Yes, MsgResult::No });
+        ASSERT_EQ(dichos.size(), 2) << dichos.join(u'|').toStdString();
+        EXPECT_TRUE(dichos[0].startsWith(en_uso)) << dichos[0].toStdString();
+        EXPECT_TRUE(dichos[0].contains(QStringLiteral("¿Libera los ficheros?"))) << dichos[0].toStdString();
+        EXPECT_TRUE(QFile::exists(cerrojo));
+        EXPECT_FALSE(columna(QStringLiteral("Cabecera Facturas de Venta"), 1, QStringLiteral("Facturado")).toBool());
+
+        dichos = pulsa("JEFE", { MsgResult::Yes, MsgResult::Yes });
+        ASSERT_EQ(dichos.size(), 2) << dichos.join(u'|').toStdString();
+        EXPECT_EQ(dichos[1], texto_fin_enlace(1, kFacturasVenta));
+        EXPECT_FALSE(QFile::exists(cerrojo));
+        EXPECT_TRUE(columna(QStringLiteral("Cabecera Facturas de Venta"), 1, QStringLiteral("Facturado")).toBool());
+        EXPECT_EQ(lee_con_dbfread(destino() + QStringLiteral("/XDIARIO.DBF"), QStringLiteral("DOCUMENTO")),
+            QStringList(3, QStringLiteral("'F.1'")));
     }
 
     // The company on the test server, behind a link that breaks inside a

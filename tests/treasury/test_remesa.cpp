@@ -41,6 +41,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextStream>
+#include <QSysInfo>
 #include <QThread>
 #include <QTimer>
 #include <functional>
@@ -2086,6 +2087,59 @@ TEST_F(VentanaRemesaEnPantalla, AMarkedHeldFileIsKeptWhileItsFolderShowsEmptyAnd
         EXPECT_EQ(ficheros(), QStringList { nombre });
         EXPECT_EQ(lee(nombre), esperado);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A run killed while marking its receipts, on a machine whose bank folder
+// another machine shares: the other machine's run under that name writes
+// nothing over the held file, and its words name the company, the machine
+// that holds it and since when, and what frees it; only that machine's
+// next run settles it (discarded, unmarked) and makes the remittance.
+TEST_F(VentanaRemesaEnPantalla, AKilledRunsHeldFileIsNamedToAnotherMachineAndLeftForItsOwn)
+{
+    const QString ruta = carpeta.ruta(test::kEmpresa01);
+    estado().BaseDatosEmpresa.reset();
+    ASSERT_TRUE(test::mata_hijo_en_marca(
+        QStringLiteral("RemesaHijo.MarcaHastaQueLoMatan"), QStringLiteral("VQ_REMESA_FICHERO"), ruta, "MARCANDO"));
+    estado().BaseDatosEmpresa = abrir_base_datos(ruta);
+    ASSERT_EQ(ficheros(), QStringList { QStringLiteral("mayo.retenida") });
+    const QByteArray retenido = lee(QStringLiteral("mayo.retenida"));
+    const QDateTime cuando = QFileInfo(QDir(salida).filePath(QStringLiteral("mayo.retenida"))).lastModified();
+    auto& w = entorno().windows();
+    {
+        test::TestEnvironment puestoB;
+        auto b = en_pantalla(1, 31, kFormato1914);
+        QTest::mouseClick(b->cmdMostrar, Qt::LeftButton);
+        puestoB.windows().clear();
+        puestoB.windows().answerInput(QStringLiteral("mayo"));
+        QTest::mouseClick(b->cmdProcesar, Qt::LeftButton);
+        const QString dicho = puestoB.windows().messages().join(u'|');
+        for (const QString& t : { QDir::toNativeSeparators(QDir(salida).filePath(QStringLiteral("mayo.retenida"))),
+                 QStringLiteral("de la empresa «1 - Hostelería Peña»"),
+                 QStringLiteral("retenido por el equipo «%1» el %2 a las %3")
+                     .arg(QSysInfo::machineHostName(), cuando.toString(QStringLiteral("dd/MM/yyyy")),
+                         cuando.toString(QStringLiteral("HH:mm"))),
+                 QStringLiteral("Solo lo libera el programa que lo retuvo"), QStringLiteral("no se escribe encima") })
+            EXPECT_TRUE(dicho.contains(t)) << dicho.toStdString();
+        EXPECT_FALSE(dicho.contains(QStringLiteral("(empresa"))) << dicho.toStdString();
+        b.reset();
+    }
+    EXPECT_EQ(lee(QStringLiteral("mayo.retenida")), retenido);
+    EXPECT_EQ(columna(101, "Estado").toString(), QStringLiteral("Pendiente"));
+
+    auto a = en_pantalla(1, 31, kFormato1914);
+    QTest::mouseClick(a->cmdMostrar, Qt::LeftButton);
+    w.clear();
+    w.answerInput(QStringLiteral("mayo"));
+    w.answerMessage(MsgResult::No);
+    QTest::mouseClick(a->cmdProcesar, Qt::LeftButton);
+    EXPECT_EQ(w.messages().value(0), texto_remesa_descartada(QDir::toNativeSeparators(QDir(salida).filePath(QStringLiteral("mayo")))))
+        << w.messages().join(u'|').toStdString();
+    EXPECT_EQ(ficheros(), QStringList { QStringLiteral("mayo") });
+    EXPECT_EQ(lee(QStringLiteral("mayo")), sepa_esperado(QStringLiteral("19143")));
 }
 
 } // namespace
