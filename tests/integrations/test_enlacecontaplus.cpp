@@ -1179,67 +1179,6 @@ namespace {
             (QStringList { "'F.1'", "'F.1'", "'F.1'", "'F.2'", "'F.2'", "'F.2'" }));
     }
 
-    // The lock of a run of another machine that died (a lock Qt never takes
-    // for stale): the words name that machine, its program and since when,
-    // and that a manager frees it; a user without the manager's right is
-    // told so, a manager is asked (No keeps it), and once freed this run
-    // takes it and passes the range.
-    TEST_F(EnlaceContaplusTest, AnotherMachinesLockIsNamedAndAManagerFreesItFromTheWindow)
-    {
-        documento(kFacturasVenta, 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
-        carpeta.añade_usuario(QStringLiteral("JEFE"), QStringLiteral("Jefe"), {}, { QStringLiteral("C141"), QStringLiteral("C151") });
-        carpeta.añade_usuario(QStringLiteral("CAJA"), QStringLiteral("Caja"), {}, { QStringLiteral("C141") });
-        const QString cerrojo = carpeta.ruta(QStringLiteral(".xdiario-xsubcta.lock"));
-        {
-            QFile f(cerrojo);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("4242\nVenquor\nPUESTO-A\notra-maquina\notro-arranque\n");
-        }
-        {
-            QFile f(cerrojo);
-            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-            ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2024, 5, 20), QTime(9, 8)), QFileDevice::FileModificationTime));
-        }
-        const QString en_uso = QStringLiteral("Los ficheros XDIARIO.DBF y XSUBCTA.DBF están en uso por otra "
-                                              "exportación: la del programa Venquor (n.º 4242) del equipo «PUESTO-A», "
-                                              "que la empezó el 20/05/2024 a las 09:08.");
-        const auto pulsa = [&](const char* usuario, std::initializer_list<MsgResult> respuestas) {
-            estado().UsuarioActual = QString::fromLatin1(usuario);
-            estado().CarpetaTrabajo = carpeta.carpeta();
-            frmEnlaceContaplus f;
-            EXPECT_TRUE(f.carga_correcta());
-            f.comFichero->setCurrentText(kFacturasVenta);
-            f.bdCampo[0]->setText(destino());
-            f.bdCampo[10]->setText(QStringLiteral("1"));
-            f.bdCampo[11]->setText(QStringLiteral("1"));
-            env.windows().clear();
-            for (const MsgResult r : respuestas)
-                env.windows().answerMessage(r);
-            QTest::mouseClick(f.btnProcesar, Qt::LeftButton);
-            return env.windows().messages().mid(1);
-        };
-        QStringList dichos = pulsa("CAJA", { MsgResult::Yes });
-        ASSERT_EQ(dichos.size(), 1);
-        for (const QString& t : { en_uso, QStringLiteral("un encargado puede liberarlos desde esta ventana") })
-            EXPECT_TRUE(dichos[0].contains(t)) << dichos[0].toStdString();
-        EXPECT_TRUE(QFile::exists(cerrojo));
-
-        dichos = pulsa("JEFE", { MsgResult::Yes, MsgResult::No });
-        ASSERT_EQ(dichos.size(), 2) << dichos.join(u'|').toStdString();
-        EXPECT_TRUE(dichos[0].startsWith(en_uso)) << dichos[0].toStdString();
-        EXPECT_TRUE(dichos[0].contains(QStringLiteral("¿Libera los ficheros?"))) << dichos[0].toStdString();
-        EXPECT_TRUE(QFile::exists(cerrojo));
-        EXPECT_FALSE(columna(QStringLiteral("Cabecera Facturas de Venta"), 1, QStringLiteral("Facturado")).toBool());
-
-        dichos = pulsa("JEFE", { MsgResult::Yes, MsgResult::Yes });
-        ASSERT_EQ(dichos.size(), 2) << dichos.join(u'|').toStdString();
-        EXPECT_EQ(dichos[1], texto_fin_enlace(1, kFacturasVenta));
-        EXPECT_FALSE(QFile::exists(cerrojo));
-        EXPECT_TRUE(columna(QStringLiteral("Cabecera Facturas de Venta"), 1, QStringLiteral("Facturado")).toBool());
-        EXPECT_EQ(lee_con_dbfread(destino() + QStringLiteral("/XDIARIO.DBF"), QStringLiteral("DOCUMENTO")),
-            QStringList(3, QStringLiteral("'F.1'")));
-    }
-
     // The company on the test server, behind a link that breaks inside a
     // commit.
     class EnlaceContaplusTrasEnlace : public test::ServidorTrasEnlace, public EnlaceContaplusTest {
@@ -2125,17 +2064,19 @@ namespace {
     // one diary.
     // The export window of the machine whose working folder is trabajo, on
     // the sales invoice numero into destino: what its boxes said.
-    QString pulsa_enlace(const QString& trabajo, const QString& destino, const char* numero, ScriptedWindowServices& w)
+    QString pulsa_enlace(const QString& trabajo, const QString& destino, const char* numero, ScriptedWindowServices& w,
+        const QString& tipo = kFacturasVenta, std::initializer_list<MsgResult> respuestas = { MsgResult::Yes })
     {
         estado().CarpetaTrabajo = trabajo;
         frmEnlaceContaplus f;
         EXPECT_TRUE(f.carga_correcta());
-        f.comFichero->setCurrentText(kFacturasVenta);
+        f.comFichero->setCurrentText(tipo);
         f.bdCampo[0]->setText(destino);
         f.bdCampo[10]->setText(QString::fromLatin1(numero));
         f.bdCampo[11]->setText(QString::fromLatin1(numero));
         w.clear();
-        w.answerMessage(MsgResult::Yes);
+        for (const MsgResult r : respuestas)
+            w.answerMessage(r);
         QTest::mouseClick(f.btnProcesar, Qt::LeftButton);
         return w.messages().join(u'|');
     }
@@ -2304,16 +2245,7 @@ namespace {
             for (const int n : { 1, 2 })
                 documento(c.tipo, n, test::m({ { c.parte.toUtf8().constData(), 7 } }), { { "A", 1, 10.0 * n, 0, 21 } });
             const auto pulsa = [&](const char* numero) {
-                frmEnlaceContaplus f;
-                EXPECT_TRUE(f.carga_correcta());
-                f.comFichero->setCurrentText(c.tipo);
-                f.bdCampo[0]->setText(destino());
-                f.bdCampo[10]->setText(QString::fromLatin1(numero));
-                f.bdCampo[11]->setText(QString::fromLatin1(numero));
-                env.windows().clear();
-                env.windows().answerMessage(MsgResult::Yes);
-                QTest::mouseClick(f.btnProcesar, Qt::LeftButton);
-                return env.windows().messages().join(u'|');
+                return pulsa_enlace(carpeta.carpeta(), destino(), numero, env.windows(), c.tipo);
             };
             const QString diario = destino() + QStringLiteral("/XDIARIO.DBF");
             QFile::remove(diario);
@@ -2357,6 +2289,58 @@ namespace {
             EXPECT_EQ(lee_con_dbfread(diario, QStringLiteral("DOCUMENTO")),
                 QStringList(3, u'\'' + c.marca + QStringLiteral("2'")));
         }
+    }
+
+    // The lock of a run of another machine that died (a lock Qt never takes
+    // for stale): the words name that machine, its program and since when,
+    // and that a manager frees it; a user without the manager's right is
+    // told so, a manager is asked (No keeps it), and once freed this run
+    // takes it and passes the range.
+    TEST_F(EnlaceContaplusTest, AnotherMachinesLockIsNamedAndAManagerFreesItFromTheWindow)
+    {
+        documento(kFacturasVenta, 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
+        carpeta.añade_usuario(QStringLiteral("JEFE"), QStringLiteral("Jefe"), {}, { QStringLiteral("C141"), QStringLiteral("C151") });
+        carpeta.añade_usuario(QStringLiteral("CAJA"), QStringLiteral("Caja"), {}, { QStringLiteral("C141") });
+        const QString cerrojo = carpeta.ruta(QStringLiteral(".xdiario-xsubcta.lock"));
+        {
+            QFile f(cerrojo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("4242\nVenquor\nPUESTO-A\notra-maquina\notro-arranque\n");
+        }
+        {
+            QFile f(cerrojo);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2024, 5, 20), QTime(9, 8)), QFileDevice::FileModificationTime));
+        }
+        const QString en_uso = QStringLiteral("Los ficheros XDIARIO.DBF y XSUBCTA.DBF están en uso por otra "
+                                              "exportación: la del programa Venquor (n.º 4242) del equipo «PUESTO-A», "
+                                              "que la empezó el 20/05/2024 a las 09:08.");
+        const auto pulsa = [&](const char* usuario, std::initializer_list<MsgResult> respuestas) {
+            estado().UsuarioActual = QString::fromLatin1(usuario);
+            return pulsa_enlace(carpeta.carpeta(), destino(), "1", env.windows(), kFacturasVenta, respuestas)
+                .split(u'|')
+                .mid(1);
+        };
+        QStringList dichos = pulsa("CAJA", { MsgResult::Yes });
+        ASSERT_EQ(dichos.size(), 1);
+        for (const QString& t : { en_uso, QStringLiteral("un encargado puede liberarlos desde esta ventana") })
+            EXPECT_TRUE(dichos[0].contains(t)) << dichos[0].toStdString();
+        EXPECT_TRUE(QFile::exists(cerrojo));
+
+        dichos = pulsa("JEFE", { MsgResult::Yes, MsgResult::No });
+        ASSERT_EQ(dichos.size(), 2) << dichos.join(u'|').toStdString();
+        EXPECT_TRUE(dichos[0].startsWith(en_uso)) << dichos[0].toStdString();
+        EXPECT_TRUE(dichos[0].contains(QStringLiteral("¿Libera los ficheros?"))) << dichos[0].toStdString();
+        EXPECT_TRUE(QFile::exists(cerrojo));
+        EXPECT_FALSE(columna(QStringLiteral("Cabecera Facturas de Venta"), 1, QStringLiteral("Facturado")).toBool());
+
+        dichos = pulsa("JEFE", { MsgResult::Yes, MsgResult::Yes });
+        ASSERT_EQ(dichos.size(), 2) << dichos.join(u'|').toStdString();
+        EXPECT_EQ(dichos[1], texto_fin_enlace(1, kFacturasVenta));
+        EXPECT_FALSE(QFile::exists(cerrojo));
+        EXPECT_TRUE(columna(QStringLiteral("Cabecera Facturas de Venta"), 1, QStringLiteral("Facturado")).toBool());
+        EXPECT_EQ(lee_con_dbfread(destino() + QStringLiteral("/XDIARIO.DBF"), QStringLiteral("DOCUMENTO")),
+            QStringList(3, QStringLiteral("'F.1'")));
     }
 
     // Two machines that share the very working and target folders (both see

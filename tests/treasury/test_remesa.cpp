@@ -245,6 +245,18 @@ protected:
     test::TestEnvironment& entorno() { return env; }
     QString salida;
 
+    // The company file's connection let go while a child of this program,
+    // on the same machine, runs the tests of filtro until it prints marca
+    // and is killed there; then opened again.
+    void mata_hijo(const char* filtro, const char* variable, const char* marca)
+    {
+        const QString ruta = carpeta.ruta(test::kEmpresa01);
+        estado().BaseDatosEmpresa.reset();
+        ASSERT_TRUE(test::mata_hijo_en_marca(
+            QString::fromLatin1(filtro), QString::fromLatin1(variable), ruta, marca));
+        estado().BaseDatosEmpresa = abrir_base_datos(ruta);
+    }
+
     // A run of each kind whose file took its name while the end of the run
     // (the rows that say so cleared) was cut short, as a program killed
     // right then: the next Procesar does not place the file again, which
@@ -1020,11 +1032,7 @@ TEST_F(EmpresaRemesa, AFileThatTookItsNameIsNotPlacedAgain) { un_fichero_colocad
 // to the bank and the run can be repeated over the same receipts.
 TEST_F(EmpresaRemesa, KilledWhileMarkingLeavesNoFileAndNoMark)
 {
-    const QString ruta = carpeta.ruta(test::kEmpresa01);
-    estado().BaseDatosEmpresa.reset();
-    ASSERT_TRUE(test::mata_hijo_en_marca(
-        QStringLiteral("RemesaHijo.*"), QStringLiteral("VQ_REMESA_FICHERO"), ruta, "MARCANDO"));
-    estado().BaseDatosEmpresa = abrir_base_datos(ruta);
+    ASSERT_NO_FATAL_FAILURE(mata_hijo("RemesaHijo.*", "VQ_REMESA_FICHERO", "MARCANDO"));
     EXPECT_EQ(columna(101, "Estado").toString(), QStringLiteral("Pendiente"));
     EXPECT_EQ(columna(101, "Observaciones").toString(), QStringLiteral("Previa. "));
     EXPECT_FALSE(QFile::exists(QDir(salida).filePath(QStringLiteral("mayo"))));
@@ -1915,11 +1923,7 @@ TEST_F(VentanaRemesaEnPantalla, AMachinesOwnFileThatLeftItsFolderIsSettled)
             QFile::remove(QDir(salida).filePath(f));
         test::rechaza_escritura(
             QStringLiteral("sin_limpieza"), QStringLiteral("DELETE"), QStringLiteral("Ficheros Retenidos"), true);
-        const QString empresa = carpeta.ruta(test::kEmpresa01);
-        estado().BaseDatosEmpresa.reset();
-        ASSERT_TRUE(test::mata_hijo_en_marca(
-            QStringLiteral("RemesaHijo.ColocaYLoMatan"), QStringLiteral("VQ_REMESA_COLOCADA"), empresa, "COLOCADA"));
-        estado().BaseDatosEmpresa = abrir_base_datos(empresa);
+        ASSERT_NO_FATAL_FAILURE(mata_hijo("RemesaHijo.ColocaYLoMatan", "VQ_REMESA_COLOCADA", "COLOCADA"));
         test::rechaza_escritura(
             QStringLiteral("sin_limpieza"), QStringLiteral("DELETE"), QStringLiteral("Ficheros Retenidos"), false);
         ASSERT_EQ(ficheros(), QStringList { QStringLiteral("mayo") });
@@ -2100,11 +2104,7 @@ namespace {
 // next run settles it (discarded, unmarked) and makes the remittance.
 TEST_F(VentanaRemesaEnPantalla, AKilledRunsHeldFileIsNamedToAnotherMachineAndLeftForItsOwn)
 {
-    const QString ruta = carpeta.ruta(test::kEmpresa01);
-    estado().BaseDatosEmpresa.reset();
-    ASSERT_TRUE(test::mata_hijo_en_marca(
-        QStringLiteral("RemesaHijo.MarcaHastaQueLoMatan"), QStringLiteral("VQ_REMESA_FICHERO"), ruta, "MARCANDO"));
-    estado().BaseDatosEmpresa = abrir_base_datos(ruta);
+    ASSERT_NO_FATAL_FAILURE(mata_hijo("RemesaHijo.MarcaHastaQueLoMatan", "VQ_REMESA_FICHERO", "MARCANDO"));
     ASSERT_EQ(ficheros(), QStringList { QStringLiteral("mayo.retenida") });
     const QByteArray retenido = lee(QStringLiteral("mayo.retenida"));
     const QDateTime cuando = QFileInfo(QDir(salida).filePath(QStringLiteral("mayo.retenida"))).lastModified();
