@@ -505,10 +505,10 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
             marcada = *guardado;
         }
         // Said to be handed: only a held file of it found again is placed;
-        // its rows stay set apart while none is, and go once one of its
-        // files is seen under its name.
+        // its rows stay set apart while none is, and go once every one of
+        // its files is seen under its name.
         if (dada && abiertas.empty()) {
-            if (std::any_of(rutas.cbegin(), rutas.cend(), [](const QString& ruta) { return QFile::exists(ruta); })) {
+            if (std::all_of(rutas.cbegin(), rutas.cend(), [](const QString& ruta) { return QFile::exists(ruta); })) {
                 try {
                     borra_filas(base, clave);
                 } catch (const std::exception& e) {
