@@ -552,8 +552,9 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
                 if (const QString c = nativa(QFileInfo(ruta).absolutePath()); !sin_ver.contains(c))
                     sin_ver << c;
         if (!dada && !sin_ver.isEmpty()) {
-            if (!con_puesto && abiertas.empty()
-                && std::none_of(rutas.cbegin(), rutas.cend(), [](const QString& ruta) { return QFile::exists(ruta); })) {
+            if (!con_puesto && abiertas.empty() && std::none_of(rutas.cbegin(), rutas.cend(), [](const QString& ruta) {
+                    return QFile::exists(ruta);
+                })) {
                 // Held without the machine's mark: its files are in the
                 // folders of another machine, which places them.
                 r.push_back({ D::FueraDeVista, rutas, {}, detalle, carpetas_entrega });

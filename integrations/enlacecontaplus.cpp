@@ -408,8 +408,8 @@ namespace {
     // The lock taken, or VqError(in use) with the words of who holds it.
     // A manager asked (libera) may free it: it is taken then only if the
     // same program still holds it.
-    void toma_cerrojo(QLockFile& cerrojo, const QString& ruta,
-        const std::function<std::optional<bool>(const QString&)>& libera)
+    void toma_cerrojo(
+        QLockFile& cerrojo, const QString& ruta, const std::function<std::optional<bool>(const QString&)>& libera)
     {
         if (cerrojo.tryLock(0))
             return;
@@ -524,14 +524,15 @@ bool EnlaceContaplus::liquida_anteriores(const QString& destino, const QString& 
             // Nothing of it is placed, and this run waits: only a manager
             // who knows it reached ContaPlus gives it up.
             const QString dicho
-                = QStringLiteral("Las facturas del último traspaso a ContaPlus%1 están marcadas, pero de %2, que retuvo "
-                                 "este puesto, no se ve en %3 «%4» ni el fichero retenido ni el que tiene su nombre. "
-                                 "Desde aquí no se sabe si tomaron su nombre y se llevaron después a otro sitio (puede "
-                                 "que ContaPlus ya los importara), o si esa carpeta no es ahora la de entonces (un "
-                                 "disco o una unidad de red sin conectar). No se ha tocado ninguno y no se ha "
-                                 "traspasado nada más: si es un disco o una unidad de red, conéctelo y pulse de nuevo "
-                                 "Procesar para dejarlos con su nombre. Si sabe que ya se importaron en ContaPlus, un "
-                                 "encargado puede dar ese traspaso por entregado al pulsar Procesar.")
+                = QStringLiteral(
+                    "Las facturas del último traspaso a ContaPlus%1 están marcadas, pero de %2, que retuvo "
+                    "este puesto, no se ve en %3 «%4» ni el fichero retenido ni el que tiene su nombre. "
+                    "Desde aquí no se sabe si tomaron su nombre y se llevaron después a otro sitio (puede "
+                    "que ContaPlus ya los importara), o si esa carpeta no es ahora la de entonces (un "
+                    "disco o una unidad de red sin conectar). No se ha tocado ninguno y no se ha "
+                    "traspasado nada más: si es un disco o una unidad de red, conéctelo y pulse de nuevo "
+                    "Procesar para dejarlos con su nombre. Si sabe que ya se importaron en ContaPlus, un "
+                    "encargado puede dar ese traspaso por entregado al pulsar Procesar.")
                       .arg(de_cual(e), sus_ficheros(e),
                           segun(e.carpetas, QStringLiteral("la carpeta"), QStringLiteral("las carpetas")),
                           sus_carpetas(e));

@@ -290,8 +290,8 @@ void frmEnlaceContaplus::btnProcesar_Click()
             return std::nullopt;
         }
         // No is the default: freeing is what must be asked for.
-        const bool si = msgBox(dicho + QStringLiteral("\n\n") + pregunta, MsgIcon::Question, MsgButtons::YesNo,
-                            kTituloEnlace, 2)
+        const bool si
+            = msgBox(dicho + QStringLiteral("\n\n") + pregunta, MsgIcon::Question, MsgButtons::YesNo, kTituloEnlace, 2)
             == MsgResult::Yes;
         services().setBusy(true);
         return si;
@@ -304,9 +304,10 @@ void frmEnlaceContaplus::btnProcesar_Click()
     };
     enlace.da_por_entregado = [&](const QString& dicho) {
         return pregunta_encargado(dicho,
-            QStringLiteral("¿Da por entregado ese traspaso? Hágalo solo si sabe que ContaPlus ya importó sus ficheros.\n"
-                           "Sí: no se vuelven a buscar, y se traspasa lo pedido; si sus ficheros retenidos aparecen más "
-                           "tarde, se dejan con su nombre.\nNo: sigue retenido y no se traspasa nada."));
+            QStringLiteral(
+                "¿Da por entregado ese traspaso? Hágalo solo si sabe que ContaPlus ya importó sus ficheros.\n"
+                "Sí: no se vuelven a buscar, y se traspasa lo pedido; si sus ficheros retenidos aparecen más "
+                "tarde, se dejan con su nombre.\nNo: sigue retenido y no se traspasa nada."));
     };
     const auto avisa = [&enlace] {
         for (const QString& a : enlace.avisos())

@@ -1,10 +1,10 @@
 #include "treasury/remesa.h"
 
+#include "core/consultas.h"
 #include "core/errores.h"
 #include "core/estado.h"
-#include "core/consultas.h"
-#include "core/formato.h"
 #include "core/ficherosretenidos.h"
+#include "core/formato.h"
 #include "core/iban.h"
 #include "documents/documentos.h"
 #include "platform/db/cursor.h"

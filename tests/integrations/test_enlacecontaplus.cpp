@@ -1161,12 +1161,13 @@ namespace {
             } catch (const VqError& e) {
                 dicho = e.descripcion();
             }
-            for (const QString& t : { QDir::toNativeSeparators(retenida),
-                     QStringLiteral("de la empresa «1 - EMPRESA DE EJEMPLO»"),
-                     QStringLiteral("retenido por el equipo «%1» el %2 a las %3")
-                         .arg(QSysInfo::machineHostName(), cuando.toString(QStringLiteral("dd/MM/yyyy")),
-                             cuando.toString(QStringLiteral("HH:mm"))),
-                     QStringLiteral("Solo lo libera el programa que lo retuvo"), QStringLiteral("no se escribe encima") })
+            for (const QString& t :
+                { QDir::toNativeSeparators(retenida), QStringLiteral("de la empresa «1 - EMPRESA DE EJEMPLO»"),
+                    QStringLiteral("retenido por el equipo «%1» el %2 a las %3")
+                        .arg(QSysInfo::machineHostName(), cuando.toString(QStringLiteral("dd/MM/yyyy")),
+                            cuando.toString(QStringLiteral("HH:mm"))),
+                    QStringLiteral("Solo lo libera el programa que lo retuvo"),
+                    QStringLiteral("no se escribe encima") })
                 EXPECT_TRUE(dicho.contains(t)) << dicho.toStdString();
             EXPECT_FALSE(dicho.contains(QStringLiteral("(empresa )"))) << dicho.toStdString();
         }
@@ -2299,7 +2300,8 @@ namespace {
     TEST_F(EnlaceContaplusTest, AnotherMachinesLockIsNamedAndAManagerFreesItFromTheWindow)
     {
         documento(kFacturasVenta, 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
-        carpeta.añade_usuario(QStringLiteral("JEFE"), QStringLiteral("Jefe"), {}, { QStringLiteral("C141"), QStringLiteral("C151") });
+        carpeta.añade_usuario(
+            QStringLiteral("JEFE"), QStringLiteral("Jefe"), {}, { QStringLiteral("C141"), QStringLiteral("C151") });
         carpeta.añade_usuario(QStringLiteral("CAJA"), QStringLiteral("Caja"), {}, { QStringLiteral("C141") });
         const QString cerrojo = carpeta.ruta(QStringLiteral(".xdiario-xsubcta.lock"));
         {

@@ -252,8 +252,7 @@ protected:
     {
         const QString ruta = carpeta.ruta(test::kEmpresa01);
         estado().BaseDatosEmpresa.reset();
-        ASSERT_TRUE(test::mata_hijo_en_marca(
-            QString::fromLatin1(filtro), QString::fromLatin1(variable), ruta, marca));
+        ASSERT_TRUE(test::mata_hijo_en_marca(QString::fromLatin1(filtro), QString::fromLatin1(variable), ruta, marca));
         estado().BaseDatosEmpresa = abrir_base_datos(ruta);
     }
 
@@ -2022,8 +2021,9 @@ TEST_F(VentanaRemesaEnPantalla, AMarkedHeldFileIsKeptWhileItsFolderShowsEmptyAnd
     auto& w = entorno().windows();
     for (const QString& formato : { kFormato1914, kFormato1914Reducido, kFormatoCsb19 }) {
         SCOPED_TRACE(formato.toStdString());
-        estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = 'Pendiente', "
-                                                          "[Observaciones] = 'Previa. ' WHERE [Numero Recibo] IN (101, 102)"));
+        estado().BaseDatosEmpresa->execute(
+            QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = 'Pendiente', "
+                           "[Observaciones] = 'Previa. ' WHERE [Numero Recibo] IN (101, 102)"));
         for (const QString& f : ficheros())
             QFile::remove(QDir(salida).filePath(f));
         const bool csb = formato == kFormatoCsb19;
@@ -2076,13 +2076,15 @@ TEST_F(VentanaRemesaEnPantalla, AMarkedHeldFileIsKeptWhileItsFolderShowsEmptyAnd
         ASSERT_TRUE(QDir().rename(disco, salida));
 
         dichos = pulsa();
-        EXPECT_EQ(dichos.value(0), texto_remesa_completa(QDir::toNativeSeparators(ruta))) << dichos.join(u'|').toStdString();
+        EXPECT_EQ(dichos.value(0), texto_remesa_completa(QDir::toNativeSeparators(ruta)))
+            << dichos.join(u'|').toStdString();
         EXPECT_EQ(ficheros(), QStringList { nombre });
         EXPECT_EQ(lee(nombre), esperado);
         EXPECT_EQ(filas_retenidas(), 0);
         for (const int n : { 101, 102 }) {
             EXPECT_EQ(columna(n, "Estado").toString(), QStringLiteral("Remesa")) << n;
-            EXPECT_EQ(columna(n, "Observaciones").toString().count(QStringLiteral("Inlcuido en la remesa")), csb ? 0 : 1)
+            EXPECT_EQ(
+                columna(n, "Observaciones").toString().count(QStringLiteral("Inlcuido en la remesa")), csb ? 0 : 1)
                 << n;
         }
         // Settled: the next press tells nothing of it and writes no file.
@@ -2136,7 +2138,8 @@ TEST_F(VentanaRemesaEnPantalla, AKilledRunsHeldFileIsNamedToAnotherMachineAndLef
     w.answerInput(QStringLiteral("mayo"));
     w.answerMessage(MsgResult::No);
     QTest::mouseClick(a->cmdProcesar, Qt::LeftButton);
-    EXPECT_EQ(w.messages().value(0), texto_remesa_descartada(QDir::toNativeSeparators(QDir(salida).filePath(QStringLiteral("mayo")))))
+    EXPECT_EQ(w.messages().value(0),
+        texto_remesa_descartada(QDir::toNativeSeparators(QDir(salida).filePath(QStringLiteral("mayo")))))
         << w.messages().join(u'|').toStdString();
     EXPECT_EQ(ficheros(), QStringList { QStringLiteral("mayo") });
     EXPECT_EQ(lee(QStringLiteral("mayo")), sepa_esperado(QStringLiteral("19143")));
