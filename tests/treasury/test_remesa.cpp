@@ -1930,12 +1930,12 @@ TEST_F(VentanaRemesaEnPantalla, AMachinesOwnFileThatLeftItsFolderIsSettled)
         const QByteArray enviado = lee(QStringLiteral("mayo"));
 
         auto& w = entorno().windows();
-        const auto pulsa = [&](const QString& carpeta_banco) {
+        const auto pulsa = [&](const QString& carpeta_banco, MsgResult primera = MsgResult::Ok) {
             auto f = en_pantalla(1, 31, kFormato1914);
             f->bdCampo->setText(carpeta_banco);
             QTest::mouseClick(f->cmdMostrar, Qt::LeftButton);
             w.clear();
-            w.answerMessage(MsgResult::Ok);
+            w.answerMessage(primera);
             w.answerMessage(MsgResult::Ok);
             QTest::mouseClick(f->cmdProcesar, Qt::LeftButton);
             return w.messages();
@@ -1952,16 +1952,7 @@ TEST_F(VentanaRemesaEnPantalla, AMachinesOwnFileThatLeftItsFolderIsSettled)
             EXPECT_EQ(dichos, QStringList { no_encontrada });
             EXPECT_EQ(filas_retenidas(), 1);
             estado().UsuarioActual = QStringLiteral("Supervisor");
-            w.clear();
-            dichos = [&] {
-                auto f = en_pantalla(1, 31, kFormato1914);
-                QTest::mouseClick(f->cmdMostrar, Qt::LeftButton);
-                w.clear();
-                w.answerMessage(MsgResult::Yes);
-                w.answerMessage(MsgResult::Ok);
-                QTest::mouseClick(f->cmdProcesar, Qt::LeftButton);
-                return w.messages();
-            }();
+            dichos = pulsa(salida, MsgResult::Yes);
             ASSERT_FALSE(dichos.isEmpty());
             EXPECT_EQ(dichos[0],
                 no_encontrada + QStringLiteral("\n\n") + pregunta_remesa_entregada(QDir::toNativeSeparators(mayo)));
