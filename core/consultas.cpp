@@ -244,6 +244,8 @@ bool comprueba_acceso_usuario(const QString& usuario, const QString& derecho)
     return lee_acceso_usuario(usuario, derecho).value_or(false);
 }
 
+bool es_encargado() { return comprueba_acceso_usuario(estado().UsuarioActual, kDerechoEncargado); }
+
 QString texto_sin_acceso(const QString& usuario)
 {
     return QStringLiteral("El usuario actual ") + usuario + QStringLiteral(" no tiene acceso a esta opción.");

@@ -30,6 +30,11 @@ bool existe_usuario(const QString& tabla, const QVariant& clave);
 // unknown user is refused without a message; an unknown right code shows the
 // error box and is refused.
 bool comprueba_acceso_usuario(const QString& usuario, const QString& derecho);
+// The right of a manager ("Configuración"): it frees what a program that
+// ended left held for another machine (an export's lock, a delivery given
+// up as handed).
+inline const QString kDerechoEncargado = QStringLiteral("C151");
+bool es_encargado();
 // The text the callers show when the current user is refused a right.
 QString texto_sin_acceso(const QString& usuario);
 // Checks the right for UsuarioActual; when it is refused, shows

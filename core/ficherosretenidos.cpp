@@ -41,8 +41,33 @@ namespace {
 
     struct Cola {
         QString empresa, clave, tipo, detalle, puesto;
+        QString nombre; // the company as a person knows it: its code and name
+        QString equipo; // the name of the machine that holds it
         qint64 datos = 0; // the file's own bytes, before its end
     };
+
+    // The open company's code and name, as the caption shows them; read
+    // from its file when the program has not set them.
+    QString empresa_en_palabras()
+    {
+        const EstadoGlobal& e = estado();
+        if (!e.EmpresaAnyoNombre.isEmpty())
+            return e.EmpresaAnyoNombre;
+        if (db::Database* base = e.BaseDatosEmpresa.get()) {
+            try {
+                auto c = base->openCursor(QStringLiteral("SELECT [Codigo], [Nombre] FROM [Datos Empresa]"));
+                if (!c->eof()) {
+                    const QString codigo = db::toText(c->value(0)).trimmed();
+                    const QString nombre = db::toText(c->value(1)).trimmed();
+                    if (!codigo.isEmpty() || !nombre.isEmpty())
+                        return codigo.isEmpty() || nombre.isEmpty() ? codigo + nombre : codigo + QStringLiteral(" - ") + nombre;
+                }
+            } catch (const std::exception&) {
+                // Its code below, as the settling compares it.
+            }
+        }
+        return e.NombreEmpresa;
+    }
 
     QByteArray cola(const QString& clave, const QString& tipo, const QString& detalle)
     {
@@ -52,6 +77,10 @@ namespace {
             o.insert(QStringLiteral("detalle"), detalle);
         if (const QString puesto = puesto_propio(); !puesto.isEmpty())
             o.insert(QStringLiteral("puesto"), puesto);
+        if (const QString nombre = empresa_en_palabras(); !nombre.isEmpty())
+            o.insert(QStringLiteral("nombre"), nombre);
+        if (const QString equipo = QSysInfo::machineHostName(); !equipo.isEmpty())
+            o.insert(QStringLiteral("equipo"), equipo);
         const QByteArray t = QJsonDocument(o).toJson(QJsonDocument::Compact);
         QByteArray r = t;
         const quint32 n = quint32(t.size());
@@ -81,6 +110,8 @@ namespace {
         c.tipo = o.value(QStringLiteral("tipo")).toString();
         c.detalle = o.value(QStringLiteral("detalle")).toString();
         c.puesto = o.value(QStringLiteral("puesto")).toString();
+        c.nombre = o.value(QStringLiteral("nombre")).toString();
+        c.equipo = o.value(QStringLiteral("equipo")).toString();
         c.datos = largo - kLargoPie - n;
         if (c.clave.isEmpty())
             return std::nullopt;
@@ -119,6 +150,28 @@ namespace {
         return QStringLiteral("El fichero «%1» lo está dejando en este momento otro puesto.").arg(nativa(ruta));
     }
 
+    // Whose the held file is (its company, the machine that holds it, since
+    // when) and what frees it.
+    QString texto_retenida_ajena(const Cola& c, const QString& retenida)
+    {
+        const QString empresa = !c.nombre.isEmpty() ? c.nombre : c.empresa;
+        QStringList de { empresa.isEmpty() ? QStringLiteral("de una empresa que no consta en él")
+                                           : QStringLiteral("de la empresa «%1»").arg(empresa) };
+        QString quien = QStringLiteral("retenido");
+        if (!c.equipo.isEmpty())
+            quien += QStringLiteral(" por el equipo «%1»").arg(c.equipo);
+        if (const QDateTime cuando = QFileInfo(retenida).lastModified(); cuando.isValid())
+            quien += QStringLiteral(" el %1 a las %2")
+                         .arg(cuando.toString(QStringLiteral("dd/MM/yyyy")), cuando.toString(QStringLiteral("HH:mm")));
+        de << quien;
+        return QStringLiteral("En la carpeta está retenido el fichero «%1» de otra entrega sin terminar (%2): no se "
+                              "escribe encima. Solo lo libera el programa que lo retuvo, en %3, al pulsar allí de "
+                              "nuevo Procesar en esa empresa: lo deja con su nombre si sus marcas se guardaron, o lo "
+                              "descarta. Hasta entonces use otro nombre u otra carpeta.")
+            .arg(nativa(retenida), de.join(QStringLiteral(", ")),
+                c.equipo.isEmpty() ? QStringLiteral("su equipo") : QStringLiteral("el equipo «%1»").arg(c.equipo));
+    }
+
     // The held file of ruta, open and locked in f, gives up its end and
     // takes the name, replacing a file of that name. Empty when it did; else
     // why not. Its own bytes were synced when held; the shorter length and
@@ -143,6 +196,9 @@ namespace {
         base.execute(QStringLiteral("DELETE FROM [Ficheros Retenidos] WHERE [Clave] = ?"), { clave });
         t.commit();
     }
+
+    // The route of the rows of a delivery a person said was handed.
+    QString tipo_entregada(const QString& tipo) { return tipo + QStringLiteral("/entregada"); }
 
     QString descripcion(const std::exception& e)
     {
@@ -232,12 +288,10 @@ QFile& EntregaRetenida::toma(const QString& ruta)
     if (!f->isOpen())
         throw VqError(err::FileIo, texto_fichero_no_escrito(*f, ruta));
     // Another delivery held there and not settled (another company's, one
-    // whose end is not known yet) is never written over.
+    // whose end is not known yet, another machine's) is never written over:
+    // only the machine that holds it settles it.
     if (const std::optional<Cola> c = lee_cola(*f))
-        throw VqError(err::FileIo,
-            QStringLiteral("En la carpeta está retenido el fichero «%1» de otra entrega sin terminar (empresa %2): no "
-                           "se escribe encima. Use otro nombre u otra carpeta.")
-                .arg(nativa(f->fileName()), c->empresa));
+        throw VqError(err::FileIo, texto_retenida_ajena(*c, f->fileName()));
     // Nor is one that lost its end on a try to take its name: its marks are
     // stored, and the machine that holds it gives it its name.
     if (f->size() > 0 && ruta_con_filas(ruta))
@@ -318,13 +372,16 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
     std::map<QString, QStringList> filas, retenidas;
     // The machine that holds each delivery, by its rows or its held files.
     std::map<QString, QString> puestos;
+    // Those a person said were handed (da_por_entregada).
+    std::set<QString> dadas;
     const QString propio = puesto_propio();
+    const QString tipo_dada = tipo_entregada(tipo);
     try {
         if (!base.tableExists(kTablaFicherosRetenidos))
             return r;
-        for (auto c = base.openCursor(QStringLiteral("SELECT [Clave], [Ruta], [Puesto] FROM [Ficheros Retenidos] "
-                                                     "WHERE [Tipo] = ? ORDER BY [Fecha]"),
-                 { tipo });
+        for (auto c = base.openCursor(QStringLiteral("SELECT [Clave], [Ruta], [Puesto], [Tipo] FROM [Ficheros "
+                                                     "Retenidos] WHERE [Tipo] = ? OR [Tipo] = ? ORDER BY [Fecha]"),
+                 { tipo, tipo_dada });
              !c->eof(); c->moveNext()) {
             const QString clave = db::toText(c->value(0));
             if (!filas.count(clave) && !retenidas.count(clave))
@@ -332,6 +389,8 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
             filas[clave] << db::toText(c->value(1));
             if (const QString puesto = db::toText(c->value(2)); !puesto.isEmpty())
                 puestos[clave] = puesto;
+            if (db::toText(c->value(3)) == tipo_dada)
+                dadas.insert(clave);
         }
     } catch (const std::exception& e) {
         r.push_back({ D::Queda, {},
@@ -374,6 +433,10 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
                 carpetas_entrega << c;
         const auto puesto = puestos.find(clave);
         const bool con_puesto = puesto != puestos.end() && !propio.isEmpty();
+        const bool dada = dadas.count(clave) > 0;
+        // Another machine's said to be handed: nothing of it for this one.
+        if (dada && con_puesto && puesto->second != propio)
+            continue;
         if (con_puesto && puesto->second != propio) {
             // Another machine's: whatever stands here at its paths is not
             // its, nor is its held file, where this machine sees it too.
@@ -441,6 +504,19 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
             avisa_guardado_incierto(commit, *guardado);
             marcada = *guardado;
         }
+        // Said to be handed: only a held file of it found again is placed;
+        // its rows stay set apart while none is, and go once every one of
+        // its files is seen under its name.
+        if (dada && abiertas.empty()) {
+            if (std::all_of(rutas.cbegin(), rutas.cend(), [](const QString& ruta) { return QFile::exists(ruta); })) {
+                try {
+                    borra_filas(base, clave);
+                } catch (const std::exception& e) {
+                    escribe_causa_log(QStringLiteral("Ficheros retenidos"), e);
+                }
+            }
+            continue;
+        }
         if (!marcada) {
             // Its marks were never stored: nothing of it is for anyone.
             QString motivo;
@@ -455,7 +531,7 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
         // (another folder chosen since, a drive taken away): nothing of it
         // is placed until that folder is back, so that none of its files is
         // told placed, nor its rows cleared, while one is out of reach.
-        if (con_puesto) {
+        if (con_puesto && !dada) {
             QStringList faltan;
             for (const QString& ruta : rutas)
                 if (const QFileInfo c(QFileInfo(ruta).absolutePath()); !c.isDir() && !faltan.contains(nativa(c.filePath())))
@@ -465,25 +541,28 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
                 continue;
             }
         }
-        // Marked, and nothing of it in sight.
-        if (abiertas.empty()
-            && std::none_of(rutas.cbegin(), rutas.cend(), [](const QString& ruta) { return QFile::exists(ruta); })) {
-            if (!con_puesto) {
+        // Marked, and some file of it in sight neither held nor under its
+        // name. Taken away once placed, or a folder that shows here empty
+        // (a disk or a share not mounted), look the same: nothing of it is
+        // placed, nor are its rows cleared, so that each file held is
+        // placed once it is in sight again.
+        QStringList sin_ver;
+        for (const QString& ruta : rutas)
+            if (!abiertas.count(ruta) && !QFile::exists(ruta))
+                if (const QString c = nativa(QFileInfo(ruta).absolutePath()); !sin_ver.contains(c))
+                    sin_ver << c;
+        if (!dada && !sin_ver.isEmpty()) {
+            if (!con_puesto && abiertas.empty() && std::none_of(rutas.cbegin(), rutas.cend(), [](const QString& ruta) {
+                    return QFile::exists(ruta);
+                })) {
                 // Held without the machine's mark: its files are in the
                 // folders of another machine, which places them.
                 r.push_back({ D::FueraDeVista, rutas, {}, detalle, carpetas_entrega });
                 continue;
             }
-            // This machine's own: its held files went only by taking their
-            // names, and the named ones have left the folders since.
-            QString motivo;
-            try {
-                borra_filas(base, clave);
-            } catch (const std::exception& e) {
-                motivo = QStringLiteral("No se puede anotar que los ficheros ya salieron de su carpeta: %1.")
-                             .arg(descripcion(e));
-            }
-            r.push_back({ motivo.isEmpty() ? D::YaSalida : D::Queda, rutas, motivo, detalle, carpetas_entrega });
+            EntregaLiquidada e { D::NoEncontrada, rutas, {}, detalle, sin_ver };
+            e.clave = clave;
+            r.push_back(std::move(e));
             continue;
         }
         // Stored: each file held still takes its name now; one that took it
@@ -510,6 +589,14 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
             rutas, motivo, detalle, carpetas_entrega });
     }
     return r;
+}
+
+void da_por_entregada(db::Database& base, const QString& tipo, const QString& clave)
+{
+    db::Transaction t(base);
+    base.execute(QStringLiteral("UPDATE [Ficheros Retenidos] SET [Tipo] = ? WHERE [Clave] = ? AND [Tipo] = ?"),
+        { tipo_entregada(tipo), clave, tipo });
+    t.commit();
 }
 
 } // namespace vq

@@ -90,8 +90,11 @@ struct EntregaLiquidada {
     enum class Desenlace {
         Colocada, // its marks were stored: its files now stand under their names
         YaColocada, // its files had already taken their names (the program ended before it said so)
-        YaSalida, // this machine's, marked: its files had taken their names and have left their folders since
-                  // (moved away, as an upload does); its rows are gone
+        NoEncontrada, // this machine's, marked, its folders there, but one of its files is in sight neither
+                      // held nor under its name: placed and taken away since, or a folder that is not the one
+                      // it was held in (a disk or a share not mounted on its mount point) cannot be told apart;
+                      // left as it is, none placed, its rows standing (carpetas: those of the files not in
+                      // sight), until they are in sight again or a person says it was handed (da_por_entregada)
         SinCarpeta, // this machine's, marked, but a folder it was held in is not there now (carpetas): left as
                     // it is, none of its files placed, until that folder is back
         Descartada, // its marks were not stored: its held files are gone
@@ -111,6 +114,7 @@ struct EntregaLiquidada {
     QString detalle; // as the delivery was held with, when one of its held files told it
     QStringList carpetas; // the folders its files are in
     Vista vista = Vista::NoLaVe; // FueraDeVista
+    QString clave; // NoEncontrada: the delivery, for da_por_entregada
 };
 
 // Settles the deliveries of the route tipo of the open company held in the
@@ -126,5 +130,12 @@ struct EntregaLiquidada {
 std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QString& tipo, const QStringList& carpetas,
     const std::function<QString(const QStringList& rutas)>& que,
     const std::function<QString(const QStringList& rutas)>& despues);
+
+// A delivery of this machine told NoEncontrada that a person says was
+// handed (its files placed and taken away): it is not looked for again. Its
+// rows stay, set apart, so that a held file of it found later is still
+// placed, never discarded; one under its name found later clears them.
+// Throws what the database throws.
+void da_por_entregada(db::Database& base, const QString& tipo, const QString& clave);
 
 } // namespace vq

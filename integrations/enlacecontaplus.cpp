@@ -23,8 +23,10 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSet>
+#include <QSysInfo>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -368,6 +370,63 @@ namespace {
         }
         return r;
     }
+
+    // Who holds the lock of the working-folder files: the machine, its
+    // program and since when, and what frees it. Empty when it cannot be read.
+    struct DuenoCerrojo {
+        qint64 pid = 0;
+        QString equipo, programa;
+        QDateTime desde;
+        bool operator==(const DuenoCerrojo&) const = default;
+    };
+    std::optional<DuenoCerrojo> dueno_cerrojo(const QLockFile& cerrojo, const QString& ruta)
+    {
+        DuenoCerrojo d;
+        if (!cerrojo.getLockInfo(&d.pid, &d.equipo, &d.programa))
+            return std::nullopt;
+        d.desde = QFileInfo(ruta).lastModified();
+        return d;
+    }
+
+    QString texto_cerrojo(const std::optional<DuenoCerrojo>& d)
+    {
+        const QString en_uso = QStringLiteral("Los ficheros %1 y %2 están en uso por otra exportación")
+                                   .arg(kFicheroDiario, kFicheroSubcuentas);
+        if (!d)
+            return en_uso + QStringLiteral(". Se liberan en cuanto termine.");
+        const bool este = d->equipo.isEmpty() || d->equipo == QSysInfo::machineHostName();
+        return en_uso
+            + QStringLiteral(": la del programa %1 (n.º %2) %3, que la empezó el %4 a las %5. Se liberan en cuanto "
+                             "esa exportación termina. Si ese programa se cerró o se colgó sin terminarla, se liberan "
+                             "al pulsar de nuevo Procesar en ese equipo, o un encargado puede liberarlos desde esta "
+                             "ventana al pulsar Procesar.")
+                  .arg(d->programa.isEmpty() ? QStringLiteral("Venquor") : d->programa, QString::number(d->pid),
+                      este ? QStringLiteral("de este mismo equipo") : QStringLiteral("del equipo «%1»").arg(d->equipo),
+                      d->desde.toString(QStringLiteral("dd/MM/yyyy")), d->desde.toString(QStringLiteral("HH:mm")));
+    }
+
+    // The lock taken, or VqError(in use) with the words of who holds it.
+    // A manager asked (libera) may free it: it is taken then only if the
+    // same program still holds it.
+    void toma_cerrojo(
+        QLockFile& cerrojo, const QString& ruta, const std::function<std::optional<bool>(const QString&)>& libera)
+    {
+        if (cerrojo.tryLock(0))
+            return;
+        const std::optional<DuenoCerrojo> dueno = dueno_cerrojo(cerrojo, ruta);
+        const QString dicho = texto_cerrojo(dueno);
+        const std::optional<bool> liberar = libera && dueno ? libera(dicho) : std::nullopt;
+        if (!liberar)
+            throw VqError(err::DatabaseLocked, dicho);
+        if (!*liberar)
+            throw VqError(err::DatabaseLocked,
+                QStringLiteral("No se ha traspasado nada: los ficheros %1 y %2 siguen en uso por otra exportación.")
+                    .arg(kFicheroDiario, kFicheroSubcuentas));
+        if (dueno_cerrojo(cerrojo, ruta) != dueno || !cerrojo.removeStaleLockFile() || !cerrojo.tryLock(0))
+            throw VqError(err::DatabaseLocked,
+                texto_cerrojo(dueno_cerrojo(cerrojo, ruta))
+                    + QStringLiteral(" (no se ha liberado: otra exportación lo ha tomado mientras tanto)"));
+    }
 } // namespace
 
 bool EnlaceContaplus::liquida_anteriores(const QString& destino, const QString& detalle)
@@ -430,7 +489,6 @@ bool EnlaceContaplus::liquida_anteriores(const QString& destino, const QString& 
             sigue = false;
             break;
         case D::YaColocada:
-        case D::YaSalida:
             m_avisos << segun(e.rutas,
                             QStringLiteral("El fichero %1 del último traspaso a ContaPlus ya tenía su nombre y sus "
                                            "facturas están marcadas%2: puede que ya se haya importado en ContaPlus. "
@@ -438,11 +496,7 @@ bool EnlaceContaplus::liquida_anteriores(const QString& destino, const QString& 
                             QStringLiteral("Los ficheros %1 del último traspaso a ContaPlus ya tenían su nombre y sus "
                                            "facturas están marcadas%2: puede que ya se hayan importado en ContaPlus. "
                                            "No se han vuelto a dejar."))
-                            .arg(lista_ficheros(e.rutas, false),
-                                e.desenlace == D::YaSalida
-                                    ? segun(e.rutas, QStringLiteral(", y ya ha salido de su carpeta"),
-                                          QStringLiteral(", y ya han salido de sus carpetas"))
-                                    : QString())
+                            .arg(lista_ficheros(e.rutas, false), QString())
                     + tras_colocar(e);
             sigue = false;
             break;
@@ -464,6 +518,42 @@ bool EnlaceContaplus::liquida_anteriores(const QString& destino, const QString& 
                                   : QStringLiteral(" Este puesto sigue con su propio traspaso."));
             if (a_la_vista)
                 sigue = false;
+            break;
+        }
+        case D::NoEncontrada: {
+            // Nothing of it is placed, and this run waits: only a manager
+            // who knows it reached ContaPlus gives it up.
+            const QString dicho
+                = QStringLiteral(
+                    "Las facturas del último traspaso a ContaPlus%1 están marcadas, pero de %2, que retuvo "
+                    "este puesto, no se ve en %3 «%4» ni el fichero retenido ni el que tiene su nombre. "
+                    "Desde aquí no se sabe si tomaron su nombre y se llevaron después a otro sitio (puede "
+                    "que ContaPlus ya los importara), o si esa carpeta no es ahora la de entonces (un "
+                    "disco o una unidad de red sin conectar). No se ha tocado ninguno y no se ha "
+                    "traspasado nada más: si es un disco o una unidad de red, conéctelo y pulse de nuevo "
+                    "Procesar para dejarlos con su nombre. Si sabe que ya se importaron en ContaPlus, un "
+                    "encargado puede dar ese traspaso por entregado al pulsar Procesar.")
+                      .arg(de_cual(e), sus_ficheros(e),
+                          segun(e.carpetas, QStringLiteral("la carpeta"), QStringLiteral("las carpetas")),
+                          sus_carpetas(e));
+            const std::optional<bool> dado = da_por_entregado ? da_por_entregado(dicho) : std::nullopt;
+            if (dado.value_or(false)) {
+                try {
+                    da_por_entregada(empresa(), kEntregaContaplus, e.clave);
+                    m_avisos << QStringLiteral("El último traspaso a ContaPlus%1 se ha dado por entregado: no se "
+                                               "vuelven a buscar sus ficheros; si los retenidos aparecen más tarde, "
+                                               "se dejan con su nombre.")
+                                    .arg(de_cual(e));
+                    break;
+                } catch (const std::exception& x) {
+                    const auto* vq = dynamic_cast<const VqError*>(&x);
+                    m_avisos << QStringLiteral("No se ha podido dar por entregado el último traspaso a ContaPlus: %1.")
+                                    .arg(vq ? vq->descripcion() : QString::fromLocal8Bit(x.what()));
+                }
+            } else if (!dado) {
+                m_avisos << dicho;
+            }
+            sigue = false;
             break;
         }
         case D::Descartada:
@@ -539,13 +629,12 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
     m_tipos.clear();
 
     // One run at a time over the working-folder files; a lock left by a
-    // program that died is taken over.
-    QLockFile cerrojo(QDir(m_carpeta).filePath(QStringLiteral(".xdiario-xsubcta.lock")));
+    // program of this machine that died is taken over, one of another
+    // machine's only when a manager frees it.
+    const QString ruta_cerrojo = QDir(m_carpeta).filePath(QStringLiteral(".xdiario-xsubcta.lock"));
+    QLockFile cerrojo(ruta_cerrojo);
     cerrojo.setStaleLockTime(0);
-    if (!cerrojo.tryLock(0))
-        throw VqError(err::DatabaseLocked,
-            QStringLiteral("Los ficheros %1 y %2 están en uso por otra exportación")
-                .arg(kFicheroDiario, kFicheroSubcuentas));
+    toma_cerrojo(cerrojo, ruta_cerrojo, libera_cerrojo);
 
     QString destino = m_o.directorio();
     while (destino.size() > 1 && (destino.endsWith(u'/') || destino.endsWith(u'\\')))

@@ -144,6 +144,17 @@ public:
     std::function<Traspasadas(const QString&)> elige_traspasadas;
     // Called once the files are written, before the marks' write begins.
     std::function<void()> antes_de_marcar;
+    // Asked, with the words that name who holds it, when another run holds
+    // the working-folder files: true frees its lock (a program that ended
+    // without letting it go) and this run takes it; false refuses. Unset or
+    // nothing (not asked): VqError (in use) with those words.
+    std::function<std::optional<bool>(const QString&)> libera_cerrojo;
+    // Asked, with the words that say so, when the last run of this machine
+    // is marked but some of its files are in sight neither held nor under
+    // their names: true gives it up as handed and this run goes on.
+    // Unset or nothing (not asked): the words go to avisos() and the run
+    // passes nothing.
+    std::function<std::optional<bool>(const QString&)> da_por_entregado;
 
 private:
     // One document read: its values by column name (a name it lacks gives

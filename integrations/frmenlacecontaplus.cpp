@@ -1,5 +1,6 @@
 #include "integrations/frmenlacecontaplus.h"
 
+#include "core/consultas.h"
 #include "core/errores.h"
 #include "core/estado.h"
 #include "core/formato.h"
@@ -26,6 +27,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <optional>
 
 namespace vq::integraciones {
 
@@ -277,6 +279,35 @@ void frmEnlaceContaplus::btnProcesar_Click()
         if (r == MsgResult::Yes)
             return Traspasadas::SoloNuevas;
         return r == MsgResult::No ? Traspasadas::Todas : Traspasadas::Ninguna;
+    };
+    // A manager may free what a program that ended left: the lock of its
+    // run, a run of this machine's given up as handed. Another user is
+    // told who can.
+    const auto pregunta_encargado = [](const QString& dicho, const QString& pregunta) -> std::optional<bool> {
+        services().setBusy(false);
+        if (!es_encargado()) {
+            services().setBusy(true);
+            return std::nullopt;
+        }
+        // No is the default: freeing is what must be asked for.
+        const bool si
+            = msgBox(dicho + QStringLiteral("\n\n") + pregunta, MsgIcon::Question, MsgButtons::YesNo, kTituloEnlace, 2)
+            == MsgResult::Yes;
+        services().setBusy(true);
+        return si;
+    };
+    enlace.libera_cerrojo = [&](const QString& dicho) {
+        return pregunta_encargado(dicho,
+            QStringLiteral("¿Libera los ficheros? Hágalo solo si el programa de ese equipo ya no está exportando "
+                           "(se cerró, se apagó o se colgó). Los ficheros que ese equipo haya dejado retenidos "
+                           "siguen siendo suyos: solo él los deja con su nombre o los descarta."));
+    };
+    enlace.da_por_entregado = [&](const QString& dicho) {
+        return pregunta_encargado(dicho,
+            QStringLiteral(
+                "¿Da por entregado ese traspaso? Hágalo solo si sabe que ContaPlus ya importó sus ficheros.\n"
+                "Sí: no se vuelven a buscar, y se traspasa lo pedido; si sus ficheros retenidos aparecen más "
+                "tarde, se dejan con su nombre.\nNo: sigue retenido y no se traspasa nada."));
     };
     const auto avisa = [&enlace] {
         for (const QString& a : enlace.avisos())

@@ -1,9 +1,10 @@
 #include "treasury/remesa.h"
 
+#include "core/consultas.h"
 #include "core/errores.h"
 #include "core/estado.h"
-#include "core/formato.h"
 #include "core/ficherosretenidos.h"
+#include "core/formato.h"
 #include "core/iban.h"
 #include "documents/documentos.h"
 #include "platform/db/cursor.h"
@@ -195,12 +196,23 @@ QString texto_remesa_en_otro_puesto(const QString& ruta, const QString& carpeta,
                                         "de esa remesa"));
 }
 
-QString texto_remesa_ya_salida(const QString& ruta)
+QString texto_remesa_no_encontrada(const QString& ruta, const QString& carpeta)
 {
-    return QStringLiteral("La remesa «%1» ya estaba completa: sus recibos están marcados y su fichero tomó su nombre "
-                          "en la carpeta cuando se hizo, y ya ha salido de ella (se llevó a otro sitio, puede que al "
-                          "banco). No se ha vuelto a hacer: si hay que enviarlo de nuevo, compruebe antes si el banco "
-                          "ya lo recibió.")
+    return QStringLiteral("Los recibos de la remesa «%1» están marcados, pero su fichero no está en la carpeta «%2», "
+                          "donde lo retuvo este puesto: ni retenido ni con su nombre. Desde aquí no se sabe si tomó su "
+                          "nombre y se llevó después a otro sitio (puede que al banco), o si esa carpeta no es ahora "
+                          "la de entonces (un disco o una unidad de red sin conectar). No se ha tocado nada ni se ha "
+                          "hecho otra remesa: si es un disco o una unidad de red, conéctelo y pulse de nuevo Procesar "
+                          "para dejar el fichero con su nombre. Si sabe que el fichero ya se llevó al banco, un "
+                          "encargado puede darla por entregada al pulsar Procesar.")
+        .arg(ruta, carpeta);
+}
+
+QString pregunta_remesa_entregada(const QString& ruta)
+{
+    return QStringLiteral("¿Da por entregada la remesa «%1»? Hágalo solo si sabe que su fichero ya se llevó al banco.\n"
+                          "Sí: no se vuelve a buscar, y Procesar sigue con la remesa pedida; si su fichero retenido "
+                          "aparece más tarde, se deja con su nombre.\nNo: sigue retenida y no se hace nada más.")
         .arg(ruta);
 }
 
@@ -1033,9 +1045,29 @@ Remesa::Retenidas Remesa::liquida_retenidas()
         case EntregaLiquidada::Desenlace::YaColocada:
             msgBox(texto_remesa_ya_colocada(ruta), MsgIcon::Exclamation);
             break;
-        case EntregaLiquidada::Desenlace::YaSalida:
-            msgBox(texto_remesa_ya_salida(ruta), MsgIcon::Exclamation);
-            break;
+        case EntregaLiquidada::Desenlace::NoEncontrada: {
+            // Nothing of it is settled by itself: only a manager who knows
+            // it reached the bank gives it up, and the press goes on.
+            const QString dicho = texto_remesa_no_encontrada(ruta, e.carpetas.value(0));
+            if (!es_encargado()) {
+                msgBox(dicho, MsgIcon::Exclamation);
+                r = Retenidas::Quedan;
+                continue;
+            }
+            if (msgBox(dicho + QStringLiteral("\n\n") + pregunta_remesa_entregada(ruta), MsgIcon::Question,
+                    MsgButtons::YesNo, {}, 2)
+                != MsgResult::Yes) {
+                r = Retenidas::Quedan;
+                continue;
+            }
+            try {
+                da_por_entregada(*estado().BaseDatosEmpresa, kEntregaRemesa, e.clave);
+            } catch (const std::exception& x) {
+                muestra_error(x);
+                r = Retenidas::Quedan;
+            }
+            continue;
+        }
         case EntregaLiquidada::Desenlace::SinCarpeta:
             msgBox(texto_remesa_sin_carpeta(ruta, e.carpetas.value(0)), MsgIcon::Exclamation);
             continue;

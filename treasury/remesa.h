@@ -239,9 +239,13 @@ QString texto_remesa_en_otro_puesto(const QString& ruta, const QString& carpeta)
 // too: its own folder of that path (compartida false), or that very folder,
 // seen from here as well.
 QString texto_remesa_en_otro_puesto(const QString& ruta, const QString& carpeta, bool compartida);
-// This machine's remittance, marked, whose file took its name and has left
-// the folder since (moved away, as an upload does): settled.
-QString texto_remesa_ya_salida(const QString& ruta);
+// This machine's remittance, marked, whose file is in sight in its folder
+// (carpeta) neither held nor under its name: taken away once placed, or a
+// folder that shows empty (a disk or share not mounted), cannot be told
+// apart; left as it is. The question a manager is asked then, whether it
+// was handed to the bank.
+QString texto_remesa_no_encontrada(const QString& ruta, const QString& carpeta);
+QString pregunta_remesa_entregada(const QString& ruta);
 // This machine's remittance, marked, held in a folder that is not there now.
 QString texto_remesa_sin_carpeta(const QString& ruta, const QString& carpeta);
 // A press that settled a held remittance made nothing of the receipts

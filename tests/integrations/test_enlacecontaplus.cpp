@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -1137,6 +1138,50 @@ namespace {
         EXPECT_TRUE(columna(QStringLiteral("Cabecera Facturas de Venta"), 2, QStringLiteral("Facturado")).toBool());
     }
 
+    // A run killed while marking on another machine of a folder both share
+    // (its lock of that machine taken over): its held files are left for
+    // it, and the words name its company, its machine and when, and what
+    // frees them; that machine's next run settles them.
+    TEST_F(EnlaceContaplusTest, AKilledRunsHeldFilesAreLeftForItsMachineAndNamed)
+    {
+        documento(kFacturasVenta, 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
+        documento(kFacturasVenta, 2, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
+        const QString ruta = carpeta.ruta(test::kEmpresa01);
+        estado().BaseDatosEmpresa.reset();
+        ASSERT_TRUE(test::mata_hijo_en_marca(
+            QStringLiteral("EnlaceContaplusHijo.*"), QStringLiteral("VQ_ENLACE_FICHERO"), ruta, "MARCADA"));
+        estado().BaseDatosEmpresa = abrir_base_datos(ruta);
+        ASSERT_EQ(retenidos({ carpeta.carpeta() }).size(), 2);
+        const QString retenida = ruta_retenida(ruta_diario());
+        const QDateTime cuando = QFileInfo(retenida).lastModified();
+        opciones.campos[0].clear();
+        {
+            test::TestEnvironment puestoB;
+            QString dicho;
+            try {
+                exporta(kFacturasVenta, QStringLiteral("2"), QStringLiteral("2"));
+            } catch (const VqError& e) {
+                dicho = e.descripcion();
+            }
+            for (const QString& t :
+                { QDir::toNativeSeparators(retenida), QStringLiteral("de la empresa «1 - EMPRESA DE EJEMPLO»"),
+                    QStringLiteral("retenido por el equipo «%1» el %2 a las %3")
+                        .arg(QSysInfo::machineHostName(), cuando.toString(QStringLiteral("dd/MM/yyyy")),
+                            cuando.toString(QStringLiteral("HH:mm"))),
+                    QStringLiteral("Solo lo libera el programa que lo retuvo"),
+                    QStringLiteral("no se escribe encima") })
+                EXPECT_TRUE(dicho.contains(t)) << dicho.toStdString();
+            EXPECT_FALSE(dicho.contains(QStringLiteral("(empresa )"))) << dicho.toStdString();
+        }
+        EXPECT_EQ(retenidos({ carpeta.carpeta() }).size(), 2);
+        EXPECT_FALSE(columna(QStringLiteral("Cabecera Facturas de Venta"), 2, QStringLiteral("Facturado")).toBool());
+        // Its own machine's next run discards them and passes the range.
+        EXPECT_EQ(exporta(kFacturasVenta, QStringLiteral("1"), QStringLiteral("2")), 2);
+        EXPECT_EQ(retenidos({ carpeta.carpeta() }), QStringList {});
+        EXPECT_EQ(lee_con_dbfread(ruta_diario(), QStringLiteral("DOCUMENTO")),
+            (QStringList { "'F.1'", "'F.1'", "'F.1'", "'F.2'", "'F.2'", "'F.2'" }));
+    }
+
     // The company on the test server, behind a link that breaks inside a
     // commit.
     class EnlaceContaplusTrasEnlace : public test::ServidorTrasEnlace, public EnlaceContaplusTest {
@@ -2123,17 +2168,19 @@ namespace {
     // one diary.
     // The export window of the machine whose working folder is trabajo, on
     // the sales invoice numero into destino: what its boxes said.
-    QString pulsa_enlace(const QString& trabajo, const QString& destino, const char* numero, ScriptedWindowServices& w)
+    QString pulsa_enlace(const QString& trabajo, const QString& destino, const char* numero, ScriptedWindowServices& w,
+        const QString& tipo = kFacturasVenta, std::initializer_list<MsgResult> respuestas = { MsgResult::Yes })
     {
         estado().CarpetaTrabajo = trabajo;
         frmEnlaceContaplus f;
         EXPECT_TRUE(f.carga_correcta());
-        f.comFichero->setCurrentText(kFacturasVenta);
+        f.comFichero->setCurrentText(tipo);
         f.bdCampo[0]->setText(destino);
         f.bdCampo[10]->setText(QString::fromLatin1(numero));
         f.bdCampo[11]->setText(QString::fromLatin1(numero));
         w.clear();
-        w.answerMessage(MsgResult::Yes);
+        for (const MsgResult r : respuestas)
+            w.answerMessage(r);
         QTest::mouseClick(f.btnProcesar, Qt::LeftButton);
         return w.messages().join(u'|');
     }
@@ -2271,6 +2318,134 @@ namespace {
         EXPECT_TRUE(dicho.contains(texto_fin_enlace(1, kFacturasVenta))) << dicho.toStdString();
         EXPECT_EQ(lee_con_dbfread(nuevo + QStringLiteral("/XDIARIO.DBF"), QStringLiteral("DOCUMENTO")),
             QStringList(3, QStringLiteral("'F.2'")));
+    }
+
+    // The target folder's path showing an empty folder for one press (a
+    // share or disk not mounted on its mount point), then the folder back:
+    // a run marked but held is kept whole (none of its files placed, not
+    // even those of the working folder, its rows standing), the words say
+    // only that, and nothing more is passed; once the folder is back it is
+    // placed in both folders, once. Both kinds that mark, read back.
+    TEST_F(EnlaceContaplusTest, AMarkedHeldRunIsKeptWhileItsTargetFolderShowsEmptyAndPlacedOnceItIsBack)
+    {
+        estado().CarpetaTrabajo = carpeta.carpeta();
+        const auto filas = [] {
+            return estado()
+                .BaseDatosEmpresa->openCursor(QStringLiteral("SELECT Count(*) FROM [Ficheros Retenidos]"))
+                ->value(0)
+                .toInt();
+        };
+        struct Caso {
+            QString tipo, tabla, parte, marca;
+        };
+        const Caso casos[] = {
+            { kFacturasVenta, QStringLiteral("Cabecera Facturas de Venta"), QStringLiteral("Cliente"),
+                QStringLiteral("F.") },
+            { kFacturasCompra, QStringLiteral("Cabecera Facturas de Compra"), QStringLiteral("Proveedor"),
+                QStringLiteral("E.") },
+        };
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.tipo.toStdString());
+            for (const int n : { 1, 2 })
+                documento(c.tipo, n, test::m({ { c.parte.toUtf8().constData(), 7 } }), { { "A", 1, 10.0 * n, 0, 21 } });
+            const auto pulsa = [&](const char* numero) {
+                return pulsa_enlace(carpeta.carpeta(), destino(), numero, env.windows(), c.tipo);
+            };
+            const QString diario = destino() + QStringLiteral("/XDIARIO.DBF");
+            QFile::remove(diario);
+            ASSERT_TRUE(QDir().mkpath(diario));
+            const QString primero = pulsa("1");
+            ASSERT_TRUE(primero.contains(QStringLiteral("pulse de nuevo Procesar"))) << primero.toStdString();
+            ASSERT_TRUE(QDir().rmdir(diario));
+            ASSERT_EQ(filas(), 4);
+            ASSERT_EQ(retenidos({ carpeta.carpeta(), destino() }).size(), 4);
+
+            const QString disco = destino() + QStringLiteral("-disco");
+            ASSERT_TRUE(QDir().rename(destino(), disco));
+            ASSERT_TRUE(QDir().mkpath(destino()));
+            QString dicho = pulsa("2");
+            for (const QString& t : { QStringLiteral("están marcadas"), QDir::toNativeSeparators(destino()),
+                     QStringLiteral("no se ha traspasado nada más") })
+                EXPECT_TRUE(dicho.contains(t)) << dicho.toStdString();
+            for (const QString& t : { QStringLiteral("está completo"), QStringLiteral("ya tenía"),
+                     QStringLiteral("ha salido"), QStringLiteral("descartado") })
+                EXPECT_FALSE(dicho.contains(t)) << dicho.toStdString();
+            EXPECT_EQ(filas(), 4);
+            EXPECT_EQ(retenidos({ carpeta.carpeta() }).size(), 2);
+            EXPECT_TRUE(QDir(destino()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+            EXPECT_FALSE(columna(c.tabla, 2, QStringLiteral("Facturado")).toBool());
+            ASSERT_TRUE(QDir().rmdir(destino()));
+            ASSERT_TRUE(QDir().rename(disco, destino()));
+
+            dicho = pulsa("2");
+            EXPECT_TRUE(dicho.contains(QStringLiteral("El último traspaso a ContaPlus, el de las %1 del 1 al 1, está "
+                                                      "completo")
+                                           .arg(c.tipo)))
+                << dicho.toStdString();
+            EXPECT_EQ(filas(), 0);
+            EXPECT_EQ(retenidos({ carpeta.carpeta(), destino() }), QStringList {});
+            const QStringList uno(3, u'\'' + c.marca + QStringLiteral("1'"));
+            EXPECT_EQ(lee_con_dbfread(diario, QStringLiteral("DOCUMENTO")), uno);
+            EXPECT_EQ(lee_con_dbfread(ruta_diario(), QStringLiteral("DOCUMENTO")), uno);
+            // Then the range asked for is passed.
+            dicho = pulsa("2");
+            EXPECT_TRUE(dicho.contains(texto_fin_enlace(1, c.tipo))) << dicho.toStdString();
+            EXPECT_EQ(lee_con_dbfread(diario, QStringLiteral("DOCUMENTO")),
+                QStringList(3, u'\'' + c.marca + QStringLiteral("2'")));
+        }
+    }
+
+    // The lock of a run of another machine that died (a lock Qt never takes
+    // for stale): the words name that machine, its program and since when,
+    // and that a manager frees it; a user without the manager's right is
+    // told so, a manager is asked (No keeps it), and once freed this run
+    // takes it and passes the range.
+    TEST_F(EnlaceContaplusTest, AnotherMachinesLockIsNamedAndAManagerFreesItFromTheWindow)
+    {
+        documento(kFacturasVenta, 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
+        carpeta.añade_usuario(
+            QStringLiteral("JEFE"), QStringLiteral("Jefe"), {}, { QStringLiteral("C141"), QStringLiteral("C151") });
+        carpeta.añade_usuario(QStringLiteral("CAJA"), QStringLiteral("Caja"), {}, { QStringLiteral("C141") });
+        const QString cerrojo = carpeta.ruta(QStringLiteral(".xdiario-xsubcta.lock"));
+        {
+            QFile f(cerrojo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("4242\nVenquor\nPUESTO-A\notra-maquina\notro-arranque\n");
+        }
+        {
+            QFile f(cerrojo);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2024, 5, 20), QTime(9, 8)), QFileDevice::FileModificationTime));
+        }
+        const QString en_uso = QStringLiteral("Los ficheros XDIARIO.DBF y XSUBCTA.DBF están en uso por otra "
+                                              "exportación: la del programa Venquor (n.º 4242) del equipo «PUESTO-A», "
+                                              "que la empezó el 20/05/2024 a las 09:08.");
+        const auto pulsa = [&](const char* usuario, std::initializer_list<MsgResult> respuestas) {
+            estado().UsuarioActual = QString::fromLatin1(usuario);
+            return pulsa_enlace(carpeta.carpeta(), destino(), "1", env.windows(), kFacturasVenta, respuestas)
+                .split(u'|')
+                .mid(1);
+        };
+        QStringList dichos = pulsa("CAJA", { MsgResult::Yes });
+        ASSERT_EQ(dichos.size(), 1);
+        for (const QString& t : { en_uso, QStringLiteral("un encargado puede liberarlos desde esta ventana") })
+            EXPECT_TRUE(dichos[0].contains(t)) << dichos[0].toStdString();
+        EXPECT_TRUE(QFile::exists(cerrojo));
+
+        dichos = pulsa("JEFE", { MsgResult::Yes, MsgResult::No });
+        ASSERT_EQ(dichos.size(), 2) << dichos.join(u'|').toStdString();
+        EXPECT_TRUE(dichos[0].startsWith(en_uso)) << dichos[0].toStdString();
+        EXPECT_TRUE(dichos[0].contains(QStringLiteral("¿Libera los ficheros?"))) << dichos[0].toStdString();
+        EXPECT_TRUE(QFile::exists(cerrojo));
+        EXPECT_FALSE(columna(QStringLiteral("Cabecera Facturas de Venta"), 1, QStringLiteral("Facturado")).toBool());
+
+        dichos = pulsa("JEFE", { MsgResult::Yes, MsgResult::Yes });
+        ASSERT_EQ(dichos.size(), 2) << dichos.join(u'|').toStdString();
+        EXPECT_EQ(dichos[1], texto_fin_enlace(1, kFacturasVenta));
+        EXPECT_FALSE(QFile::exists(cerrojo));
+        EXPECT_TRUE(columna(QStringLiteral("Cabecera Facturas de Venta"), 1, QStringLiteral("Facturado")).toBool());
+        EXPECT_EQ(lee_con_dbfread(destino() + QStringLiteral("/XDIARIO.DBF"), QStringLiteral("DOCUMENTO")),
+            QStringList(3, QStringLiteral("'F.1'")));
     }
 
     // Two machines that share the very working and target folders (both see

@@ -5,6 +5,7 @@
 #include "controls/briskobutton.h"
 #include "core/errores.h"
 #include "core/estado.h"
+#include "core/ficherosretenidos.h"
 #include "core/mdlglobal.h"
 #include "forms/impresioninformes.h"
 #include "platform/db/database.h"
@@ -40,6 +41,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextStream>
+#include <QSysInfo>
 #include <QThread>
 #include <QTimer>
 #include <functional>
@@ -242,6 +244,17 @@ protected:
 
     test::TestEnvironment& entorno() { return env; }
     QString salida;
+
+    // The company file's connection let go while a child of this program,
+    // on the same machine, runs the tests of filtro until it prints marca
+    // and is killed there; then opened again.
+    void mata_hijo(const char* filtro, const char* variable, const char* marca)
+    {
+        const QString ruta = carpeta.ruta(test::kEmpresa01);
+        estado().BaseDatosEmpresa.reset();
+        ASSERT_TRUE(test::mata_hijo_en_marca(QString::fromLatin1(filtro), QString::fromLatin1(variable), ruta, marca));
+        estado().BaseDatosEmpresa = abrir_base_datos(ruta);
+    }
 
     // A run of each kind whose file took its name while the end of the run
     // (the rows that say so cleared) was cut short, as a program killed
@@ -1018,11 +1031,7 @@ TEST_F(EmpresaRemesa, AFileThatTookItsNameIsNotPlacedAgain) { un_fichero_colocad
 // to the bank and the run can be repeated over the same receipts.
 TEST_F(EmpresaRemesa, KilledWhileMarkingLeavesNoFileAndNoMark)
 {
-    const QString ruta = carpeta.ruta(test::kEmpresa01);
-    estado().BaseDatosEmpresa.reset();
-    ASSERT_TRUE(test::mata_hijo_en_marca(
-        QStringLiteral("RemesaHijo.*"), QStringLiteral("VQ_REMESA_FICHERO"), ruta, "MARCANDO"));
-    estado().BaseDatosEmpresa = abrir_base_datos(ruta);
+    ASSERT_NO_FATAL_FAILURE(mata_hijo("RemesaHijo.*", "VQ_REMESA_FICHERO", "MARCANDO"));
     EXPECT_EQ(columna(101, "Estado").toString(), QStringLiteral("Pendiente"));
     EXPECT_EQ(columna(101, "Observaciones").toString(), QStringLiteral("Previa. "));
     EXPECT_FALSE(QFile::exists(QDir(salida).filePath(QStringLiteral("mayo"))));
@@ -1893,10 +1902,12 @@ TEST(RemesaHijo, ColocaYLoMatan)
 
 // A machine's own remittance killed right after its file took its name
 // (its rows left), then the file taken from the folder: moved away (as an
-// upload does), the run settles it as placed and says so, once; its bank
-// folder taken away and another chosen, the run says where its file was
-// held, goes on, and settles it once that folder is back. Never is it
-// called another machine's.
+// upload does), which from here looks like a folder not mounted, the run
+// keeps it and says what it does not know; a user without the manager's
+// right is only told, a manager is asked and gives it up as handed, once;
+// its bank folder taken away and another chosen, the run says where its
+// file was held, goes on, and settles it once that folder is back. Never
+// is it called another machine's.
 TEST_F(VentanaRemesaEnPantalla, AMachinesOwnFileThatLeftItsFolderIsSettled)
 {
     const QString mayo = QDir(salida).filePath(QStringLiteral("mayo"));
@@ -1911,11 +1922,7 @@ TEST_F(VentanaRemesaEnPantalla, AMachinesOwnFileThatLeftItsFolderIsSettled)
             QFile::remove(QDir(salida).filePath(f));
         test::rechaza_escritura(
             QStringLiteral("sin_limpieza"), QStringLiteral("DELETE"), QStringLiteral("Ficheros Retenidos"), true);
-        const QString empresa = carpeta.ruta(test::kEmpresa01);
-        estado().BaseDatosEmpresa.reset();
-        ASSERT_TRUE(test::mata_hijo_en_marca(
-            QStringLiteral("RemesaHijo.ColocaYLoMatan"), QStringLiteral("VQ_REMESA_COLOCADA"), empresa, "COLOCADA"));
-        estado().BaseDatosEmpresa = abrir_base_datos(empresa);
+        ASSERT_NO_FATAL_FAILURE(mata_hijo("RemesaHijo.ColocaYLoMatan", "VQ_REMESA_COLOCADA", "COLOCADA"));
         test::rechaza_escritura(
             QStringLiteral("sin_limpieza"), QStringLiteral("DELETE"), QStringLiteral("Ficheros Retenidos"), false);
         ASSERT_EQ(ficheros(), QStringList { QStringLiteral("mayo") });
@@ -1923,12 +1930,12 @@ TEST_F(VentanaRemesaEnPantalla, AMachinesOwnFileThatLeftItsFolderIsSettled)
         const QByteArray enviado = lee(QStringLiteral("mayo"));
 
         auto& w = entorno().windows();
-        const auto pulsa = [&](const QString& carpeta_banco) {
+        const auto pulsa = [&](const QString& carpeta_banco, MsgResult primera = MsgResult::Ok) {
             auto f = en_pantalla(1, 31, kFormato1914);
             f->bdCampo->setText(carpeta_banco);
             QTest::mouseClick(f->cmdMostrar, Qt::LeftButton);
             w.clear();
-            w.answerMessage(MsgResult::Ok);
+            w.answerMessage(primera);
             w.answerMessage(MsgResult::Ok);
             QTest::mouseClick(f->cmdProcesar, Qt::LeftButton);
             return w.messages();
@@ -1937,13 +1944,24 @@ TEST_F(VentanaRemesaEnPantalla, AMachinesOwnFileThatLeftItsFolderIsSettled)
             const QString llevado = entorno().path(QStringLiteral("enviado-al-banco"));
             QFile::remove(llevado);
             ASSERT_TRUE(QFile::rename(mayo, llevado));
-            const QStringList dichos = pulsa(salida);
+            carpeta.añade_usuario(QStringLiteral("CAJA"), QStringLiteral("Caja"));
+            estado().UsuarioActual = QStringLiteral("CAJA");
+            QStringList dichos = pulsa(salida);
+            const QString no_encontrada
+                = texto_remesa_no_encontrada(QDir::toNativeSeparators(mayo), QDir::toNativeSeparators(salida));
+            EXPECT_EQ(dichos, QStringList { no_encontrada });
+            EXPECT_EQ(filas_retenidas(), 1);
+            estado().UsuarioActual = QStringLiteral("Supervisor");
+            dichos = pulsa(salida, MsgResult::Yes);
             ASSERT_FALSE(dichos.isEmpty());
-            for (const QString& t : { QStringLiteral("La remesa «%1» ya estaba completa").arg(QDir::toNativeSeparators(mayo)),
-                     QStringLiteral("ya ha salido de ella") })
-                EXPECT_TRUE(dichos[0].contains(t)) << dichos[0].toStdString();
+            EXPECT_EQ(dichos[0],
+                no_encontrada + QStringLiteral("\n\n") + pregunta_remesa_entregada(QDir::toNativeSeparators(mayo)));
+            // Given up, the press goes on with its own (nothing pending).
+            EXPECT_TRUE(dichos.last().startsWith(QStringLiteral("No se ha generado el fichero de la remesa")))
+                << dichos.join(u'|').toStdString();
             EXPECT_FALSE(dichos.join(u'|').contains(QStringLiteral("otro puesto"))) << dichos.join(u'|').toStdString();
-            EXPECT_EQ(filas_retenidas(), 0);
+            // Its row set apart until a file of it is seen again.
+            EXPECT_EQ(filas_retenidas(), 1);
             QFile f(llevado);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_EQ(f.readAll(), enviado);
@@ -1975,7 +1993,147 @@ TEST_F(VentanaRemesaEnPantalla, AMachinesOwnFileThatLeftItsFolderIsSettled)
         const QStringList despues = pulsa(salida);
         EXPECT_FALSE(despues.join(u'|').contains(QStringLiteral("mayo"))) << despues.join(u'|').toStdString();
         EXPECT_TRUE(QDir(otra).entryList(QDir::Files).isEmpty());
+        estado().BaseDatosEmpresa->execute(QStringLiteral("DELETE FROM [Ficheros Retenidos]"));
     }
+}
+
+} // namespace
+
+namespace {
+
+// The bank folder's path showing an empty folder for one press (a bank disk
+// or share not mounted on its mount point), then the folder back: a
+// remittance marked but held is kept, rows and all, while neither its held
+// file nor its named one is in sight, and the words say only that; once
+// the folder is back it is placed, once. Each kind, each receipt in one
+// file, read back.
+TEST_F(VentanaRemesaEnPantalla, AMarkedHeldFileIsKeptWhileItsFolderShowsEmptyAndPlacedOnceItIsBack)
+{
+    auto& w = entorno().windows();
+    for (const QString& formato : { kFormato1914, kFormato1914Reducido, kFormatoCsb19 }) {
+        SCOPED_TRACE(formato.toStdString());
+        estado().BaseDatosEmpresa->execute(
+            QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = 'Pendiente', "
+                           "[Observaciones] = 'Previa. ' WHERE [Numero Recibo] IN (101, 102)"));
+        for (const QString& f : ficheros())
+            QFile::remove(QDir(salida).filePath(f));
+        const bool csb = formato == kFormatoCsb19;
+        const QString nombre = csb ? kFicheroCsb19 : QStringLiteral("mayo");
+        const QString ruta = QDir(salida).filePath(nombre);
+        QByteArray esperado;
+        {
+            Remesa r(reloj());
+            prepara(r);
+            esperado = csb ? r.fichero_csb19()
+                           : sepa_esperado(formato == kFormato1914 ? QStringLiteral("19143") : QStringLiteral("19154"));
+        }
+        const auto pulsa = [&](MsgResult respuesta = MsgResult::No) {
+            auto f = en_pantalla(1, 31, formato);
+            QTest::mouseClick(f->cmdMostrar, Qt::LeftButton);
+            w.clear();
+            if (!csb)
+                w.answerInput(nombre);
+            w.answerMessage(respuesta);
+            QTest::mouseClick(f->cmdProcesar, Qt::LeftButton);
+            return w.messages();
+        };
+        // The reduced kind's is given up as handed by a manager while the
+        // folder shows empty: once back, its held file is placed all the same.
+        const bool dada = formato == kFormato1914Reducido;
+        // Marked, held: a folder stood under its name as it was placed.
+        ASSERT_TRUE(QDir().mkpath(ruta));
+        ASSERT_TRUE(pulsa().join(u'|').contains(QStringLiteral("pulse de nuevo Procesar")));
+        ASSERT_TRUE(QDir().rmdir(ruta));
+        ASSERT_EQ(ficheros(), QStringList { nombre + kSufijoRetenido });
+        ASSERT_EQ(filas_retenidas(), 1);
+
+        const QString disco = salida + QStringLiteral("-disco");
+        ASSERT_TRUE(QDir().rename(salida, disco));
+        ASSERT_TRUE(QDir().mkpath(salida));
+        // A manager is asked whether it was handed; No leaves it held.
+        QStringList dichos = pulsa(dada ? MsgResult::Yes : MsgResult::No);
+        ASSERT_FALSE(dichos.isEmpty());
+        EXPECT_EQ(dichos.value(0),
+            texto_remesa_no_encontrada(QDir::toNativeSeparators(ruta), QDir::toNativeSeparators(salida))
+                + QStringLiteral("\n\n") + pregunta_remesa_entregada(QDir::toNativeSeparators(ruta)))
+            << dichos.join(u'|').toStdString();
+        EXPECT_EQ(dichos.size(), dada ? 2 : 1) << dichos.join(u'|').toStdString();
+        for (const QString& t : { QStringLiteral("ya estaba completa"), QStringLiteral("ha salido"),
+                 QStringLiteral("descartado"), QStringLiteral("puede que ya esté en el banco") })
+            EXPECT_FALSE(dichos.join(u'|').contains(t)) << dichos.join(u'|').toStdString();
+        EXPECT_EQ(filas_retenidas(), 1);
+        EXPECT_TRUE(QDir(salida).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        ASSERT_TRUE(QDir().rmdir(salida));
+        ASSERT_TRUE(QDir().rename(disco, salida));
+
+        dichos = pulsa();
+        EXPECT_EQ(dichos.value(0), texto_remesa_completa(QDir::toNativeSeparators(ruta)))
+            << dichos.join(u'|').toStdString();
+        EXPECT_EQ(ficheros(), QStringList { nombre });
+        EXPECT_EQ(lee(nombre), esperado);
+        EXPECT_EQ(filas_retenidas(), 0);
+        for (const int n : { 101, 102 }) {
+            EXPECT_EQ(columna(n, "Estado").toString(), QStringLiteral("Remesa")) << n;
+            EXPECT_EQ(
+                columna(n, "Observaciones").toString().count(QStringLiteral("Inlcuido en la remesa")), csb ? 0 : 1)
+                << n;
+        }
+        // Settled: the next press tells nothing of it and writes no file.
+        dichos = pulsa();
+        EXPECT_FALSE(dichos.join(u'|').contains(QDir::toNativeSeparators(ruta))) << dichos.join(u'|').toStdString();
+        EXPECT_EQ(ficheros(), QStringList { nombre });
+        EXPECT_EQ(lee(nombre), esperado);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A run killed while marking its receipts, on a machine whose bank folder
+// another machine shares: the other machine's run under that name writes
+// nothing over the held file, and its words name the company, the machine
+// that holds it and since when, and what frees it; only that machine's
+// next run settles it (discarded, unmarked) and makes the remittance.
+TEST_F(VentanaRemesaEnPantalla, AKilledRunsHeldFileIsNamedToAnotherMachineAndLeftForItsOwn)
+{
+    ASSERT_NO_FATAL_FAILURE(mata_hijo("RemesaHijo.MarcaHastaQueLoMatan", "VQ_REMESA_FICHERO", "MARCANDO"));
+    ASSERT_EQ(ficheros(), QStringList { QStringLiteral("mayo.retenida") });
+    const QByteArray retenido = lee(QStringLiteral("mayo.retenida"));
+    const QDateTime cuando = QFileInfo(QDir(salida).filePath(QStringLiteral("mayo.retenida"))).lastModified();
+    auto& w = entorno().windows();
+    {
+        test::TestEnvironment puestoB;
+        auto b = en_pantalla(1, 31, kFormato1914);
+        QTest::mouseClick(b->cmdMostrar, Qt::LeftButton);
+        puestoB.windows().clear();
+        puestoB.windows().answerInput(QStringLiteral("mayo"));
+        QTest::mouseClick(b->cmdProcesar, Qt::LeftButton);
+        const QString dicho = puestoB.windows().messages().join(u'|');
+        for (const QString& t : { QDir::toNativeSeparators(QDir(salida).filePath(QStringLiteral("mayo.retenida"))),
+                 QStringLiteral("de la empresa «1 - Hostelería Peña»"),
+                 QStringLiteral("retenido por el equipo «%1» el %2 a las %3")
+                     .arg(QSysInfo::machineHostName(), cuando.toString(QStringLiteral("dd/MM/yyyy")),
+                         cuando.toString(QStringLiteral("HH:mm"))),
+                 QStringLiteral("Solo lo libera el programa que lo retuvo"), QStringLiteral("no se escribe encima") })
+            EXPECT_TRUE(dicho.contains(t)) << dicho.toStdString();
+        EXPECT_FALSE(dicho.contains(QStringLiteral("(empresa"))) << dicho.toStdString();
+        b.reset();
+    }
+    EXPECT_EQ(lee(QStringLiteral("mayo.retenida")), retenido);
+    EXPECT_EQ(columna(101, "Estado").toString(), QStringLiteral("Pendiente"));
+
+    auto a = en_pantalla(1, 31, kFormato1914);
+    QTest::mouseClick(a->cmdMostrar, Qt::LeftButton);
+    w.clear();
+    w.answerInput(QStringLiteral("mayo"));
+    w.answerMessage(MsgResult::No);
+    QTest::mouseClick(a->cmdProcesar, Qt::LeftButton);
+    EXPECT_EQ(w.messages().value(0),
+        texto_remesa_descartada(QDir::toNativeSeparators(QDir(salida).filePath(QStringLiteral("mayo")))))
+        << w.messages().join(u'|').toStdString();
+    EXPECT_EQ(ficheros(), QStringList { QStringLiteral("mayo") });
+    EXPECT_EQ(lee(QStringLiteral("mayo")), sepa_esperado(QStringLiteral("19143")));
 }
 
 } // namespace
