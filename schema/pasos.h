@@ -187,6 +187,10 @@ PasoActualizacion paso_rectifica_tickets_recuperadas();
 // deleted while it stands; those of earlier versions, where it can be told.
 inline const QString kPasoDocumentoRectificado = QStringLiteral("DocumentoRectificado");
 PasoActualizacion paso_documento_rectificado();
+// Own step: a rectifying invoice the step before linked to another document
+// than the one whose own mark alone names it is linked to that one.
+inline const QString kPasoDocumentoRectificadoPorMarca = QStringLiteral("RectificadoPorMarca");
+PasoActualizacion paso_documento_rectificado_por_marca();
 
 // The treasury tables looked up by the document they settle, with the name
 // of the index on their column Factura.
