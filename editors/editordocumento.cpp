@@ -2776,7 +2776,7 @@ void EditorDocumento::elimina_documento()
             // Kept, they are no longer the document's: they name no document,
             // so none that takes its number later counts, changes or deletes
             // them as its own (their description still says whose they were).
-            {
+            if (!tx.TablaRecibos.isEmpty()) {
                 db::Params p { largo(n) };
                 base.execute(con_recibos
                         ? QStringLiteral("DELETE FROM [") + tx.TablaRecibos + QStringLiteral("] WHERE [Factura]=?")

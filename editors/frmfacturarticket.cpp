@@ -156,9 +156,9 @@ frmFacturarTicket::frmFacturarTicket(const OpcionesFacturaTicket& opciones, QWid
     connect(btnTeclado, &controls::BriskoButton::Click, this, &frmFacturarTicket::teclado);
     connect(btnClientes, &controls::BriskoButton::Click, this, &frmFacturarTicket::btnFicheroClientes_Click);
     // The till of what the invoice leaves owed: the ticket's own when a
-    // ticket is entered, or the one chosen. What the charge collected stays
-    // counted at the ticket's till, by how it was paid.
-    // (picked from the list or typed: its code, before any " - ").
+    // ticket is entered, or the one chosen (picked from the list or typed:
+    // the code before any " - "). What the charge collected stays counted at
+    // the ticket's till, by how it was paid.
     connect(cmbCaja, &QComboBox::currentTextChanged, this, [this](const QString& texto) {
         bool es_numero = false;
         const int32_t c = texto.section(u'-', 0, 0).trimmed().toInt(&es_numero);

@@ -20,7 +20,9 @@
 #include "editors/frmfacventas.h"
 #include "forms/formularios.h"
 #include "options/opcionesgenerales.h"
+#include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 #include "platform/settings.h"
 #include "pos/cobro/frmterminarticketso.h"
 #include "pos/pantalla/frmpanelarticulos.h"
@@ -1045,12 +1047,15 @@ TEST_F(VentaPorArticulo, ElReciboPendienteDeUnaFacturaDelTpvEntraEnElCierreDeSuC
         });
         t->btnCierreCaja_Click();
     });
-    const QStringList z = filas(QStringLiteral("SELECT [Numero], [Suma Recibos Clientes] FROM [Histórico Cierres Caja] "
-                                               "WHERE [Caja] = 1 ORDER BY [Numero] DESC"));
-    ASSERT_FALSE(z.isEmpty()) << mensajes().toStdString();
+    auto z = estado().BaseDatosEmpresa->openCursor(QStringLiteral("SELECT [Numero], [Suma Recibos Clientes] FROM "
+                                                                  "[Histórico Cierres Caja] WHERE [Caja] = 1 ORDER BY "
+                                                                  "[Numero] DESC"));
+    ASSERT_FALSE(z->eof()) << mensajes().toStdString();
     EXPECT_GE(x.sumas_movimientos[kRecibos], Currency::fromRaw(44000));
-    EXPECT_NEAR(z[0].section(u'|', 1).toDouble(), x.sumas_movimientos[kRecibos].toDouble(), 0.005) << junta(z);
+    EXPECT_NEAR(db::toDouble(z->value(1)), x.sumas_movimientos[kRecibos].toDouble(), 0.005);
+    const std::string numero_z = z->text(0).toStdString();
+    z.reset();
     for (const QString& factura : facturas_tpv)
-        EXPECT_EQ(recibo(factura), "2.2|Pagado|1|" + z[0].section(u'|', 0, 0).toStdString()) << factura.toStdString();
+        EXPECT_EQ(recibo(factura), "2.2|Pagado|1|" + numero_z) << factura.toStdString();
     EXPECT_EQ(cierre().num_movimientos[kRecibos], 0);
 }
