@@ -171,11 +171,11 @@ namespace {
                 db::Params { false, QString(), largo(numero) });
         }
         // The payments of a new document, numbered under the write lock.
-        // The payments of a document. A purchase invoice and a rectifying one
-        // may share the number: only the payments of this kind go (a payment
-        // without the mark is an invoice's).
         // The payments of a deleted document: deleted, or kept naming no
         // document, so none that takes its number later has them as its own.
+        // A purchase invoice and a rectifying one may share the number: only
+        // the payments of this kind (a payment without the mark is an
+        // invoice's).
         void quita_pagos(db::Database& base, const QString& tipo, int32_t numero, bool borra)
         {
             const QString tabla = tabla_pagos_compra(tipo);

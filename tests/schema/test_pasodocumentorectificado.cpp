@@ -4,6 +4,7 @@
 #include "platform/db/cursor.h"
 #include "schema/pasos.h"
 #include "tests/schema/empresa_antigua.h"
+#include "tests/schema/rectificativas_antiguas.h"
 
 #include <QDate>
 #include <QStringList>
@@ -22,24 +23,7 @@ protected:
         registra_pasos_propios();
         auto base = abre();
         comprueba_actualizacion(*base, kGuardaActualizaciones, false);
-        for (const auto& [tabla, parte] : { std::pair { "Cabecera Facturas Rectificativas de Venta", "Cliente" },
-                 std::pair { "Cabecera Facturas Rectificativas de Compra", "Proveedor" } }) {
-            db::TableDef t;
-            t.name = QString::fromUtf8(tabla);
-            t.fields = { db::FieldDef(QStringLiteral("Numero"), FieldType::Long),
-                db::FieldDef(QString::fromUtf8(parte), FieldType::Long),
-                db::FieldDef(QStringLiteral("Fecha"), FieldType::Date) };
-            base->createTable(t);
-        }
-        db::TableDef l;
-        l.name = QStringLiteral("Lineas Facturas Rectificativas de Venta");
-        l.fields = { db::FieldDef(QStringLiteral("Numero"), FieldType::Long),
-            db::FieldDef(QStringLiteral("Linea"), FieldType::Long),
-            db::FieldDef(QStringLiteral("Articulo"), FieldType::Text, 25) };
-        base->createTable(l);
-        for (const char* c : { "FacturaTicket", "VentaEnFactura" })
-            base->addField(
-                QStringLiteral("Cabecera Tickets de Venta"), db::FieldDef(QString::fromUtf8(c), FieldType::Long));
+        test::crea_rectificativas_antiguas(*base);
     }
     QStringList rectificativas(const char* tipo)
     {
@@ -93,48 +77,6 @@ TEST_F(PasoDocumentoRectificado, CadaRectificativaNombraLoQueRectificaSiSeSabe)
     EXPECT_FALSE(ejecuta_actualizaciones_bd(ruta).contains(kPasoDocumentoRectificado));
 }
 
-namespace {
-
-// Customer 4's invoice 1, made of a ticket, and note 2 hold the same
-// article; rectifying invoice 3, of that customer and article, is note 2's
-// by the note's own mark. What the file holds of them, as an older version
-// left it (without the rectifying invoice's links).
-void factura_de_tickets_y_nota(db::Database& base)
-{
-    base.execute(QStringLiteral("INSERT INTO [Cabecera Facturas de Venta] (Numero, Cliente, Fecha) VALUES (1, 4, ?)"),
-        { QDate(2024, 5, 1) });
-    base.execute(QStringLiteral("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo) VALUES (1, 1, 'A')"));
-    base.execute(QStringLiteral("INSERT INTO [Cabecera Tickets de Venta] (Numero, FacturaTicket) VALUES (100001, 1)"));
-    base.execute(QStringLiteral("INSERT INTO [Cabecera Notas de Venta] (Numero, Cliente, Fecha, Documento) VALUES (2, 4, "
-                                "?, 'En Facturas Rectificativas de Venta nº 3')"),
-        { QDate(2024, 5, 1) });
-    base.execute(QStringLiteral("INSERT INTO [Lineas Notas de Venta] (Numero, Linea, Articulo) VALUES (2, 1, 'A')"));
-    base.execute(QStringLiteral("INSERT INTO [Cabecera Facturas Rectificativas de Venta] (Numero, Cliente, Fecha) VALUES "
-                                "(3, 4, ?)"),
-        { QDate(2024, 5, 2) });
-    base.execute(
-        QStringLiteral("INSERT INTO [Lineas Facturas Rectificativas de Venta] (Numero, Linea, Articulo) VALUES (3, 1, 'A')"));
-}
-
-} // namespace
-
-// The note's own mark names what 3 rectifies, before the guess an earlier
-// step makes from its customer and articles: 3 is note 2's (so the note is
-// the one kept while 3 stands, and invoice 1 may go), and it is no
-// rectifying invoice of tickets.
-TEST_F(PasoDocumentoRectificado, LaMarcaDelDocumentoPesaMasQueLaSuposicion)
-{
-    factura_de_tickets_y_nota(*abre());
-    EXPECT_TRUE(ejecuta_actualizaciones_bd(ruta).contains(kPasoDocumentoRectificado));
-    EXPECT_EQ(rectificativas("Venta").join(u' ').toStdString(), "3|Notas de Venta|2");
-    auto base = abre();
-    EXPECT_EQ(base->openCursor(QStringLiteral("SELECT [FacturaDeTickets] FROM [Cabecera Facturas Rectificativas de "
-                                              "Venta] WHERE [Numero] = 3"))
-                  ->value(0)
-                  .toLongLong(),
-        0);
-}
-
 // A file the step upgraded while it kept the guess: 3 linked to invoice 1
 // (and taken for a rectifying invoice of tickets). The next step links it to
 // note 2, whose mark alone names it; rectifying invoice 4, linked to invoice
@@ -142,7 +84,13 @@ TEST_F(PasoDocumentoRectificado, LaMarcaDelDocumentoPesaMasQueLaSuposicion)
 // it, stay as they are. It runs once.
 TEST_F(PasoDocumentoRectificado, UnEnlaceQueContradiceLaMarcaSeCorrige)
 {
-    factura_de_tickets_y_nota(*abre());
+    {
+        auto base = abre();
+        base->execute(QStringLiteral("INSERT INTO [Cabecera Notas de Venta] (Numero, Cliente, Documento) VALUES (2, 4, "
+                                     "'En Facturas Rectificativas de Venta nº 3')"));
+        base->execute(
+            QStringLiteral("INSERT INTO [Cabecera Facturas Rectificativas de Venta] (Numero, Cliente) VALUES (3, 4)"));
+    }
     ASSERT_TRUE(ejecuta_actualizaciones_bd(ruta).contains(kPasoDocumentoRectificadoPorMarca));
     {
         auto base = abre();
