@@ -171,21 +171,24 @@ namespace {
                 db::Params { false, QString(), largo(numero) });
         }
         // The payments of a new document, numbered under the write lock.
-        // The payments of a document. A purchase invoice and a rectifying one
-        // may share the number: only the payments of this kind go (a payment
-        // without the mark is an invoice's).
-        void borra_pagos(db::Database& base, const QString& tipo, int32_t numero)
+        // The payments of a deleted document: deleted, or kept naming no
+        // document, so none that takes its number later has them as its own.
+        // A purchase invoice and a rectifying one may share the number: only
+        // the payments of this kind (a payment without the mark is an
+        // invoice's).
+        void quita_pagos(db::Database& base, const QString& tipo, int32_t numero, bool borra)
         {
             const QString tabla = tabla_pagos_compra(tipo);
             const bool rectificativa = tipo == kFacturasRectificativasDeCompra;
+            const QString accion = borra ? QStringLiteral("DELETE FROM [") + tabla + u']'
+                                         : QStringLiteral("UPDATE [") + tabla + QStringLiteral("] SET [Factura]=0");
             if (base.fieldExists(tabla, QStringLiteral("Rectificativa")))
-                base.execute(QStringLiteral("DELETE FROM [") + tabla + QStringLiteral("] WHERE [Factura]=? AND ")
+                base.execute(accion + QStringLiteral(" WHERE [Factura]=? AND ")
                         + (rectificativa ? QStringLiteral("[Rectificativa]=?")
                                          : QStringLiteral("([Rectificativa]=? OR [Rectificativa] IS NULL)")),
                     db::Params { largo(numero), rectificativa });
             else
-                base.execute(QStringLiteral("DELETE FROM [") + tabla + QStringLiteral("] WHERE [Factura]=?"),
-                    db::Params { largo(numero) });
+                base.execute(accion + QStringLiteral(" WHERE [Factura]=?"), db::Params { largo(numero) });
         }
 
         // Writes payments of one document, each under the next number after
@@ -681,8 +684,7 @@ void elimina_documento_compra(
         if (mueve_articulos_compra(tipo))
             compra::saca(base, l, x.articulo, moneda);
     }
-    if (borra_pagos)
-        compra::borra_pagos(base, tipo, numero);
+    compra::quita_pagos(base, tipo, numero, borra_pagos);
     base.execute(QStringLiteral("DELETE FROM [Lineas ") + tipo + QStringLiteral("] WHERE [Numero]=?"),
         db::Params { compra::largo(numero) });
     base.execute(QStringLiteral("DELETE FROM [Cabecera ") + tipo + QStringLiteral("] WHERE [Numero]=?"),

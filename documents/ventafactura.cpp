@@ -361,9 +361,10 @@ bool documento_de_tickets(db::Database& base, const QString& tipo, int32_t numer
 // The receipts: what the payment took, method by method, collected; what
 // is left owing (on credit, closed without a charge) pending, due on the
 // terms the invoice names.
-// They add up to the invoice's total, in its currency. The money is in the
-// till's drawer through the ticket's rows: the receipts belong to no till,
-// so no closing counts them a second time.
+// They add up to the invoice's total, in its currency. What was collected is
+// in the till's drawer through the ticket's rows: those receipts belong to
+// no till, so no closing counts them a second time. What is owed belongs to
+// the till given, whose closing counts it once it is paid.
 namespace {
     // What the receipts of an invoice's sale say before their date and method.
     QString prefijo_cobro_factura(int32_t factura)
@@ -372,8 +373,8 @@ namespace {
     }
 }
 
-CobroDeVenta cobra_factura_limite(
-    db::Database& base, int32_t factura, int32_t cliente, int moneda, const QDate& fecha, PagoTicketCierre pago)
+CobroDeVenta cobra_factura_limite(db::Database& base, int32_t factura, int32_t cliente, int moneda, const QDate& fecha,
+    PagoTicketCierre pago, int32_t caja_pendiente)
 {
     const ReglasRedondeo reglas = reglas_empresa();
     const Currency total = importe_total_propio(calcula_documento(factura, QStringLiteral("Facturas de Venta")));
@@ -439,7 +440,7 @@ CobroDeVenta cobra_factura_limite(
             rs.setValue(QStringLiteral("Factura"), factura);
             rs.setValue(QStringLiteral("Orden"), orden);
             rs.setValue(QStringLiteral("Cliente"), cliente);
-            rs.setValue(QStringLiteral("Caja"), 0);
+            rs.setValue(QStringLiteral("Caja"), r.pagado ? 0 : caja_pendiente);
             rs.setValue(QStringLiteral("Lugar Libramiento"), lugar);
             rs.setValue(QStringLiteral("Fecha Libramiento"), fecha);
             rs.setValue(QStringLiteral("Vencimiento"), r.vencimiento.isValid() ? r.vencimiento : fecha);

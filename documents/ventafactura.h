@@ -152,12 +152,14 @@ PagoTicketCierre pago_ticket_guardado(const QVariantMap& cabecera);
 // The receipts of a sales invoice made of a charged ticket, inside the
 // caller's write: what the ticket's payment rows collected, method by
 // method, "Pagado" up to the invoice's total, the rest "Pendiente" in the
-// instalments of the invoice's payment method (one on the day without); on
-// no till (Caja 0), as the money is the till's through the ticket's rows.
+// instalments of the invoice's payment method (one on the day without).
+// Those collected are on no till (Caja 0), as their money is the till's
+// through the ticket's rows; those pending on caja_pendiente, whose closing
+// counts them once they are paid.
 // Gives how the sale was paid: the methods that collected and whether a part
 // is owed (what nombra_forma_pago_de_venta names the invoice's method by).
-CobroDeVenta cobra_factura_limite(
-    db::Database& base, int32_t factura, int32_t cliente, int moneda, const QDate& fecha, PagoTicketCierre pago);
+CobroDeVenta cobra_factura_limite(db::Database& base, int32_t factura, int32_t cliente, int moneda, const QDate& fecha,
+    PagoTicketCierre pago, int32_t caja_pendiente);
 // Whether a receipt of the invoice (its [Estado] and [Descripcion]) is one
 // cobra_factura_limite wrote as collected by the till's payment rows: the
 // money is the ticket's, not one a person collected on the receipt.

@@ -2773,10 +2773,16 @@ void EditorDocumento::elimina_documento()
                         + QStringLiteral("] WHERE [Numero Factura]=?"),
                     db::Params { largo(n) });
             }
-            if (con_recibos) {
+            // Kept, they are no longer the document's: they name no document,
+            // so none that takes its number later counts, changes or deletes
+            // them as its own (their description still says whose they were).
+            if (!tx.TablaRecibos.isEmpty()) {
                 db::Params p { largo(n) };
-                base.execute(QStringLiteral("DELETE FROM [") + tx.TablaRecibos + QStringLiteral("] WHERE [Factura]=?")
-                        + filtro_recibos(p),
+                base.execute(con_recibos
+                        ? QStringLiteral("DELETE FROM [") + tx.TablaRecibos + QStringLiteral("] WHERE [Factura]=?")
+                            + filtro_recibos(p)
+                        : QStringLiteral("UPDATE [") + tx.TablaRecibos
+                            + QStringLiteral("] SET [Factura]=0 WHERE [Factura]=?") + filtro_recibos(p),
                     p);
             }
             base.execute(QStringLiteral("DELETE FROM [") + m_perfil.tabla_lineas + QStringLiteral("] WHERE [Numero]=?"),

@@ -207,9 +207,13 @@ std::optional<FacturaDeTicket> escribe_factura_ticket(const OpcionesFacturaTicke
 
     // The sale stays the ticket as it was charged: its rows are what the
     // closing counts, by how it was paid. The invoice's receipts are those
-    // rows, collected on no till, what was not handed pending.
+    // rows, collected on no till, what was not handed pending on the till
+    // chosen (without one, the ticket's), whose closing counts it once paid.
+    const int32_t caja_pendiente
+        = p.caja != 0 ? p.caja : int32_t(db::toLong(cab.value(QStringLiteral("Caja"))));
     const documentos::CobroDeVenta cobro = documentos::cobra_factura_limite(base, r.factura, p.cliente,
-        documentos::entero_de(cab.value(QStringLiteral("Moneda"))), hoy, documentos::pago_ticket_guardado(cab));
+        documentos::entero_de(cab.value(QStringLiteral("Moneda"))), hoy, documentos::pago_ticket_guardado(cab),
+        caja_pendiente);
     fila(kRecibosFt);
     // Paid in full at the till, it names an immediate method, not the
     // customer's terms.
@@ -247,6 +251,7 @@ void FacturacionTicket::carga()
             cajas << formatea_valor(c->value(0)) + QStringLiteral(" - ") + formatea_valor(c->value(1));
     }
     caja = QStringLiteral("0");
+    m_ticketDeCaja.clear();
     ticket.clear();
     cliente.clear();
 }
@@ -289,8 +294,10 @@ QString FacturacionTicket::resumen_ticket(const QString& numero) { return resume
 QString FacturacionTicket::sale_ticket(const QString& numero)
 {
     const auto [texto, caja_ticket] = resumen_y_caja_ft(numero);
-    if (caja_ticket)
+    if (caja_ticket && numero.trimmed() != m_ticketDeCaja) {
         caja = *caja_ticket;
+        m_ticketDeCaja = numero.trimmed();
+    }
     return texto;
 }
 
@@ -319,6 +326,9 @@ FacturacionTicket::Fin FacturacionTicket::acepta()
         p.ticket = texto_a_long(ticket);
         p.cliente = texto_a_long(cliente);
         p.terminal = terminal;
+        // The touch window's till; the back office's is the ticket's own.
+        if (m_opciones.con_caja_y_fichero)
+            p.caja = texto_a_long(caja);
         bool aplazado = false;
         {
             auto c = base.openCursor(QStringLiteral("SELECT [Numero], [Aplazado] FROM [Cabecera Tickets de Venta] WHERE "
@@ -385,6 +395,7 @@ FacturacionTicket::Fin FacturacionTicket::termina(bool escrita)
     if (m_opciones.queda_abierta) {
         ticket.clear();
         cliente.clear();
+        m_ticketDeCaja.clear();
         emit pide_foco(1);
         return Fin::Limpia;
     }

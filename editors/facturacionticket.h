@@ -32,8 +32,8 @@ struct OpcionesFacturaTicket {
     bool conserva_linea = false; // each line keeps the ticket line's number
     bool queda_abierta = false; // the window stays open for the next ticket
     // The window shows the till the ticket was charged at (where its money
-    // is counted; the invoice's receipts belong to no till) and offers the
-    // customers file.
+    // is counted), the till of what the invoice's receipts leave owed, and
+    // offers the customers file.
     bool con_caja_y_fichero = true;
     QString opcion_inicial = QStringLiteral("No");
 };
@@ -52,6 +52,7 @@ struct PeticionFacturaTicket {
     int32_t ticket = 0;
     int32_t cliente = 0;
     QString terminal = QStringLiteral("0"); // this terminal's lock mark
+    int32_t caja = 0; // the till of what is owed; 0: the ticket's own
 };
 
 struct FacturaDeTicket {
@@ -90,7 +91,9 @@ public:
     QString terminal = QStringLiteral("0");
     QString ticket; // bdCampo(1) as typed
     QString cliente; // bdCampo(5) as typed
-    QString caja = QStringLiteral("0"); // txtCaja: the till the ticket was charged at
+    // txtCaja: the till of what the invoice leaves owed; the ticket's own
+    // till when a ticket is entered, another when one is chosen.
+    QString caja = QStringLiteral("0");
     QString opcion_impresion = QStringLiteral("No");
     QStringList formatos;
     QString formato;
@@ -99,8 +102,9 @@ public:
     // The four-line summary of a ticket, or " ¡¡ NO EXISTE !! " (an empty or
     // non-numeric number is ticket 0).
     static QString resumen_ticket(const QString& numero);
-    // Leaving the ticket number: its summary; a ticket found also shows its
-    // till (caja), one not found leaves caja alone.
+    // Leaving the ticket number: its summary; a ticket found, other than the
+    // one shown, also shows its till (caja), one not found leaves caja alone
+    // (so does the same ticket left again: a till chosen for it stays).
     QString sale_ticket(const QString& numero);
 
     enum class Fin {
@@ -124,6 +128,7 @@ private:
     OpcionesFacturaTicket m_opciones;
     bool m_ocupado = false;
     std::optional<FacturaDeTicket> m_ultima;
+    QString m_ticketDeCaja; // the ticket whose till caja took last
 };
 
 } // namespace vq::editores

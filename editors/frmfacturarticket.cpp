@@ -155,10 +155,15 @@ frmFacturarTicket::frmFacturarTicket(const OpcionesFacturaTicket& opciones, QWid
     connect(btnCancelar, &controls::BriskoButton::Click, this, &QWidget::close);
     connect(btnTeclado, &controls::BriskoButton::Click, this, &frmFacturarTicket::teclado);
     connect(btnClientes, &controls::BriskoButton::Click, this, &frmFacturarTicket::btnFicheroClientes_Click);
-    // The till shown is the one the ticket was charged at, where its money
-    // is counted by how it was paid; the invoice's receipts belong to no
-    // till, so there is none to choose.
-    cmbCaja->setEnabled(false);
+    // The till of what the invoice leaves owed: the ticket's own when a
+    // ticket is entered, or the one chosen (picked from the list or typed:
+    // the code before any " - "). What the charge collected stays counted at
+    // the ticket's till, by how it was paid.
+    connect(cmbCaja, &QComboBox::currentTextChanged, this, [this](const QString& texto) {
+        bool es_numero = false;
+        const int32_t c = texto.section(u'-', 0, 0).trimmed().toInt(&es_numero);
+        m_logica->caja = QString::number(es_numero ? c : 0);
+    });
     // The back office adds no customer of its own.
     if (!opciones.con_caja_y_fichero) {
         for (QWidget* w : { static_cast<QWidget*>(etiCaja), static_cast<QWidget*>(cmbCaja), btnFicheroClientes })

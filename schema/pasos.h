@@ -187,6 +187,10 @@ PasoActualizacion paso_rectifica_tickets_recuperadas();
 // deleted while it stands; those of earlier versions, where it can be told.
 inline const QString kPasoDocumentoRectificado = QStringLiteral("DocumentoRectificado");
 PasoActualizacion paso_documento_rectificado();
+// Own step: a rectifying invoice the step before linked to another document
+// than the one whose own mark alone names it is linked to that one.
+inline const QString kPasoDocumentoRectificadoPorMarca = QStringLiteral("RectificadoPorMarca");
+PasoActualizacion paso_documento_rectificado_por_marca();
 // Own step: a sales or purchase invoice handed to the accountant says so in
 // a column of its own (TraspasadaContaplus, Yes/No) that no other route
 // writes; those of earlier versions, by the export's mark in [Documento].

@@ -625,32 +625,98 @@ namespace {
         transaccion.commit();
     }
 
+    // The two sides of the rectifying invoices: the documents each rectifies,
+    // its party, and the name of the index on the number of what it rectifies.
+    struct LadoRectificativas {
+        const char* tipo;
+        const char* parte;
+        std::vector<const char*> origenes;
+        const char* indice;
+    };
+    const std::vector<LadoRectificativas>& lados_rectificativas()
+    {
+        static const std::vector<LadoRectificativas> lados = {
+            { "Facturas Rectificativas de Venta", "Cliente", { "Facturas de Venta", "Notas de Venta" },
+                "CFRV_RECTIFICADO" },
+            { "Facturas Rectificativas de Compra", "Proveedor", { "Facturas de Compra" }, "CFRC_RECTIFICADO" },
+        };
+        return lados;
+    }
+
+    using DocumentoRectificado = std::pair<QString, int32_t>; // kind, number
+
+    // The rectifying invoices of one side that exactly one document of their
+    // own party names in its [Documento] mark ("En <kind> nº <number>", what
+    // the conversion writes), with that document: what the file itself says
+    // each one rectifies.
+    std::map<int32_t, DocumentoRectificado> rectificados_por_marca(db::Database& base, const LadoRectificativas& l)
+    {
+        std::map<int32_t, DocumentoRectificado> r;
+        const QString tipo = QString::fromUtf8(l.tipo);
+        const QString rect = QStringLiteral("Cabecera ") + tipo;
+        const QString parte = QString::fromUtf8(l.parte);
+        if (!base.fieldExists(rect, parte))
+            return r;
+        const auto numero = [](const QVariant& v) { return int32_t(v.toLongLong()); };
+        std::map<int32_t, qlonglong> parte_de; // rectifying invoice -> its party
+        for (auto c = base.openCursor(
+                 QStringLiteral("SELECT [Numero], [%1] FROM [%2] WHERE [%1] IS NOT NULL").arg(parte, rect));
+             !c->eof(); c->moveNext())
+            parte_de[numero(c->value(0))] = c->value(1).toLongLong();
+        const QString prefijo = QStringLiteral("En ") + tipo + QStringLiteral(" nº ");
+        std::map<int32_t, std::vector<DocumentoRectificado>> nombrada_por;
+        for (const char* o : l.origenes) {
+            const QString origen = QString::fromUtf8(o);
+            const QString tabla = QStringLiteral("Cabecera ") + origen;
+            if (!base.tableExists(tabla) || !base.fieldExists(tabla, QStringLiteral("Documento"))
+                || !base.fieldExists(tabla, parte))
+                continue;
+            for (auto f = base.openCursor(
+                     QStringLiteral("SELECT [Numero], [Documento], [%1] FROM [%2] WHERE [Documento] LIKE ?")
+                         .arg(parte, tabla),
+                     db::Params { prefijo + u'*' });
+                 !f->eof(); f->moveNext()) {
+                bool es_numero = false;
+                const int32_t n = f->value(1).toString().mid(prefijo.size()).toInt(&es_numero);
+                const auto p = parte_de.find(n);
+                if (!es_numero || p == parte_de.end() || f->value(2).isNull() || f->value(2).toLongLong() != p->second)
+                    continue;
+                nombrada_por[n].emplace_back(origen, numero(f->value(0)));
+            }
+        }
+        for (const auto& [n, documentos] : nombrada_por)
+            if (documentos.size() == 1)
+                r.emplace(n, documentos.front());
+        return r;
+    }
+
+    // Names on the rectifying invoice what it rectifies. One of a note
+    // rectifies no invoice of tickets, whatever an earlier guess said of it.
+    void enlaza_rectificado(db::Database& base, const QString& rect, int32_t numero, const DocumentoRectificado& d)
+    {
+        base.execute(QStringLiteral("UPDATE [%1] SET [TipoRectificado]=?, [NumeroRectificado]=? WHERE [Numero]=?").arg(rect),
+            db::Params { d.first, QVariant(qlonglong(d.second)), QVariant(qlonglong(numero)) });
+        if (d.first == u"Notas de Venta" && base.fieldExists(rect, QStringLiteral("FacturaDeTickets")))
+            base.execute(QStringLiteral("UPDATE [%1] SET [FacturaDeTickets]=0 WHERE [Numero]=?").arg(rect),
+                db::Params { QVariant(qlonglong(numero)) });
+    }
+
     // The document each rectifying invoice rectifies (columns TipoRectificado
     // and NumeroRectificado, the number indexed), which is not deleted while
     // the rectifying invoice stands. Of those stored so far, the ones known:
-    // a rectifying sales invoice that names its invoice of tickets
-    // (FacturaDeTickets, that invoice of its own customer), and one that
-    // exactly one invoice or note of its own customer (or supplier) names in
-    // its [Documento] mark. Any other one names none.
+    // one that exactly one invoice or note of its own customer (or
+    // supplier) names in its [Documento] mark, which is what the file says;
+    // failing that, a rectifying sales invoice that names its invoice of
+    // tickets (FacturaDeTickets, that invoice of its own customer: possibly
+    // a guess of an earlier step). Any other one names none.
     void actualiza_documento_rectificado(ContextoPaso& c)
     {
         db::Database& base = c.base();
         const QString tipo_col = QStringLiteral("TipoRectificado");
         const QString numero_col = QStringLiteral("NumeroRectificado");
-        struct Lado {
-            const char* tipo;
-            const char* parte;
-            std::vector<const char*> origenes;
-            const char* indice;
-        };
-        const Lado lados[] = {
-            { "Facturas Rectificativas de Venta", "Cliente", { "Facturas de Venta", "Notas de Venta" },
-                "CFRV_RECTIFICADO" },
-            { "Facturas Rectificativas de Compra", "Proveedor", { "Facturas de Compra" }, "CFRC_RECTIFICADO" },
-        };
         const auto numero = [](const QVariant& v) { return int32_t(v.toLongLong()); };
         db::Transaction transaccion(base);
-        for (const Lado& l : lados) {
+        for (const LadoRectificativas& l : lados_rectificativas()) {
             const QString tipo = QString::fromUtf8(l.tipo);
             const QString rect = QStringLiteral("Cabecera ") + tipo;
             const QString parte = QString::fromUtf8(l.parte);
@@ -668,12 +734,7 @@ namespace {
             crea_indice_si_falta(base, rect, numero_col, QString::fromUtf8(l.indice));
             if (!base.fieldExists(rect, parte))
                 continue;
-            std::map<int32_t, qlonglong> parte_de; // rectifying invoice -> its party
-            for (auto r = base.openCursor(
-                     QStringLiteral("SELECT [Numero], [%1] FROM [%2] WHERE [%1] IS NOT NULL").arg(parte, rect));
-                 !r->eof(); r->moveNext())
-                parte_de[numero(r->value(0))] = r->value(1).toLongLong();
-            std::map<int32_t, std::pair<QString, int32_t>> enlace;
+            std::map<int32_t, DocumentoRectificado> enlace = rectificados_por_marca(base, l);
             const QString facturas_venta = QStringLiteral("Cabecera Facturas de Venta");
             const QString de_tickets = QStringLiteral("FacturaDeTickets");
             if (base.fieldExists(rect, de_tickets) && base.tableExists(facturas_venta)
@@ -683,37 +744,42 @@ namespace {
                                                              "F.[%4]=R.[%4]")
                                                   .arg(de_tickets, rect, facturas_venta, parte));
                      !r->eof(); r->moveNext())
-                    enlace[numero(r->value(0))] = { QStringLiteral("Facturas de Venta"), numero(r->value(1)) };
-            // The documents whose mark names each rectifying invoice.
-            const QString prefijo = QStringLiteral("En ") + tipo + QStringLiteral(" nº ");
-            std::map<int32_t, std::vector<std::pair<QString, int32_t>>> nombrada_por;
-            for (const char* o : l.origenes) {
-                const QString origen = QString::fromUtf8(o);
-                const QString tabla = QStringLiteral("Cabecera ") + origen;
-                if (!base.tableExists(tabla) || !base.fieldExists(tabla, QStringLiteral("Documento"))
-                    || !base.fieldExists(tabla, parte))
-                    continue;
-                for (auto f = base.openCursor(QStringLiteral("SELECT [Numero], [Documento], [%1] FROM [%2] WHERE "
-                                                             "[Documento] LIKE ?")
-                                                  .arg(parte, tabla),
-                         db::Params { prefijo + u'*' });
-                     !f->eof(); f->moveNext()) {
-                    bool es_numero = false;
-                    const int32_t r = f->value(1).toString().mid(prefijo.size()).toInt(&es_numero);
-                    const auto p = parte_de.find(r);
-                    if (!es_numero || p == parte_de.end() || f->value(2).isNull()
-                        || f->value(2).toLongLong() != p->second)
-                        continue;
-                    nombrada_por[r].emplace_back(origen, numero(f->value(0)));
-                }
-            }
-            for (const auto& [r, documentos] : nombrada_por)
-                if (documentos.size() == 1)
-                    enlace.emplace(r, documentos.front());
+                    enlace.emplace(numero(r->value(0)), DocumentoRectificado { QStringLiteral("Facturas de Venta"),
+                                                            numero(r->value(1)) });
             for (const auto& [r, documento] : enlace)
-                base.execute(
-                    QStringLiteral("UPDATE [%1] SET [%2]=?, [%3]=? WHERE [Numero]=?").arg(rect, tipo_col, numero_col),
-                    db::Params { documento.first, QVariant(qlonglong(documento.second)), QVariant(qlonglong(r)) });
+                enlaza_rectificado(base, rect, r, documento);
+        }
+        transaccion.commit();
+    }
+
+    // A file the step before upgraded while it put an earlier guess (an
+    // invoice of tickets of the same customer and articles) before a
+    // document's own mark: each rectifying invoice named by exactly one
+    // document's mark, and linked to another document, is linked to that
+    // one. One linked to nothing, or named by no mark or by several, stays.
+    void actualiza_documento_rectificado_por_marca(ContextoPaso& c)
+    {
+        db::Database& base = c.base();
+        db::Transaction transaccion(base);
+        for (const LadoRectificativas& l : lados_rectificativas()) {
+            const QString rect = QStringLiteral("Cabecera ") + QString::fromUtf8(l.tipo);
+            if (!base.tableExists(rect) || !base.fieldExists(rect, QStringLiteral("NumeroRectificado"))
+                || !base.fieldExists(rect, QStringLiteral("TipoRectificado")))
+                continue;
+            const std::map<int32_t, DocumentoRectificado> marcas = rectificados_por_marca(base, l);
+            if (marcas.empty())
+                continue;
+            for (auto r = base.openCursor(QStringLiteral("SELECT [Numero], [TipoRectificado], [NumeroRectificado] FROM "
+                                                         "[%1] WHERE [NumeroRectificado]<>0")
+                                              .arg(rect));
+                 !r->eof(); r->moveNext()) {
+                const auto m = marcas.find(int32_t(r->value(0).toLongLong()));
+                if (m == marcas.end())
+                    continue;
+                const DocumentoRectificado enlazado { r->value(1).toString(), int32_t(r->value(2).toLongLong()) };
+                if (enlazado != m->second)
+                    enlaza_rectificado(base, rect, m->first, m->second);
+            }
         }
         transaccion.commit();
     }
@@ -970,6 +1036,12 @@ PasoActualizacion paso_documento_rectificado()
         71, "actualiza_documento_rectificado", kPasoDocumentoRectificado, actualiza_documento_rectificado);
 }
 
+PasoActualizacion paso_documento_rectificado_por_marca()
+{
+    return paso_propio(72, "actualiza_documento_rectificado_por_marca", kPasoDocumentoRectificadoPorMarca,
+        actualiza_documento_rectificado_por_marca);
+}
+
 PasoActualizacion paso_traspasada_contaplus()
 {
     return paso_propio(
@@ -1037,6 +1109,7 @@ void registra_pasos_propios()
     registra_paso(paso_rectifica_tickets_recuperadas());
     registra_paso(paso_puesto_ficheros_retenidos());
     registra_paso(paso_documento_rectificado());
+    registra_paso(paso_documento_rectificado_por_marca());
     registra_paso(paso_traspasada_contaplus());
 }
 

@@ -63,7 +63,7 @@ int32_t factura_venta_en_limite(db::Database& base, int32_t ticket)
     {
         auto c = base.openCursor(QStringLiteral("SELECT [Cliente], [Moneda], [Descuento PP], [Forma de Pago], [Cuenta], "
                                                 "[Entrega], [FormaPago1], [FormaPago2], [FormaPago3], [Entrega2], "
-                                                "[Entrega3] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
+                                                "[Entrega3], [Caja] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
             { ticket });
         if (c->eof())
             throw VqError(err::NoCurrentRecord, QStringLiteral("El ticket %1 ya no existe").arg(ticket));
@@ -144,8 +144,9 @@ int32_t factura_venta_en_limite(db::Database& base, int32_t ticket)
             base.execute(inserta, fila);
     }
 
-    const documentos::CobroDeVenta cobro
-        = documentos::cobra_factura_limite(base, factura, cliente, moneda, hoy, documentos::pago_ticket_guardado(cab));
+    // What is owed is paid at the till of the sale, whose closing counts it.
+    const documentos::CobroDeVenta cobro = documentos::cobra_factura_limite(base, factura, cliente, moneda, hoy,
+        documentos::pago_ticket_guardado(cab), int32_t(db::toLong(cab.value(QStringLiteral("Caja")))));
     documentos::nombra_forma_pago_de_venta(base, factura, cobro, datos_cliente);
     documentos::anota_venta_en_factura(base, ticket, factura, true);
     return factura;

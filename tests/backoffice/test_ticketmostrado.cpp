@@ -660,7 +660,7 @@ TEST_F(TicketMostrado, UnaVentaAFiadoQuedaPendienteEnElCierre)
 // the till's "Facturar Ticket": each stays the sale the closing counts by
 // how it was paid, the card once as card, the credit as owed; no receipt
 // enters the drawer, whose total is what was handed in cash. The invoice's
-// receipts are what was handed, on no till, and the rest owed.
+// receipts are what was handed, on no till, and the rest owed on the till.
 TEST_F(TicketMostrado, UnTicketFacturadoAManoQuedaEnElCierreComoSeCobro)
 {
     abre_tpv([&](pos::frmTicket1024So* t) {
@@ -669,9 +669,10 @@ TEST_F(TicketMostrado, UnTicketFacturadoAManoQuedaEnElCierreComoSeCobro)
             const char* nombre;
             int fila; // of the payment window: 1 card, 2 on credit
             const char* teclas;
-            const char* estado; // of the invoice's receipt
+            const char* recibo; // the invoice's: Estado|Caja|Importe
             const char* forma; // of the ticket afterwards
-        } casos[] = { { "tarjeta", 1, "4,95", "Pagado", "Tarjeta" }, { "a fiado", 2, "", "Pendiente", "Facturado" } };
+        } casos[] = { { "tarjeta", 1, "4,95", "Pagado|0|4.95", "Tarjeta" },
+            { "a fiado", 2, "", "Pendiente|1|4.95", "Facturado" } };
         std::vector<int32_t> numeros;
         for (const Caso& c : casos) {
             SCOPED_TRACE(c.nombre);
@@ -706,7 +707,7 @@ TEST_F(TicketMostrado, UnTicketFacturadoAManoQuedaEnElCierreComoSeCobro)
             ASSERT_NE(factura[0], QStringLiteral("0")) << mensajes().toStdString();
             EXPECT_EQ(filas(QStringLiteral("SELECT [Estado], [Caja], [Importe] FROM [Recibos de Clientes] WHERE [Factura] = ?"),
                           { factura[0].toInt() }),
-                QStringList { QString::fromUtf8(c.estado) + QStringLiteral("|0|4.95") });
+                QStringList { QString::fromUtf8(c.recibo) });
             EXPECT_EQ(filas(QStringLiteral("SELECT [Forma de Pago] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"),
                           { numero }),
                 QStringList { QString::fromUtf8(c.forma) });

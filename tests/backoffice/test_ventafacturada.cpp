@@ -8,6 +8,7 @@
 // deletes as any other, its stock back once. Only the message boxes are
 // answered from a script.
 #include "backoffice/frmvenquor.h"
+#include "cashclosing/frmcierrecaja.h"
 #include "cashclosing/vistacierre.h"
 #include "controls/briskobutton.h"
 #include "core/estado.h"
@@ -19,7 +20,9 @@
 #include "editors/frmfacventas.h"
 #include "forms/formularios.h"
 #include "options/opcionesgenerales.h"
+#include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/values.h"
 #include "platform/settings.h"
 #include "pos/cobro/frmterminarticketso.h"
 #include "pos/pantalla/frmpanelarticulos.h"
@@ -966,4 +969,93 @@ TEST_F(VentaPorArticulo, LaFacturaRectificadaNoSeEliminaMientrasSuRectificativaE
     EXPECT_TRUE(facturas().isEmpty());
     EXPECT_TRUE(recibos().isEmpty()) << junta(recibos());
     EXPECT_EQ(junta(venta()), junta(QStringList { QStringLiteral("Pendiente|0") }));
+}
+
+// Customer 2 takes a Caña (2,20) on credit at till 1, and asks for the
+// invoice: made with "Facturar Ticket" on the till, or at once when the sale
+// reaches the invoice limit. The invoice's receipt is owed on till 1; paid
+// later in Recibos de Clientes, it is money that till took: counted once in
+// its X and in its Z, beside the sale's rows, which stay as they were.
+TEST_F(VentaPorArticulo, ElReciboPendienteDeUnaFacturaDelTpvEntraEnElCierreDeSuCaja)
+{
+    struct Caso {
+        const char* nombre;
+        bool en_limite;
+    };
+    const Caso casos[] = { { "Facturar Ticket", false }, { "en el límite", true } };
+    constexpr auto kRecibos = size_t(caja::SeccionMovimiento::Recibos);
+    QStringList facturas_tpv;
+    caja::FigurasCierre x;
+    const auto recibo = [this](const QString& factura) {
+        return junta(filas(QStringLiteral("SELECT [Importe], [Estado], [Caja], [Historico] FROM [Recibos de Clientes] "
+                                          "WHERE [Factura] = ?"),
+            { factura }));
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.en_limite) {
+            estado().BaseDatosEmpresa->execute(QStringLiteral("UPDATE [Datos Empresa] SET [Importe minimo Fac] = 1"));
+            estado().ImporteMinimoFactura = 1;
+        }
+        int32_t ticket = 0;
+        caja::FigurasCierre antes;
+        abre_tpv([&](pos::frmTicket1024So* t) {
+            test::mesa_tpv(t, 3);
+            t->tabArticulos()->pulsar_articulo(QStringLiteral("3"));
+            ticket = t->ticket().bdCampo[0].toInt();
+            test::elige_cliente_tpv(t, "2");
+            test::EnCadaModal<pos::frmTerminarTicketso> cobro(
+                [](pos::frmTerminarTicketso* m) { m->btnAceptar->click(); });
+            test::pulsa_tpv(t, "btnTerminar");
+            ASSERT_EQ(cobro.veces, 1);
+            antes = cierre();
+            if (!c.en_limite)
+                test::factura_ticket_tpv(t, ticket, 2);
+        });
+        const QString factura
+            = filas(QStringLiteral("SELECT [FacturaTicket] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { ticket })
+                  .value(0);
+        ASSERT_NE(factura.toInt(), 0) << mensajes().toStdString();
+        facturas_tpv << factura;
+        EXPECT_EQ(recibo(factura), "2.2|Pendiente|1|-1") << "owed on the till of the sale";
+        EXPECT_EQ(cierre().sumas_movimientos[kRecibos], antes.sumas_movimientos[kRecibos]);
+
+        // Paid in Recibos de Clientes: in the X of till 1, once.
+        estado().BaseDatosEmpresa->execute(
+            QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = 'Pagado' WHERE [Factura] = ?"), { factura });
+        x = cierre();
+        EXPECT_EQ(x.num_movimientos[kRecibos], antes.num_movimientos[kRecibos] + 1);
+        EXPECT_EQ(x.sumas_movimientos[kRecibos] - antes.sumas_movimientos[kRecibos], Currency::fromRaw(22000));
+        EXPECT_EQ(x.total - antes.total, Currency::fromRaw(22000));
+        EXPECT_EQ(x.suma_efectivo, antes.suma_efectivo);
+        EXPECT_EQ(antes.suma_pendientes - x.suma_pendientes, Currency::fromRaw(22000)) << "no longer owed";
+    }
+
+    // The Z of till 1 counts them and stamps them: the next X no longer does.
+    abre_tpv([&](pos::frmTicket1024So* t) {
+        test::al_abrirse_modal<pos::frmInicioTicket>([this](pos::frmInicioTicket* f) {
+            test::al_abrirse_modal<caja::frmCierreCaja>([this](caja::frmCierreCaja* z) {
+                z->btnCierre[0]->click();
+                env.windows().answerMessage(MsgResult::Ok);
+                z->btnCierre[1]->click();
+                if (z->isVisible()) {
+                    ADD_FAILURE() << "the closing stayed open: " << mensajes().toStdString();
+                    z->btnCierre_Click(2);
+                }
+            });
+            f->pTurnos_Click(0);
+        });
+        t->btnCierreCaja_Click();
+    });
+    auto z = estado().BaseDatosEmpresa->openCursor(QStringLiteral("SELECT [Numero], [Suma Recibos Clientes] FROM "
+                                                                  "[Histórico Cierres Caja] WHERE [Caja] = 1 ORDER BY "
+                                                                  "[Numero] DESC"));
+    ASSERT_FALSE(z->eof()) << mensajes().toStdString();
+    EXPECT_GE(x.sumas_movimientos[kRecibos], Currency::fromRaw(44000));
+    EXPECT_NEAR(db::toDouble(z->value(1)), x.sumas_movimientos[kRecibos].toDouble(), 0.005);
+    const std::string numero_z = z->text(0).toStdString();
+    z.reset();
+    for (const QString& factura : facturas_tpv)
+        EXPECT_EQ(recibo(factura), "2.2|Pagado|1|" + numero_z) << factura.toStdString();
+    EXPECT_EQ(cierre().num_movimientos[kRecibos], 0);
 }

@@ -623,13 +623,24 @@ TEST_F(Compras, ThePaymentsOfAStoredDocumentAreInItsCurrency)
     EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT Moneda FROM [Cabecera Facturas de Compra] WHERE Numero=4"))), 1);
 }
 
+// Kept, they name no document: none that takes the number later has them.
+// A rectifying invoice's payment of the same number is not the invoice's.
 TEST_F(Compras, ADeleteWithoutPaymentsKeepsThem)
 {
     documento(kNotasDeCompra, 2, test::m({ { "Proveedor", 5 } }), {});
     movimiento(QStringLiteral("Pagos de Notas de Compra"), QStringLiteral("Numero Pago"), 1, 10, test::m({ { "Factura", 2 } }));
     elimina_documento_compra(kNotasDeCompra, 2, false);
-    EXPECT_EQ(filas(QStringLiteral("Pagos de Notas de Compra")), 1);
+    EXPECT_EQ(filas(QStringLiteral("Pagos de Notas de Compra"), QStringLiteral("[Factura]=0")), 1);
     EXPECT_EQ(filas(QStringLiteral("Cabecera Notas de Compra")), 0);
+
+    documento(kFacturasDeCompra, 3, test::m({ { "Proveedor", 5 } }), {});
+    movimiento(QStringLiteral("Pagos a Proveedores"), QStringLiteral("Numero Pago"), 1, 10,
+        test::m({ { "Factura", 3 }, { "Rectificativa", false } }));
+    movimiento(QStringLiteral("Pagos a Proveedores"), QStringLiteral("Numero Pago"), 2, -10,
+        test::m({ { "Factura", 3 }, { "Rectificativa", true } }));
+    elimina_documento_compra(kFacturasDeCompra, 3, false);
+    EXPECT_EQ(filas(QStringLiteral("Pagos a Proveedores"), QStringLiteral("[Factura]=0 AND [Numero Pago]=1")), 1);
+    EXPECT_EQ(filas(QStringLiteral("Pagos a Proveedores"), QStringLiteral("[Factura]=3 AND [Numero Pago]=2")), 1);
 }
 
 TEST_F(Compras, TwoNotesRegisteredIntoOneInvoice)

@@ -3,13 +3,17 @@
 // history, a number taken meanwhile, another terminal's change, deleting,
 // the unsaved-change question, and a save killed half way.
 
+#include "core/formato.h"
 #include "core/mdlglobal.h"
 #include "documents/enlaceconversion.h"
 #include "documents/historicodocumentos.h"
+#include "documents/camposcalculados.h"
 #include "editors/editordocumento.h"
+#include "editors/facturacionticket.h"
 #include "platform/db/dberrors.h"
 #include "platform/error.h"
 #include "tests/editors/empresa_editor.h"
+#include "tests/support/filasconsulta.h"
 #include "tests/support/hijomatado.h"
 
 #include <QFileInfo>
@@ -476,7 +480,9 @@ namespace {
         EXPECT_FALSE(db::toBool(
             valor(QStringLiteral("SELECT Facturado FROM [Cabecera Tickets de Venta] WHERE Numero = 100001"))));
         EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Tickets en Facturas de Venta]")), 0);
-        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Recibos de Clientes] WHERE Factura = 2")), 1);
+        // The receipt stays, no longer invoice 2's: none of a later invoice 2.
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Recibos de Clientes] WHERE Factura = 2")), 0);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Recibos de Clientes] WHERE [Numero Recibo] = 1")), 1);
         // The history copy holds the document as it was.
         EXPECT_EQ(historicos(QStringLiteral("Eliminada")), 1);
         EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Historico_Lineas WHERE Numero = 2")), 5);
@@ -504,6 +510,72 @@ namespace {
     // the sale with its stock and its loyalty credit. Deleting the invoice
     // gives no stock back and leaves the ticket no longer invoiced; an
     // invoice of its own still gives its stock back.
+    // Invoice 10 of customer 2, its receipt of 4,95 collected, deleted
+    // keeping its receipts; the next invoice, of a ticket of 12,10 for
+    // customer 1, takes number 10 again. Its receipts, its "Total Cobrado"
+    // and "Pendiente Cobro" are its own; the kept receipt stays as it was
+    // collected, of no invoice, and a delete of the new invoice leaves it.
+    TEST_F(GuardarDocumento, AReceiptKeptAtADeleteIsNoLaterInvoicesOfItsNumber)
+    {
+        documento(QStringLiteral("Facturas de Venta"), 9, {}, { { QStringLiteral("A"), 1, 1 } });
+        documento(QStringLiteral("Facturas de Venta"), 10, fila_editor({ { "Cliente", 2 } }),
+            { { QStringLiteral("A"), 1, 4.95, 0, 0 } });
+        carpeta.añade_fila(QStringLiteral("Recibos de Clientes"),
+            fila_editor({ { "Numero Recibo", 1 }, { "Factura", 10 }, { "Orden", 1 }, { "Cliente", 2 },
+                { "Importe", 4.95 }, { "Estado", QStringLiteral("Pagado") }, { "Caja", 1 } }));
+        const QString guardado = QStringLiteral("SELECT [Importe], [Estado], [Cliente], [Caja] FROM [Recibos de "
+                                                "Clientes] WHERE [Numero Recibo] = 1");
+        const QStringList cobrado = test::filas_consulta(base(), guardado);
+        {
+            auto e = editor();
+            ASSERT_TRUE(e->muestra_numero(10));
+            ventanas().answerMessage(MsgResult::Yes);
+            ventanas().answerMessage(MsgResult::No);
+            e->elimina_documento();
+            ASSERT_EQ(ventanas().messages().value(1), QStringLiteral("¿Desea eliminar también los recibos de la factura?"));
+        }
+        ASSERT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Facturas de Venta] WHERE Numero = 10")), 0);
+        EXPECT_EQ(test::filas_consulta(base(), guardado), cobrado);
+
+        carpeta.añade_fila(QStringLiteral("Cabecera Tickets de Venta"),
+            fila_editor({ { "Numero", 100001 }, { "Fecha", QDate(2024, 3, 5) }, { "Moneda", 2 }, { "Cliente", 0 },
+                { "Caja", 1 }, { "Forma de Pago", QStringLiteral("Efectivo") }, { "Entrega", 12.10 },
+                { "Aplazado", false } }));
+        carpeta.añade_fila(QStringLiteral("Lineas Tickets de Venta"),
+            fila_editor({ { "Numero", 100001 }, { "Linea", 1 }, { "Articulo", QStringLiteral("A") },
+                { "Descripcion", QStringLiteral("x") }, { "Cantidad", 1 }, { "Precio", 12.10 }, { "IVA", 21 },
+                { "RE", 0 } }));
+        PeticionFacturaTicket p;
+        p.ticket = 100001;
+        p.cliente = 1;
+        const std::optional<FacturaDeTicket> r = escribe_factura_ticket(opciones_factura_ticket_tactil(), p);
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r->factura, 10);
+        const auto campo = [](const char* nombre) {
+            return documentos::dime_campo_calculado(
+                QStringLiteral("Cabecera Facturas de Venta"), 10, QString::fromLatin1(nombre));
+        };
+        // Collected is what its own receipt says the charge took.
+        EXPECT_NEAR(texto_a_double(campo("Total Cobrado")), 12.10, 0.005) << campo("Total Cobrado").toStdString();
+        EXPECT_NEAR(texto_a_double(campo("Pendiente Cobro")), 0.0, 0.005) << campo("Pendiente Cobro").toStdString();
+        {
+            auto e = editor();
+            ASSERT_TRUE(e->muestra_numero(10));
+            ASSERT_EQ(e->recibos().size(), 1u);
+            EXPECT_NE(e->recibos()[0].numero, QStringLiteral("1"));
+            EXPECT_EQ(e->totales().suma_recibos, e->totales().total);
+            EXPECT_EQ(e->totales().pendiente, Currency());
+            // Deleted with its receipts: the kept one stays.
+            ventanas().clear();
+            ventanas().answerMessage(MsgResult::Yes);
+            ventanas().answerMessage(MsgResult::Yes);
+            e->elimina_documento();
+        }
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM [Cabecera Facturas de Venta] WHERE Numero = 10")), 0)
+            << ventanas().messages().join(u'|').toStdString();
+        EXPECT_EQ(test::filas_consulta(base(), guardado), cobrado);
+    }
+
     TEST_F(GuardarDocumento, DeletingAnInvoiceMadeOfATicketLeavesTheSaleItsStock)
     {
         carpeta.añade_fila(QStringLiteral("Cabecera Tickets de Venta"),

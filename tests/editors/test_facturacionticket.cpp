@@ -185,7 +185,9 @@ namespace {
         ASSERT_EQ(lin.size(), 3); // noImpFinal is not consulted
         EXPECT_EQ(lin[2][0].toInt(), 5);
         EXPECT_NEAR(lin[0][1].toDouble(), 10.0 / 1.21, 1e-9); // kept whole, as the touch window keeps it
-        EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT Caja FROM [Recibos de Clientes]"))), 0); // on no till
+        // Nothing handed: owed on the ticket's own till, whatever the user's.
+        EXPECT_EQ(db::toText(valor(QStringLiteral("SELECT Estado FROM [Recibos de Clientes]"))), QStringLiteral("Pendiente"));
+        EXPECT_EQ(db::toLong(valor(QStringLiteral("SELECT Caja FROM [Recibos de Clientes]"))), 12);
 
         // A user without the right is refused and the fields stay.
         estado().UsuarioActual = QStringLiteral("Nadie");

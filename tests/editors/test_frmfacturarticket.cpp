@@ -10,6 +10,7 @@
 #include "forms/entradas.h"
 #include "forms/formularios.h"
 #include "tests/editors/empresa_editor.h"
+#include "tests/support/filasconsulta.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -99,11 +100,11 @@ namespace {
                 QTest::keyClicks(campo, texto);
             siguiente->setFocus();
         }
-        // The receipts of invoice 1 on no till, and all of them.
-        std::pair<int, int> recibos_sin_caja()
+        // The receipts of invoice 1, as "Estado|Caja".
+        QStringList recibos_de_la_primera()
         {
-            return { cuenta(QStringLiteral("SELECT COUNT(*) FROM [Recibos de Clientes] WHERE Factura = 1 AND Caja = 0")),
-                cuenta(QStringLiteral("SELECT COUNT(*) FROM [Recibos de Clientes] WHERE Factura = 1")) };
+            return test::filas_consulta(
+                base(), QStringLiteral("SELECT [Estado], [Caja] FROM [Recibos de Clientes] WHERE Factura = 1"));
         }
 
         QMainWindow principal;
@@ -141,14 +142,50 @@ namespace {
             EXPECT_EQ(f->cmbCaja->currentText(), QString::fromLatin1(c.lista));
         }
         EXPECT_EQ(f->logica()->caja, QStringLiteral("9"));
-        // The till is the one the ticket was charged at: none to choose.
-        EXPECT_FALSE(f->cmbCaja->isEnabled());
+        EXPECT_TRUE(f->cmbCaja->isEnabled());
 
-        // Accept books the receipt on no till: the money is the ticket's till's.
+        // Nothing handed: Accept books the receipt owed on the ticket's till.
         teclea(f->bdCampo1, QStringLiteral("300001"), f->bdCampo5);
         teclea(f->bdCampo5, QStringLiteral("1"), f->bdCampo1);
         f->btnAceptar_Click();
-        EXPECT_EQ(recibos_sin_caja(), (std::pair { 1, 1 }));
+        EXPECT_EQ(recibos_de_la_primera(), QStringList { QStringLiteral("Pendiente|3") });
+    }
+
+    // A ticket left owed: the invoice's receipt is owed on the till shown
+    // when the ticket is entered (its own), or on the one chosen then.
+    TEST_F(VentanaFacturarTicket, WhatTheInvoiceLeavesOwedIsOnTheTillShownOrChosen)
+    {
+        carpeta.añade_filas(QStringLiteral("Cajas"),
+            { test::fila_editor({ { "Codigo", 3 }, { "Nombre", QStringLiteral("Barra") } }),
+                test::fila_editor({ { "Codigo", 4 }, { "Nombre", QStringLiteral("Terraza") } }) });
+        struct Caso {
+            int ticket;
+            const char* elegida; // nullptr: the one shown
+            const char* recibo; // Estado|Caja
+        } casos[] = {
+            { 300001, nullptr, "Pendiente|3" },
+            { 300002, "4 - Terraza", "Pendiente|4" },
+            { 300003, "0 - [Sin Seleccionar]", "Pendiente|3" }, // none: the ticket's own
+        };
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.ticket);
+            ticket(c.ticket, 3);
+            base().execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [Forma de Pago] = 'Pendiente', "
+                                          "[Entrega] = 0 WHERE [Numero] = ?"),
+                { c.ticket });
+            auto f = abre();
+            teclea(f->bdCampo1, QString::number(c.ticket), f->bdCampo5);
+            EXPECT_EQ(f->cmbCaja->currentText(), QStringLiteral("3 - Barra"));
+            if (c.elegida) // picked from the list
+                f->cmbCaja->setCurrentIndex(f->cmbCaja->findText(QString::fromLatin1(c.elegida)));
+            teclea(f->bdCampo5, QStringLiteral("1"), f->bdCampo1);
+            f->btnAceptar_Click();
+            EXPECT_EQ(test::filas_consulta(base(),
+                          QStringLiteral("SELECT [Estado], [Caja] FROM [Recibos de Clientes] WHERE [Factura] = (SELECT "
+                                         "Max([Numero]) FROM [Cabecera Facturas de Venta])")),
+                QStringList { QString::fromLatin1(c.recibo) })
+                << ventanas().messages().join(u'|').toStdString();
+        }
     }
 
     TEST_F(VentanaFacturarTicket, TheCustomersFileAddsACustomerModallyAndBringsItBack)
@@ -196,12 +233,12 @@ namespace {
         EXPECT_FALSE(f->etiCaja->isVisible());
         EXPECT_FALSE(f->findChild<QWidget*>(QStringLiteral("btnFicheroClientes"))->isVisible());
         EXPECT_TRUE(f->findChild<QWidget*>(QStringLiteral("btnTeclado"))->isVisible());
-        // The receipt goes to no till, as the touch window's does.
+        // What is owed goes to the ticket's own till.
         f->comOpcionesImpresion->setCurrentText(QStringLiteral("No"));
         teclea(f->bdCampo1, QStringLiteral("300001"), f->bdCampo5);
         teclea(f->bdCampo5, QStringLiteral("1"), f->bdCampo1);
         f->btnAceptar_Click();
-        EXPECT_EQ(recibos_sin_caja(), (std::pair { 1, 1 }));
+        EXPECT_EQ(recibos_de_la_primera(), QStringList { QStringLiteral("Pendiente|3") });
         EXPECT_TRUE(f->bdCampo1->text().isEmpty()); // emptied for the next ticket
     }
 

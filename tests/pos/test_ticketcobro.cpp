@@ -539,13 +539,17 @@ TEST_F(TicketCobro, UnaVentaEnElLimiteEsLaVentaCobrada)
         EXPECT_EQ(despues.suma_pendientes - antes.suma_pendientes,
             centimos(via == Via::Credito ? exacto : 0));
         EXPECT_EQ(despues.sumas_movimientos[0], antes.sumas_movimientos[0]) << "no receipt counted twice";
-        // The invoice's receipts: what was collected, the rest pending.
+        // The invoice's receipts: what was collected, on no till, the rest
+        // pending on the sale's till.
         Currency pagado, pendiente;
+        const double caja_venta
+            = base->openCursor(QStringLiteral("SELECT [Caja] FROM [Cabecera Tickets de Venta] WHERE [Numero] = ?"), { ticket })
+                  ->number(0);
         auto r = base->openCursor(
             QStringLiteral("SELECT [Importe], [Estado], [Caja] FROM [Recibos de Clientes] WHERE [Factura] = ?"), { factura });
         for (; !r->eof(); r->moveNext()) {
             (r->text(1) == u"Pagado" ? pagado : pendiente) += db::toCurrency(r->value(0));
-            EXPECT_EQ(r->number(2), 0);
+            EXPECT_EQ(r->number(2), r->text(1) == u"Pagado" ? 0 : caja_venta);
         }
         EXPECT_EQ(pagado, centimos(efectivo + tarjeta));
         EXPECT_EQ(pagado + pendiente, centimos(exacto));
@@ -1360,7 +1364,8 @@ TEST_F(TicketCobro, UnaVentaFacturadaPorCualquierViaCuentaUnaVez)
         EXPECT_EQ(facturada.suma_pendientes, cobrada.suma_pendientes);
         EXPECT_EQ(facturada.sumas_movimientos, cobrada.sumas_movimientos) << "no receipt in the drawer";
         EXPECT_EQ(facturada.total, cobrada.total) << "the drawer holds what was handed";
-        // Its receipts: what was handed, on no till, the rest owed.
+        // Its receipts: what was handed, on no till, the rest owed on the
+        // sale's till.
         const Currency total_factura
             = documentos::importe_total(documentos::calcula_documento(factura, QStringLiteral("Facturas de Venta")));
         if (ruta != Ruta::PorTicket && ruta != Ruta::PorArticulo) {
@@ -1371,7 +1376,7 @@ TEST_F(TicketCobro, UnaVentaFacturadaPorCualquierViaCuentaUnaVez)
                 { factura });
             for (; !r->eof(); r->moveNext()) {
                 (r->text(1) == u"Pagado" ? pagado : pendiente) += db::toCurrency(r->value(0));
-                EXPECT_EQ(r->number(2), 0);
+                EXPECT_EQ(r->number(2), r->text(1) == u"Pagado" ? 0 : cabecera(ticket)["Caja"].toDouble());
             }
             EXPECT_EQ(pagado, centimos(efectivo + tarjeta));
             EXPECT_EQ(pendiente, centimos(exacto - efectivo - tarjeta));

@@ -4,6 +4,7 @@
 #include "platform/db/cursor.h"
 #include "schema/pasos.h"
 #include "tests/schema/empresa_antigua.h"
+#include "tests/schema/rectificativas_antiguas.h"
 
 #include <QDate>
 #include <QStringList>
@@ -22,24 +23,7 @@ protected:
         registra_pasos_propios();
         auto base = abre();
         comprueba_actualizacion(*base, kGuardaActualizaciones, false);
-        for (const auto& [tabla, parte] : { std::pair { "Cabecera Facturas Rectificativas de Venta", "Cliente" },
-                 std::pair { "Cabecera Facturas Rectificativas de Compra", "Proveedor" } }) {
-            db::TableDef t;
-            t.name = QString::fromUtf8(tabla);
-            t.fields = { db::FieldDef(QStringLiteral("Numero"), FieldType::Long),
-                db::FieldDef(QString::fromUtf8(parte), FieldType::Long),
-                db::FieldDef(QStringLiteral("Fecha"), FieldType::Date) };
-            base->createTable(t);
-        }
-        db::TableDef l;
-        l.name = QStringLiteral("Lineas Facturas Rectificativas de Venta");
-        l.fields = { db::FieldDef(QStringLiteral("Numero"), FieldType::Long),
-            db::FieldDef(QStringLiteral("Linea"), FieldType::Long),
-            db::FieldDef(QStringLiteral("Articulo"), FieldType::Text, 25) };
-        base->createTable(l);
-        for (const char* c : { "FacturaTicket", "VentaEnFactura" })
-            base->addField(
-                QStringLiteral("Cabecera Tickets de Venta"), db::FieldDef(QString::fromUtf8(c), FieldType::Long));
+        test::crea_rectificativas_antiguas(*base);
     }
     QStringList rectificativas(const char* tipo)
     {
@@ -91,4 +75,46 @@ TEST_F(PasoDocumentoRectificado, CadaRectificativaNombraLoQueRectificaSiSeSabe)
     abre()->execute(QStringLiteral("INSERT INTO [Cabecera Facturas Rectificativas de Compra] (Numero) VALUES (2)"));
     EXPECT_EQ(rectificativas("Compra").join(u' ').toStdString(), "1||0 2||0");
     EXPECT_FALSE(ejecuta_actualizaciones_bd(ruta).contains(kPasoDocumentoRectificado));
+}
+
+// A file the step upgraded while it kept the guess: 3 linked to invoice 1
+// (and taken for a rectifying invoice of tickets). The next step links it to
+// note 2, whose mark alone names it; rectifying invoice 4, linked to invoice
+// 5 that no mark contradicts, and 6, linked to nothing though a note names
+// it, stay as they are. It runs once.
+TEST_F(PasoDocumentoRectificado, UnEnlaceQueContradiceLaMarcaSeCorrige)
+{
+    {
+        auto base = abre();
+        base->execute(QStringLiteral("INSERT INTO [Cabecera Notas de Venta] (Numero, Cliente, Documento) VALUES (2, 4, "
+                                     "'En Facturas Rectificativas de Venta nº 3')"));
+        base->execute(
+            QStringLiteral("INSERT INTO [Cabecera Facturas Rectificativas de Venta] (Numero, Cliente) VALUES (3, 4)"));
+    }
+    ASSERT_TRUE(ejecuta_actualizaciones_bd(ruta).contains(kPasoDocumentoRectificadoPorMarca));
+    {
+        auto base = abre();
+        base->execute(QStringLiteral("UPDATE [Cabecera Facturas Rectificativas de Venta] SET [TipoRectificado] = "
+                                     "'Facturas de Venta', [NumeroRectificado] = 1, [FacturaDeTickets] = 1 WHERE "
+                                     "[Numero] = 3"));
+        base->execute(QStringLiteral("INSERT INTO [Cabecera Facturas Rectificativas de Venta] (Numero, Cliente, "
+                                     "TipoRectificado, NumeroRectificado) VALUES (4, 4, 'Facturas de Venta', 5)"));
+        base->execute(QStringLiteral("INSERT INTO [Cabecera Facturas Rectificativas de Venta] (Numero, Cliente, "
+                                     "TipoRectificado, NumeroRectificado) VALUES (6, 4, '', 0)"));
+        base->execute(QStringLiteral("INSERT INTO [Cabecera Notas de Venta] (Numero, Cliente, Documento) VALUES (7, 4, "
+                                     "'En Facturas Rectificativas de Venta nº 6')"));
+        // Recorded as not yet run, as a file of the version before it.
+        base->execute(QStringLiteral("DELETE FROM Actualizaciones WHERE [Numero Actualizacion] = ?"),
+            { kPasoDocumentoRectificadoPorMarca });
+    }
+    EXPECT_EQ(ejecuta_actualizaciones_bd(ruta), QStringList { kPasoDocumentoRectificadoPorMarca });
+    EXPECT_EQ(rectificativas("Venta").join(u' ').toStdString(),
+        "3|Notas de Venta|2 4|Facturas de Venta|5 6||0");
+    EXPECT_EQ(abre()
+                  ->openCursor(QStringLiteral("SELECT [FacturaDeTickets] FROM [Cabecera Facturas Rectificativas de "
+                                              "Venta] WHERE [Numero] = 3"))
+                  ->value(0)
+                  .toLongLong(),
+        0);
+    EXPECT_TRUE(ejecuta_actualizaciones_bd(ruta).isEmpty());
 }

@@ -88,7 +88,8 @@ TEST_F(PasosPropios, YesNoNullsBecomeFalseOnAFileThatRecordedTheGuard)
             kPasoFidelizacionTickets, kPasoVentaEnFacturaTickets, kPasoFacturaEnLimiteTickets, kPasoEnviosCocina,
             kPasoEstadoCobroFormatosEjemplo, kPasoIndicesVentaFactura, kPasoClaveEnviosCocina,
             kPasoIndicesTicketsCliente, kPasoFicherosRetenidos, kPasoRectificaTickets, kPasoRectificaTicketsRecuperadas,
-            kPasoPuestoFicherosRetenidos, kPasoDocumentoRectificado, kPasoTraspasadaContaplus }));
+            kPasoPuestoFicherosRetenidos, kPasoDocumentoRectificado, kPasoDocumentoRectificadoPorMarca,
+            kPasoTraspasadaContaplus }));
     auto base = abre();
     EXPECT_EQ(nulos(*base), 0);
     EXPECT_EQ(sin_facturar(*base), (QList<int> { 1, 3 }));
@@ -128,7 +129,8 @@ TEST_F(PasosPropios, YesNoStepIsOneTransaction)
             kPasoFidelizacionTickets, kPasoVentaEnFacturaTickets, kPasoFacturaEnLimiteTickets, kPasoEnviosCocina,
             kPasoEstadoCobroFormatosEjemplo, kPasoIndicesVentaFactura, kPasoClaveEnviosCocina,
             kPasoIndicesTicketsCliente, kPasoFicherosRetenidos, kPasoRectificaTickets, kPasoRectificaTicketsRecuperadas,
-            kPasoPuestoFicherosRetenidos, kPasoDocumentoRectificado, kPasoTraspasadaContaplus }));
+            kPasoPuestoFicherosRetenidos, kPasoDocumentoRectificado, kPasoDocumentoRectificadoPorMarca,
+            kPasoTraspasadaContaplus }));
     EXPECT_EQ(env.windows().shown().size(), 1);
     EXPECT_EQ(nulos(*abre()), 5);
     EXPECT_FALSE(abre()->upgradeTableStorage(QStringLiteral("Familias"))); // no Yes/No field: nothing to do
