@@ -97,7 +97,39 @@ std::map<int32_t, std::map<QString, int32_t>> articulos_en_facturas(
     return r;
 }
 
+namespace {
+
+    const QString kEncabezadoTicket = QStringLiteral("Fac. Simp. Nº: ");
+
+    void lee_encabezados(db::Database& base, TicketsEnEncabezados& e)
+    {
+        e.leidos = true;
+        auto c = base.openCursor(
+            QStringLiteral("SELECT [Numero], [Descripcion] FROM [Lineas Facturas de Venta] WHERE [Descripcion] LIKE ?"),
+            { QStringLiteral("*") + kEncabezadoTicket + u'*' });
+        for (; !c->eof(); c->moveNext()) {
+            const QString texto = db::toText(c->value(1));
+            const qsizetype donde = texto.lastIndexOf(kEncabezadoTicket, -1, Qt::CaseInsensitive);
+            if (donde < 0)
+                continue;
+            const QString cifra = texto.mid(donde + kEncabezadoTicket.size());
+            bool numero = false;
+            const int32_t ticket = cifra.toInt(&numero);
+            // As the search of one ticket's heading matches it: the number
+            // written as it is, ending the text.
+            if (numero && cifra == QString::number(ticket))
+                e.facturas[ticket].push_back(int32_t(db::toLong(c->value(0))));
+        }
+    }
+
+} // namespace
+
 std::vector<int32_t> facturas_de_venta_ticket(db::Database& base, int32_t ticket)
+{
+    return facturas_de_venta_ticket(base, ticket, nullptr);
+}
+
+std::vector<int32_t> facturas_de_venta_ticket(db::Database& base, int32_t ticket, TicketsEnEncabezados* encabezados)
 {
     std::vector<int32_t> r;
     QStringList marcas;
@@ -136,9 +168,14 @@ std::vector<int32_t> facturas_de_venta_ticket(db::Database& base, int32_t ticket
         if (por_articulo) {
             donde = QStringLiteral("[Articulo] = ?");
             valor = QStringLiteral("Alb. ") + QString::number(ticket);
+        } else if (a_su_cliente && encabezados) {
+            if (!encabezados->leidos)
+                lee_encabezados(base, *encabezados);
+            if (const auto it = encabezados->facturas.find(ticket); it != encabezados->facturas.end())
+                r = it->second;
         } else if (a_su_cliente) {
             donde = QStringLiteral("[Descripcion] LIKE ?");
-            valor = QStringLiteral("*Fac. Simp. Nº: ") + QString::number(ticket);
+            valor = u'*' + kEncabezadoTicket + QString::number(ticket);
         }
         if (!donde.isEmpty()) {
             auto c = base.openCursor(
