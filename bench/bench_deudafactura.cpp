@@ -14,6 +14,7 @@
 #include "cashclosing/vistacierre.h"
 #include "core/estado.h"
 #include "core/formato.h"
+#include "documents/camposcalculados.h"
 #include "platform/currency.h"
 #include "platform/db/database.h"
 #include "platform/settings.h"
@@ -99,7 +100,7 @@ vq::informes::PeticionListado tickets_de_clientes(vq::db::Database& base)
 }
 
 struct Medida {
-    double cierre = 0, listado = 0;
+    double cierre = 0, listado = 0, uno = 0;
 };
 
 Medida mide(vq::db::Database& base, int n)
@@ -135,7 +136,17 @@ Medida mide(vq::db::Database& base, int n)
                     int(r.filas.size()), qPrintable(suma.toString()), qPrintable(debe.toString()));
         },
         kRondas);
-    std::printf("%d tickets: closing %.1f ms, \"Tickets de Clientes\" %.1f ms\n", n, m.cierre, m.listado);
+    // The last ticket's own figure, as its bill or a window asks it alone.
+    m.uno = vq::bench::mejor_ms(
+        [&] {
+            const vq::Currency suyo = vq::Currency::fromDouble(vq::texto_a_double(vq::documentos::dime_campo_calculado(
+                QStringLiteral("Cabecera Tickets de Venta"), kPrimerTicket + n - 1, QStringLiteral("Pendiente Cobro"))));
+            if (suyo != vq::Currency())
+                vq::bench::falla("%d tickets: the last one owes %s", n, qPrintable(suyo.toString()));
+        },
+        kRondas);
+    std::printf("%d tickets: closing %.1f ms, \"Tickets de Clientes\" %.1f ms, one ticket %.2f ms\n", n, m.cierre,
+        m.listado, m.uno);
     return m;
 }
 

@@ -92,15 +92,9 @@ namespace {
             auto c = base.openCursor(QStringLiteral("SELECT [Descripcion] FROM [Lineas Facturas de Venta] WHERE "
                                                     "[Numero] = ? AND [Descripcion] LIKE ?"),
                 { factura, QStringLiteral("*Fac. Simp. Nº: *") });
-            for (; !c->eof(); c->moveNext()) {
-                const QString texto = db::toText(c->value(0));
-                const QString marca = QStringLiteral("Fac. Simp. Nº: ");
-                const QString cifra = texto.mid(texto.lastIndexOf(marca, -1, Qt::CaseInsensitive) + marca.size());
-                bool numero = false;
-                const int32_t t = cifra.toInt(&numero);
-                if (numero && cifra == QString::number(t))
+            for (; !c->eof(); c->moveNext())
+                if (const int32_t t = ticket_de_encabezado(db::toText(c->value(0))); t != 0)
                     r.push_back(t);
-            }
         }
         std::sort(r.begin(), r.end());
         r.erase(std::unique(r.begin(), r.end()), r.end());

@@ -106,23 +106,24 @@ namespace {
         e.leidos = true;
         auto c = base.openCursor(
             QStringLiteral("SELECT [Numero], [Descripcion] FROM [Lineas Facturas de Venta] WHERE [Descripcion] LIKE ?"),
-            { QStringLiteral("*") + kEncabezadoTicket + u'*' });
-        for (; !c->eof(); c->moveNext()) {
-            const QString texto = db::toText(c->value(1));
-            const qsizetype donde = texto.lastIndexOf(kEncabezadoTicket, -1, Qt::CaseInsensitive);
-            if (donde < 0)
-                continue;
-            const QString cifra = texto.mid(donde + kEncabezadoTicket.size());
-            bool numero = false;
-            const int32_t ticket = cifra.toInt(&numero);
-            // As the search of one ticket's heading matches it: the number
-            // written as it is, ending the text.
-            if (numero && cifra == QString::number(ticket))
+            { u'*' + kEncabezadoTicket + u'*' });
+        for (; !c->eof(); c->moveNext())
+            if (const int32_t ticket = ticket_de_encabezado(db::toText(c->value(1))); ticket != 0)
                 e.facturas[ticket].push_back(int32_t(db::toLong(c->value(0))));
-        }
     }
 
 } // namespace
+
+int32_t ticket_de_encabezado(const QString& descripcion)
+{
+    const qsizetype donde = descripcion.lastIndexOf(kEncabezadoTicket, -1, Qt::CaseInsensitive);
+    if (donde < 0)
+        return 0;
+    const QString cifra = descripcion.mid(donde + kEncabezadoTicket.size());
+    bool numero = false;
+    const int32_t ticket = cifra.toInt(&numero);
+    return numero && cifra == QString::number(ticket) ? ticket : 0;
+}
 
 std::vector<int32_t> facturas_de_venta_ticket(db::Database& base, int32_t ticket)
 {

@@ -1058,6 +1058,7 @@ TEST_F(CobradoVenta, UnaFacturaDeMuchosTicketsCuestaLoQueSusTickets)
         double cierre, listado, cierre_sin_marcas, listado_sin_marcas;
     };
     int32_t siguiente = modelo;
+    const Figuras antes = figuras();
     const auto mide = [&](int n) {
         const int32_t primero = siguiente;
         copia(primero, n);
@@ -1079,11 +1080,18 @@ TEST_F(CobradoVenta, UnaFacturaDeMuchosTicketsCuestaLoQueSusTickets)
         entrada.con_filas = false;
         const auto cierre = [&] { caja::muestra_cierre_caja(entrada); };
         const auto listado = [&] { en_tickets_de_clientes(ultimo); };
+        // The tickets owe together what the invoice still does: its second receipt.
+        const Currency debe = Currency::fromDouble(texto_a_double(
+            filas(QStringLiteral("SELECT [Importe] FROM [Recibos de Clientes] WHERE [Numero Recibo] = ?"), { recibos.value(1) })
+                .value(0)));
+        const auto pendientes = [&] { return caja::muestra_cierre_caja(entrada).figuras.suma_pendientes - antes.pendientes; };
+        EXPECT_EQ(pendientes().toString(), debe.toString()) << n << " tickets";
         t.cierre = mejor(cierre);
         t.listado = mejor(listado);
         base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [VentaEnFactura] = 0, [FacturaTicket] = 0 "
                                     "WHERE [VentaEnFactura] = ?"),
             { f.first() });
+        EXPECT_EQ(pendientes().toString(), debe.toString()) << n << " tickets without marks";
         t.cierre_sin_marcas = mejor(cierre);
         t.listado_sin_marcas = mejor(listado);
         // Gone again, so the next invoice is read on its own.
