@@ -6,7 +6,9 @@
 // six fields) over them, each the best of a few rounds, at n and at a
 // quarter of n. An invoice's debt is worked out once for all its tickets, so
 // four times the tickets cost about four times as much: the aim for each is
-// a ratio of 6 or less. Every round must owe what the invoice does.
+// a ratio of 6 or less. Every round must owe what the invoice does. The
+// last ticket's own figure, asked alone (as its bill asks it), is printed
+// beside them: it reads its invoice's lines and its tickets' totals once.
 // Arguments: tickets (default 10000).
 
 #include "bench/generador_empresa.h"

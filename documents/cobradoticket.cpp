@@ -227,8 +227,11 @@ VentaTicket venta_ticket(
     RepartoFacturas propio_reparto;
     RepartoFacturas& r = reparto ? *reparto : reparto_en_curso ? *reparto_en_curso : propio_reparto;
     VentaTicket v;
+    // Tickets read one after another share one read of the invoices'
+    // headings; a ticket read alone searches for its own.
+    TicketsEnEncabezados* encabezados = reparto || reparto_en_curso ? &r.encabezados : nullptr;
     const std::vector<int32_t> facturas
-        = cobro.aplazado ? std::vector<int32_t>() : facturas_de_venta_ticket(base, ticket, &r.encabezados);
+        = cobro.aplazado ? std::vector<int32_t>() : facturas_de_venta_ticket(base, ticket, encabezados);
     if (facturas.empty()) {
         v.cobrado = cobrado_ticket(cobro, total);
         v.pendiente = total - v.cobrado;
