@@ -14,6 +14,8 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -63,9 +65,12 @@ void sin_tickets_aplazados(FiltroDocumentos& f)
 
 namespace {
 
-    // The tickets an invoice of a customer's tickets holds whole (their
-    // marks name it), in number order; empty for an invoice by article,
-    // whose tickets it holds an article of each.
+    thread_local RepartoFacturas* reparto_en_curso = nullptr;
+    constexpr size_t kBloqueNumeros = 400;
+
+    // The tickets an invoice holds whole, in number order: those whose
+    // marks name it, or, for an invoice of an earlier version without them,
+    // those its headings name.
     std::vector<int32_t> tickets_enteros_de_factura(db::Database& base, int32_t factura)
     {
         std::vector<int32_t> r;
@@ -78,78 +83,155 @@ namespace {
                                  .arg(QString::fromUtf8(col));
                 valores.positional << QVariant(qlonglong(factura));
             }
-        if (consultas.isEmpty())
-            return r;
-        {
-            auto c = base.openCursor(
-                QStringLiteral("SELECT [Descripcion] FROM [Lineas Facturas de Venta] WHERE [Numero] = ? AND [Linea] = 1"),
-                { factura });
-            if (!c->eof() && db::toText(c->value(0)).startsWith(kPrefijoReferenciaArticulo))
-                return r;
+        if (!consultas.isEmpty()) {
+            auto c = base.openCursor(consultas.join(QStringLiteral(" UNION ")), valores);
+            for (; !c->eof(); c->moveNext())
+                r.push_back(int32_t(db::toLong(c->value(0))));
         }
-        auto c = base.openCursor(consultas.join(QStringLiteral(" UNION ")), valores);
-        for (; !c->eof(); c->moveNext())
-            r.push_back(int32_t(db::toLong(c->value(0))));
+        if (r.empty()) {
+            auto c = base.openCursor(QStringLiteral("SELECT [Descripcion] FROM [Lineas Facturas de Venta] WHERE "
+                                                    "[Numero] = ? AND [Descripcion] LIKE ?"),
+                { factura, QStringLiteral("*Fac. Simp. Nº: *") });
+            for (; !c->eof(); c->moveNext())
+                if (const int32_t t = ticket_de_encabezado(db::toText(c->value(0))); t != 0)
+                    r.push_back(t);
+        }
         std::sort(r.begin(), r.end());
         r.erase(std::unique(r.begin(), r.end()), r.end());
         return r;
     }
 
-    Currency total_ticket_guardado(int32_t ticket)
+    // The whole tickets' totals, read in one query of their headers and one
+    // of their lines, each as the ticket's own "Total".
+    std::vector<std::pair<int32_t, Currency>> totales_tickets(const std::vector<int32_t>& tickets)
     {
-        // Read without publishing its breakdown: a paper being printed keeps its own.
-        const TotalesDocumento t = calcula_documento(ticket, QStringLiteral("Tickets de Venta"));
-        return Currency::fromDouble(texto_a_double(texto_total(t, QStringLiteral("Total"))));
+        std::vector<std::pair<int32_t, Currency>> r;
+        for (size_t i = 0; i < tickets.size(); i += kBloqueNumeros) {
+            const size_t n = std::min(kBloqueNumeros, tickets.size() - i);
+            FiltroDocumentos f;
+            f.desde = QStringLiteral("FROM [Cabecera Tickets de Venta] AS M ");
+            QStringList marcas;
+            for (size_t k = 0; k < n; ++k) {
+                marcas << QStringLiteral("?");
+                f.valores.positional << QVariant(qlonglong(tickets[i + k]));
+            }
+            f.donde = QStringLiteral("M.[Numero] IN (") + marcas.join(QStringLiteral(", ")) + u')';
+            for (const TotalesDocumento& t : calcula_documentos(kTickets, f))
+                r.emplace_back(t.numero, Currency::fromDouble(texto_a_double(texto_total(t, QStringLiteral("Total")))));
+        }
+        std::sort(r.begin(), r.end());
+        return r;
     }
 
-    // The tickets of the invoice with their totals, read once.
-    const std::vector<std::pair<int32_t, Currency>>& tickets_de_factura(
-        db::Database& base, int32_t factura, RepartoFacturas& reparto)
+    // What an invoice by article holds of each ticket it took lines of: the
+    // amount of those lines ("Alb. " and its number) under the invoice's
+    // own rules, in ticket order.
+    std::vector<std::pair<int32_t, Currency>> tenido_por_articulo(int32_t factura)
     {
-        auto [it, nueva] = reparto.tickets.try_emplace(factura);
-        if (nueva) {
+        std::vector<std::pair<int32_t, Currency>> r;
+        const std::optional<DocumentoEntrada> doc = lee_documento(factura, QStringLiteral("Facturas de Venta"));
+        if (!doc)
+            return r;
+        std::map<int32_t, DocumentoEntrada> por_ticket;
+        for (const LineaDocumento& l : doc->lineas) {
+            if (!l.articulo.startsWith(kPrefijoTicketPorArticulo))
+                continue;
+            bool numero = false;
+            const int32_t t = l.articulo.mid(kPrefijoTicketPorArticulo.size()).toInt(&numero);
+            if (!numero)
+                continue;
+            auto [it, nuevo] = por_ticket.try_emplace(t);
+            if (nuevo) {
+                it->second.tipo = doc->tipo;
+                it->second.cabecera = doc->cabecera;
+                it->second.cabecera.gastos.reset();
+                it->second.cabecera.portes.reset();
+            }
+            it->second.lineas.push_back(l);
+        }
+        const ReglasRedondeo reglas = reglas_empresa();
+        for (const auto& [t, parte] : por_ticket)
+            r.emplace_back(t, importe_total(calcula_totales(parte, reglas, {})));
+        return r;
+    }
+
+    // An invoice of several tickets owes its debt once among them: in
+    // number order each takes what remains of it, up to what the invoice
+    // holds of it, and the last one the rest, so that its tickets together
+    // owe what the invoice does, whichever of them are read. A debt of
+    // nothing or less (an overpaid invoice) is the first one's.
+    std::map<int32_t, Currency> reparte(const std::vector<std::pair<int32_t, Currency>>& tickets, Currency debe)
+    {
+        std::map<int32_t, Currency> r;
+        if (tickets.size() < 2)
+            return r;
+        Currency antes;
+        for (size_t i = 0; i < tickets.size(); ++i) {
+            const auto& [t, tiene] = tickets[i];
+            Currency parte;
+            if (debe <= Currency())
+                parte = i == 0 ? debe : Currency();
+            else if (antes < debe)
+                parte = i + 1 == tickets.size() ? debe - antes : std::min(debe - antes, std::max(Currency(), tiene));
+            r.emplace(t, parte);
+            antes += tiene;
+        }
+        return r;
+    }
+
+    const RepartoFacturas::Deuda& deuda_de_factura(db::Database& base, int32_t factura, RepartoFacturas& reparto)
+    {
+        auto [it, nueva] = reparto.facturas.try_emplace(factura);
+        if (!nueva)
+            return it->second;
+        RepartoFacturas::Deuda& d = it->second;
+        try {
+            d.debe = Currency::fromDouble(texto_a_double(dime_campo_calculado(
+                QStringLiteral("Cabecera Facturas de Venta"), factura, QStringLiteral("Pendiente Cobro"))));
+        } catch (const VqError& e) {
+            if (e.numero() != err::DivisionByZero)
+                throw;
+            d.sin_conversion = true;
+            return d;
+        }
+        bool por_articulo = false;
+        {
+            auto c = base.openCursor(
+                QStringLiteral("SELECT [Descripcion] FROM [Lineas Facturas de Venta] WHERE [Numero] = ? AND [Linea] = 1"),
+                { factura });
+            por_articulo = !c->eof() && db::toText(c->value(0)).startsWith(kPrefijoReferenciaArticulo);
+        }
+        if (por_articulo) {
+            d.partes = reparte(tenido_por_articulo(factura), d.debe);
+        } else {
             const std::vector<int32_t> tickets = tickets_enteros_de_factura(base, factura);
             if (tickets.size() > 1)
-                for (const int32_t t : tickets)
-                    it->second.emplace_back(t, total_ticket_guardado(t));
+                d.partes = reparte(totales_tickets(tickets), d.debe);
         }
-        return it->second;
-    }
-
-    // What of an invoice's debt (debe) the ticket owes. An invoice of
-    // several tickets owes its debt once among them: in number order each
-    // takes what remains of it, up to its total, and the last one the rest,
-    // so that its tickets together owe what the invoice does, whichever of
-    // them are read.
-    Currency parte_de_factura(db::Database& base, int32_t factura, int32_t ticket, Currency debe, RepartoFacturas& reparto)
-    {
-        const std::vector<std::pair<int32_t, Currency>>& tickets = tickets_de_factura(base, factura, reparto);
-        const auto suyo = std::find_if(tickets.begin(), tickets.end(), [&](const auto& t) { return t.first == ticket; });
-        if (suyo == tickets.end())
-            return debe;
-        // A debt of nothing or less (an overpaid invoice) is the first one's.
-        if (debe <= Currency())
-            return suyo == tickets.begin() ? debe : Currency();
-        Currency antes;
-        for (auto t = tickets.begin(); t != suyo; ++t)
-            antes += t->second;
-        if (antes >= debe)
-            return Currency();
-        const Currency resto = debe - antes;
-        if (suyo + 1 == tickets.end())
-            return resto;
-        return std::min(resto, std::max(Currency(), suyo->second));
+        return d;
     }
 
 } // namespace
+
+RepartoEnCurso::RepartoEnCurso()
+    : m_anterior(reparto_en_curso)
+{
+    reparto_en_curso = &m_reparto;
+}
+
+RepartoEnCurso::~RepartoEnCurso() { reparto_en_curso = m_anterior; }
 
 VentaTicket venta_ticket(
     db::Database& base, int32_t ticket, Currency total, const CobroGuardado& cobro, RepartoFacturas* reparto)
 {
     RepartoFacturas propio_reparto;
-    RepartoFacturas& r = reparto ? *reparto : propio_reparto;
+    RepartoFacturas& r = reparto ? *reparto : reparto_en_curso ? *reparto_en_curso : propio_reparto;
     VentaTicket v;
-    const std::vector<int32_t> facturas = cobro.aplazado ? std::vector<int32_t>() : facturas_de_venta_ticket(base, ticket);
+    // Tickets read one after another share one read of the invoices'
+    // headings; a ticket read alone searches for its own.
+    TicketsEnEncabezados* encabezados = reparto || reparto_en_curso ? &r.encabezados : nullptr;
+    const std::vector<int32_t> facturas
+        = cobro.aplazado ? std::vector<int32_t>() : facturas_de_venta_ticket(base, ticket, encabezados);
     if (facturas.empty()) {
         v.cobrado = cobrado_ticket(cobro, total);
         v.pendiente = total - v.cobrado;
@@ -168,17 +250,13 @@ VentaTicket venta_ticket(
     const Currency facturado = total - propio;
     Currency en_facturas;
     for (const int32_t f : facturas) {
-        try {
-            en_facturas += parte_de_factura(base, f, ticket,
-                Currency::fromDouble(texto_a_double(dime_campo_calculado(
-                    QStringLiteral("Cabecera Facturas de Venta"), f, QStringLiteral("Pendiente Cobro")))),
-                r);
-        } catch (const VqError& e) {
-            if (e.numero() != err::DivisionByZero)
-                throw;
+        const RepartoFacturas::Deuda& d = deuda_de_factura(base, f, r);
+        if (d.sin_conversion) {
             en_facturas = std::max(Currency(), facturado);
             break;
         }
+        const auto suya = d.partes.find(ticket);
+        en_facturas += suya != d.partes.end() ? suya->second : d.debe;
     }
     debe += std::clamp(en_facturas, std::min(Currency(), facturado), std::max(Currency(), facturado));
     v.pendiente = debe;

@@ -9,6 +9,7 @@
 #include "documents/cobroticket.h"
 #include "documents/documentos.h"
 #include "documents/totales.h"
+#include "documents/ventafactura.h"
 #include "platform/currency.h"
 
 #include <QString>
@@ -54,22 +55,50 @@ void sin_tickets_aplazados(FiltroDocumentos& f);
 // holds the sale, what its charge took and the rest (an open table owes all
 // of it). Once invoices hold it (facturas_de_venta_ticket), its debt lives
 // there: what of it they hold is owed as their receipts still are (no more
-// than what they hold of it; what an invoice of several whole tickets still
-// owes is shared out once among them, in number order, each owing up to its
-// total and the last the rest, so its tickets together owe what it does),
-// and what its own articles charge (those no invoice by article holds) is
-// owed as its charge left it.
+// than what they hold of it; what an invoice of several tickets still owes
+// is shared out once among them, in number order, each owing up to what the
+// invoice holds of it (a whole ticket's total, or the lines of it an invoice
+// by article holds) and the last the rest, so its tickets together owe what
+// it does), and what its own articles charge (those no invoice by article
+// holds) is owed as its charge left it.
 struct VentaTicket {
     Currency cobrado;
     Currency pendiente;
 };
-// The tickets each invoice of several holds, with their totals, as read
-// for the share of its debt: a reader of many tickets (the closing) keeps
-// one so each invoice's tickets are read once.
+// Each invoice's debt and its share among its tickets, worked out once for
+// every ticket read: a reader of many tickets (the closing, a listing) keeps
+// one, so that a ticket of an invoice costs the same whatever the number of
+// the invoice's tickets. It also keeps which invoices the headings of their
+// lines name each ticket on (tickets invoiced by an earlier version, without
+// marks), read once over every invoice when such a ticket is first asked.
 struct RepartoFacturas {
-    std::map<int32_t, std::vector<std::pair<int32_t, Currency>>> tickets;
+    struct Deuda {
+        // The invoice's amounts cannot be taken into the main currency.
+        bool sin_conversion = false;
+        // What it still owes ("Pendiente Cobro").
+        Currency debe;
+        // What each of its tickets owes of it; empty when one ticket owes all.
+        std::map<int32_t, Currency> partes;
+    };
+    std::map<int32_t, Deuda> facturas;
+    TicketsEnEncabezados encabezados;
 };
 VentaTicket venta_ticket(db::Database& base, int32_t ticket, Currency total, const CobroGuardado& cobro,
     RepartoFacturas* reparto = nullptr);
+
+// While one stands (in the scope of a listing, say), venta_ticket called
+// without a reparto of its own shares this one: every row's figures read
+// each invoice once. Nothing it kept outlives it.
+class RepartoEnCurso {
+public:
+    RepartoEnCurso();
+    ~RepartoEnCurso();
+    RepartoEnCurso(const RepartoEnCurso&) = delete;
+    RepartoEnCurso& operator=(const RepartoEnCurso&) = delete;
+
+private:
+    RepartoFacturas m_reparto;
+    RepartoFacturas* m_anterior;
+};
 
 } // namespace vq::documentos

@@ -97,7 +97,40 @@ std::map<int32_t, std::map<QString, int32_t>> articulos_en_facturas(
     return r;
 }
 
+namespace {
+
+    const QString kEncabezadoTicket = QStringLiteral("Fac. Simp. Nº: ");
+
+    void lee_encabezados(db::Database& base, TicketsEnEncabezados& e)
+    {
+        e.leidos = true;
+        auto c = base.openCursor(
+            QStringLiteral("SELECT [Numero], [Descripcion] FROM [Lineas Facturas de Venta] WHERE [Descripcion] LIKE ?"),
+            { u'*' + kEncabezadoTicket + u'*' });
+        for (; !c->eof(); c->moveNext())
+            if (const int32_t ticket = ticket_de_encabezado(db::toText(c->value(1))); ticket != 0)
+                e.facturas[ticket].push_back(int32_t(db::toLong(c->value(0))));
+    }
+
+} // namespace
+
+int32_t ticket_de_encabezado(const QString& descripcion)
+{
+    const qsizetype donde = descripcion.lastIndexOf(kEncabezadoTicket, -1, Qt::CaseInsensitive);
+    if (donde < 0)
+        return 0;
+    const QString cifra = descripcion.mid(donde + kEncabezadoTicket.size());
+    bool numero = false;
+    const int32_t ticket = cifra.toInt(&numero);
+    return numero && cifra == QString::number(ticket) ? ticket : 0;
+}
+
 std::vector<int32_t> facturas_de_venta_ticket(db::Database& base, int32_t ticket)
+{
+    return facturas_de_venta_ticket(base, ticket, nullptr);
+}
+
+std::vector<int32_t> facturas_de_venta_ticket(db::Database& base, int32_t ticket, TicketsEnEncabezados* encabezados)
 {
     std::vector<int32_t> r;
     QStringList marcas;
@@ -136,9 +169,14 @@ std::vector<int32_t> facturas_de_venta_ticket(db::Database& base, int32_t ticket
         if (por_articulo) {
             donde = QStringLiteral("[Articulo] = ?");
             valor = QStringLiteral("Alb. ") + QString::number(ticket);
+        } else if (a_su_cliente && encabezados) {
+            if (!encabezados->leidos)
+                lee_encabezados(base, *encabezados);
+            if (const auto it = encabezados->facturas.find(ticket); it != encabezados->facturas.end())
+                r = it->second;
         } else if (a_su_cliente) {
             donde = QStringLiteral("[Descripcion] LIKE ?");
-            valor = QStringLiteral("*Fac. Simp. Nº: ") + QString::number(ticket);
+            valor = u'*' + kEncabezadoTicket + QString::number(ticket);
         }
         if (!donde.isEmpty()) {
             auto c = base.openCursor(

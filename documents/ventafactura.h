@@ -49,6 +49,18 @@ std::map<int32_t, std::map<QString, int32_t>> articulos_en_facturas(
 // the stored invoices whose lines name it. Empty when none: the ticket is a
 // sale of its own.
 std::vector<int32_t> facturas_de_venta_ticket(db::Database& base, int32_t ticket);
+// The invoices whose headings ("Fac. Simp. Nº: " and the number) name each
+// ticket, read once over every invoice's lines for a reader of many tickets
+// invoiced without marks, instead of a search of them for each ticket.
+// The ticket an invoice line's heading names ("Fac. Simp. Nº: " and its
+// number ending the text, as the search of one ticket's heading matches
+// it); 0 for any other line.
+int32_t ticket_de_encabezado(const QString& descripcion);
+struct TicketsEnEncabezados {
+    bool leidos = false;
+    std::map<int32_t, std::vector<int32_t>> facturas;
+};
+std::vector<int32_t> facturas_de_venta_ticket(db::Database& base, int32_t ticket, TicketsEnEncabezados* encabezados);
 // The invoice made of a stored ticket (at the limit, or invoiced on its
 // own: [FacturaTicket]); 0 when none.
 int32_t factura_del_ticket(db::Database& base, int32_t ticket);

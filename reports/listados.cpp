@@ -7,6 +7,7 @@
 #include "core/importetecleado.h"
 #include "core/ini.h"
 #include "documents/camposcalculados.h"
+#include "documents/cobradoticket.h"
 #include "documents/documentos.h"
 #include "documents/textosimporte.h"
 #include "platform/db/cursor.h"
@@ -869,6 +870,8 @@ ResultadoListado ejecuta_listado(db::Database& bd, const PeticionListado& p, con
         qint64 leidos = 0;
         const qint64 paso = c.totales.isEmpty() && c.calculados.isEmpty() ? 256 : 1;
         std::vector<Currency> aporte(static_cast<size_t>(total_columnas));
+        // The rows' tickets share each invoice's debt, read once for all of them.
+        const documentos::RepartoEnCurso reparto;
         for (; !cur->eof(); cur->moveNext()) {
             ++leidos;
             // Rows with computed values are slow: ask after each of them.

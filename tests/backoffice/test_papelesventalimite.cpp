@@ -53,6 +53,7 @@
 #include <QDate>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -62,7 +63,10 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -916,17 +920,21 @@ TEST_F(CobradoVenta, UnTicketPagadoEnParteYFacturadoDebeSoloElResto)
 }
 
 // Tickets of the restaurant charged on credit and invoiced together to
-// their customer, some of the invoice's receipts paid: what the invoice
-// still owes is owed once among its tickets. "Tickets de Clientes" and the
+// their customer, whole or by article, some of the invoices' receipts paid:
+// what each invoice still owes is owed once among the tickets it holds. "Tickets de Clientes" and the
 // closing's pending sum owe what the customer's balance does, never a part
 // payment once per ticket; paid whole, nothing is owed.
 TEST_F(CobradoVenta, UnaFacturaDeVariosTicketsPagadaEnParteSeDebeUnaVez)
 {
     // Each ticket: 0 a Caña, 1 a Bocadillo, 2 both.
+    // By article: an invoice per article, each holding the lines of that
+    // article of every ticket.
     const struct {
         const char* nombre;
         std::vector<int> tickets;
-    } casos[] = { { "two Cañas", { 0, 0 } }, { "three of different amounts", { 2, 0, 1 } } };
+        bool por_articulo;
+    } casos[] = { { "two Cañas", { 0, 0 }, false }, { "three of different amounts", { 2, 0, 1 }, false },
+        { "two Cañas by article", { 0, 0 }, true }, { "three by article", { 2, 0, 1 }, true } };
     const QString recibos = QStringLiteral("SELECT [Numero Recibo] FROM [Recibos de Clientes] WHERE [Factura] = ? ORDER BY [Numero Recibo]");
     const auto importe = [](const QString& t) { return Currency::fromDouble(texto_a_double(t)); };
     // The customer pays its invoices in two receipts.
@@ -941,10 +949,12 @@ TEST_F(CobradoVenta, UnaFacturaDeVariosTicketsPagadaEnParteSeDebeUnaVez)
         std::vector<int32_t> tickets;
         for (const int venta : c.tickets)
             tickets.push_back(venta == 0 ? a_credito({ "3" }) : venta == 1 ? a_credito({ "8" }) : a_credito({ "3", "8" }));
-        const QStringList f = factura_tickets_del_cliente(false, int(tickets.size()));
-        ASSERT_EQ(f.size(), 1) << mensajes().toStdString();
-        const QStringList suyos = filas(recibos, { f.first() });
-        ASSERT_EQ(suyos.size(), 2);
+        const QStringList f = factura_tickets_del_cliente(c.por_articulo, int(tickets.size()));
+        ASSERT_EQ(f.size(), c.por_articulo && c.tickets.size() > 2 ? 2 : 1) << mensajes().toStdString();
+        QStringList suyos;
+        for (const QString& factura : f)
+            suyos << filas(recibos, { factura });
+        ASSERT_EQ(suyos.size(), 2 * f.size());
         // Receipt by receipt, the first ones paid.
         for (int pagados = 0; pagados <= int(suyos.size()); ++pagados) {
             SCOPED_TRACE(pagados);
@@ -972,4 +982,137 @@ TEST_F(CobradoVenta, UnaFacturaDeVariosTicketsPagadaEnParteSeDebeUnaVez)
         }
         EXPECT_EQ(figuras().saldo, antes.saldo) << "all paid";
     }
+}
+
+// Customer 2's Caña charged on credit copied into n tickets, invoiced
+// together (two receipts, the first paid); then the same tickets as an
+// earlier version left them, without the marks that name their invoice. The
+// closing of the till and "Tickets de Clientes" (its six fields) read each
+// invoice once: ten times the tickets cost about ten times as much, never a
+// hundred (best of three, within this one process, so a loaded machine
+// cannot fake it).
+TEST_F(CobradoVenta, UnaFacturaDeMuchosTicketsCuestaLoQueSusTickets)
+{
+    db::Database& base = *estado().BaseDatosEmpresa;
+    base.execute(QStringLiteral("INSERT INTO [Formas de Pago] ([Codigo], [Nombre], [Numero Pagos], [Dias Pago 1], "
+                                "[Porcentaje Pago 1], [Dias Pago 2], [Porcentaje Pago 2]) VALUES (9, 'Dos plazos', 2, "
+                                "30, 50, 60, 50)"));
+    base.execute(QStringLiteral("UPDATE [Clientes] SET [Forma de Pago] = 9 WHERE [Codigo] = 2"));
+    const int32_t modelo = a_credito({ "3" });
+    // The ticket's rows, read once; the ticket itself is gone, each round
+    // writes its copies.
+    struct Filas {
+        QString tabla;
+        QStringList columnas;
+        std::vector<QVariantList> filas;
+    };
+    std::vector<Filas> modelo_filas;
+    for (const char* t : { "Cabecera Tickets de Venta", "Lineas Tickets de Venta" }) {
+        Filas m { QString::fromUtf8(t), {}, {} };
+        for (const db::FieldDef& f : base.tableDef(m.tabla).fields)
+            m.columnas << u'[' + f.name + u']';
+        auto c = base.openCursor(QStringLiteral("SELECT ") + m.columnas.join(QStringLiteral(", "))
+                + QStringLiteral(" FROM [") + m.tabla + QStringLiteral("] WHERE [Numero] = ?"),
+            { modelo });
+        for (; !c->eof(); c->moveNext()) {
+            QVariantList v;
+            for (int i = 0; i < int(m.columnas.size()); ++i)
+                v << c->value(i);
+            m.filas.push_back(v);
+        }
+        ASSERT_FALSE(m.filas.empty());
+        base.execute(QStringLiteral("DELETE FROM [") + m.tabla + QStringLiteral("] WHERE [Numero] = ?"), { modelo });
+        modelo_filas.push_back(std::move(m));
+    }
+    // n copies numbered from desde.
+    const auto copia = [&](int32_t desde, int n) {
+        db::Transaction t(base);
+        for (const Filas& m : modelo_filas) {
+            QStringList marcas;
+            for (qsizetype i = 0; i < m.columnas.size(); ++i)
+                marcas << QStringLiteral("?");
+            const int numero = int(m.columnas.indexOf(QStringLiteral("[Numero]")));
+            const QString escribe = QStringLiteral("INSERT INTO [") + m.tabla + QStringLiteral("] (")
+                + m.columnas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", "))
+                + u')';
+            for (int k = 0; k < n; ++k)
+                for (QVariantList v : m.filas) {
+                    v[numero] = QVariant(qlonglong(desde + k));
+                    base.execute(escribe, db::Params(v));
+                }
+        }
+        t.commit();
+    };
+    // The best of three of each reading, in milliseconds.
+    const auto mejor = [](const std::function<void()>& leer) {
+        qint64 r = std::numeric_limits<qint64>::max();
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer reloj;
+            reloj.start();
+            leer();
+            r = std::min(r, reloj.nsecsElapsed());
+        }
+        return double(r) / 1e6;
+    };
+    struct Tiempos {
+        double cierre, listado, cierre_sin_marcas, listado_sin_marcas;
+    };
+    int32_t siguiente = modelo;
+    const Figuras antes = figuras();
+    const auto mide = [&](int n) {
+        const int32_t primero = siguiente;
+        copia(primero, n);
+        siguiente += n;
+        const int32_t ultimo = siguiente - 1;
+        Tiempos t {};
+        const QStringList f = factura_tickets_del_cliente(false, n);
+        EXPECT_EQ(f.size(), 1) << mensajes().toStdString();
+        if (f.size() != 1)
+            return t;
+        const QStringList recibos = filas(
+            QStringLiteral("SELECT [Numero Recibo] FROM [Recibos de Clientes] WHERE [Factura] = ? ORDER BY [Numero Recibo]"),
+            { f.first() });
+        EXPECT_EQ(recibos.size(), 2);
+        base.execute(
+            QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = 'Pagado' WHERE [Numero Recibo] = ?"), { recibos.value(0) });
+        caja::EntradaVistaCierre entrada;
+        entrada.caja = 1;
+        entrada.con_filas = false;
+        const auto cierre = [&] { caja::muestra_cierre_caja(entrada); };
+        const auto listado = [&] { en_tickets_de_clientes(ultimo); };
+        // The tickets owe together what the invoice still does: its second receipt.
+        const Currency debe = Currency::fromDouble(texto_a_double(
+            filas(QStringLiteral("SELECT [Importe] FROM [Recibos de Clientes] WHERE [Numero Recibo] = ?"), { recibos.value(1) })
+                .value(0)));
+        const auto pendientes = [&] { return caja::muestra_cierre_caja(entrada).figuras.suma_pendientes - antes.pendientes; };
+        EXPECT_EQ(pendientes().toString(), debe.toString()) << n << " tickets";
+        t.cierre = mejor(cierre);
+        t.listado = mejor(listado);
+        base.execute(QStringLiteral("UPDATE [Cabecera Tickets de Venta] SET [VentaEnFactura] = 0, [FacturaTicket] = 0 "
+                                    "WHERE [VentaEnFactura] = ?"),
+            { f.first() });
+        EXPECT_EQ(pendientes().toString(), debe.toString()) << n << " tickets without marks";
+        t.cierre_sin_marcas = mejor(cierre);
+        t.listado_sin_marcas = mejor(listado);
+        // Gone again, so the next invoice is read on its own.
+        base.execute(QStringLiteral("DELETE FROM [Lineas Facturas de Venta] WHERE [Numero] = ?"), { f.first() });
+        base.execute(QStringLiteral("DELETE FROM [Recibos de Clientes] WHERE [Factura] = ?"), { f.first() });
+        base.execute(QStringLiteral("DELETE FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?"), { f.first() });
+        base.execute(QStringLiteral("DELETE FROM [Lineas Tickets de Venta] WHERE [Numero] >= ?"), { primero });
+        base.execute(QStringLiteral("DELETE FROM [Cabecera Tickets de Venta] WHERE [Numero] >= ?"), { primero });
+        return t;
+    };
+    const Tiempos poco = mide(40);
+    const Tiempos mucho = mide(400);
+    const auto veces = [](double a, double b) { return a / std::max(b, 0.05); };
+    RecordProperty("cierre_40_400_ms", QStringLiteral("%1/%2").arg(poco.cierre).arg(mucho.cierre).toStdString());
+    RecordProperty("listado_40_400_ms", QStringLiteral("%1/%2").arg(poco.listado).arg(mucho.listado).toStdString());
+    std::printf("closing %.2f / %.2f ms, listing %.2f / %.2f ms; without marks closing %.2f / %.2f ms, listing %.2f / "
+                "%.2f ms\n",
+        poco.cierre, mucho.cierre, poco.listado, mucho.listado, poco.cierre_sin_marcas, mucho.cierre_sin_marcas,
+        poco.listado_sin_marcas, mucho.listado_sin_marcas);
+    EXPECT_LE(veces(mucho.cierre, poco.cierre), 30) << "closing";
+    EXPECT_LE(veces(mucho.listado, poco.listado), 30) << "Tickets de Clientes";
+    EXPECT_LE(veces(mucho.cierre_sin_marcas, poco.cierre_sin_marcas), 30) << "closing, without marks";
+    EXPECT_LE(veces(mucho.listado_sin_marcas, poco.listado_sin_marcas), 30) << "Tickets de Clientes, without marks";
 }

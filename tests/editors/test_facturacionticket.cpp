@@ -1674,7 +1674,7 @@ namespace {
         const auto divide = [](__int128 n, __int128 d) { return int64_t(n < 0 ? -((-2 * n + d) / (2 * d)) : (2 * n + d) / (2 * d)); };
         const int tipos[3] = { 10, 21, 4 };
         int numero = 500000;
-        for (int ronda = 0; ronda < 12; ++ronda) {
+        for (int ronda = 0; ronda < 18; ++ronda) {
             SCOPED_TRACE(ronda);
             const int mp = ronda % 4 < 2 ? 2 : 1;
             principal(mp);
@@ -1701,22 +1701,35 @@ namespace {
                                   : divide(__int128(neto) * 100000, 166386));
                 pendiente_d(numero, moneda, dto, lineas);
             }
+            // Every third run by article: an invoice per article, each
+            // holding a part of several tickets.
+            const bool por_articulo = ronda % 3 == 2;
             auto f = ventana_cliente();
             f->cambia_campo(8, QStringLiteral("6"));
             f->agrega_todos();
-            f->por_articulo = false;
+            f->por_articulo = por_articulo;
             ASSERT_TRUE(f->crea_factura_seleccion());
             const QList<int32_t> facturas = f->facturas_creadas();
-            ASSERT_EQ(facturas.size(), 1);
+            if (!por_articulo)
+                ASSERT_EQ(facturas.size(), 1);
             std::vector<std::pair<QVariant, int64_t>> recibos;
-            {
+            for (const int32_t factura : facturas) {
                 auto c = base().openCursor(QStringLiteral("SELECT [Numero Recibo], [Importe] FROM [Recibos de Clientes] "
                                                           "WHERE [Factura] = ? ORDER BY [Numero Recibo]"),
-                    { facturas[0] });
+                    { factura });
                 for (; !c->eof(); c->moveNext())
                     recibos.emplace_back(c->value(0), db::toCurrency(c->value(1)).raw());
             }
-            ASSERT_EQ(recibos.size(), 2u);
+            ASSERT_EQ(recibos.size(), 2u * size_t(facturas.size()));
+            if (por_articulo) {
+                // The invoices together charge what the tickets did.
+                int64_t tickets_total = 0, recibos_total = 0;
+                for (const auto& t : tickets)
+                    tickets_total += t.second * unidad;
+                for (const auto& r : recibos)
+                    recibos_total += r.second;
+                ASSERT_EQ(recibos_total, tickets_total);
+            }
             for (size_t pagados = 0; pagados <= recibos.size(); ++pagados) {
                 SCOPED_TRACE(pagados);
                 if (pagados > 0)
@@ -1730,6 +1743,33 @@ namespace {
                 const Currency debe = Currency::fromRaw(queda);
                 EXPECT_EQ((Currency::fromDouble(cifra("Clientes", 1, "Saldo Actual")) - saldo).toString(),
                     debe.toString());
+                if (por_articulo) {
+                    // What each ticket owes is a share of each invoice's
+                    // debt up to what the invoice holds of it: every ticket
+                    // owes between nothing and its total, all of it before
+                    // any receipt is paid, nothing once all are, and the
+                    // tickets together exactly what the invoices still owe.
+                    int64_t suma = 0;
+                    for (const auto& [numero_ticket, en_unidades] : tickets) {
+                        const int64_t total = en_unidades * unidad;
+                        const int64_t pendiente
+                            = Currency::fromDouble(cifra("Cabecera Tickets de Venta", numero_ticket, "Pendiente Cobro"))
+                                  .raw();
+                        const int64_t cobrado_t
+                            = Currency::fromDouble(cifra("Cabecera Tickets de Venta", numero_ticket, "Total Cobrado"))
+                                  .raw();
+                        EXPECT_EQ(pendiente + cobrado_t, total) << numero_ticket;
+                        EXPECT_TRUE(pendiente >= std::min<int64_t>(0, total) && pendiente <= std::max<int64_t>(0, total))
+                            << numero_ticket << " " << pendiente;
+                        if (pagados == 0)
+                            EXPECT_EQ(pendiente, total) << numero_ticket;
+                        if (pagados == recibos.size())
+                            EXPECT_EQ(pendiente, 0) << numero_ticket;
+                        suma += pendiente;
+                    }
+                    EXPECT_EQ(Currency::fromRaw(suma).toString(), debe.toString());
+                    continue;
+                }
                 for (size_t i = 0; i < tickets.size(); ++i) {
                     const int64_t total = tickets[i].second * unidad;
                     const int64_t suyo = i + 1 == tickets.size() ? queda : std::min(queda, total);
