@@ -5,6 +5,7 @@
 #include "documents/camposcalculados.h"
 #include "documents/documentos.h"
 #include "documents/ventafactura.h"
+#include "platform/context.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
@@ -65,7 +66,11 @@ void sin_tickets_aplazados(FiltroDocumentos& f)
 
 namespace {
 
-    thread_local RepartoFacturas* reparto_en_curso = nullptr;
+    // The shared reading a RepartoEnCurso stands for, kept in the run's context.
+    struct RepartoCompartido {
+        RepartoFacturas* en_curso = nullptr;
+    };
+    RepartoFacturas*& reparto_en_curso() { return context().part<RepartoCompartido>().en_curso; }
     constexpr size_t kBloqueNumeros = 400;
 
     // The tickets an invoice holds whole, in number order: those whose
@@ -214,22 +219,23 @@ namespace {
 } // namespace
 
 RepartoEnCurso::RepartoEnCurso()
-    : m_anterior(reparto_en_curso)
+    : m_anterior(reparto_en_curso())
 {
-    reparto_en_curso = &m_reparto;
+    reparto_en_curso() = &m_reparto;
 }
 
-RepartoEnCurso::~RepartoEnCurso() { reparto_en_curso = m_anterior; }
+RepartoEnCurso::~RepartoEnCurso() { reparto_en_curso() = m_anterior; }
 
 VentaTicket venta_ticket(
     db::Database& base, int32_t ticket, Currency total, const CobroGuardado& cobro, RepartoFacturas* reparto)
 {
     RepartoFacturas propio_reparto;
-    RepartoFacturas& r = reparto ? *reparto : reparto_en_curso ? *reparto_en_curso : propio_reparto;
+    RepartoFacturas* const compartido = reparto_en_curso();
+    RepartoFacturas& r = reparto ? *reparto : compartido ? *compartido : propio_reparto;
     VentaTicket v;
     // Tickets read one after another share one read of the invoices'
     // headings; a ticket read alone searches for its own.
-    TicketsEnEncabezados* encabezados = reparto || reparto_en_curso ? &r.encabezados : nullptr;
+    TicketsEnEncabezados* encabezados = reparto || compartido ? &r.encabezados : nullptr;
     const std::vector<int32_t> facturas
         = cobro.aplazado ? std::vector<int32_t>() : facturas_de_venta_ticket(base, ticket, encabezados);
     if (facturas.empty()) {
