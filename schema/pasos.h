@@ -196,6 +196,11 @@ PasoActualizacion paso_documento_rectificado_por_marca();
 // writes; those of earlier versions, by the export's mark in [Documento].
 inline const QString kPasoTraspasadaContaplus = QStringLiteral("TraspasadaContaplus");
 PasoActualizacion paso_traspasada_contaplus();
+// Own step: a receipt or payment an earlier version kept when its document
+// was deleted, described as that document's, names no document, so the next
+// document of that number does not take it as its own.
+inline const QString kPasoTesoreriaHuerfana = QStringLiteral("TesoreriaHuerfana");
+PasoActualizacion paso_tesoreria_huerfana();
 
 // The treasury tables looked up by the document they settle, with the name
 // of the index on their column Factura.

@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QStringList>
+#include <QVariant>
 #include <QUuid>
 #include <limits>
 #include <map>
@@ -911,6 +913,92 @@ namespace {
         transaccion.commit();
     }
 
+    // The receipts and payments earlier versions kept naming a document that
+    // was then deleted: they name no document, so the next one of that number
+    // does not take them as its own. Only those whose description is the one
+    // the program wrote for that document's receipts (its number exactly, not
+    // one it begins), so a receipt typed by hand for a document not yet made
+    // is left as it is. A receipt without the rectifying mark is an
+    // invoice's. One read of each kind's candidates and all in one
+    // transaction.
+    struct TesoreriaHuerfana {
+        const char* tabla;
+        const char* cabecera;
+        int rectificativa; // -1: the table has no mark
+        const char* descripciones[4]; // ended by the first null
+    };
+    const TesoreriaHuerfana kTesoreriaHuerfana[] = {
+        { "Recibos de Clientes", "Cabecera Facturas de Venta", 0, { "Cobro Factura nº " } },
+        { "Recibos de Clientes", "Cabecera Facturas Rectificativas de Venta", 1,
+            { "Cobro Nota nº ", "Cobro Factura nº " } },
+        { "Cobros de Notas de Venta", "Cabecera Notas de Venta", -1, { "Cobro Nota nº " } },
+        { "Pagos a Proveedores", "Cabecera Facturas de Compra", 0,
+            { "Pago Factura nº ", "Pago Factura Compra nº ", "Cobro Factura nº ", "Cobro Factura Compra nº " } },
+        { "Pagos a Proveedores", "Cabecera Facturas Rectificativas de Compra", 1,
+            { "Pago Factura nº ", "Cobro Factura nº " } },
+        { "Pagos de Notas de Compra", "Cabecera Notas de Compra", -1, { "Pago Nota nº ", "Cobro Nota nº " } },
+    };
+
+    // Whether the description is one of those, naming exactly that number.
+    bool descripcion_de_documento(const QString& descripcion, const char* const (&prefijos)[4], qint64 numero)
+    {
+        const QString n = QString::number(numero);
+        for (const char* p : prefijos) {
+            if (!p)
+                break;
+            const QString prefijo = QString::fromUtf8(p) + n;
+            if (descripcion.startsWith(prefijo)
+                && (descripcion.size() == prefijo.size() || !descripcion.at(prefijo.size()).isDigit()))
+                return true;
+        }
+        return false;
+    }
+
+    void actualiza_tesoreria_huerfana(ContextoPaso& c)
+    {
+        db::Database& base = c.base();
+        db::Transaction transaccion(base);
+        for (const TesoreriaHuerfana& t : kTesoreriaHuerfana) {
+            const QString tabla = QString::fromUtf8(t.tabla);
+            const QString cabecera = QString::fromUtf8(t.cabecera);
+            if (!base.tableExists(tabla) || !base.tableExists(cabecera)
+                || !base.fieldExists(tabla, QStringLiteral("Descripcion")))
+                continue;
+            QString clave;
+            for (const db::IndexDef& i : base.tableDef(tabla).indexes)
+                if (i.primary && i.fields.size() == 1)
+                    clave = i.fields.first();
+            if (clave.isEmpty())
+                continue;
+            QString sql = QStringLiteral("SELECT [%1], [Factura], [Descripcion] FROM [%2] WHERE [Factura]<>0 AND "
+                                         "[Factura] NOT IN (SELECT [Numero] FROM [%3])")
+                              .arg(clave, tabla, cabecera);
+            db::Params p;
+            if (t.rectificativa >= 0 && base.fieldExists(tabla, QStringLiteral("Rectificativa"))) {
+                sql += t.rectificativa ? QStringLiteral(" AND [Rectificativa]=?")
+                                       : QStringLiteral(" AND ([Rectificativa]=? OR [Rectificativa] IS NULL)");
+                p.positional << QVariant(t.rectificativa == 1);
+            } else if (t.rectificativa == 1) {
+                continue;
+            }
+            QVariantList claves;
+            for (auto r = base.openCursor(sql, p); !r->eof(); r->moveNext())
+                if (descripcion_de_documento(r->value(2).toString(), t.descripciones, r->value(1).toLongLong()))
+                    claves << r->value(0);
+            constexpr qsizetype kPorSentencia = 200;
+            for (qsizetype i = 0; i < claves.size(); i += kPorSentencia) {
+                const QVariantList parte = claves.mid(i, kPorSentencia);
+                QStringList marcas(parte.size(), QStringLiteral("?"));
+                db::Params q;
+                q.positional = parte;
+                base.execute(QStringLiteral("UPDATE [%1] SET [Factura]=0 WHERE [%2] IN (%3)")
+                                 .arg(tabla, clave, marcas.join(u',')),
+                    q);
+            }
+        }
+        transaccion.commit();
+    }
+
 } // namespace
 
 namespace {
@@ -1048,6 +1136,11 @@ PasoActualizacion paso_traspasada_contaplus()
         73, "actualiza_traspasada_contaplus", kPasoTraspasadaContaplus, actualiza_traspasada_contaplus);
 }
 
+PasoActualizacion paso_tesoreria_huerfana()
+{
+    return paso_propio(74, "actualiza_tesoreria_huerfana", kPasoTesoreriaHuerfana, actualiza_tesoreria_huerfana);
+}
+
 PasoActualizacion paso_clave_envios_cocina()
 {
     return paso_propio(62, "actualiza_clave_envios_cocina", kPasoClaveEnviosCocina, actualiza_clave_envios_cocina);
@@ -1111,6 +1204,7 @@ void registra_pasos_propios()
     registra_paso(paso_documento_rectificado());
     registra_paso(paso_documento_rectificado_por_marca());
     registra_paso(paso_traspasada_contaplus());
+    registra_paso(paso_tesoreria_huerfana());
 }
 
 } // namespace vq::schema

@@ -89,7 +89,7 @@ TEST_F(PasosPropios, YesNoNullsBecomeFalseOnAFileThatRecordedTheGuard)
             kPasoEstadoCobroFormatosEjemplo, kPasoIndicesVentaFactura, kPasoClaveEnviosCocina,
             kPasoIndicesTicketsCliente, kPasoFicherosRetenidos, kPasoRectificaTickets, kPasoRectificaTicketsRecuperadas,
             kPasoPuestoFicherosRetenidos, kPasoDocumentoRectificado, kPasoDocumentoRectificadoPorMarca,
-            kPasoTraspasadaContaplus }));
+            kPasoTraspasadaContaplus, kPasoTesoreriaHuerfana }));
     auto base = abre();
     EXPECT_EQ(nulos(*base), 0);
     EXPECT_EQ(sin_facturar(*base), (QList<int> { 1, 3 }));
@@ -130,7 +130,7 @@ TEST_F(PasosPropios, YesNoStepIsOneTransaction)
             kPasoEstadoCobroFormatosEjemplo, kPasoIndicesVentaFactura, kPasoClaveEnviosCocina,
             kPasoIndicesTicketsCliente, kPasoFicherosRetenidos, kPasoRectificaTickets, kPasoRectificaTicketsRecuperadas,
             kPasoPuestoFicherosRetenidos, kPasoDocumentoRectificado, kPasoDocumentoRectificadoPorMarca,
-            kPasoTraspasadaContaplus }));
+            kPasoTraspasadaContaplus, kPasoTesoreriaHuerfana }));
     EXPECT_EQ(env.windows().shown().size(), 1);
     EXPECT_EQ(nulos(*abre()), 5);
     EXPECT_FALSE(abre()->upgradeTableStorage(QStringLiteral("Familias"))); // no Yes/No field: nothing to do
