@@ -330,9 +330,9 @@ namespace {
         for (const auto& [n, marcada] : rango)
             nuevas.emplace_back(n, !marcada);
         const QString las_que_faltan = segun_cuantas(faltan, "la que falta", "las que faltan");
-        return QStringLiteral("De %1, %2 ya %3 a ContaPlus (%4 «%5…»): n.º %6. ")
+        return QStringLiteral("De %1, %2 ya %3 a ContaPlus: n.º %4. ")
                    .arg(cuales, QString::number(ya), segun_cuantas(ya, "está traspasada", "están traspasadas"),
-                       segun_cuantas(ya, "marcada", "marcadas"), kMarcaContaplus, tramos(rango))
+                       tramos(rango))
             + QStringLiteral("Si ya se %1, ContaPlus %2 contabilizaría dos veces. %3 por traspasar %4: n.º %5.\n\n")
                   .arg(segun_cuantas(ya, "importó", "importaron"), segun_cuantas(ya, "la", "las"),
                       segun_cuantas(faltan, "Falta", "Faltan"), QString::number(faltan), tramos(nuevas))
@@ -347,11 +347,8 @@ namespace {
     // as new: another run passed them meanwhile.
     QString texto_tomadas(const QString& cuales, const NumerosRango& rango, qsizetype cuantas)
     {
-        return QStringLiteral("otro traspaso ha pasado a ContaPlus %1 n.º %2 de %3 (%4 «%5…»), y no se %6 vuelto a "
-                              "traspasar.")
-            .arg(segun_cuantas(cuantas, "la", "las"), tramos(rango), cuales,
-                segun_cuantas(cuantas, "está marcada", "están marcadas"), kMarcaContaplus,
-                segun_cuantas(cuantas, "ha", "han"));
+        return QStringLiteral("otro traspaso ha pasado a ContaPlus %1 n.º %2 de %3, y no se %4 vuelto a traspasar.")
+            .arg(segun_cuantas(cuantas, "la", "las"), tramos(rango), cuales, segun_cuantas(cuantas, "ha", "han"));
     }
 
     // Those of nuevas that the range holds marked now.
@@ -712,14 +709,14 @@ int EnlaceContaplus::procesa(const QString& tipo, const QString& desde, const QS
             if (!cuales.isEmpty())
                 cuales[0] = cuales[0].toUpper();
             if (!(traspasa_de_nuevo
-                    && traspasa_de_nuevo(QStringLiteral("%1 ya están traspasadas a ContaPlus (marcadas «%2…»): si ya "
-                                                        "se importaron, ContaPlus las contabilizaría dos veces. "
-                                                        "¿Desea traspasarlas de nuevo?")
-                                             .arg(cuales, kMarcaContaplus)))) {
+                    && traspasa_de_nuevo(QStringLiteral("%1 ya están traspasadas a ContaPlus: si ya se importaron, "
+                                                        "ContaPlus las contabilizaría dos veces. ¿Desea traspasarlas de "
+                                                        "nuevo?")
+                                             .arg(cuales)))) {
                 m_avisos << QStringLiteral(
-                    "No se ha traspasado nada: %1 ya están traspasadas a ContaPlus (marcadas «%2…»). "
+                    "No se ha traspasado nada: %1 ya están traspasadas a ContaPlus. "
                     "Los ficheros XDIARIO y XSUBCTA quedan como estaban.")
-                                .arg(texto_detalle(detalle), kMarcaContaplus);
+                                .arg(texto_detalle(detalle));
                 m_detenida = true;
                 return 0;
             }

@@ -1279,12 +1279,12 @@ namespace {
             w.answerMessage(MsgResult::No);
             QTest::mouseClick(f.btnProcesar, Qt::LeftButton);
             EXPECT_EQ(w.messages().mid(1),
-                (QStringList { QStringLiteral("Las Facturas de Venta del 2 al 2 ya están traspasadas a ContaPlus "
-                                              "(marcadas «En ContaPlus con fecha …»): si ya se importaron, ContaPlus "
-                                              "las contabilizaría dos veces. ¿Desea traspasarlas de nuevo?"),
+                (QStringList { QStringLiteral("Las Facturas de Venta del 2 al 2 ya están traspasadas a ContaPlus: si "
+                                              "ya se importaron, ContaPlus las contabilizaría dos veces. ¿Desea "
+                                              "traspasarlas de nuevo?"),
                     QStringLiteral("No se ha traspasado nada: las Facturas de Venta del 2 al 2 ya están "
-                                   "traspasadas a ContaPlus (marcadas «En ContaPlus con fecha …»). Los "
-                                   "ficheros XDIARIO y XSUBCTA quedan como estaban.") }));
+                                   "traspasadas a ContaPlus. Los ficheros XDIARIO y XSUBCTA quedan como "
+                                   "estaban.") }));
             EXPECT_EQ(test::huella(diario), colocados[0]);
             EXPECT_EQ(test::huella(ruta_diario()), colocados[1]);
             EXPECT_EQ(retenidos({ destino(), carpeta.carpeta() }), QStringList {});
@@ -1381,8 +1381,8 @@ namespace {
             ASSERT_TRUE(antes.setFileTime(escrito.addSecs(-60), QFileDevice::FileModificationTime));
         }
         const QString pregunta = QStringLiteral(
-            "Las Facturas de Venta del 1 al 1 ya están traspasadas a ContaPlus (marcadas «En ContaPlus con fecha "
-            "…»): si ya se importaron, ContaPlus las contabilizaría dos veces. ¿Desea traspasarlas de nuevo?");
+            "Las Facturas de Venta del 1 al 1 ya están traspasadas a ContaPlus: si ya se importaron, ContaPlus las "
+            "contabilizaría dos veces. ¿Desea traspasarlas de nuevo?");
 
         // The question left to its default button: No.
         w.clear();
@@ -1786,7 +1786,7 @@ namespace {
             desmarca(base, tipo, { 6 });
 
             const QString pregunta = QStringLiteral(
-                "De las %1 del 1 al 6, 5 ya están traspasadas a ContaPlus (marcadas «En ContaPlus con fecha …»): "
+                "De las %1 del 1 al 6, 5 ya están traspasadas a ContaPlus: "
                 "n.º 1 a 5. Si ya se importaron, ContaPlus las contabilizaría dos veces. Falta por traspasar 1: n.º 6."
                 "\n\n¿Desea traspasar solo la que falta?\n\nSí: se traspasa solo la que falta.\nNo: se traspasan "
                 "todas de nuevo, también las ya traspasadas.\nCancelar: no se traspasa nada; los ficheros XDIARIO y "
@@ -1857,7 +1857,7 @@ namespace {
             if (a_la_vez)
                 EXPECT_EQ(segundo.dichos[1],
                     QStringLiteral("No se ha traspasado nada: mientras tanto, otro traspaso ha pasado a ContaPlus la "
-                                   "n.º 6 de las Facturas de Venta del 1 al 6 (está marcada «En ContaPlus con fecha …»), "
+                                   "n.º 6 de las Facturas de Venta del 1 al 6, "
                                    "y no se ha vuelto a traspasar. Los ficheros XDIARIO y XSUBCTA quedan como estaban."));
             else
                 EXPECT_TRUE(segundo.dichos[1].startsWith(
@@ -1895,7 +1895,7 @@ namespace {
         EXPECT_EQ(e.avisos(),
             QStringList { QStringLiteral(
                 "No se ha traspasado nada: mientras tanto, otro traspaso ha pasado a ContaPlus las n.º 1 a 6 de las "
-                "Facturas de Venta del 1 al 6 (están marcadas «En ContaPlus con fecha …»), y no se han vuelto a "
+                "Facturas de Venta del 1 al 6, y no se han vuelto a "
                 "traspasar. Los ficheros XDIARIO y XSUBCTA quedan como estaban.") });
         EXPECT_EQ(huellas(a), antes);
         QStringList seis;
@@ -1929,7 +1929,7 @@ namespace {
             EXPECT_TRUE(g.dichos[0].contains(QStringLiteral("n.º 1 a 4"))) << g.dichos[0].toStdString();
             EXPECT_EQ(g.dichos[1],
                 QStringLiteral("Mientras tanto, otro traspaso ha pasado a ContaPlus la n.º 5 de las Facturas de Venta "
-                               "del 1 al 6 (está marcada «En ContaPlus con fecha …»), y no se ha vuelto a traspasar."));
+                               "del 1 al 6, y no se ha vuelto a traspasar."));
             EXPECT_EQ(g.dichos[2], texto_fin_enlace(int(c.pasan.size()), kFacturasVenta));
             QStringList esperados;
             for (int n : c.pasan)
@@ -2150,8 +2150,8 @@ namespace {
         };
         EXPECT_EQ(e.procesa(kFacturasVenta, QStringLiteral("1"), QStringLiteral("26")), 0);
         EXPECT_TRUE(pregunta.startsWith(QStringLiteral(
-            "De las Facturas de Venta del 1 al 26, 14 ya están traspasadas a ContaPlus (marcadas «En ContaPlus con "
-            "fecha …»): n.º 1 a 3, 5, 7, 9, 11, 13, 15, 17, 19, 21 y otras 2. Si ya se importaron, ContaPlus las "
+            "De las Facturas de Venta del 1 al 26, 14 ya están traspasadas a ContaPlus: "
+            "n.º 1 a 3, 5, 7, 9, 11, 13, 15, 17, 19, 21 y otras 2. Si ya se importaron, ContaPlus las "
             "contabilizaría dos veces. Faltan por traspasar 12: n.º 4, 6, 8, 10, 12, 14, 16, 18, 20, 22 y otras 2."
             "\n\n¿Desea traspasar solo las que faltan?\n\nSí: se traspasan solo las que faltan.\n")))
             << pregunta.toStdString();
