@@ -197,6 +197,16 @@ namespace {
         t.commit();
     }
 
+    // The rows of some files of a delivery, once those took their names.
+    void borra_filas(db::Database& base, const QString& clave, const QStringList& rutas)
+    {
+        db::Transaction t(base, db::Commit::Light);
+        for (const QString& ruta : rutas)
+            base.execute(
+                QStringLiteral("DELETE FROM [Ficheros Retenidos] WHERE [Clave] = ? AND [Ruta] = ?"), { clave, ruta });
+        t.commit();
+    }
+
     // The route of the rows of a delivery a person said was handed.
     QString tipo_entregada(const QString& tipo) { return tipo + QStringLiteral("/entregada"); }
 
@@ -505,18 +515,10 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
             marcada = *guardado;
         }
         // Said to be handed: only a held file of it found again is placed;
-        // its rows stay set apart while none is, and go once every one of
-        // its files is seen under its name.
-        if (dada && abiertas.empty()) {
-            if (std::all_of(rutas.cbegin(), rutas.cend(), [](const QString& ruta) { return QFile::exists(ruta); })) {
-                try {
-                    borra_filas(base, clave);
-                } catch (const std::exception& e) {
-                    escribe_causa_log(QStringLiteral("Ficheros retenidos"), e);
-                }
-            }
+        // its rows stay set apart while none is. A file under its name may
+        // be a later delivery's, so it never clears them.
+        if (dada && abiertas.empty())
             continue;
-        }
         if (!marcada) {
             // Its marks were never stored: nothing of it is for anyone.
             QString motivo;
@@ -569,13 +571,27 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
         // already is not written again.
         bool colocada = false;
         QString motivo;
+        QStringList colocadas;
         for (const auto& [ruta, f] : abiertas) {
             motivo = coloca_retenida(*f, ruta);
             if (!motivo.isEmpty())
                 break;
             colocada = true;
+            colocadas << ruta;
         }
         abiertas.clear();
+        // One said to be handed is done with file by file: the rows of those
+        // placed now go, those of the rest stay until each is seen again.
+        if (dada) {
+            try {
+                borra_filas(base, clave, colocadas);
+            } catch (const std::exception& e) {
+                escribe_causa_log(QStringLiteral("Ficheros retenidos"), e);
+            }
+            r.push_back({ motivo.isEmpty() ? D::Colocada : D::Queda, motivo.isEmpty() ? colocadas : rutas, motivo, detalle,
+                carpetas_entrega });
+            continue;
+        }
         if (motivo.isEmpty()) {
             try {
                 borra_filas(base, clave);

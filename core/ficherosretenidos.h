@@ -134,7 +134,8 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
 // A delivery of this machine told NoEncontrada that a person says was
 // handed (its files placed and taken away): it is not looked for again. Its
 // rows stay, set apart, so that a held file of it found later is still
-// placed, never discarded; one under its name found later clears them.
+// placed, never discarded: each row goes once its own held file is placed
+// (a file under its name may be a later delivery's, and clears none).
 // Throws what the database throws.
 void da_por_entregada(db::Database& base, const QString& tipo, const QString& clave);
 

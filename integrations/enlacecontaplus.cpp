@@ -419,6 +419,9 @@ namespace {
             throw VqError(err::DatabaseLocked,
                 QStringLiteral("No se ha traspasado nada: los ficheros %1 y %2 siguen en uso por otra exportación.")
                     .arg(kFicheroDiario, kFicheroSubcuentas));
+        // Let go meanwhile (its run ended), it is simply taken.
+        if (cerrojo.tryLock(0))
+            return;
         if (dueno_cerrojo(cerrojo, ruta) != dueno || !cerrojo.removeStaleLockFile() || !cerrojo.tryLock(0))
             throw VqError(err::DatabaseLocked,
                 texto_cerrojo(dueno_cerrojo(cerrojo, ruta))
@@ -541,6 +544,14 @@ bool EnlaceContaplus::liquida_anteriores(const QString& destino, const QString& 
                                                "vuelven a buscar sus ficheros; si los retenidos aparecen más tarde, "
                                                "se dejan con su nombre.")
                                     .arg(de_cual(e));
+                    // Those of its held files in sight would be written
+                    // over by this run's: the next press places them.
+                    if (std::any_of(e.rutas.cbegin(), e.rutas.cend(),
+                            [](const QString& ruta) { return QFile::exists(ruta_retenida(ruta)); })) {
+                        m_avisos.last() += QStringLiteral(" Los que están retenidos a la vista se dejan con su nombre "
+                                                          "al pulsar de nuevo Procesar; no se ha traspasado nada más.");
+                        sigue = false;
+                    }
                     break;
                 } catch (const std::exception& x) {
                     const auto* vq = dynamic_cast<const VqError*>(&x);

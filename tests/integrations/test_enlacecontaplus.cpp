@@ -2395,6 +2395,59 @@ namespace {
         }
     }
 
+    // A marked run held in the working folder and in a target folder that
+    // shows empty (a share not mounted), given up as handed by a manager:
+    // the held files in sight take their names on the next press, and those
+    // of the target folder, once it is back, take theirs too, never
+    // discarded, whatever runs were passed in between under the same names.
+    TEST_F(EnlaceContaplusTest, ARunGivenUpAsHandedStillPlacesEachHeldFileOnceInSight)
+    {
+        carpeta.añade_usuario(
+            QStringLiteral("JEFE"), QStringLiteral("Jefe"), {}, { QStringLiteral("C141"), QStringLiteral("C151") });
+        estado().UsuarioActual = QStringLiteral("JEFE");
+        const auto filas = [] {
+            return estado()
+                .BaseDatosEmpresa->openCursor(QStringLiteral("SELECT Count(*) FROM [Ficheros Retenidos]"))
+                ->value(0)
+                .toInt();
+        };
+        for (const int n : { 1, 2, 3 })
+            documento(kFacturasVenta, n, test::m({ { "Cliente", 7 } }), { { "A", 1, 10.0 * n, 0, 21 } });
+        const auto pulsa = [&](const char* numero, std::initializer_list<MsgResult> respuestas = { MsgResult::Yes }) {
+            return pulsa_enlace(carpeta.carpeta(), destino(), numero, env.windows(), kFacturasVenta, respuestas);
+        };
+        const QString diario = destino() + QStringLiteral("/XDIARIO.DBF");
+        ASSERT_TRUE(QDir().mkpath(diario));
+        ASSERT_TRUE(pulsa("1").contains(QStringLiteral("pulse de nuevo Procesar")));
+        ASSERT_TRUE(QDir().rmdir(diario));
+        ASSERT_EQ(filas(), 4);
+
+        const QString disco = destino() + QStringLiteral("-disco");
+        ASSERT_TRUE(QDir().rename(destino(), disco));
+        ASSERT_TRUE(QDir().mkpath(destino()));
+        QString dicho = pulsa("2", { MsgResult::Yes, MsgResult::Yes });
+        EXPECT_TRUE(dicho.contains(QStringLiteral("¿Da por entregado ese traspaso?"))) << dicho.toStdString();
+        // Its held files in sight are not written over by this run.
+        for (const QString& t : { QStringLiteral("se ha dado por entregado"),
+                 QStringLiteral("Los que están retenidos a la vista se dejan con su nombre al pulsar de nuevo Procesar") })
+            EXPECT_TRUE(dicho.contains(t)) << dicho.toStdString();
+        EXPECT_FALSE(dicho.contains(QStringLiteral("de otra entrega sin terminar"))) << dicho.toStdString();
+        // More presses while the target folder is still out of sight: the
+        // held files in sight are placed, then two ranges passed.
+        for (const char* numero : { "2", "2", "3" })
+            dicho += u'|' + pulsa(numero);
+        EXPECT_FALSE(dicho.contains(QStringLiteral("descartado"))) << dicho.toStdString();
+        EXPECT_EQ(lee_con_dbfread(ruta_diario(), QStringLiteral("DOCUMENTO")), QStringList(3, QStringLiteral("'F.3'")));
+        ASSERT_TRUE(QDir(destino()).removeRecursively());
+        ASSERT_TRUE(QDir().rename(disco, destino()));
+
+        dicho = pulsa("3");
+        EXPECT_FALSE(dicho.contains(QStringLiteral("descartado"))) << dicho.toStdString();
+        EXPECT_EQ(retenidos({ carpeta.carpeta(), destino() }), QStringList {});
+        EXPECT_EQ(lee_con_dbfread(diario, QStringLiteral("DOCUMENTO")), QStringList(3, QStringLiteral("'F.1'")));
+        EXPECT_EQ(filas(), 0);
+    }
+
     // The lock of a run of another machine that died (a lock Qt never takes
     // for stale): the words name that machine, its program and since when,
     // and that a manager frees it; a user without the manager's right is
@@ -2446,6 +2499,35 @@ namespace {
         EXPECT_TRUE(columna(QStringLiteral("Cabecera Facturas de Venta"), 1, QStringLiteral("Facturado")).toBool());
         EXPECT_EQ(lee_con_dbfread(destino() + QStringLiteral("/XDIARIO.DBF"), QStringLiteral("DOCUMENTO")),
             QStringList(3, QStringLiteral("'F.1'")));
+    }
+
+    // The manager asked to free another machine's lock while that run ends
+    // and lets it go: this run takes the lock and passes the range, and is
+    // never told another run took it meanwhile.
+    TEST_F(EnlaceContaplusTest, ALockLetGoWhileTheManagerIsAskedIsTakenByThisRun)
+    {
+        documento(kFacturasVenta, 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
+        const QString cerrojo = carpeta.ruta(QStringLiteral(".xdiario-xsubcta.lock"));
+        {
+            QFile f(cerrojo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("4242\nVenquor\nPUESTO-A\notra-maquina\notro-arranque\n");
+        }
+        EnlaceContaplus e(opciones, carpeta.carpeta());
+        int preguntas = 0;
+        e.libera_cerrojo = [&](const QString&) -> std::optional<bool> {
+            ++preguntas;
+            QFile::remove(cerrojo);
+            return true;
+        };
+        try {
+            EXPECT_EQ(e.procesa(kFacturasVenta, QStringLiteral("1"), QStringLiteral("1")), 1);
+        } catch (const VqError& x) {
+            ADD_FAILURE() << x.descripcion().toStdString();
+        }
+        EXPECT_EQ(preguntas, 1);
+        EXPECT_FALSE(QFile::exists(cerrojo));
+        EXPECT_TRUE(columna(QStringLiteral("Cabecera Facturas de Venta"), 1, QStringLiteral("Facturado")).toBool());
     }
 
     // Two machines that share the very working and target folders (both see
