@@ -389,8 +389,13 @@ namespace {
     {
         const QString en_uso = QStringLiteral("Los ficheros %1 y %2 están en uso por otra exportación")
                                    .arg(kFicheroDiario, kFicheroSubcuentas);
+        // A lock whose file does not say who holds it (cut short as it was
+        // made) is freed only by a manager: no run can tell it is stale.
         if (!d)
-            return en_uso + QStringLiteral(". Se liberan en cuanto termine.");
+            return en_uso
+                + QStringLiteral(", cuyo cerrojo no dice qué equipo la hace. Se liberan en cuanto termine. Si el "
+                                 "programa que la hacía se cerró o se colgó sin terminarla, un encargado puede "
+                                 "liberarlos desde esta ventana al pulsar Procesar.");
         const bool este = d->equipo.isEmpty() || d->equipo == QSysInfo::machineHostName();
         return en_uso
             + QStringLiteral(": la del programa %1 (n.º %2) %3, que la empezó el %4 a las %5. Se liberan en cuanto "
@@ -412,7 +417,7 @@ namespace {
             return;
         const std::optional<DuenoCerrojo> dueno = dueno_cerrojo(cerrojo, ruta);
         const QString dicho = texto_cerrojo(dueno);
-        const std::optional<bool> liberar = libera && dueno ? libera(dicho) : std::nullopt;
+        const std::optional<bool> liberar = libera ? libera(dicho) : std::nullopt;
         if (!liberar)
             throw VqError(err::DatabaseLocked, dicho);
         if (!*liberar)

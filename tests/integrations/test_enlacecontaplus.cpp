@@ -2530,6 +2530,33 @@ namespace {
         EXPECT_TRUE(columna(QStringLiteral("Cabecera Facturas de Venta"), 1, QStringLiteral("Facturado")).toBool());
     }
 
+    // A lock whose file says nothing of who holds it (its program cut short
+    // as it made it), which no run ever takes for stale: a manager is asked
+    // and frees it, and the range is passed.
+    TEST_F(EnlaceContaplusTest, ALockThatNamesNoHolderIsFreedByAManager)
+    {
+        documento(kFacturasVenta, 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
+        const QString cerrojo = carpeta.ruta(QStringLiteral(".xdiario-xsubcta.lock"));
+        {
+            QFile f(cerrojo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        EnlaceContaplus e(opciones, carpeta.carpeta());
+        QStringList preguntas;
+        e.libera_cerrojo = [&](const QString& dicho) -> std::optional<bool> {
+            preguntas << dicho;
+            return true;
+        };
+        try {
+            EXPECT_EQ(e.procesa(kFacturasVenta, QStringLiteral("1"), QStringLiteral("1")), 1);
+        } catch (const VqError& x) {
+            ADD_FAILURE() << x.descripcion().toStdString();
+        }
+        ASSERT_EQ(preguntas.size(), 1);
+        EXPECT_TRUE(preguntas[0].contains(QStringLiteral("un encargado puede liberarlos"))) << preguntas[0].toStdString();
+        EXPECT_TRUE(columna(QStringLiteral("Cabecera Facturas de Venta"), 1, QStringLiteral("Facturado")).toBool());
+    }
+
     // Two machines that share the very working and target folders (both see
     // them): B's press leaves A's held files as they were, byte for byte,
     // and says that nothing was passed; A's next press places them, once.
