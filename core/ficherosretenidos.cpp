@@ -588,8 +588,13 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
             } catch (const std::exception& e) {
                 escribe_causa_log(QStringLiteral("Ficheros retenidos"), e);
             }
-            r.push_back({ motivo.isEmpty() ? D::Colocada : D::Queda, motivo.isEmpty() ? colocadas : rutas, motivo, detalle,
-                carpetas_entrega });
+            EntregaLiquidada e { motivo.isEmpty() ? D::Colocada : D::Queda, motivo.isEmpty() ? colocadas : rutas,
+                motivo, detalle, carpetas_entrega };
+            for (const QString& ruta : rutas)
+                if (!colocadas.contains(ruta) && !QFile::exists(ruta))
+                    if (const QString c = nativa(QFileInfo(ruta).absolutePath()); !e.esperan.contains(c))
+                        e.esperan << c;
+            r.push_back(std::move(e));
             continue;
         }
         if (motivo.isEmpty()) {

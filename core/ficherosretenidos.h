@@ -115,6 +115,9 @@ struct EntregaLiquidada {
     QStringList carpetas; // the folders its files are in
     Vista vista = Vista::NoLaVe; // FueraDeVista
     QString clave; // NoEncontrada: the delivery, for da_por_entregada
+    // Colocada of one given up as handed: the folders of its files still out
+    // of sight, whose rows stay until each is placed.
+    QStringList esperan;
 };
 
 // Settles the deliveries of the route tipo of the open company held in the

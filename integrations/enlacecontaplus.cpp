@@ -486,10 +486,18 @@ bool EnlaceContaplus::liquida_anteriores(const QString& destino, const QString& 
     for (const EntregaLiquidada& e : liquidadas) {
         switch (e.desenlace) {
         case D::Colocada:
-            m_avisos << QStringLiteral("El último traspaso a ContaPlus%1 está completo: sus facturas están marcadas y "
-                                       "%2 %3 ya su nombre.")
-                            .arg(de_cual(e), sus_ficheros(e),
-                                segun(e.rutas, QStringLiteral("tiene"), QStringLiteral("tienen")))
+            m_avisos << (e.esperan.isEmpty()
+                                ? QStringLiteral("El último traspaso a ContaPlus%1 está completo: sus facturas están "
+                                                 "marcadas y %2 %3 ya su nombre.")
+                                      .arg(de_cual(e), sus_ficheros(e),
+                                          segun(e.rutas, QStringLiteral("tiene"), QStringLiteral("tienen")))
+                                : QStringLiteral("Del último traspaso a ContaPlus%1, dado por entregado, %2 %3 ya su "
+                                                 "nombre; los que retuvo en %4 «%5» se dejarán con el suyo cuando "
+                                                 "se vean.")
+                                      .arg(de_cual(e), sus_ficheros(e),
+                                          segun(e.rutas, QStringLiteral("tiene"), QStringLiteral("tienen")),
+                                          segun(e.esperan, QStringLiteral("la carpeta"), QStringLiteral("las carpetas")),
+                                          e.esperan.join(QStringLiteral("» y «"))))
                     + tras_colocar(e);
             sigue = false;
             break;

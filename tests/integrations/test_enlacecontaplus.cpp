@@ -2433,8 +2433,16 @@ namespace {
             EXPECT_TRUE(dicho.contains(t)) << dicho.toStdString();
         EXPECT_FALSE(dicho.contains(QStringLiteral("de otra entrega sin terminar"))) << dicho.toStdString();
         // More presses while the target folder is still out of sight: the
-        // held files in sight are placed, then two ranges passed.
-        for (const char* numero : { "2", "2", "3" })
+        // held files in sight are placed, and those awaited are named...
+        const QString colocados = pulsa("2");
+        EXPECT_FALSE(colocados.contains(QStringLiteral("está completo"))) << colocados.toStdString();
+        EXPECT_TRUE(colocados.contains(QStringLiteral("los que retuvo en la carpeta «%1» se dejarán con el suyo "
+                                                      "cuando se vean")
+                                           .arg(QDir::toNativeSeparators(destino()))))
+            << colocados.toStdString();
+        dicho += u'|' + colocados;
+        // ...then two ranges passed.
+        for (const char* numero : { "2", "3" })
             dicho += u'|' + pulsa(numero);
         EXPECT_FALSE(dicho.contains(QStringLiteral("descartado"))) << dicho.toStdString();
         EXPECT_EQ(lee_con_dbfread(ruta_diario(), QStringLiteral("DOCUMENTO")), QStringList(3, QStringLiteral("'F.3'")));
