@@ -699,8 +699,8 @@ protected:
         return f;
     }
     // The ticket's row of "Tickets de Clientes": Total, Total Cobrado and
-    // Pendiente Cobro.
-    static QStringList en_tickets_de_clientes(int32_t ticket)
+    // Pendiente Cobro (avance: its progress, as the window shows it).
+    static QStringList en_tickets_de_clientes(int32_t ticket, const informes::AvanceListado& avance = {})
     {
         db::Database& base = *estado().BaseDatosEmpresa;
         const QString tabla = QStringLiteral("Cabecera Tickets de Venta");
@@ -720,7 +720,7 @@ protected:
         for (const QString& n : p.lista)
             p.elegidos << preset->campos.contains(n);
         p.orden = QStringLiteral("Numero");
-        const informes::ResultadoListado r = informes::ejecuta_listado(base, p);
+        const informes::ResultadoListado r = informes::ejecuta_listado(base, p, avance);
         QStringList nombres;
         for (const informes::ColumnaListado& c : r.columnas)
             nombres << c.nombre;
@@ -982,6 +982,41 @@ TEST_F(CobradoVenta, UnaFacturaDeVariosTicketsPagadaEnParteSeDebeUnaVez)
         }
         EXPECT_EQ(figuras().saldo, antes.saldo) << "all paid";
     }
+}
+
+// Two Cañas of customer 2 on credit invoiced together, in two receipts.
+// While "Tickets de Clientes" shows its progress, another window pays the
+// first receipt and reads the last ticket's "Pendiente Cobro": it owes what
+// the invoice owes now, nothing, not what the listing read before.
+TEST_F(CobradoVenta, LoQueOtraVentanaLeeMientrasAvanzaUnListadoEsLoDeAhora)
+{
+    db::Database& base = *estado().BaseDatosEmpresa;
+    base.execute(QStringLiteral("INSERT INTO [Formas de Pago] ([Codigo], [Nombre], [Numero Pagos], [Dias Pago 1], "
+                                "[Porcentaje Pago 1], [Dias Pago 2], [Porcentaje Pago 2]) VALUES (9, 'Dos plazos', 2, "
+                                "30, 50, 60, 50)"));
+    base.execute(QStringLiteral("UPDATE [Clientes] SET [Forma de Pago] = 9 WHERE [Codigo] = 2"));
+    const int32_t primero = a_credito({ "3" });
+    const int32_t ultimo = a_credito({ "3" });
+    const QStringList f = factura_tickets_del_cliente(false, 2);
+    ASSERT_EQ(f.size(), 1) << mensajes().toStdString();
+    const QStringList recibos = filas(
+        QStringLiteral("SELECT [Numero Recibo] FROM [Recibos de Clientes] WHERE [Factura] = ? ORDER BY [Numero Recibo]"),
+        { f.first() });
+    ASSERT_EQ(recibos.size(), 2);
+    std::optional<QString> leido;
+    const QStringList fila = en_tickets_de_clientes(ultimo, [&](qint64 leidos, qint64 total) {
+        if (leidos == total && !leido) {
+            base.execute(QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = 'Pagado' WHERE [Numero Recibo] = ?"),
+                { recibos.first() });
+            leido = documentos::dime_campo_calculado(
+                QStringLiteral("Cabecera Tickets de Venta"), ultimo, QStringLiteral("Pendiente Cobro"));
+        }
+        return true;
+    });
+    ASSERT_TRUE(leido.has_value());
+    EXPECT_EQ(*leido, QStringLiteral("0,00")) << "read in another window";
+    EXPECT_EQ(en_tickets_de_clientes(primero), (QStringList { "2,20", "0,00", "2,20" }));
+    EXPECT_EQ(en_tickets_de_clientes(ultimo), (QStringList { "2,20", "2,20", "0,00" }));
 }
 
 // Customer 2's Caña charged on credit copied into n tickets, invoiced
