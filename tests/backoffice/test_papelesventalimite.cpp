@@ -698,6 +698,15 @@ protected:
         f.aplazados = cierre.suma_aplazados;
         return f;
     }
+    // Customer 2 pays its invoices in two receipts of half each.
+    static void en_dos_recibos()
+    {
+        db::Database& base = *estado().BaseDatosEmpresa;
+        base.execute(QStringLiteral("INSERT INTO [Formas de Pago] ([Codigo], [Nombre], [Numero Pagos], [Dias Pago 1], "
+                                    "[Porcentaje Pago 1], [Dias Pago 2], [Porcentaje Pago 2]) VALUES (9, 'Dos plazos', "
+                                    "2, 30, 50, 60, 50)"));
+        base.execute(QStringLiteral("UPDATE [Clientes] SET [Forma de Pago] = 9 WHERE [Codigo] = 2"));
+    }
     // The ticket's row of "Tickets de Clientes": Total, Total Cobrado and
     // Pendiente Cobro (avance: its progress, as the window shows it).
     static QStringList en_tickets_de_clientes(int32_t ticket, const informes::AvanceListado& avance = {})
@@ -937,12 +946,7 @@ TEST_F(CobradoVenta, UnaFacturaDeVariosTicketsPagadaEnParteSeDebeUnaVez)
         { "two Cañas by article", { 0, 0 }, true }, { "three by article", { 2, 0, 1 }, true } };
     const QString recibos = QStringLiteral("SELECT [Numero Recibo] FROM [Recibos de Clientes] WHERE [Factura] = ? ORDER BY [Numero Recibo]");
     const auto importe = [](const QString& t) { return Currency::fromDouble(texto_a_double(t)); };
-    // The customer pays its invoices in two receipts.
-    db::Database& base = *estado().BaseDatosEmpresa;
-    base.execute(QStringLiteral("INSERT INTO [Formas de Pago] ([Codigo], [Nombre], [Numero Pagos], [Dias Pago 1], "
-                                "[Porcentaje Pago 1], [Dias Pago 2], [Porcentaje Pago 2]) VALUES (9, 'Dos plazos', 2, "
-                                "30, 50, 60, 50)"));
-    base.execute(QStringLiteral("UPDATE [Clientes] SET [Forma de Pago] = 9 WHERE [Codigo] = 2"));
+    en_dos_recibos();
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         const Figuras antes = figuras();
@@ -991,10 +995,7 @@ TEST_F(CobradoVenta, UnaFacturaDeVariosTicketsPagadaEnParteSeDebeUnaVez)
 TEST_F(CobradoVenta, LoQueOtraVentanaLeeMientrasAvanzaUnListadoEsLoDeAhora)
 {
     db::Database& base = *estado().BaseDatosEmpresa;
-    base.execute(QStringLiteral("INSERT INTO [Formas de Pago] ([Codigo], [Nombre], [Numero Pagos], [Dias Pago 1], "
-                                "[Porcentaje Pago 1], [Dias Pago 2], [Porcentaje Pago 2]) VALUES (9, 'Dos plazos', 2, "
-                                "30, 50, 60, 50)"));
-    base.execute(QStringLiteral("UPDATE [Clientes] SET [Forma de Pago] = 9 WHERE [Codigo] = 2"));
+    en_dos_recibos();
     const int32_t primero = a_credito({ "3" });
     const int32_t ultimo = a_credito({ "3" });
     const QStringList f = factura_tickets_del_cliente(false, 2);
@@ -1029,10 +1030,7 @@ TEST_F(CobradoVenta, LoQueOtraVentanaLeeMientrasAvanzaUnListadoEsLoDeAhora)
 TEST_F(CobradoVenta, UnaFacturaDeMuchosTicketsCuestaLoQueSusTickets)
 {
     db::Database& base = *estado().BaseDatosEmpresa;
-    base.execute(QStringLiteral("INSERT INTO [Formas de Pago] ([Codigo], [Nombre], [Numero Pagos], [Dias Pago 1], "
-                                "[Porcentaje Pago 1], [Dias Pago 2], [Porcentaje Pago 2]) VALUES (9, 'Dos plazos', 2, "
-                                "30, 50, 60, 50)"));
-    base.execute(QStringLiteral("UPDATE [Clientes] SET [Forma de Pago] = 9 WHERE [Codigo] = 2"));
+    en_dos_recibos();
     const int32_t modelo = a_credito({ "3" });
     // The ticket's rows, read once; the ticket itself is gone, each round
     // writes its copies.
