@@ -226,6 +226,14 @@ RepartoEnCurso::RepartoEnCurso()
 
 RepartoEnCurso::~RepartoEnCurso() { reparto_en_curso() = m_anterior; }
 
+RepartoEnPausa::RepartoEnPausa()
+    : m_anterior(reparto_en_curso())
+{
+    reparto_en_curso() = nullptr;
+}
+
+RepartoEnPausa::~RepartoEnPausa() { reparto_en_curso() = m_anterior; }
+
 VentaTicket venta_ticket(
     db::Database& base, int32_t ticket, Currency total, const CobroGuardado& cobro, RepartoFacturas* reparto)
 {

@@ -101,4 +101,19 @@ private:
     RepartoFacturas* m_anterior;
 };
 
+// While one stands, venta_ticket shares no RepartoEnCurso: a reader that
+// lets other work run in its midst (a listing showing its progress, while
+// another window writes or reads a ticket's figures) reads that work's
+// figures afresh.
+class RepartoEnPausa {
+public:
+    RepartoEnPausa();
+    ~RepartoEnPausa();
+    RepartoEnPausa(const RepartoEnPausa&) = delete;
+    RepartoEnPausa& operator=(const RepartoEnPausa&) = delete;
+
+private:
+    RepartoFacturas* m_anterior;
+};
+
 } // namespace vq::documentos

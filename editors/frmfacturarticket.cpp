@@ -156,13 +156,22 @@ frmFacturarTicket::frmFacturarTicket(const OpcionesFacturaTicket& opciones, QWid
     connect(btnTeclado, &controls::BriskoButton::Click, this, &frmFacturarTicket::teclado);
     connect(btnClientes, &controls::BriskoButton::Click, this, &frmFacturarTicket::btnFicheroClientes_Click);
     // The till of what the invoice leaves owed: the ticket's own when a
-    // ticket is entered, or the one chosen (picked from the list or typed:
-    // the code before any " - "). What the charge collected stays counted at
+    // ticket is entered, or the entry chosen from the list (its code; an
+    // entry without one gives 0). A typed text chooses only the entry it
+    // completes to; any other is put back to the entry chosen, so the till
+    // shown is the one written. What the charge collected stays counted at
     // the ticket's till, by how it was paid.
-    connect(cmbCaja, &QComboBox::currentTextChanged, this, [this](const QString& texto) {
-        bool es_numero = false;
-        const int32_t c = texto.section(u'-', 0, 0).trimmed().toInt(&es_numero);
-        m_logica->caja = QString::number(es_numero ? c : 0);
+    connect(cmbCaja, &QComboBox::activated, this, [this](int i) {
+        int32_t c = 0;
+        try {
+            c = extrae_codigo_texto(cmbCaja->itemText(i), QStringLiteral("-"));
+        } catch (const std::exception&) {
+        }
+        m_logica->caja = QString::number(c);
+    });
+    connect(cmbCaja->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (cmbCaja->findText(cmbCaja->currentText()) < 0)
+            cmbCaja->setEditText(cmbCaja->itemText(cmbCaja->currentIndex()));
     });
     // The back office adds no customer of its own.
     if (!opciones.con_caja_y_fichero) {

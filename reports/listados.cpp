@@ -870,12 +870,18 @@ ResultadoListado ejecuta_listado(db::Database& bd, const PeticionListado& p, con
         qint64 leidos = 0;
         const qint64 paso = c.totales.isEmpty() && c.calculados.isEmpty() ? 256 : 1;
         std::vector<Currency> aporte(static_cast<size_t>(total_columnas));
-        // The rows' tickets share each invoice's debt, read once for all of them.
+        // The rows' tickets share each invoice's debt, read once for all of
+        // them; what runs while the progress is shown (another window's
+        // figures, its writes) shares none of it.
         const documentos::RepartoEnCurso reparto;
+        const auto sigue = [&](qint64 n) {
+            const documentos::RepartoEnPausa pausa;
+            return avance(n, total);
+        };
         for (; !cur->eof(); cur->moveNext()) {
             ++leidos;
             // Rows with computed values are slow: ask after each of them.
-            if (avance && (leidos % paso) == 0 && !avance(leidos, total)) {
+            if (avance && (leidos % paso) == 0 && !sigue(leidos)) {
                 r.cancelado = true;
                 break;
             }

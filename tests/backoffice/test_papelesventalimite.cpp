@@ -698,9 +698,18 @@ protected:
         f.aplazados = cierre.suma_aplazados;
         return f;
     }
+    // Customer 2 pays its invoices in two receipts of half each.
+    static void en_dos_recibos()
+    {
+        db::Database& base = *estado().BaseDatosEmpresa;
+        base.execute(QStringLiteral("INSERT INTO [Formas de Pago] ([Codigo], [Nombre], [Numero Pagos], [Dias Pago 1], "
+                                    "[Porcentaje Pago 1], [Dias Pago 2], [Porcentaje Pago 2]) VALUES (9, 'Dos plazos', "
+                                    "2, 30, 50, 60, 50)"));
+        base.execute(QStringLiteral("UPDATE [Clientes] SET [Forma de Pago] = 9 WHERE [Codigo] = 2"));
+    }
     // The ticket's row of "Tickets de Clientes": Total, Total Cobrado and
-    // Pendiente Cobro.
-    static QStringList en_tickets_de_clientes(int32_t ticket)
+    // Pendiente Cobro (avance: its progress, as the window shows it).
+    static QStringList en_tickets_de_clientes(int32_t ticket, const informes::AvanceListado& avance = {})
     {
         db::Database& base = *estado().BaseDatosEmpresa;
         const QString tabla = QStringLiteral("Cabecera Tickets de Venta");
@@ -720,7 +729,7 @@ protected:
         for (const QString& n : p.lista)
             p.elegidos << preset->campos.contains(n);
         p.orden = QStringLiteral("Numero");
-        const informes::ResultadoListado r = informes::ejecuta_listado(base, p);
+        const informes::ResultadoListado r = informes::ejecuta_listado(base, p, avance);
         QStringList nombres;
         for (const informes::ColumnaListado& c : r.columnas)
             nombres << c.nombre;
@@ -937,12 +946,7 @@ TEST_F(CobradoVenta, UnaFacturaDeVariosTicketsPagadaEnParteSeDebeUnaVez)
         { "two Cañas by article", { 0, 0 }, true }, { "three by article", { 2, 0, 1 }, true } };
     const QString recibos = QStringLiteral("SELECT [Numero Recibo] FROM [Recibos de Clientes] WHERE [Factura] = ? ORDER BY [Numero Recibo]");
     const auto importe = [](const QString& t) { return Currency::fromDouble(texto_a_double(t)); };
-    // The customer pays its invoices in two receipts.
-    db::Database& base = *estado().BaseDatosEmpresa;
-    base.execute(QStringLiteral("INSERT INTO [Formas de Pago] ([Codigo], [Nombre], [Numero Pagos], [Dias Pago 1], "
-                                "[Porcentaje Pago 1], [Dias Pago 2], [Porcentaje Pago 2]) VALUES (9, 'Dos plazos', 2, "
-                                "30, 50, 60, 50)"));
-    base.execute(QStringLiteral("UPDATE [Clientes] SET [Forma de Pago] = 9 WHERE [Codigo] = 2"));
+    en_dos_recibos();
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         const Figuras antes = figuras();
@@ -984,6 +988,38 @@ TEST_F(CobradoVenta, UnaFacturaDeVariosTicketsPagadaEnParteSeDebeUnaVez)
     }
 }
 
+// Two Cañas of customer 2 on credit invoiced together, in two receipts.
+// While "Tickets de Clientes" shows its progress, another window pays the
+// first receipt and reads the last ticket's "Pendiente Cobro": it owes what
+// the invoice owes now, nothing, not what the listing read before.
+TEST_F(CobradoVenta, LoQueOtraVentanaLeeMientrasAvanzaUnListadoEsLoDeAhora)
+{
+    db::Database& base = *estado().BaseDatosEmpresa;
+    en_dos_recibos();
+    const int32_t primero = a_credito({ "3" });
+    const int32_t ultimo = a_credito({ "3" });
+    const QStringList f = factura_tickets_del_cliente(false, 2);
+    ASSERT_EQ(f.size(), 1) << mensajes().toStdString();
+    const QStringList recibos = filas(
+        QStringLiteral("SELECT [Numero Recibo] FROM [Recibos de Clientes] WHERE [Factura] = ? ORDER BY [Numero Recibo]"),
+        { f.first() });
+    ASSERT_EQ(recibos.size(), 2);
+    std::optional<QString> leido;
+    const QStringList fila = en_tickets_de_clientes(ultimo, [&](qint64 leidos, qint64 total) {
+        if (leidos == total && !leido) {
+            base.execute(QStringLiteral("UPDATE [Recibos de Clientes] SET [Estado] = 'Pagado' WHERE [Numero Recibo] = ?"),
+                { recibos.first() });
+            leido = documentos::dime_campo_calculado(
+                QStringLiteral("Cabecera Tickets de Venta"), ultimo, QStringLiteral("Pendiente Cobro"));
+        }
+        return true;
+    });
+    ASSERT_TRUE(leido.has_value());
+    EXPECT_EQ(*leido, QStringLiteral("0,00")) << "read in another window";
+    EXPECT_EQ(en_tickets_de_clientes(primero), (QStringList { "2,20", "0,00", "2,20" }));
+    EXPECT_EQ(en_tickets_de_clientes(ultimo), (QStringList { "2,20", "2,20", "0,00" }));
+}
+
 // Customer 2's Caña charged on credit copied into n tickets, invoiced
 // together (two receipts, the first paid); then the same tickets as an
 // earlier version left them, without the marks that name their invoice. The
@@ -994,10 +1030,7 @@ TEST_F(CobradoVenta, UnaFacturaDeVariosTicketsPagadaEnParteSeDebeUnaVez)
 TEST_F(CobradoVenta, UnaFacturaDeMuchosTicketsCuestaLoQueSusTickets)
 {
     db::Database& base = *estado().BaseDatosEmpresa;
-    base.execute(QStringLiteral("INSERT INTO [Formas de Pago] ([Codigo], [Nombre], [Numero Pagos], [Dias Pago 1], "
-                                "[Porcentaje Pago 1], [Dias Pago 2], [Porcentaje Pago 2]) VALUES (9, 'Dos plazos', 2, "
-                                "30, 50, 60, 50)"));
-    base.execute(QStringLiteral("UPDATE [Clientes] SET [Forma de Pago] = 9 WHERE [Codigo] = 2"));
+    en_dos_recibos();
     const int32_t modelo = a_credito({ "3" });
     // The ticket's rows, read once; the ticket itself is gone, each round
     // writes its copies.

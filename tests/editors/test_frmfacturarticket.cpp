@@ -152,7 +152,10 @@ namespace {
     }
 
     // A ticket left owed: the invoice's receipt is owed on the till shown
-    // when the ticket is entered (its own), or on the one chosen then.
+    // when the ticket is entered (its own), or on the entry chosen then from
+    // the list, with its keys or by a typed text that completes to it; a
+    // text that is no entry chooses nothing and the list shows the till
+    // written.
     TEST_F(VentanaFacturarTicket, WhatTheInvoiceLeavesOwedIsOnTheTillShownOrChosen)
     {
         carpeta.añade_filas(QStringLiteral("Cajas"),
@@ -160,12 +163,16 @@ namespace {
                 test::fila_editor({ { "Codigo", 4 }, { "Nombre", QStringLiteral("Terraza") } }) });
         struct Caso {
             int ticket;
-            const char* elegida; // nullptr: the one shown
+            Qt::Key tecla; // a move in the list, or none
+            const char* tecleado; // typed into the list's text, or nullptr
+            const char* lista; // the entry shown once the list is left
             const char* recibo; // Estado|Caja
         } casos[] = {
-            { 300001, nullptr, "Pendiente|3" },
-            { 300002, "4 - Terraza", "Pendiente|4" },
-            { 300003, "0 - [Sin Seleccionar]", "Pendiente|3" }, // none: the ticket's own
+            { 300001, Qt::Key_unknown, nullptr, "3 - Barra", "Pendiente|3" },
+            { 300002, Qt::Key_Down, nullptr, "4 - Terraza", "Pendiente|4" },
+            { 300003, Qt::Key_Up, nullptr, "0 - [Sin Seleccionar]", "Pendiente|3" }, // none: the ticket's own
+            { 300004, Qt::Key_unknown, "4", "4 - Terraza", "Pendiente|4" },
+            { 300005, Qt::Key_unknown, "99", "3 - Barra", "Pendiente|3" }, // no such till
         };
         for (const Caso& c : casos) {
             SCOPED_TRACE(c.ticket);
@@ -176,9 +183,15 @@ namespace {
             auto f = abre();
             teclea(f->bdCampo1, QString::number(c.ticket), f->bdCampo5);
             EXPECT_EQ(f->cmbCaja->currentText(), QStringLiteral("3 - Barra"));
-            if (c.elegida) // picked from the list
-                f->cmbCaja->setCurrentIndex(f->cmbCaja->findText(QString::fromLatin1(c.elegida)));
+            f->cmbCaja->setFocus();
+            if (c.tecla != Qt::Key_unknown)
+                QTest::keyClick(f->cmbCaja, c.tecla);
+            if (c.tecleado) {
+                f->cmbCaja->lineEdit()->selectAll();
+                QTest::keyClicks(f->cmbCaja->lineEdit(), QString::fromLatin1(c.tecleado));
+            }
             teclea(f->bdCampo5, QStringLiteral("1"), f->bdCampo1);
+            EXPECT_EQ(f->cmbCaja->currentText(), QString::fromLatin1(c.lista));
             f->btnAceptar_Click();
             EXPECT_EQ(test::filas_consulta(base(),
                           QStringLiteral("SELECT [Estado], [Caja] FROM [Recibos de Clientes] WHERE [Factura] = (SELECT "
