@@ -35,6 +35,10 @@ namespace {
     // The end of a held file: what it is (company, delivery, route, the
     // machine that holds it) as compact JSON, its length in four bytes, and
     // this mark.
+    // How far the clock of a shared folder may be from this machine's when
+    // a file's date is weighed against a delivery's rows.
+    constexpr qint64 kHolguraRelojes = 300;
+
     constexpr char kMarcaCola[] = "VQRETEN1";
     constexpr qint64 kLargoMarca = 8;
     constexpr qint64 kLargoPie = 4 + kLargoMarca;
@@ -384,13 +388,16 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
     std::map<QString, QString> puestos;
     // Those a person said were handed (da_por_entregada).
     std::set<QString> dadas;
+    // When each delivery's rows were written, in its marks' write.
+    std::map<QString, QDateTime> fechas;
     const QString propio = puesto_propio();
     const QString tipo_dada = tipo_entregada(tipo);
     try {
         if (!base.tableExists(kTablaFicherosRetenidos))
             return r;
-        for (auto c = base.openCursor(QStringLiteral("SELECT [Clave], [Ruta], [Puesto], [Tipo] FROM [Ficheros "
-                                                     "Retenidos] WHERE [Tipo] = ? OR [Tipo] = ? ORDER BY [Fecha]"),
+        for (auto c = base.openCursor(QStringLiteral("SELECT [Clave], [Ruta], [Puesto], [Tipo], [Fecha] FROM "
+                                                     "[Ficheros Retenidos] WHERE [Tipo] = ? OR [Tipo] = ? ORDER BY "
+                                                     "[Fecha]"),
                  { tipo, tipo_dada });
              !c->eof(); c->moveNext()) {
             const QString clave = db::toText(c->value(0));
@@ -401,6 +408,8 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
                 puestos[clave] = puesto;
             if (db::toText(c->value(3)) == tipo_dada)
                 dadas.insert(clave);
+            if (const QDateTime f = db::toDate(c->value(4)); f.isValid() && !fechas.count(clave))
+                fechas[clave] = f;
         }
     } catch (const std::exception& e) {
         r.push_back({ D::Queda, {},
@@ -548,9 +557,20 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
         // (a disk or a share not mounted), look the same: nothing of it is
         // placed, nor are its rows cleared, so that each file held is
         // placed once it is in sight again.
+        // A file under its name is this delivery's only when it is not older
+        // than the delivery: taking its name cuts the held file's end off,
+        // which dates it then. An older one (another run's, left in a
+        // folder that shows here instead of a share not mounted) says
+        // nothing of where this delivery's file is.
+        const auto fecha = fechas.find(clave);
+        const auto con_su_nombre = [&](const QString& ruta) {
+            const QFileInfo f(ruta);
+            return f.exists()
+                && (fecha == fechas.end() || f.lastModified() >= fecha->second.addSecs(-kHolguraRelojes));
+        };
         QStringList sin_ver;
         for (const QString& ruta : rutas)
-            if (!abiertas.count(ruta) && !QFile::exists(ruta))
+            if (!abiertas.count(ruta) && !con_su_nombre(ruta))
                 if (const QString c = nativa(QFileInfo(ruta).absolutePath()); !sin_ver.contains(c))
                     sin_ver << c;
         if (!dada && !sin_ver.isEmpty()) {
@@ -591,7 +611,7 @@ std::vector<EntregaLiquidada> liquida_retenidos(db::Database& base, const QStrin
             EntregaLiquidada e { motivo.isEmpty() ? D::Colocada : D::Queda, motivo.isEmpty() ? colocadas : rutas,
                 motivo, detalle, carpetas_entrega };
             for (const QString& ruta : rutas)
-                if (!colocadas.contains(ruta) && !QFile::exists(ruta))
+                if (!colocadas.contains(ruta) && !con_su_nombre(ruta))
                     if (const QString c = nativa(QFileInfo(ruta).absolutePath()); !e.esperan.contains(c))
                         e.esperan << c;
             r.push_back(std::move(e));

@@ -2395,6 +2395,68 @@ namespace {
         }
     }
 
+    // The same with the mount point holding older files of the same names
+    // (another run's, written there while the share was not mounted): they
+    // are not this run's files, which stay held and are placed once the
+    // share is back.
+    TEST_F(EnlaceContaplusTest, OlderFilesUnderTheNamesOfAMarkedHeldRunAreNotTakenForItsOwn)
+    {
+        estado().CarpetaTrabajo = carpeta.carpeta();
+        const auto filas = [] {
+            return estado()
+                .BaseDatosEmpresa->openCursor(QStringLiteral("SELECT Count(*) FROM [Ficheros Retenidos]"))
+                ->value(0)
+                .toInt();
+        };
+        for (const int n : { 1, 2 })
+            documento(kFacturasVenta, n, test::m({ { "Cliente", 7 } }), { { "A", 1, 10.0 * n, 0, 21 } });
+        const auto pulsa = [&](const char* numero) {
+            return pulsa_enlace(carpeta.carpeta(), destino(), numero, env.windows(), kFacturasVenta);
+        };
+        const QString diario = destino() + QStringLiteral("/XDIARIO.DBF");
+        QFile::remove(diario);
+        ASSERT_TRUE(QDir().mkpath(diario));
+        const QString primero = pulsa("1");
+        ASSERT_TRUE(primero.contains(QStringLiteral("pulse de nuevo Procesar"))) << primero.toStdString();
+        ASSERT_TRUE(QDir().rmdir(diario));
+        ASSERT_EQ(filas(), 4);
+
+        const QString disco = destino() + QStringLiteral("-disco");
+        ASSERT_TRUE(QDir().rename(destino(), disco));
+        ASSERT_TRUE(QDir().mkpath(destino()));
+        const QDateTime antes = QDateTime::currentDateTime().addSecs(-3600);
+        for (const char* nombre : { "XDIARIO.DBF", "XSUBCTA.DBF" }) {
+            QFile viejo(destino() + u'/' + QString::fromLatin1(nombre));
+            ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+            viejo.write("viejo");
+            ASSERT_TRUE(viejo.flush());
+            ASSERT_TRUE(viejo.setFileTime(antes, QFileDevice::FileModificationTime));
+        }
+        QString dicho = pulsa("2");
+        for (const QString& t : { QStringLiteral("están marcadas"), QStringLiteral("no se ha traspasado nada más") })
+            EXPECT_TRUE(dicho.contains(t)) << dicho.toStdString();
+        for (const QString& t : { QStringLiteral("está completo"), QStringLiteral("descartado") })
+            EXPECT_FALSE(dicho.contains(t)) << dicho.toStdString();
+        EXPECT_EQ(filas(), 4);
+        {
+            QFile viejo(diario);
+            ASSERT_TRUE(viejo.open(QIODevice::ReadOnly));
+            EXPECT_EQ(viejo.readAll(), QByteArray("viejo"));
+        }
+        ASSERT_TRUE(QDir(destino()).removeRecursively());
+        ASSERT_TRUE(QDir().rename(disco, destino()));
+
+        dicho = pulsa("2");
+        EXPECT_TRUE(dicho.contains(QStringLiteral("El último traspaso a ContaPlus, el de las %1 del 1 al 1, está "
+                                                  "completo")
+                                       .arg(kFacturasVenta)))
+            << dicho.toStdString();
+        EXPECT_EQ(filas(), 0);
+        EXPECT_EQ(retenidos({ carpeta.carpeta(), destino() }), QStringList {});
+        EXPECT_EQ(lee_con_dbfread(diario, QStringLiteral("DOCUMENTO")), QStringList(3, QStringLiteral("'F.1'")));
+        EXPECT_EQ(lee_con_dbfread(ruta_diario(), QStringLiteral("DOCUMENTO")), QStringList(3, QStringLiteral("'F.1'")));
+    }
+
     // A marked run held in the working folder and in a target folder that
     // shows empty (a share not mounted), given up as handed by a manager:
     // the held files in sight take their names on the next press, and those
