@@ -276,9 +276,13 @@ namespace vista_cierre_detalle {
             CobroTicketCierre cobro = cobro_ticket_cierre(pago, cobrado, total);
             // What a charge left owing and its invoices have since collected
             // is owed no more: its pending rows say what the sale still owes.
-            if (!aplazado && cobro.suma(ClaseCobroCierre::Pendiente) > Currency()) {
-                const Currency debe = documentos::venta_ticket(base, numero, total, { false, pago }, &reparto).pendiente;
-                if (debe < cobro.suma(ClaseCobroCierre::Pendiente))
+            // A refund left owing whose invoice's other tickets owe less
+            // for it owes nothing more.
+            if (const Currency pendiente = cobro.suma(ClaseCobroCierre::Pendiente);
+                !aplazado && pendiente != Currency()) {
+                const Currency debe
+                    = documentos::venta_ticket(base, numero, total, { false, pago }, &reparto).pendiente;
+                if (pendiente > Currency() ? debe < pendiente : debe > pendiente)
                     cobro.limita_pendiente(debe);
             }
             const QString metodo = pago.forma == u"Facturado" ? kPendiente : pago.forma;

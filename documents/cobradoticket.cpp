@@ -163,13 +163,18 @@ namespace {
     // An invoice of several tickets owes its debt once among them: in
     // number order each takes what remains of it, up to what the invoice
     // holds of it, and the last one the rest, so that its tickets together
-    // owe what the invoice does, whichever of them are read. A debt of
-    // nothing or less (an overpaid invoice) is the first one's.
+    // owe what the invoice does, whichever of them are read. A refund (a
+    // ticket whose total is below nothing) owes none of it: what it takes off
+    // the invoice the others owe less. The rest is the last one's that is no
+    // refund. A debt of nothing or less (an overpaid invoice) is the first one's.
     std::map<int32_t, Currency> reparte(const std::vector<std::pair<int32_t, Currency>>& tickets, Currency debe)
     {
         std::map<int32_t, Currency> r;
         if (tickets.size() < 2)
             return r;
+        size_t ultimo = tickets.size() - 1;
+        while (ultimo > 0 && tickets[ultimo].second < Currency())
+            --ultimo;
         Currency antes;
         for (size_t i = 0; i < tickets.size(); ++i) {
             const auto& [t, tiene] = tickets[i];
@@ -177,9 +182,9 @@ namespace {
             if (debe <= Currency())
                 parte = i == 0 ? debe : Currency();
             else if (antes < debe)
-                parte = i + 1 == tickets.size() ? debe - antes : std::min(debe - antes, std::max(Currency(), tiene));
+                parte = i == ultimo ? debe - antes : std::min(debe - antes, std::max(Currency(), tiene));
             r.emplace(t, parte);
-            antes += tiene;
+            antes += parte;
         }
         return r;
     }

@@ -58,9 +58,9 @@ void sin_tickets_aplazados(FiltroDocumentos& f);
 // than what they hold of it; what an invoice of several tickets still owes
 // is shared out once among them, in number order, each owing up to what the
 // invoice holds of it (a whole ticket's total, or the lines of it an invoice
-// by article holds) and the last the rest, so its tickets together owe what
-// it does), and what its own articles charge (those no invoice by article
-// holds) is owed as its charge left it.
+// by article holds) and the last the rest, a refund none of it, so its
+// tickets together owe what it does), and what its own articles charge
+// (those no invoice by article holds) is owed as its charge left it.
 struct VentaTicket {
     Currency cobrado;
     Currency pendiente;

@@ -28,13 +28,13 @@ Currency CobroTicketCierre::suma() const
 
 void CobroTicketCierre::limita_pendiente(Currency debe)
 {
-    if (debe < Currency())
-        debe = Currency();
+    const bool devolucion = suma(ClaseCobroCierre::Pendiente) < Currency();
+    debe = devolucion ? std::min(debe, Currency()) : std::max(debe, Currency());
     for (size_t i = 0; i < filas.size(); ++i) {
         FilaCobroCierre& f = filas[i];
         if (f.clase != ClaseCobroCierre::Pendiente)
             continue;
-        f.importe = std::min(f.importe, debe);
+        f.importe = devolucion ? std::max(f.importe, debe) : std::min(f.importe, debe);
         debe -= f.importe;
     }
 }

@@ -58,9 +58,11 @@ struct CobroTicketCierre {
     Currency suma(ClaseCobroCierre clase) const;
     int cuenta(ClaseCobroCierre clase) const;
     Currency suma() const; // every row
-    // What the pending rows name, lowered to what the sale still owes
-    // (debe, from the first pending row on): a sale whose debt went to its
-    // invoices owes what their receipts still do.
+    // What the pending rows name, brought toward nothing to what the sale
+    // still owes (debe, from the first pending row on): a sale whose debt
+    // went to its invoices owes what their receipts still do. Rows that owe
+    // less than nothing (a refund) are raised, never above nothing; others
+    // lowered, never below.
     void limita_pendiente(Currency debe);
 };
 // cobrado: what the ticket charged, tip included; total: without the tip

@@ -932,10 +932,11 @@ TEST_F(CobradoVenta, UnTicketPagadoEnParteYFacturadoDebeSoloElResto)
 // their customer, whole or by article, some of the invoices' receipts paid:
 // what each invoice still owes is owed once among the tickets it holds. "Tickets de Clientes" and the
 // closing's pending sum owe what the customer's balance does, never a part
-// payment once per ticket; paid whole, nothing is owed.
+// payment once per ticket; paid whole, nothing is owed. A refund among them
+// (a Caña of quantity -1) owes nothing: its total is what the others owe less.
 TEST_F(CobradoVenta, UnaFacturaDeVariosTicketsPagadaEnParteSeDebeUnaVez)
 {
-    // Each ticket: 0 a Caña, 1 a Bocadillo, 2 both.
+    // Each ticket: 0 a Caña, 1 a Bocadillo, 2 both, 3 a Caña refunded.
     // By article: an invoice per article, each holding the lines of that
     // article of every ticket.
     const struct {
@@ -943,7 +944,9 @@ TEST_F(CobradoVenta, UnaFacturaDeVariosTicketsPagadaEnParteSeDebeUnaVez)
         std::vector<int> tickets;
         bool por_articulo;
     } casos[] = { { "two Cañas", { 0, 0 }, false }, { "three of different amounts", { 2, 0, 1 }, false },
-        { "two Cañas by article", { 0, 0 }, true }, { "three by article", { 2, 0, 1 }, true } };
+        { "two Cañas by article", { 0, 0 }, true }, { "three by article", { 2, 0, 1 }, true },
+        { "a refund and two Cañas", { 3, 0, 0 }, false }, { "two Cañas and a refund", { 0, 0, 3 }, false },
+        { "a refund and two Cañas by article", { 3, 0, 0 }, true } };
     const QString recibos = QStringLiteral("SELECT [Numero Recibo] FROM [Recibos de Clientes] WHERE [Factura] = ? ORDER BY [Numero Recibo]");
     const auto importe = [](const QString& t) { return Currency::fromDouble(texto_a_double(t)); };
     en_dos_recibos();
@@ -951,10 +954,19 @@ TEST_F(CobradoVenta, UnaFacturaDeVariosTicketsPagadaEnParteSeDebeUnaVez)
         SCOPED_TRACE(c.nombre);
         const Figuras antes = figuras();
         std::vector<int32_t> tickets;
-        for (const int venta : c.tickets)
-            tickets.push_back(venta == 0 ? a_credito({ "3" }) : venta == 1 ? a_credito({ "8" }) : a_credito({ "3", "8" }));
+        for (const int venta : c.tickets) {
+            if (venta == 1)
+                tickets.push_back(a_credito({ "8" }));
+            else
+                tickets.push_back(venta == 2 ? a_credito({ "3", "8" }) : a_credito({ "3" }));
+            if (venta == 3)
+                estado().BaseDatosEmpresa->execute(
+                    QStringLiteral("UPDATE [Lineas Tickets de Venta] SET [Cantidad] = -1 WHERE [Numero] = ?"),
+                    { tickets.back() });
+        }
+        const bool bocadillo = std::any_of(c.tickets.begin(), c.tickets.end(), [](int v) { return v == 1 || v == 2; });
         const QStringList f = factura_tickets_del_cliente(c.por_articulo, int(tickets.size()));
-        ASSERT_EQ(f.size(), c.por_articulo && c.tickets.size() > 2 ? 2 : 1) << mensajes().toStdString();
+        ASSERT_EQ(f.size(), c.por_articulo && bocadillo ? 2 : 1) << mensajes().toStdString();
         QStringList suyos;
         for (const QString& factura : f)
             suyos << filas(recibos, { factura });
@@ -975,6 +987,7 @@ TEST_F(CobradoVenta, UnaFacturaDeVariosTicketsPagadaEnParteSeDebeUnaVez)
                 ASSERT_EQ(fila.size(), 3);
                 EXPECT_EQ(importe(fila[1]) + importe(fila[2]), importe(fila[0])) << t;
                 EXPECT_GE(importe(fila[2]), Currency()) << t;
+                EXPECT_LE(importe(fila[2]), std::max(Currency(), importe(fila[0]))) << t;
                 listado += importe(fila[2]);
             }
             EXPECT_EQ(listado.toString(), debe.toString()) << "Tickets de Clientes";

@@ -1659,8 +1659,9 @@ namespace {
     // currency invoiced together in one invoice of two instalments, its
     // receipts then paid one at a time: what the invoice still owes is owed
     // once among its tickets, in number order, each up to its total and the
-    // last the rest; the tickets' "Pendiente Cobro" add up to the
-    // customer's balance and each with its "Total Cobrado" makes its total.
+    // last the rest (a refund among them owing none of it); the tickets'
+    // "Pendiente Cobro" add up to the customer's balance and each with its
+    // "Total Cobrado" makes its total.
     TEST_F(FacturaTicketsMonedas, GeneratedInvoicesOfSeveralTicketsPaidInPartOweTheirDebtOnce)
     {
         estado().EstadoEmpresa = QStringLiteral("Pendiente");
@@ -1680,30 +1681,49 @@ namespace {
             principal(mp);
             const int64_t unidad = mp == 1 ? 10000 : 100;
             const Currency saldo = Currency::fromDouble(cifra("Clientes", 1, "Saldo Actual"));
-            // Each ticket's number and total in units of the main currency's last decimal.
-            std::vector<std::pair<int, int64_t>> tickets;
-            for (int k = 0, nk = entre(2, 4); k < nk; ++k) {
-                const int moneda = entre(0, 2) == 0 ? 3 - mp : mp;
-                const int dto = entre(0, 1) == 0 ? entre(1, 25) : 0;
-                std::vector<LineaD> lineas;
-                int64_t suma = 0;
-                for (int i = 0, nl = entre(1, 4); i < nl; ++i) {
-                    const int64_t cant = entre(0, 3) == 0 ? entre(1, 2999) : 1000 * entre(1, 4);
-                    const int64_t precio = moneda == 2 ? entre(5, 4000) : entre(10, 6000);
-                    lineas.push_back({ cant / 1000.0, moneda == 2 ? precio / 100.0 : double(precio), 0,
-                        double(tipos[entre(0, 2)]) });
-                    suma += divide(__int128(cant) * precio, 1000);
-                }
-                const int64_t neto = suma - divide(__int128(suma) * dto, 100);
-                tickets.emplace_back(++numero,
-                    moneda == mp  ? neto
-                        : mp == 1 ? divide(__int128(neto) * 166386, 100000)
-                                  : divide(__int128(neto) * 100000, 166386));
-                pendiente_d(numero, moneda, dto, lineas);
-            }
             // Every third run by article: an invoice per article, each
             // holding a part of several tickets.
             const bool por_articulo = ronda % 3 == 2;
+            // Each ticket's currency, discount, lines and total in units of
+            // the main currency's last decimal.
+            struct Venta {
+                int moneda, dto;
+                std::vector<LineaD> lineas;
+                int64_t total;
+            };
+            std::vector<Venta> ventas;
+            for (int k = 0, nk = entre(2, 4); k < nk; ++k) {
+                Venta v { entre(0, 2) == 0 ? 3 - mp : mp, entre(0, 1) == 0 ? entre(1, 25) : 0, {}, 0 };
+                int64_t suma = 0;
+                for (int i = 0, nl = entre(1, 4); i < nl; ++i) {
+                    const int64_t cant = entre(0, 3) == 0 ? entre(1, 2999) : 1000 * entre(1, 4);
+                    const int64_t precio = v.moneda == 2 ? entre(5, 4000) : entre(10, 6000);
+                    v.lineas.push_back({ cant / 1000.0, v.moneda == 2 ? precio / 100.0 : double(precio), 0,
+                        double(tipos[entre(0, 2)]) });
+                    suma += divide(__int128(cant) * precio, 1000);
+                }
+                const int64_t neto = suma - divide(__int128(suma) * v.dto, 100);
+                v.total = v.moneda == mp ? neto
+                    : mp == 1            ? divide(__int128(neto) * 166386, 100000)
+                                         : divide(__int128(neto) * 100000, 166386);
+                ventas.push_back(std::move(v));
+            }
+            // Some runs of whole tickets hold a refund too: one of the
+            // tickets given back (its lines of the opposite quantity),
+            // anywhere in number order.
+            if (!por_articulo && ronda % 2 == 1) {
+                Venta v = ventas[size_t(entre(0, int(ventas.size()) - 1))];
+                for (LineaD& l : v.lineas)
+                    l.cantidad = -l.cantidad;
+                v.total = -v.total;
+                ventas.insert(ventas.begin() + entre(0, int(ventas.size())), std::move(v));
+            }
+            // Each ticket's number and total.
+            std::vector<std::pair<int, int64_t>> tickets;
+            for (const Venta& v : ventas) {
+                tickets.emplace_back(++numero, v.total);
+                pendiente_d(numero, v.moneda, v.dto, v.lineas);
+            }
             auto f = ventana_cliente();
             f->cambia_campo(8, QStringLiteral("6"));
             f->agrega_todos();
@@ -1770,9 +1790,13 @@ namespace {
                     EXPECT_EQ(Currency::fromRaw(suma).toString(), debe.toString());
                     continue;
                 }
+                // A refund owes none of it; the last ticket that is none, the rest.
+                size_t ultimo = tickets.size() - 1;
+                while (ultimo > 0 && tickets[ultimo].second < 0)
+                    --ultimo;
                 for (size_t i = 0; i < tickets.size(); ++i) {
                     const int64_t total = tickets[i].second * unidad;
-                    const int64_t suyo = i + 1 == tickets.size() ? queda : std::min(queda, total);
+                    const int64_t suyo = i == ultimo ? queda : std::min(queda, std::max<int64_t>(0, total));
                     queda -= suyo;
                     EXPECT_EQ(Currency::fromDouble(cifra("Cabecera Tickets de Venta", tickets[i].first, "Pendiente Cobro"))
                                   .toString(),
