@@ -2185,6 +2185,15 @@ namespace {
         return w.messages().join(u'|');
     }
 
+    // The rows of held files the company file keeps.
+    int filas_retenidas()
+    {
+        return estado()
+            .BaseDatosEmpresa->openCursor(QStringLiteral("SELECT Count(*) FROM [Ficheros Retenidos]"))
+            ->value(0)
+            .toInt();
+    }
+
     TEST_F(EnlaceContaplusTest, HeldFilesAreLeftByAnotherMachineWhoseFoldersHaveTheSamePaths)
     {
         documento(kFacturasVenta, 1, test::m({ { "Cliente", 7 } }), { { "A", 1, 10, 0, 21 } });
@@ -2197,12 +2206,7 @@ namespace {
             crea_plantilla(trabajo, "XDIARIO", kCamposDiario);
             crea_plantilla(trabajo, "XSUBCTA", kCamposSubcuentas);
         };
-        const auto filas = [] {
-            return estado()
-                .BaseDatosEmpresa->openCursor(QStringLiteral("SELECT Count(*) FROM [Ficheros Retenidos]"))
-                ->value(0)
-                .toInt();
-        };
+        const auto filas = filas_retenidas;
         // The export window of the machine whose settings stand, on the
         // range desde..hasta: what its boxes said.
         const auto pulsa = [&](const char* numero, ScriptedWindowServices& w) {
@@ -2277,12 +2281,7 @@ namespace {
             QTest::mouseClick(f.btnProcesar, Qt::LeftButton);
             return env.windows().messages().join(u'|');
         };
-        const auto filas = [] {
-            return estado()
-                .BaseDatosEmpresa->openCursor(QStringLiteral("SELECT Count(*) FROM [Ficheros Retenidos]"))
-                ->value(0)
-                .toInt();
-        };
+        const auto filas = filas_retenidas;
         const QString diario = destino() + QStringLiteral("/XDIARIO.DBF");
         ASSERT_TRUE(QDir().mkpath(diario));
         const QString primero = pulsa(destino(), "1");
@@ -2329,12 +2328,7 @@ namespace {
     TEST_F(EnlaceContaplusTest, AMarkedHeldRunIsKeptWhileItsTargetFolderShowsEmptyAndPlacedOnceItIsBack)
     {
         estado().CarpetaTrabajo = carpeta.carpeta();
-        const auto filas = [] {
-            return estado()
-                .BaseDatosEmpresa->openCursor(QStringLiteral("SELECT Count(*) FROM [Ficheros Retenidos]"))
-                ->value(0)
-                .toInt();
-        };
+        const auto filas = filas_retenidas;
         struct Caso {
             QString tipo, tabla, parte, marca;
         };
@@ -2402,12 +2396,7 @@ namespace {
     TEST_F(EnlaceContaplusTest, OlderFilesUnderTheNamesOfAMarkedHeldRunAreNotTakenForItsOwn)
     {
         estado().CarpetaTrabajo = carpeta.carpeta();
-        const auto filas = [] {
-            return estado()
-                .BaseDatosEmpresa->openCursor(QStringLiteral("SELECT Count(*) FROM [Ficheros Retenidos]"))
-                ->value(0)
-                .toInt();
-        };
+        const auto filas = filas_retenidas;
         for (const int n : { 1, 2 })
             documento(kFacturasVenta, n, test::m({ { "Cliente", 7 } }), { { "A", 1, 10.0 * n, 0, 21 } });
         const auto pulsa = [&](const char* numero) {
@@ -2467,12 +2456,7 @@ namespace {
         carpeta.añade_usuario(
             QStringLiteral("JEFE"), QStringLiteral("Jefe"), {}, { QStringLiteral("C141"), QStringLiteral("C151") });
         estado().UsuarioActual = QStringLiteral("JEFE");
-        const auto filas = [] {
-            return estado()
-                .BaseDatosEmpresa->openCursor(QStringLiteral("SELECT Count(*) FROM [Ficheros Retenidos]"))
-                ->value(0)
-                .toInt();
-        };
+        const auto filas = filas_retenidas;
         for (const int n : { 1, 2, 3 })
             documento(kFacturasVenta, n, test::m({ { "Cliente", 7 } }), { { "A", 1, 10.0 * n, 0, 21 } });
         const auto pulsa = [&](const char* numero, std::initializer_list<MsgResult> respuestas = { MsgResult::Yes }) {
