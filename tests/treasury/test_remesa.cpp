@@ -31,6 +31,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -2050,6 +2051,16 @@ TEST_F(VentanaRemesaEnPantalla, AMarkedHeldFileIsKeptWhileItsFolderShowsEmptyAnd
         const QString disco = salida + QStringLiteral("-disco");
         ASSERT_TRUE(QDir().rename(salida, disco));
         ASSERT_TRUE(QDir().mkpath(salida));
+        // CSB 19's fixed name: the mount point holds an older file of that
+        // name (written there while the disk was away), not this one's.
+        const QByteArray viejo = csb ? QByteArrayLiteral("remesa de antes") : QByteArray();
+        if (csb) {
+            QFile f(ruta);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(viejo);
+            ASSERT_TRUE(f.flush());
+            ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
         // A manager is asked whether it was handed; No leaves it held.
         QStringList dichos = pulsa(dada ? MsgResult::Yes : MsgResult::No);
         ASSERT_FALSE(dichos.isEmpty());
@@ -2062,8 +2073,10 @@ TEST_F(VentanaRemesaEnPantalla, AMarkedHeldFileIsKeptWhileItsFolderShowsEmptyAnd
                  QStringLiteral("descartado"), QStringLiteral("puede que ya esté en el banco") })
             EXPECT_FALSE(dichos.join(u'|').contains(t)) << dichos.join(u'|').toStdString();
         EXPECT_EQ(filas_retenidas(), 1);
-        EXPECT_TRUE(QDir(salida).entryList(QDir::Files | QDir::Hidden).isEmpty());
-        ASSERT_TRUE(QDir().rmdir(salida));
+        EXPECT_EQ(QDir(salida).entryList(QDir::Files | QDir::Hidden), csb ? QStringList { nombre } : QStringList {});
+        if (csb)
+            EXPECT_EQ(lee(nombre), viejo);
+        ASSERT_TRUE(QDir(salida).removeRecursively());
         ASSERT_TRUE(QDir().rename(disco, salida));
 
         dichos = pulsa();
