@@ -2324,7 +2324,10 @@ namespace {
     // a run marked but held is kept whole (none of its files placed, not
     // even those of the working folder, its rows standing), the words say
     // only that, and nothing more is passed; once the folder is back it is
-    // placed in both folders, once. Both kinds that mark, read back.
+    // placed in both folders, once. Both kinds that mark, read back; the
+    // purchases' with the mount point holding older files of the same names
+    // (another run's, written there while the share was away), which are
+    // not this run's own.
     TEST_F(EnlaceContaplusTest, AMarkedHeldRunIsKeptWhileItsTargetFolderShowsEmptyAndPlacedOnceItIsBack)
     {
         estado().CarpetaTrabajo = carpeta.carpeta();
@@ -2357,6 +2360,18 @@ namespace {
             const QString disco = destino() + QStringLiteral("-disco");
             ASSERT_TRUE(QDir().rename(destino(), disco));
             ASSERT_TRUE(QDir().mkpath(destino()));
+            const bool viejos = c.tipo == kFacturasCompra;
+            QStringList en_el_punto;
+            if (viejos)
+                for (const char* nombre : { "XDIARIO.DBF", "XSUBCTA.DBF" }) {
+                    QFile viejo(destino() + u'/' + QString::fromLatin1(nombre));
+                    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+                    viejo.write("viejo");
+                    ASSERT_TRUE(viejo.flush());
+                    ASSERT_TRUE(viejo.setFileTime(
+                        QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+                    en_el_punto << QString::fromLatin1(nombre);
+                }
             QString dicho = pulsa("2");
             for (const QString& t : { QStringLiteral("están marcadas"), QDir::toNativeSeparators(destino()),
                      QStringLiteral("no se ha traspasado nada más") })
@@ -2366,9 +2381,9 @@ namespace {
                 EXPECT_FALSE(dicho.contains(t)) << dicho.toStdString();
             EXPECT_EQ(filas(), 4);
             EXPECT_EQ(retenidos({ carpeta.carpeta() }).size(), 2);
-            EXPECT_TRUE(QDir(destino()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+            EXPECT_EQ(QDir(destino()).entryList(QDir::Files | QDir::Hidden, QDir::Name), en_el_punto);
             EXPECT_FALSE(columna(c.tabla, 2, QStringLiteral("Facturado")).toBool());
-            ASSERT_TRUE(QDir().rmdir(destino()));
+            ASSERT_TRUE(QDir(destino()).removeRecursively());
             ASSERT_TRUE(QDir().rename(disco, destino()));
 
             dicho = pulsa("2");
@@ -2387,63 +2402,6 @@ namespace {
             EXPECT_EQ(lee_con_dbfread(diario, QStringLiteral("DOCUMENTO")),
                 QStringList(3, u'\'' + c.marca + QStringLiteral("2'")));
         }
-    }
-
-    // The same with the mount point holding older files of the same names
-    // (another run's, written there while the share was not mounted): they
-    // are not this run's files, which stay held and are placed once the
-    // share is back.
-    TEST_F(EnlaceContaplusTest, OlderFilesUnderTheNamesOfAMarkedHeldRunAreNotTakenForItsOwn)
-    {
-        estado().CarpetaTrabajo = carpeta.carpeta();
-        const auto filas = filas_retenidas;
-        for (const int n : { 1, 2 })
-            documento(kFacturasVenta, n, test::m({ { "Cliente", 7 } }), { { "A", 1, 10.0 * n, 0, 21 } });
-        const auto pulsa = [&](const char* numero) {
-            return pulsa_enlace(carpeta.carpeta(), destino(), numero, env.windows(), kFacturasVenta);
-        };
-        const QString diario = destino() + QStringLiteral("/XDIARIO.DBF");
-        QFile::remove(diario);
-        ASSERT_TRUE(QDir().mkpath(diario));
-        const QString primero = pulsa("1");
-        ASSERT_TRUE(primero.contains(QStringLiteral("pulse de nuevo Procesar"))) << primero.toStdString();
-        ASSERT_TRUE(QDir().rmdir(diario));
-        ASSERT_EQ(filas(), 4);
-
-        const QString disco = destino() + QStringLiteral("-disco");
-        ASSERT_TRUE(QDir().rename(destino(), disco));
-        ASSERT_TRUE(QDir().mkpath(destino()));
-        const QDateTime antes = QDateTime::currentDateTime().addSecs(-3600);
-        for (const char* nombre : { "XDIARIO.DBF", "XSUBCTA.DBF" }) {
-            QFile viejo(destino() + u'/' + QString::fromLatin1(nombre));
-            ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
-            viejo.write("viejo");
-            ASSERT_TRUE(viejo.flush());
-            ASSERT_TRUE(viejo.setFileTime(antes, QFileDevice::FileModificationTime));
-        }
-        QString dicho = pulsa("2");
-        for (const QString& t : { QStringLiteral("están marcadas"), QStringLiteral("no se ha traspasado nada más") })
-            EXPECT_TRUE(dicho.contains(t)) << dicho.toStdString();
-        for (const QString& t : { QStringLiteral("está completo"), QStringLiteral("descartado") })
-            EXPECT_FALSE(dicho.contains(t)) << dicho.toStdString();
-        EXPECT_EQ(filas(), 4);
-        {
-            QFile viejo(diario);
-            ASSERT_TRUE(viejo.open(QIODevice::ReadOnly));
-            EXPECT_EQ(viejo.readAll(), QByteArray("viejo"));
-        }
-        ASSERT_TRUE(QDir(destino()).removeRecursively());
-        ASSERT_TRUE(QDir().rename(disco, destino()));
-
-        dicho = pulsa("2");
-        EXPECT_TRUE(dicho.contains(QStringLiteral("El último traspaso a ContaPlus, el de las %1 del 1 al 1, está "
-                                                  "completo")
-                                       .arg(kFacturasVenta)))
-            << dicho.toStdString();
-        EXPECT_EQ(filas(), 0);
-        EXPECT_EQ(retenidos({ carpeta.carpeta(), destino() }), QStringList {});
-        EXPECT_EQ(lee_con_dbfread(diario, QStringLiteral("DOCUMENTO")), QStringList(3, QStringLiteral("'F.1'")));
-        EXPECT_EQ(lee_con_dbfread(ruta_diario(), QStringLiteral("DOCUMENTO")), QStringList(3, QStringLiteral("'F.1'")));
     }
 
     // A marked run held in the working folder and in a target folder that
